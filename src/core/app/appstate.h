@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/app/userprefs.h"
+#include "core/common/clock.h"
+#include "core/data/adminrecord.h"
+#include "core/data/database.h"
+#include "core/quotes/quoterec.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class Messenger;
+
+/// Process-wide state: the open data file and the records every window shares.
+/// The main window owns one and hands it to the windows it opens; tests build
+/// their own. There are no globals.
+struct AppState {
+    QString ProgramFolder;   ///< ends in "/"
+    QString DataFileName;    ///< name of the open data file, "" while none
+    std::unique_ptr<Database> MainDb;
+
+    AdminRecord AdminInfo;
+    QStringList CategoryList;  ///< stored order, "Service" last
+    QStringList AccountList;   ///< stored order, trimmed
+    UserPrefs UserSettings;
+    int PrintCopies = 1;       ///< 1..5
+
+    QuoteRec CurrentQuote;
+
+    // Entry chosen in the main window's context menus, -1 for none.
+    int CustGridChoice = -1;
+    int SetItemChoice = -1;
+    int InvenChoice = -1;
+    int OvdueChoice = -1;
+
+    Clock clock;
+    Messenger *messenger = nullptr;  ///< message/beep/pointer service
+
+    QString fullDataPath() const { return ProgramFolder + DataFileName; }
+    Database &db() { return *MainDb; }
+};

@@ -1,0 +1,174 @@
+#include "core/common/currency.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Divides by a power of ten, rounding ties to even.
+__int128 divRoundEven(__int128 value, __int128 divisor)
+{
+    __int128 q = value / divisor;
+    __int128 r = value % divisor;
+    const __int128 twice = (r < 0 ? -r : r) * 2;
+    if (twice > divisor || (twice == divisor && (q % 2 != 0)))
+        q += value < 0 ? -1 : 1;
+    return q;
+}
+
+qint64 checked(__int128 v)
+{
+    if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min())
+        throw NumberError::overflow();
+    return qint64(v);
+}
+
+// Parses [blanks][sign]digits[.digits][blanks]; with `leading` the text may go on
+// after the number and an absent number reads as 0.
+bool parseDecimal(const QString &text, bool leading, qint64 &out)
+{
+    int i = 0;
+    const int n = text.size();
+    while (i < n && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    __int128 mantissa = 0;
+    int fractionDigits = 0;
+    int digits = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            break;
+        ++digits;
+        if (point)
+            ++fractionDigits;
+        mantissa = mantissa * 10 + (c.unicode() - u'0');
+        if (mantissa > (__int128(1) << 100))
+            throw NumberError::overflow();
+    }
+    if (!leading) {
+        while (i < n && text.at(i).isSpace())
+            ++i;
+        if (i != n || digits == 0)
+            return false;
+    } else if (digits == 0) {
+        out = 0;
+        return true;
+    }
+    __int128 scaled;
+    if (fractionDigits <= 4) {
+        scaled = mantissa;
+        for (int k = fractionDigits; k < 4; ++k)
+            scaled *= 10;
+    } else {
+        __int128 divisor = 1;
+        for (int k = 4; k < fractionDigits; ++k)
+            divisor *= 10;
+        scaled = divRoundEven(mantissa, divisor);
+    }
+    out = checked(negative ? -scaled : scaled);
+    return true;
+}
+
+} // namespace
+
+Currency Currency::fromUnits(qint64 whole)
+{
+    return fromRaw(checked(__int128(whole) * Scale));
+}
+
+Currency Currency::fromDouble(double value)
+{
+    const double scaled = value * Scale;
+    if (!(scaled < 9.2e18 && scaled > -9.2e18))
+        throw NumberError::overflow();
+    // Round half to even on the scaled value.
+    double whole = 0;
+    const double frac = std::modf(scaled, &whole);
+    qint64 r = qint64(whole);
+    if (std::fabs(frac) > 0.5 || (std::fabs(frac) == 0.5 && (r % 2 != 0)))
+        r += scaled < 0 ? -1 : 1;
+    return fromRaw(r);
+}
+
+Currency Currency::parse(const QString &text)
+{
+    qint64 raw = 0;
+    if (!parseDecimal(text, false, raw))
+        throw NumberError::typeMismatch();
+    return fromRaw(raw);
+}
+
+Currency Currency::parseLeading(const QString &text)
+{
+    qint64 raw = 0;
+    parseDecimal(text, true, raw);
+    return fromRaw(raw);
+}
+
+Currency Currency::operator+(Currency o) const
+{
+    return fromRaw(checked(__int128(m_raw) + o.m_raw));
+}
+
+Currency Currency::operator-(Currency o) const
+{
+    return fromRaw(checked(__int128(m_raw) - o.m_raw));
+}
+
+Currency Currency::operator-() const
+{
+    return fromRaw(checked(-__int128(m_raw)));
+}
+
+Currency Currency::operator*(qint64 n) const
+{
+    return fromRaw(checked(__int128(m_raw) * n));
+}
+
+Currency Currency::operator*(Currency o) const
+{
+    return fromRaw(checked(divRoundEven(__int128(m_raw) * o.m_raw, Scale)));
+}
+
+QString Currency::formatFixed(int decimals) const
+{
+    decimals = qBound(0, decimals, 4);
+    __int128 divisor = 1;
+    for (int k = decimals; k < 4; ++k)
+        divisor *= 10;
+    __int128 v = divRoundEven(m_raw, divisor);
+    const bool negative = v < 0;
+    if (negative)
+        v = -v;
+    __int128 unit = 1;
+    for (int k = 0; k < decimals; ++k)
+        unit *= 10;
+    const qint64 whole = qint64(v / unit);
+    const qint64 frac = qint64(v % unit);
+    QString s = QString::number(whole);
+    if (decimals > 0)
+        s += u'.' + QString::number(frac).rightJustified(decimals, u'0');
+    return negative ? u'-' + s : s;
+}
+
+QString Currency::toPlainText() const
+{
+    QString s = formatFixed(4);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    return s;
+}

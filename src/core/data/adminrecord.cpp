@@ -1,0 +1,32 @@
+#include "core/data/adminrecord.h"
+
+#include "core/common/clock.h"
+#include "core/data/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+DbError AdminRecord::load(Database &db)
+{
+    QSqlQuery q;
+    if (DbError e = db.select(q, QStringLiteral(
+            "SELECT tax, company_phone, Address, CityStZip, company_name, Header, Footer, "
+            "InvTracking, ItemsResetDate FROM Admin LIMIT 1")))
+        return e;
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            return DbError::fromSql(q.lastError());
+        return DbError::make(3021, QStringLiteral("No current record."));
+    }
+    TaxRate = Currency::fromRaw(q.value(0).toLongLong() * Currency::Scale / 100);
+    QString *texts[] = {&CompanyPhone, &Address, &CityStZip, &CompanyName, &Header, &Footer};
+    for (int i = 0; i < 6; ++i) {
+        if (!q.isNull(1 + i))
+            *texts[i] = q.value(1 + i).toString();
+    }
+    InvTracking = q.value(7).toInt() != 0;
+    ItemsResetDate = q.isNull(8) ? QDateTime() : Clock::fromStorage(q.value(8).toString());
+    q.finish();
+    return {};
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/common/currency.h"
+#include "core/data/dberror.h"
+
+#include <QDateTime>
+#include <QString>
+
+class Database;
+
+/// In-memory copy of the Admin row's often-read values (`AdminInfo`). The number
+/// counters and the compaction date are never cached: they are read from the row.
+struct AdminRecord {
+    Currency TaxRate;          ///< `tax` / 100: 7 % is held as 0.07
+    QString CompanyPhone;
+    QString Address;
+    QString CityStZip;
+    QString CompanyName;
+    QString Header;
+    QString Footer;
+    QDateTime ItemsResetDate;  ///< invalid when the counts were never reset
+    bool InvTracking = false;
+
+    /// Reads the row; a Null text column leaves that field as it was.
+    DbError load(Database &db);
+};

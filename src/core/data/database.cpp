@@ -1,0 +1,217 @@
+#include "core/data/database.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QStringList>
+
+namespace {
+QAtomicInt g_connectionSerial;
+
+const QStringList &requiredTables()
+{
+    static const QStringList tables{QStringLiteral("customers"), QStringLiteral("quotes"),
+                                    QStringLiteral("items"), QStringLiteral("categories"),
+                                    QStringLiteral("AccountNames"), QStringLiteral("Admin")};
+    return tables;
+}
+} // namespace
+
+std::unique_ptr<Database> Database::open(const QString &path, Mode mode, DbError *error)
+{
+    DbError local;
+    DbError &err = error ? *error : local;
+    err = {};
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile()) {
+        err = DbError::make(3024, QStringLiteral("Could not find file '%1'.").arg(path));
+        return nullptr;
+    }
+    std::unique_ptr<Database> db(new Database);
+    db->m_mode = mode;
+    QString lockError;
+    if (!db->m_lock.acquire(LockFile::pathFor(path),
+                            mode == Mode::Exclusive ? LockFile::Kind::Exclusive : LockFile::Kind::Shared,
+                            &lockError)) {
+        err = DbError::make(DbError::LockRefused,
+                            QStringLiteral("Couldn't use '%1'; %2.").arg(path, lockError.toLower()));
+        return nullptr;
+    }
+    if ((err = db->connect(path)))
+        return nullptr;
+    if ((err = db->checkOurs()))
+        return nullptr;
+    return db;
+}
+
+std::unique_ptr<Database> Database::createNew(const QString &path, DbError *error)
+{
+    DbError local;
+    DbError &err = error ? *error : local;
+    err = {};
+    if (QFileInfo::exists(path)) {
+        err = DbError::make(DbError::General, QStringLiteral("File '%1' already exists.").arg(path));
+        return nullptr;
+    }
+    std::unique_ptr<Database> db(new Database);
+    db->m_mode = Mode::Exclusive;
+    QString lockError;
+    if (!db->m_lock.acquire(LockFile::pathFor(path), LockFile::Kind::Exclusive, &lockError)) {
+        err = DbError::make(DbError::LockRefused, lockError);
+        return nullptr;
+    }
+    if ((err = db->connect(path)))
+        return nullptr;
+    return db;
+}
+
+DbError Database::connect(const QString &path)
+{
+    m_path = path;
+    m_name = QStringLiteral("tallyman-%1").arg(g_connectionSerial.fetchAndAddRelaxed(1));
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_db.setDatabaseName(path);
+    // Short writes of other copies are waited for; a lock that outlasts this is busy.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!m_db.open())
+        return DbError::fromSql(m_db.lastError());
+    // A file from elsewhere is not trusted to run code from its schema.
+    for (const char *pragma : {"PRAGMA trusted_schema = OFF", "PRAGMA cell_size_check = ON"}) {
+        if (DbError e = execute(QString::fromLatin1(pragma)))
+            return e;
+    }
+    return {};
+}
+
+DbError Database::checkOurs()
+{
+    QVariant appId;
+    if (DbError e = scalar(QStringLiteral("PRAGMA application_id"), {}, &appId))
+        return e;
+    QVariant version;
+    if (DbError e = scalar(QStringLiteral("PRAGMA user_version"), {}, &version))
+        return e;
+    if (appId.toInt() != ApplicationId)
+        return DbError::make(DbError::NotOurs,
+                             QStringLiteral("Unrecognized database format '%1'.").arg(m_path));
+    if (version.toInt() > SchemaVersion)
+        return DbError::make(DbError::NotOurs,
+                             QStringLiteral("'%1' was made by a newer version of Tallyman.").arg(m_path));
+    for (const QString &table : requiredTables()) {
+        QVariant found;
+        if (DbError e = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                              "AND name = ? COLLATE NOCASE"),
+                               {table}, &found))
+            return e;
+        if (!found.isValid())
+            return DbError::make(DbError::NotOurs,
+                                 QStringLiteral("Table '%1' is missing from '%2'.").arg(table, m_path));
+    }
+    return {};
+}
+
+Database::~Database()
+{
+    if (m_db.isValid()) {
+        if (m_inTransaction)
+            rollback();
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    m_lock.release();
+}
+
+DbError Database::execute(const QString &sql, const QVariantList &values, int *rowsAffected)
+{
+    QSqlQuery q(m_db);
+    if (!q.prepare(sql))
+        return DbError::fromSql(q.lastError());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return DbError::fromSql(q.lastError());
+    if (rowsAffected)
+        *rowsAffected = q.numRowsAffected();
+    q.finish();
+    return {};
+}
+
+DbError Database::select(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    q = QSqlQuery(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return DbError::fromSql(q.lastError());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return DbError::fromSql(q.lastError());
+    return {};
+}
+
+DbError Database::scalar(const QString &sql, const QVariantList &values, QVariant *out)
+{
+    QSqlQuery q;
+    if (DbError e = select(q, sql, values))
+        return e;
+    *out = QVariant();
+    if (q.next())
+        *out = q.value(0);
+    else if (q.lastError().isValid())
+        return DbError::fromSql(q.lastError());
+    q.finish();
+    return {};
+}
+
+DbError Database::begin()
+{
+    if (DbError e = execute(QStringLiteral("BEGIN IMMEDIATE")))
+        return e;
+    m_inTransaction = true;
+    return {};
+}
+
+DbError Database::commit()
+{
+    DbError e = execute(QStringLiteral("COMMIT"));
+    if (!e)
+        m_inTransaction = false;
+    return e;
+}
+
+void Database::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    execute(QStringLiteral("ROLLBACK"));
+    m_inTransaction = false;
+}
+
+int Database::definedSize(const QString &table, const QString &column, DbError *error)
+{
+    QVariant type;
+    DbError e = scalar(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                       {table, column}, &type);
+    if (error)
+        *error = e;
+    if (e)
+        return 0;
+    static const QRegularExpression size(QStringLiteral("\\((\\d+)\\)"));
+    const QRegularExpressionMatch m = size.match(type.toString());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QString Database::likePrefix(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            out += u'\\';
+        out += c;
+    }
+    out += u'%';
+    return out;
+}

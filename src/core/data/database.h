@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/data/dberror.h"
+#include "core/data/lockfile.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+/// The one open data file. Every statement is prepared with bound values; result
+/// sets are forward-only and must be finished (or go out of scope) as soon as the
+/// action is done, because an unfinished SELECT holds a read lock that makes other
+/// copies' writes fail. Write transactions start with BEGIN IMMEDIATE.
+class Database {
+public:
+    enum class Mode { Shared, Exclusive };
+
+    /// Opens an existing data file of ours; never creates one. Takes the presence
+    /// lock, checks the file is a Tallyman data file with every table.
+    static std::unique_ptr<Database> open(const QString &path, Mode mode, DbError *error);
+    /// Opens a brand-new file for the schema writer only (it must not exist yet).
+    static std::unique_ptr<Database> createNew(const QString &path, DbError *error);
+
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    QString path() const { return m_path; }
+    Mode mode() const { return m_mode; }
+    QSqlDatabase connection() const { return m_db; }
+
+    /// Runs one statement with bound values; all or nothing.
+    DbError execute(const QString &sql, const QVariantList &values = {}, int *rowsAffected = nullptr);
+    /// Prepares and runs a forward-only select into `q`.
+    DbError select(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
+    /// First column of the first row of a select (invalid QVariant when no row).
+    DbError scalar(const QString &sql, const QVariantList &values, QVariant *out);
+
+    DbError begin();   ///< BEGIN IMMEDIATE: takes the write lock now or fails busy
+    DbError commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    /// Defined size of a text column (VARCHAR(n)); 0 when it has none.
+    int definedSize(const QString &table, const QString &column, DbError *error = nullptr);
+
+    /// A begins-with LIKE pattern that matches the text literally: its own "%",
+    /// "_" and "\" are escaped. Use with `LIKE ? ESCAPE '\'`.
+    static QString likePrefix(const QString &text);
+
+    /// The application_id and user_version written into every data file of ours.
+    static constexpr int ApplicationId = 0x544C594D; // "TLYM"
+    static constexpr int SchemaVersion = 1;
+
+private:
+    Database() = default;
+    DbError connect(const QString &path);
+    DbError checkOurs();
+
+    QString m_path;
+    QString m_name;
+    Mode m_mode = Mode::Shared;
+    QSqlDatabase m_db;
+    LockFile m_lock;
+    bool m_inTransaction = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class QSqlError;
+
+/// A failure of the data file: a number and the engine's description. Number 0
+/// with an empty description means success.
+struct DbError {
+    /// A value already stored in a unique column.
+    static constexpr int DuplicateKey = 3022;
+    /// The file is locked by another copy beyond the busy timeout.
+    static constexpr int Busy = 5;
+    /// The file is not a Tallyman data file (or not a database at all).
+    static constexpr int NotOurs = 3343;
+    /// The presence lock beside the data file is held by another copy.
+    static constexpr int LockRefused = 3045;
+    /// Any other failure without an engine number.
+    static constexpr int General = 3000;
+
+    int number = 0;
+    QString description;
+
+    bool ok() const { return number == 0 && description.isEmpty(); }
+    explicit operator bool() const { return !ok(); }
+    bool isDuplicate() const { return number == DuplicateKey; }
+    bool isBusy() const { return number == Busy; }
+
+    static DbError fromSql(const QSqlError &e);
+    static DbError make(int number, const QString &description) { return DbError{number, description}; }
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+/// The presence lock beside a data file (`name.ldb`). A shared lock while the file
+/// is open shared, an exclusive one while it is open exclusively, taken without
+/// waiting. flock locks belong to the open file description, so closing another
+/// descriptor of the same file in this process does not drop them.
+class LockFile {
+public:
+    enum class Kind { Shared, Exclusive };
+
+    LockFile() = default;
+    ~LockFile() { release(); }
+    LockFile(const LockFile &) = delete;
+    LockFile &operator=(const LockFile &) = delete;
+
+    /// The lock file that belongs to a data file: same folder and base name, ".ldb".
+    static QString pathFor(const QString &dataFile);
+
+    /// False with a description when the lock is held the other way by another copy.
+    bool acquire(const QString &path, Kind kind, QString *error);
+    void release();
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};

@@ -1,0 +1,114 @@
+#include "core/data/schema.h"
+
+#include "core/data/database.h"
+#include "core/data/lockfile.h"
+
+#include <QFile>
+
+QStringList Schema::statements()
+{
+    QStringList lines;
+    for (int k = 0; k < LineColumns; ++k)
+        lines << QStringLiteral("  %1 VARCHAR(40) NOT NULL DEFAULT ''").arg(lineColumn(k));
+
+    // Money columns hold the amount times 10,000; dates are "yyyy-MM-dd HH:mm:ss".
+    return {
+        QStringLiteral(
+            "CREATE TABLE customers (\n"
+            "  First_Name VARCHAR(12), Last_Name VARCHAR(15) COLLATE NOCASE,\n"
+            "  Company VARCHAR(25) COLLATE NOCASE, Street VARCHAR(25),\n"
+            "  City VARCHAR(15) COLLATE NOCASE, State VARCHAR(10), Zip VARCHAR(10),\n"
+            "  Phone_Home VARCHAR(18), Phone_Work VARCHAR(20), Fax VARCHAR(18), Notes VARCHAR(250),\n"
+            "  SFirst_Name VARCHAR(12), SLast_Name VARCHAR(15), SStreet VARCHAR(25), SCity VARCHAR(15),\n"
+            "  SState VARCHAR(10), SZip VARCHAR(10), SPhone VARCHAR(20), Margin VARCHAR(2),\n"
+            "  CustomerID INTEGER NOT NULL, AcctName VARCHAR(20), Taxable INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral("CREATE TABLE quotes (\n%1,\n"
+                       "  QuoteNum INTEGER NOT NULL, customerID INTEGER NOT NULL, Date TEXT,\n"
+                       "  PurchaseOrder VARCHAR(15), ShipDate VARCHAR(15), ShipVia VARCHAR(15),\n"
+                       "  Terms VARCHAR(20), FOB VARCHAR(20), Comments VARCHAR(200),\n"
+                       "  Shipping INTEGER NOT NULL DEFAULT 0, SubTotal INTEGER NOT NULL DEFAULT 0,\n"
+                       "  tax INTEGER NOT NULL DEFAULT 0, total INTEGER NOT NULL DEFAULT 0,\n"
+                       "  Profit INTEGER NOT NULL DEFAULT 0, Margin VARCHAR(8), Taxable INTEGER NOT NULL DEFAULT 0,\n"
+                       "  Invoiced INTEGER NOT NULL DEFAULT 0, Paid INTEGER NOT NULL DEFAULT 0,\n"
+                       "  ItemTop INTEGER NOT NULL DEFAULT -1)")
+            .arg(lines.join(QStringLiteral(",\n"))),
+        QStringLiteral("CREATE TABLE items (\n"
+                       "  ItemNum VARCHAR(20) NOT NULL, Category VARCHAR(18), Description VARCHAR(91),\n"
+                       "  Cost INTEGER NOT NULL DEFAULT 0, NumOnHand INTEGER NOT NULL DEFAULT 0,\n"
+                       "  ReorderAt INTEGER NOT NULL DEFAULT 0, OnOrder INTEGER NOT NULL DEFAULT 0,\n"
+                       "  NumSold INTEGER NOT NULL DEFAULT 0, \"update\" TEXT)"),
+        QStringLiteral("CREATE TABLE categories (Name VARCHAR(18) NOT NULL)"),
+        QStringLiteral("CREATE TABLE AccountNames (Name VARCHAR(20) NOT NULL)"),
+        QStringLiteral("CREATE TABLE Admin (\n"
+                       "  QuoteNumber INTEGER NOT NULL, CustomerNumber INTEGER NOT NULL, tax INTEGER NOT NULL,\n"
+                       "  company_name VARCHAR(25), company_phone VARCHAR(50), Address VARCHAR(35),\n"
+                       "  CityStZip VARCHAR(35), Header VARCHAR(70), Footer VARCHAR(140),\n"
+                       "  InvTracking INTEGER NOT NULL, ItemsResetDate TEXT, LastCompress TEXT)"),
+        QStringLiteral("CREATE UNIQUE INDEX ux_customers_CustomerID ON customers (CustomerID)"),
+        QStringLiteral("CREATE UNIQUE INDEX ux_quotes_QuoteNum ON quotes (QuoteNum)"),
+        QStringLiteral("CREATE UNIQUE INDEX ux_items_ItemNum ON items (ItemNum)"),
+        QStringLiteral("CREATE UNIQUE INDEX ux_categories_Name ON categories (Name)"),
+        QStringLiteral("CREATE UNIQUE INDEX ux_AccountNames_Name ON AccountNames (Name)"),
+        QStringLiteral("CREATE INDEX ix_quotes_customerID ON quotes (customerID, Date)"),
+        QStringLiteral("CREATE INDEX ix_quotes_Date ON quotes (Date)"),
+        QStringLiteral("CREATE INDEX ix_items_Category ON items (Category, ItemNum)"),
+        QStringLiteral("CREATE INDEX ix_customers_Company ON customers (Company COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX ix_customers_Last_Name ON customers (Last_Name COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX ix_customers_City ON customers (City COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX ix_customers_AcctName ON customers (AcctName)"),
+        // The saved queries of the reports. Sales are invoiced quotes.
+        QStringLiteral("CREATE VIEW SalesBYCust AS\n"
+                       "  SELECT q.customerID AS customerID, c.Last_Name AS Last_Name, c.Company AS Company,\n"
+                       "         SUM(q.total) AS Sumoftotal\n"
+                       "  FROM quotes q LEFT JOIN customers c ON c.CustomerID = q.customerID\n"
+                       "  WHERE q.Invoiced <> 0\n"
+                       "  GROUP BY q.customerID, c.Last_Name, c.Company\n"
+                       "  ORDER BY c.Last_Name, q.customerID"),
+        QStringLiteral("CREATE VIEW SalesBYAcct AS\n"
+                       "  SELECT a.Name AS Name, COALESCE(SUM(q.total), 0) AS totalsales,\n"
+                       "         COALESCE(SUM(q.Profit), 0) AS totalprofit\n"
+                       "  FROM AccountNames a\n"
+                       "  LEFT JOIN customers c ON c.AcctName = a.Name\n"
+                       "  LEFT JOIN quotes q ON q.customerID = c.CustomerID AND q.Invoiced <> 0\n"
+                       "  GROUP BY a.Name ORDER BY a.Name"),
+        QStringLiteral("CREATE VIEW ItemsbyCatOrdQTY AS\n"
+                       "  SELECT Category, SUM(NumSold) AS tqty, SUM(NumSold * Cost) AS tCost\n"
+                       "  FROM items GROUP BY Category ORDER BY tqty DESC, Category"),
+        QStringLiteral("CREATE VIEW ItemsbyCatOrdPRICE AS\n"
+                       "  SELECT Category, SUM(NumSold) AS tqty, SUM(NumSold * Cost) AS tCost\n"
+                       "  FROM items GROUP BY Category ORDER BY tCost DESC, Category"),
+        QStringLiteral("INSERT INTO Admin (QuoteNumber, CustomerNumber, tax, company_name, company_phone,\n"
+                       "  Address, CityStZip, Header, Footer, InvTracking, ItemsResetDate, LastCompress)\n"
+                       "  VALUES (1, 1, 0, '', '', '', '', '', '', 1, NULL, NULL)"),
+        QStringLiteral("INSERT INTO AccountNames (Name) VALUES ('%1')").arg(defaultAccount()),
+        QStringLiteral("INSERT INTO categories (Name) VALUES ('%1')").arg(serviceCategory()),
+        QStringLiteral("PRAGMA application_id = %1").arg(Database::ApplicationId),
+        QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
+    };
+}
+
+DbError Schema::create(const QString &path)
+{
+    DbError error;
+    {
+        std::unique_ptr<Database> db = Database::createNew(path, &error);
+        if (!db)
+            return error;
+        error = db->begin();
+        for (const QString &sql : statements()) {
+            if (error)
+                break;
+            error = db->execute(sql);
+        }
+        if (!error)
+            error = db->commit();
+        if (error)
+            db->rollback();
+    }
+    if (error) {
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+    }
+    QFile::remove(LockFile::pathFor(path));
+    return error;
+}

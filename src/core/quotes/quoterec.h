@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/common/currency.h"
+
+#include <QString>
+#include <array>
+
+/// One quote in memory (`CurrentQuote` is the shared instance). The customers
+/// window keeps its own copy and exchanges it with `CurrentQuote` around the
+/// editor and printing.
+struct QuoteRec {
+    static constexpr int MaxLines = 25;
+    static constexpr int Rows = 26;  ///< rows 0..25; at most 25 are used
+    static constexpr int Cells = 7;
+
+    /// Cells of an `Items` row.
+    enum Cell { CellCategory = 0, CellDescription = 1, CellItemNum = 2, CellEach = 3,
+                CellQty = 4, CellAdj = 5, CellCatIndex = 6 };
+
+    bool Invoiced = false;
+    bool Paid = false;
+    bool ItemsMissing = false;
+    bool Saved = false;
+    bool IsNew = false;
+    bool Loaded = false;
+
+    QString CustName;    ///< first name, blank, last name
+    QString CustomerID;  ///< the customer's number as text
+    QString AcctName;    ///< set by the caller before printing
+
+    // Filled by PrepareQuoteForPrint.
+    QString Company;
+    QString Street;
+    QString CityLine;
+    QString PhoneLine;
+    std::array<QString, 4> ShipTo;
+
+    QString QuoteNum;    ///< decimal text
+    QString Date;        ///< "m/d/yyyy" when loaded
+    QString PurchaseOrder;
+    QString ShipDate;
+    QString ShipVia;
+    QString Terms;
+    QString FOB;
+    QString Comments;
+    Currency Shipping;
+
+    std::array<std::array<QString, Cells>, Rows> Items{};
+    qint16 ItemTop = -1;
+
+    QString Margin;      ///< as typed, "0" when empty
+    bool Taxable = false;
+    Currency SubTotal;
+    Currency Tax;
+    Currency Total;
+    Currency Profit;
+
+    QString MissingList; ///< one "Item missing:" entry per missing item, newest first
+
+    int lineCount() const { return ItemTop + 1; }
+};

@@ -1,0 +1,101 @@
+#include "core/data/database.h"
+#include "core/data/schema.h"
+#include "support/testdatafile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Database, OpensAFileOfOursSharedTwiceButNotExclusivelyMeanwhile)
+{
+    TestDataFile file;
+    auto a = file.open();
+    auto b = file.open();
+    ASSERT_TRUE(a && b);
+    DbError e;
+    EXPECT_EQ(Database::open(file.path(), Database::Mode::Exclusive, &e), nullptr);
+    EXPECT_EQ(e.number, DbError::LockRefused);
+    a.reset();
+    b.reset();
+    auto x = Database::open(file.path(), Database::Mode::Exclusive, &e);
+    ASSERT_NE(x, nullptr) << e.description.toStdString();
+    EXPECT_EQ(Database::open(file.path(), Database::Mode::Shared, &e), nullptr);
+}
+
+TEST(Database, NeverCreatesAMissingFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nothere.mdb"));
+    DbError e;
+    EXPECT_EQ(Database::open(path, Database::Mode::Shared, &e), nullptr);
+    EXPECT_FALSE(e.description.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(Database, RefusesFilesThatAreNotOursAndLeavesThemUnchanged)
+{
+    QTemporaryDir dir;
+    struct { const char *name; QByteArray content; } cases[] = {
+        {"text.mdb", QByteArray("just some text, not a database\n").repeated(200)},
+        {"empty.mdb", QByteArray()},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        DbError e;
+        EXPECT_EQ(Database::open(path, Database::Mode::Shared, &e), nullptr) << c.name;
+        EXPECT_FALSE(e.description.isEmpty()) << c.name;
+        QFile back(path);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), c.content) << c.name;
+    }
+}
+
+TEST(Database, DuplicateKeyIsRecognised)
+{
+    TestDataFile file;
+    auto db = file.open();
+    ASSERT_TRUE(db);
+    const DbError e = db->execute(QStringLiteral("INSERT INTO categories (Name) VALUES (?)"), {QStringLiteral("Service")});
+    EXPECT_TRUE(e.isDuplicate()) << e.number << " " << e.description.toStdString();
+}
+
+TEST(Database, DefinedSizeReadsTheDeclaredLength)
+{
+    TestDataFile file;
+    auto db = file.open();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->definedSize(QStringLiteral("Admin"), QStringLiteral("Footer")), 140);
+    EXPECT_EQ(db->definedSize(QStringLiteral("admin"), QStringLiteral("company_name")), 25);
+}
+
+TEST(Database, LikePrefixMatchesTheTypedTextLiterally)
+{
+    TestDataFile file;
+    file.exec(QStringLiteral("INSERT INTO customers (CustomerID, Company) VALUES (1, '50% Off'), (2, '500 Club'), (3, 'a_b'), (4, 'axb')"));
+    auto db = file.open();
+    ASSERT_TRUE(db);
+    struct { const char *typed; int count; } cases[] = {{"50%", 1}, {"50", 2}, {"a_", 1}, {"A", 2}};
+    for (const auto &c : cases) {
+        QVariant n;
+        ASSERT_FALSE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM customers WHERE Company LIKE ? ESCAPE '\\'"),
+                                {Database::likePrefix(QString::fromLatin1(c.typed))}, &n));
+        EXPECT_EQ(n.toInt(), c.count) << c.typed;
+    }
+}
+
+TEST(Schema, CreateRefusesToOverwrite)
+{
+    TestDataFile file;
+    const DbError e = Schema::create(file.path());
+    EXPECT_TRUE(e);
+    EXPECT_NE(file.open(), nullptr);
+}
+
+} // namespace
