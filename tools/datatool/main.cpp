@@ -1,28 +1,35 @@
-#include "core/data/schema.h"
+#include "datatool/command.h"
 
 #include <QCoreApplication>
-#include <QStringList>
+#include <QGuiApplication>
 #include <cstdio>
+#include <memory>
 
 namespace {
 int usage()
 {
-    std::fprintf(stderr, "usage: tallyman-data create FILE [--demo]\n");
+    std::fprintf(stderr, "usage:\n");
+    for (const auto &c : Command::all())
+        std::fprintf(stderr, "  tallyman-data %s\n", qPrintable(c->usage()));
     return 2;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() >= 2 && args[0] == QLatin1String("create")) {
-        const DbError e = Schema::create(args[1]);
-        if (e) {
-            std::fprintf(stderr, "tallyman-data: %s\n", qPrintable(e.description));
-            return 1;
-        }
-        return 0;
+    if (argc < 2)
+        return usage();
+    Command *command = Command::find(QString::fromLocal8Bit(argv[1]));
+    if (!command)
+        return usage();
+    std::unique_ptr<QCoreApplication> app;
+    if (command->needsGui()) {
+        // Documents are drawn off screen; no display is needed.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    return usage();
+    return command->run(app->arguments().mid(2));
 }

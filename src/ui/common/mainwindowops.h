@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+/// What child windows report to the main window (its five public operations).
+/// MainFrm implements it; window tests use a recording one.
+class MainWindowOps {
+public:
+    virtual ~MainWindowOps() = default;
+    /// Non-empty text shows as the status; empty shows "Ready".
+    virtual void SetStatus(const QString &s) = 0;
+    /// A data window opened (true) or closed (false) its result sets.
+    virtual void SetUserCnt(bool adding) = 0;
+    /// An administration window opened (true) or closed (false).
+    virtual void AdmNotifyStatus(bool opened) = 0;
+    virtual void SetInvTracking(bool on) = 0;
+    /// Broadcast to the child windows other than `frm`; no window uses it at present.
+    virtual void UpdateViews(const QString &frm, int utype, const QString &msg, int code) = 0;
+};

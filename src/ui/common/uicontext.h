@@ -1,0 +1,16 @@
+#pragma once
+
+struct AppState;
+class ContextMenus;
+class DialogRunner;
+class MainWindowOps;
+class Messenger;
+
+/// What every window is handed by the main window (or by a test).
+struct UiContext {
+    AppState &state;
+    Messenger &messenger;
+    DialogRunner &dialogs;
+    ContextMenus &menus;
+    MainWindowOps &main;
+};

@@ -1,0 +1,36 @@
+#include "datatool/command.h"
+
+#include <cstdio>
+
+namespace {
+std::vector<std::unique_ptr<Command>> &registry()
+{
+    static std::vector<std::unique_ptr<Command>> commands;
+    return commands;
+}
+} // namespace
+
+void Command::add(std::unique_ptr<Command> command)
+{
+    registry().push_back(std::move(command));
+}
+
+const std::vector<std::unique_ptr<Command>> &Command::all()
+{
+    return registry();
+}
+
+Command *Command::find(const QString &name)
+{
+    for (const auto &c : registry()) {
+        if (c->name() == name)
+            return c.get();
+    }
+    return nullptr;
+}
+
+int Command::fail(const QString &message)
+{
+    std::fprintf(stderr, "tallyman-data: %s\n", qPrintable(message));
+    return 1;
+}

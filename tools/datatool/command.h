@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+/// One sub-command of tallyman-data. Each command file registers itself with
+/// TALLYMAN_COMMAND, so main() only dispatches.
+class Command {
+public:
+    virtual ~Command() = default;
+    virtual QString name() const = 0;
+    /// One usage line, e.g. "create FILE [--demo]".
+    virtual QString usage() const = 0;
+    /// True when the command draws (needs a QGuiApplication).
+    virtual bool needsGui() const { return false; }
+    /// Arguments after the command name; returns the exit code. Errors go to
+    /// stderr as one line starting "tallyman-data: ".
+    virtual int run(const QStringList &args) = 0;
+
+    static void add(std::unique_ptr<Command> command);
+    static const std::vector<std::unique_ptr<Command>> &all();
+    static Command *find(const QString &name);
+    /// Prints a one-line error and returns the exit code 1.
+    static int fail(const QString &message);
+};
+
+#define TALLYMAN_COMMAND(Class) \
+    namespace { const bool registered##Class = (Command::add(std::make_unique<Class>()), true); }

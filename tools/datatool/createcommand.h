@@ -1,0 +1,11 @@
+#pragma once
+
+#include "datatool/command.h"
+
+/// create FILE [--demo]: writes a new data file, optionally with demo records.
+class CreateCommand : public Command {
+public:
+    QString name() const override { return QStringLiteral("create"); }
+    QString usage() const override { return QStringLiteral("create FILE [--demo]"); }
+    int run(const QStringList &args) override;
+};
