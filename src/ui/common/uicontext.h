@@ -4,6 +4,7 @@ struct AppState;
 class ContextMenus;
 class DialogRunner;
 class MainWindowOps;
+class PrinterSetup;
 class Messenger;
 
 /// What every window is handed by the main window (or by a test).
@@ -13,4 +14,5 @@ struct UiContext {
     DialogRunner &dialogs;
     ContextMenus &menus;
     MainWindowOps &main;
+    PrinterSetup &printers;
 };

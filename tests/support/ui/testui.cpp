@@ -12,7 +12,7 @@ TestUi::TestUi(const QString &fileName) : file(fileName)
     state.messenger = &messenger;
     reload();
     menus = std::make_unique<ContextMenus>(state, &menuOwner);
-    ctx = std::make_unique<UiContext>(UiContext{state, messenger, dialogs, *menus, main});
+    ctx = std::make_unique<UiContext>(UiContext{state, messenger, dialogs, *menus, main, printers});
 }
 
 TestUi::~TestUi() = default;

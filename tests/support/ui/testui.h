@@ -6,6 +6,7 @@
 #include "support/ui/recordingmainops.h"
 #include "support/ui/scripteddialogrunner.h"
 #include "ui/common/contextmenus.h"
+#include "ui/common/printersetup.h"
 #include "ui/common/uicontext.h"
 
 #include <QWidget>
@@ -28,5 +29,6 @@ public:
     RecordingMainOps main;
     QWidget menuOwner;
     std::unique_ptr<ContextMenus> menus;
+    PrinterSetup printers;
     std::unique_ptr<UiContext> ctx;
 };

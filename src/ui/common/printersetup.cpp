@@ -1,0 +1,25 @@
+#include "ui/common/printersetup.h"
+
+#include "core/app/appstate.h"
+#include "ui/common/dialogrunner.h"
+
+#include <QPrintDialog>
+
+PrinterSetup::PrinterSetup() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+
+bool PrinterSetup::run(DialogRunner &dialogs, AppState &state, QWidget *parent)
+{
+    QPrintDialog dialog(m_printer.get(), parent);
+    dialog.setObjectName(QStringLiteral("comdlg"));
+    dialog.setWindowTitle(QStringLiteral("Print setup"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialogs.exec(dialog) != QDialog::Accepted)
+        return false;
+    int copies = m_printer->copyCount();
+    if (copies > MaxCopies) {
+        copies = MaxCopies;
+        m_printer->setCopyCount(MaxCopies);
+    }
+    state.PrintCopies = qMax(1, copies);
+    return true;
+}
