@@ -1,7 +1,9 @@
 #include "core/common/currency.h"
 
 #include <gtest/gtest.h>
+#include <cctype>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -20,7 +22,13 @@ TEST_P(CurrencyParse, ReadsTextExactlyOrRoundsToFourDecimalsTiesToEven)
 INSTANTIATE_TEST_SUITE_P(Table, CurrencyParse, ::testing::Values(
     ParseCase{"0", 0}, ParseCase{"12.5", 125000}, ParseCase{" 80.00 ", 800000}, ParseCase{"-3.25", -32500},
     ParseCase{".5", 5000}, ParseCase{"7.", 70000}, ParseCase{"0.00005", 0}, ParseCase{"0.00015", 2},
-    ParseCase{"0.00025", 2}, ParseCase{"1.23456", 12346}, ParseCase{"922337203685477.5807", std::numeric_limits<qint64>::max()}));
+    ParseCase{"0.00025", 2}, ParseCase{"1.23456", 12346}, ParseCase{"922337203685477.5807", std::numeric_limits<qint64>::max()}),
+    [](const ::testing::TestParamInfo<ParseCase> &info) {
+        std::string name;
+        for (const char *c = info.param.text; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : (*c == '.' ? 'p' : (*c == '-' ? 'm' : '_'));
+        return "t" + std::to_string(info.index) + "_" + name;
+    });
 
 TEST(Currency, RejectsTextThatIsNotANumber)
 {
