@@ -1,0 +1,44 @@
+#include "core/quotes/itemcatalog.h"
+
+#include "core/data/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+DbError ItemCatalog::byCategory(Database &db, const QString &category, QList<CatalogItem> &out)
+{
+    return run(db, QStringLiteral("Category = ?"), category.trimmed(), out);
+}
+
+DbError ItemCatalog::byItemPrefix(Database &db, const QString &prefix, QList<CatalogItem> &out)
+{
+    // UPPER on both sides keeps the match case-blind on every engine, not only
+    // where LIKE happens to ignore case.
+    return run(db, QStringLiteral("UPPER(ItemNum) LIKE UPPER(?) ESCAPE '\\'"), Database::likePrefix(prefix), out);
+}
+
+DbError ItemCatalog::run(Database &db, const QString &where, const QString &value, QList<CatalogItem> &out)
+{
+    out.clear();
+    QSqlQuery q(db.connection());
+    if (DbError e = db.select(q,
+                              QStringLiteral("SELECT ItemNum, Description, Cost, NumOnHand, Category FROM items WHERE ")
+                                  + where + QStringLiteral(" ORDER BY ItemNum"),
+                              {value}))
+        return e;
+    while (q.next()) {
+        CatalogItem it;
+        it.ItemNum = q.value(0).toString();
+        it.Description = q.value(1).toString();
+        it.Cost = Currency::fromRaw(q.value(2).toLongLong());
+        it.NumOnHand = q.value(3).toInt();
+        it.Category = q.value(4).toString().trimmed();
+        out.append(std::move(it));
+    }
+    const DbError e = q.lastError().isValid() ? DbError::fromSql(q.lastError()) : DbError{};
+    q.finish();
+    if (e)
+        out.clear();
+    return e;
+}
