@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/common/currency.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <vector>
+
+/// One quote line as the calculation reads it from the editor's grid.
+struct PriceLine {
+    QString category;  ///< column 0; "Service" lines are never marked up
+    QString each;      ///< column 3; strict money text
+    QString quantity;  ///< column 4; leading numeric part
+};
+
+/// The boxes and the rate every calculation reads besides the lines.
+struct PriceTerms {
+    QString shipping;  ///< txtShipCost; empty counts as 0
+    QString margin;    ///< txtMargin; empty counts as 0
+    bool taxable = false;
+    Currency taxRate;  ///< AdminInfo.TaxRate (0.07 for 7 %)
+};
+
+/// The five figures in the order they are computed and shown. A figure is empty
+/// when the calculation stopped before it; its label keeps its old caption.
+struct Totals {
+    /// The quote has no lines: every label shows "0.0" and the override box is emptied.
+    bool cleared = false;
+    std::optional<Currency> stdCost;
+    std::optional<Currency> profit;
+    std::optional<Currency> subTotal;
+    std::optional<Currency> tax;
+    std::optional<Currency> total;
+    /// Description of the failure that stopped the calculation; empty on success.
+    QString error;
+
+    bool ok() const { return error.isEmpty(); }
+    /// "Calculation error:" + description, shown with the information icon, no title.
+    QString message() const { return QStringLiteral("Calculation error:") + error; }
+    /// The caption of an empty result label.
+    static QString emptyCaption() { return QStringLiteral("0.0"); }
+};
+
+/// What the "Set Sub Total" button does with the typed figure.
+struct SubTotalOverride {
+    enum class Kind {
+        Refused,    ///< standard cost is 0: beep only
+        BelowCost,  ///< beep and belowCostMessage() (exclamation icon, no title); nothing changes
+        Figures,    ///< margin 0: show figures.tax, subTotal, total, profit in that order
+        NewMargin,  ///< write `margin` into txtMargin, then recalculate
+        Failed,     ///< a conversion failed: beep and figures.message(); figures shown before it stay
+    };
+    Kind kind = Kind::Refused;
+    Totals figures;
+    QString margin;  ///< NewMargin: the derived margin, "##0.0##", at most 99
+
+    static QString belowCostMessage()
+    {
+        return QStringLiteral("Can't set Sub Total less than Std. Cost when using\n"
+                              "a margin. Margin must be empty, or equal 0.");
+    }
+};
+
+/// Quote pricing: the margin mark-up on goods, service lines at cost, shipping
+/// and tax. Every text conversion uses "." as the decimal point whatever the locale.
+class Pricing {
+public:
+    static constexpr float MarginLimit = 99.0f;
+
+    /// Price multiplier for a margin percentage: 1 + margin / 100, or 1 for 0.
+    static float MarginFactor(float margin);
+    /// Margin text: empty (or blanks) is 0, otherwise a strict decimal number;
+    /// throws NumberError "Type mismatch" or "Overflow".
+    static float parseMargin(const QString &text);
+    /// Quantity text: its leading numeric part (0 when there is none), rounded half
+    /// to even; beyond the 16-bit range throws NumberError "Overflow".
+    static qint16 parseQuantity(const QString &text);
+    /// "##0.0##": at least one integer digit, one to three decimals (12 → "12.0").
+    static QString formatMargin(float margin);
+
+    /// Recomputes the five figures of a quote from its lines and boxes.
+    static Totals CalcTotals(const std::vector<PriceLine> &lines, const PriceTerms &terms);
+    /// The subtotal override: `stdCostCaption` is lbScost's caption, `subTotalText`
+    /// the text of txtSubtotal.
+    static SubTotalOverride OverrideSubTotal(const QString &stdCostCaption, const QString &subTotalText,
+                                             const PriceTerms &terms);
+};
