@@ -1,0 +1,152 @@
+#include "core/quotes/pricing.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString &serviceCategory()
+{
+    static const QString service = QStringLiteral("Service");
+    return service;
+}
+
+Currency moneyOrZero(const QString &text)
+{
+    return text.isEmpty() ? Currency() : Currency::parse(text);
+}
+
+// Derives a new margin from the typed subtotal; never above the margin limit.
+float derivedMargin(Currency subTotal, Currency stdCost)
+{
+    const float margin = float((subTotal.toDouble() / stdCost.toDouble() - 1.0) * 100.0);
+    return margin > Pricing::MarginLimit ? Pricing::MarginLimit : margin;
+}
+
+} // namespace
+
+float Pricing::MarginFactor(float margin)
+{
+    if (margin == 0.0f)
+        return 1.0f;
+    return float(1.0 + double(margin) / 100.0);
+}
+
+float Pricing::parseMargin(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0f;
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!number.match(t).hasMatch())
+        throw NumberError::typeMismatch();
+    bool ok = false;
+    const double value = t.toDouble(&ok);  // QString conversions ignore the locale
+    if (!ok || std::fabs(value) > double(std::numeric_limits<float>::max()))
+        throw NumberError::overflow();
+    return float(value);
+}
+
+qint16 Pricing::parseQuantity(const QString &text)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+))"));
+    const QRegularExpressionMatch m = leading.match(text);
+    if (!m.hasMatch())
+        return 0;
+    const double value = m.captured(1).toDouble();
+    const double rounded = std::nearbyint(value);  // the default rounding mode: half to even
+    if (!(rounded <= 32767.0 && rounded >= -32768.0))
+        throw NumberError::overflow();
+    return qint16(rounded);
+}
+
+QString Pricing::formatMargin(float margin)
+{
+    QString s = QString::number(double(margin), 'f', 3);
+    while (s.endsWith(u'0') && s.indexOf(u'.') < s.size() - 2)
+        s.chop(1);
+    if (s == QLatin1String("-0.0"))
+        s = QStringLiteral("0.0");
+    return s;
+}
+
+Totals Pricing::CalcTotals(const std::vector<PriceLine> &lines, const PriceTerms &terms)
+{
+    Totals out;
+    if (lines.empty()) {
+        out.cleared = true;
+        return out;
+    }
+    try {
+        const Currency shipping = moneyOrZero(terms.shipping);
+        Currency itemCost;
+        Currency serviceCost;
+        for (const PriceLine &line : lines) {
+            const qint16 quantity = parseQuantity(line.quantity);
+            const Currency amount = Currency::parse(line.each) * quantity;
+            if (line.category == serviceCategory())
+                serviceCost += amount;
+            else
+                itemCost += amount;
+        }
+        out.stdCost = itemCost + serviceCost;
+
+        const float margin = parseMargin(terms.margin);
+        Currency subTotal;
+        Currency profit;
+        if (itemCost > Currency()) {
+            const Currency factor = Currency::fromDouble(double(MarginFactor(margin)));
+            subTotal = itemCost * factor;
+            profit = subTotal - itemCost;
+            subTotal += serviceCost;
+        } else {
+            subTotal = serviceCost;
+        }
+        out.profit = profit;
+        out.subTotal = subTotal;
+
+        const Currency tax = terms.taxable ? (subTotal + shipping) * terms.taxRate : Currency();
+        out.tax = tax;
+        out.total = subTotal + shipping + tax;
+    } catch (const NumberError &e) {
+        out.error = QString::fromUtf8(e.what());
+    }
+    return out;
+}
+
+SubTotalOverride Pricing::OverrideSubTotal(const QString &stdCostCaption, const QString &subTotalText,
+                                           const PriceTerms &terms)
+{
+    SubTotalOverride out;
+    try {
+        const Currency stdCost = Currency::parse(stdCostCaption);
+        if (stdCost.isZero()) {
+            out.kind = SubTotalOverride::Kind::Refused;
+            return out;
+        }
+        const float margin = parseMargin(terms.margin);
+        const Currency subTotal = Currency::parse(subTotalText);
+        if (margin == 0.0f) {
+            // The typed subtotal stands until the next calculation replaces it.
+            out.kind = SubTotalOverride::Kind::Figures;
+            const Currency shipping = moneyOrZero(terms.shipping);
+            const Currency tax = terms.taxable ? (subTotal + shipping) * terms.taxRate : Currency();
+            out.figures.tax = tax;
+            out.figures.subTotal = subTotal;
+            out.figures.total = subTotal + shipping + tax;
+            out.figures.profit = subTotal - stdCost;
+            return out;
+        }
+        if (subTotal < stdCost) {
+            out.kind = SubTotalOverride::Kind::BelowCost;
+            return out;
+        }
+        out.kind = SubTotalOverride::Kind::NewMargin;
+        out.margin = formatMargin(derivedMargin(subTotal, stdCost));
+    } catch (const NumberError &e) {
+        out.kind = SubTotalOverride::Kind::Failed;
+        out.figures.error = QString::fromUtf8(e.what());
+    }
+    return out;
+}

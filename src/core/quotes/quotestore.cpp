@@ -1,0 +1,377 @@
+#include "core/quotes/quotestore.h"
+
+#include "core/app/appstate.h"
+#include "core/common/clock.h"
+#include "core/common/messenger.h"
+#include "core/data/schema.h"
+#include "core/data/transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+constexpr qint64 HighestNumber = 99999;
+
+QString lineColumns()
+{
+    QStringList cols;
+    for (int k = 0; k < Schema::LineColumns; ++k)
+        cols << Schema::lineColumn(k);
+    return cols.join(QStringLiteral(", "));
+}
+
+// Columns after the lines, in the order the reader uses them.
+const QString &headerColumns()
+{
+    static const QString cols = QStringLiteral(
+        "QuoteNum, customerID, Date, PurchaseOrder, ShipDate, ShipVia, Terms, FOB, Comments, "
+        "Shipping, SubTotal, tax, total, Profit, Margin, Taxable, Invoiced, Paid, ItemTop");
+    return cols;
+}
+
+enum HeaderCol { HQuoteNum, HCustomerID, HDate, HPurchaseOrder, HShipDate, HShipVia, HTerms, HFOB,
+                 HComments, HShipping, HSubTotal, HTax, HTotal, HProfit, HMargin, HTaxable, HInvoiced,
+                 HPaid, HItemTop };
+
+QString textOf(const QSqlQuery &q, int col)
+{
+    return q.isNull(col) ? QString() : q.value(col).toString();
+}
+
+bool numberOf(const QString &text, qint64 &out)
+{
+    bool ok = false;
+    out = text.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+struct ItemInfo {
+    bool found = false;
+    QString category;
+    QString description;
+    Currency cost;
+};
+
+DbError findItem(Database &db, const QString &itemNum, ItemInfo &out)
+{
+    QSqlQuery q;
+    out = {};
+    if (DbError e = db.select(q, QStringLiteral("SELECT Category, Description, Cost FROM items WHERE ItemNum = ?"),
+                              {itemNum}))
+        return e;
+    if (q.next()) {
+        out.found = true;
+        out.category = textOf(q, 0).trimmed();
+        out.description = textOf(q, 1).trimmed();
+        out.cost = Currency::fromRaw(q.value(2).toLongLong());
+    } else if (q.lastError().isValid()) {
+        return DbError::fromSql(q.lastError());
+    }
+    return {};
+}
+
+DbError quoteExists(Database &db, qint64 number, bool &exists)
+{
+    QVariant v;
+    if (DbError e = db.scalar(QStringLiteral("SELECT 1 FROM quotes WHERE QuoteNum = ?"), {number}, &v))
+        return e;
+    exists = v.isValid();
+    return {};
+}
+
+// The first number from `from` on (up to 99999) that no stored quote holds; -1 when none.
+DbError firstFreeFrom(Database &db, qint64 from, qint64 &out)
+{
+    bool taken = false;
+    if (DbError e = quoteExists(db, from, taken))
+        return e;
+    if (!taken) {
+        out = from;
+        return {};
+    }
+    QVariant v;
+    if (DbError e = db.scalar(QStringLiteral(
+            "SELECT MIN(q.QuoteNum + 1) FROM quotes q WHERE q.QuoteNum >= ? AND q.QuoteNum < ? "
+            "AND NOT EXISTS (SELECT 1 FROM quotes r WHERE r.QuoteNum = q.QuoteNum + 1)"),
+                              {from, HighestNumber}, &v))
+        return e;
+    out = v.isNull() || !v.isValid() ? -1 : v.toLongLong();
+    return {};
+}
+
+DbError notFoundError()
+{
+    return DbError::make(3021, QStringLiteral("No current record."));
+}
+
+} // namespace
+
+QuoteStore::QuoteStore(AppState &state) : m_state(state) {}
+
+bool QuoteStore::ParseItemLine(const QString &text, QString &itemNum, QString &each, QString &qty)
+{
+    itemNum = QStringLiteral("Item#");
+    each = QStringLiteral("0.00");
+    qty = QStringLiteral("0");
+    const qsizetype bar = text.indexOf(u'|');
+    if (bar < 0)
+        return false;
+    itemNum = text.left(bar);
+    const QString rest = text.mid(bar + 1);
+    const qsizetype second = rest.indexOf(u'|');
+    if (second >= 0) {
+        each = rest.left(second);
+        qty = rest.mid(second + 1);
+    }
+    return true;
+}
+
+QString QuoteStore::CategoryIndex(const QString &name) const
+{
+    const QStringList &list = m_state.CategoryList;
+    if (list.size() <= 1)
+        return QStringLiteral("0");
+    const qsizetype i = list.indexOf(name);
+    return QString::number(i < 0 ? 0 : i);
+}
+
+QString QuoteStore::storedLine(const QuoteRec &quote, int row)
+{
+    const auto &cells = quote.Items[row];
+    return cells[QuoteRec::CellItemNum] + u'|' + cells[QuoteRec::CellEach] + u'|' + cells[QuoteRec::CellQty];
+}
+
+bool QuoteStore::LoadQuote(QuoteRec &quote)
+{
+    Messenger &msg = *m_state.messenger;
+    Database &db = m_state.db();
+    m_lastError = {};
+    quote.MissingList.clear();
+    quote.ItemsMissing = false;
+    quote.ItemTop = -1;
+
+    qint64 number = 0;
+    const bool numeric = numberOf(quote.QuoteNum, number);
+    QSqlQuery q;
+    DbError e;
+    if (numeric)
+        e = db.select(q, QStringLiteral("SELECT %1, %2 FROM quotes WHERE QuoteNum = ?")
+                             .arg(lineColumns(), headerColumns()),
+                      {number});
+    const auto fail = [&](const DbError &error) {
+        q.finish();
+        m_lastError = error;
+        msg.alert(QStringLiteral("Error filling quote:") + error.description, QStringLiteral("ERROR"),
+                  MsgIcon::Exclamation);
+        return false;
+    };
+    if (e)
+        return fail(e);
+    if (!numeric || !q.next()) {
+        if (numeric && q.lastError().isValid())
+            return fail(DbError::fromSql(q.lastError()));
+        q.finish();
+        m_lastError = notFoundError();
+        msg.alert(QStringLiteral("Quote ") + quote.QuoteNum + QStringLiteral(" not found, possibly deleted"),
+                  QStringLiteral("ERROR"), MsgIcon::Exclamation);
+        return false;
+    }
+
+    // Copy the row out and finish it before the item look-ups.
+    const int h = Schema::LineColumns;
+    const int stored = qMin(int(q.value(h + HItemTop).toInt()), Schema::LineColumns - 1);
+    QStringList lines;
+    for (int k = 0; k <= stored; ++k)
+        lines << textOf(q, k).trimmed();
+    quote.CustomerID = textOf(q, h + HCustomerID);
+    const QString terms = textOf(q, h + HTerms);
+    const QString fob = textOf(q, h + HFOB);
+    const QString shipVia = textOf(q, h + HShipVia);
+    const Currency shipping = Currency::fromRaw(q.value(h + HShipping).toLongLong());
+    const bool invoiced = q.value(h + HInvoiced).toInt() != 0;
+    const bool paid = q.value(h + HPaid).toInt() != 0;
+    const QDateTime date = Clock::fromStorage(textOf(q, h + HDate));
+    const bool taxable = q.value(h + HTaxable).toInt() != 0;
+    const QString margin = textOf(q, h + HMargin);
+    const Currency subTotal = Currency::fromRaw(q.value(h + HSubTotal).toLongLong());
+    const Currency tax = Currency::fromRaw(q.value(h + HTax).toLongLong());
+    const Currency total = Currency::fromRaw(q.value(h + HTotal).toLongLong());
+    const Currency profit = Currency::fromRaw(q.value(h + HProfit).toLongLong());
+    const QString comments = textOf(q, h + HComments).trimmed();
+    const QString shipDate = textOf(q, h + HShipDate).trimmed();
+    const QString purchaseOrder = textOf(q, h + HPurchaseOrder).trimmed();
+    q.finish();
+
+    int last = -1;
+    for (const QString &text : lines) {
+        QString itemNum, each, qty;
+        if (!ParseItemLine(text, itemNum, each, qty))
+            msg.beep();
+        ItemInfo item;
+        if (DbError err = findItem(db, itemNum, item))
+            return fail(err);
+        if (!item.found) {
+            quote.MissingList = QStringLiteral("Item missing:") + itemNum + u'\n' + quote.MissingList;
+            quote.ItemsMissing = true;
+            continue;
+        }
+        auto &cells = quote.Items[++last];
+        cells[QuoteRec::CellCategory] = item.category;
+        cells[QuoteRec::CellCatIndex] = CategoryIndex(item.category);
+        cells[QuoteRec::CellDescription] = item.description;
+        cells[QuoteRec::CellItemNum] = itemNum;
+        cells[QuoteRec::CellQty] = qty;
+        const Currency price = Currency::parseLeading(each);
+        if (quote.IsNew) {
+            // A copy is priced at today's cost.
+            cells[QuoteRec::CellEach] = item.cost.format();
+            cells[QuoteRec::CellAdj].clear();
+        } else {
+            cells[QuoteRec::CellEach] = price.format();
+            cells[QuoteRec::CellAdj] = item.cost == price ? QString() : (item.cost - price).format();
+        }
+    }
+
+    if (quote.IsNew) {
+        quote.Invoiced = false;
+        quote.Paid = false;
+        quote.Date = Clock::formatMdy(m_state.clock.today());
+        quote.Shipping = Currency();
+        quote.ShipVia.clear();
+        quote.Terms.clear();
+        quote.FOB.clear();
+    } else {
+        quote.Terms = terms;
+        quote.FOB = fob;
+        quote.ShipVia = shipVia;
+        quote.Shipping = shipping;
+        quote.Invoiced = invoiced;
+        quote.Paid = paid;
+        quote.Date = Clock::formatMdy(date);
+    }
+    quote.ItemTop = qint16(last);
+    quote.Loaded = true;
+    quote.Taxable = taxable;
+    quote.Margin = margin;
+    quote.SubTotal = subTotal;
+    quote.Tax = tax;
+    quote.Total = total;
+    quote.Profit = profit;
+    quote.Comments = comments;
+    quote.ShipDate = shipDate;
+    quote.PurchaseOrder = purchaseOrder;
+    return true;
+}
+
+bool QuoteStore::SaveQuote(QuoteRec &quote)
+{
+    Messenger &msg = *m_state.messenger;
+    Database &db = m_state.db();
+    BusyPointer busy(msg);
+    int stage = 0;
+    qint64 number = -1;
+    // A date-only text of today is stamped with the time of day, so that quotes
+    // of one day keep their order.
+    const auto storedDate = [this](const QString &text) {
+        QDateTime date = Clock::parseMdy(text);
+        if (date.isValid() && date.time() == QTime(0, 0) && date.date() == m_state.clock.today())
+            date = m_state.clock.now();
+        return date;
+    };
+
+    const auto body = [&]() -> DbError {
+        // The transaction holds the write lock from here: other copies wait or fail busy.
+        stage = 0;
+        if (quote.IsNew) {
+            QVariant counter;
+            if (DbError e = db.scalar(QStringLiteral("SELECT QuoteNumber FROM Admin LIMIT 1"), {}, &counter))
+                return e;
+            if (!counter.isValid())
+                return notFoundError();
+            number = counter.toLongLong();
+            if (number > HighestNumber || number < 0)
+                number = 0;
+            // A number already given to a stored quote is passed over.
+            qint64 free = -1;
+            if (DbError e = firstFreeFrom(db, number, free))
+                return e;
+            if (free < 0 && number > 0) {
+                if (DbError e = firstFreeFrom(db, 0, free))
+                    return e;
+            }
+            stage = 2;
+            if (free < 0)
+                return DbError::make(DbError::DuplicateKey,
+                                     QStringLiteral("Every quote number from 0 to 99999 is in use."));
+            number = free;
+            if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET QuoteNumber = ?"), {number + 1}))
+                return e;
+            quote.QuoteNum = QString::number(number);
+        } else {
+            bool exists = false;
+            if (!numberOf(quote.QuoteNum, number)) {
+                stage = 1;
+                return notFoundError();
+            }
+            if (DbError e = quoteExists(db, number, exists))
+                return e;
+            stage = 2;
+            if (!exists) {
+                stage = 1;
+                return notFoundError();
+            }
+        }
+
+        stage = 3;
+        QVariantList values{quote.Terms, quote.FOB, quote.Shipping.raw(), quote.ShipVia, quote.Invoiced ? 1 : 0,
+                            quote.CustomerID, quote.Margin, quote.ShipDate, quote.PurchaseOrder, quote.Comments,
+                            quote.Taxable ? 1 : 0, quote.SubTotal.raw(), quote.Tax.raw(), quote.Total.raw(),
+                            quote.Profit.raw(), int(quote.ItemTop)};
+        for (int k = 0; k < Schema::LineColumns; ++k)
+            values << (k <= quote.ItemTop ? storedLine(quote, k) : QString());
+        QString sql;
+        if (quote.IsNew) {
+            const QDateTime date = storedDate(quote.Date);
+            if (!date.isValid())
+                return DbError::make(13, QStringLiteral("Type mismatch"));
+            values << number << Clock::toStorage(date);
+            QStringList marks;
+            for (int i = 0; i < values.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO quotes (Terms, FOB, Shipping, ShipVia, Invoiced, customerID, Margin, "
+                                 "ShipDate, PurchaseOrder, Comments, Taxable, SubTotal, tax, total, Profit, ItemTop, "
+                                 "%1, QuoteNum, Date) VALUES (%2)")
+                      .arg(lineColumns(), marks.join(u','));
+        } else {
+            QStringList sets;
+            for (int k = 0; k < Schema::LineColumns; ++k)
+                sets << Schema::lineColumn(k) + QStringLiteral(" = ?");
+            values << number;
+            sql = QStringLiteral("UPDATE quotes SET Terms = ?, FOB = ?, Shipping = ?, ShipVia = ?, Invoiced = ?, "
+                                 "customerID = ?, Margin = ?, ShipDate = ?, PurchaseOrder = ?, Comments = ?, "
+                                 "Taxable = ?, SubTotal = ?, tax = ?, total = ?, Profit = ?, ItemTop = ?, %1 "
+                                 "WHERE QuoteNum = ?")
+                      .arg(sets.join(QStringLiteral(", ")));
+        }
+        stage = 4;
+        if (DbError e = db.execute(sql, values))
+            return e;
+        stage = 5;  // the commit follows
+        return {};
+    };
+
+    const QString numberBefore = quote.QuoteNum;
+    m_lastError = Transaction::run(db, body);
+    busy.restore();
+    if (!m_lastError)
+        return true;
+    if (quote.IsNew)
+        quote.QuoteNum = numberBefore;  // nothing was stored under the new number
+    static const char *const leads[] = {"Information may be busy", "Quote not found, possibly deleted: ", "EC2 ",
+                                        "EC3 ", "EC4 ", "EC5 "};
+    const QString description = stage == 1 ? QString() : m_lastError.description;
+    msg.alert(QString::fromLatin1(leads[stage]) + QStringLiteral(" :: ") + description, QStringLiteral("ERROR"),
+              MsgIcon::Exclamation);
+    return false;
+}
