@@ -1,14 +1,57 @@
 #include "datatool/createcommand.h"
 
+#include "core/data/database.h"
+#include "core/data/lockfile.h"
 #include "core/data/schema.h"
+#include "datatool/demobusiness.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 TALLYMAN_COMMAND(CreateCommand)
 
 int CreateCommand::run(const QStringList &args)
 {
-    if (args.size() != 1)
+    QString file;
+    bool demo = false;
+    for (const QString &a : args) {
+        if (a == QLatin1String("--demo"))
+            demo = true;
+        else if (a.startsWith(QLatin1String("--")))
+            return fail(QStringLiteral("create: unknown option %1").arg(a));
+        else if (file.isEmpty())
+            file = a;
+        else
+            return fail(QStringLiteral("create needs exactly one FILE"));
+    }
+    if (file.isEmpty())
         return fail(QStringLiteral("create needs exactly one FILE"));
-    if (const DbError e = Schema::create(args.first()))
+    const QFileInfo target(file);
+    if (target.exists())
+        return fail(QStringLiteral("%1 already exists; it is not overwritten").arg(file));
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir())
+        return fail(QStringLiteral("folder %1 does not exist").arg(folder.filePath()));
+    if (!folder.isWritable())
+        return fail(QStringLiteral("folder %1 is not writable").arg(folder.filePath()));
+
+    if (const DbError e = Schema::create(file))
         return fail(e.description);
+    if (!demo)
+        return 0;
+
+    DbError e;
+    {
+        std::unique_ptr<Database> db = Database::open(file, Database::Mode::Exclusive, &e);
+        if (db)
+            e = DemoBusiness().fill(*db);
+    }
+    if (e) {
+        // A half-filled demo file is of no use: nothing is left behind.
+        QFile::remove(file);
+        QFile::remove(LockFile::pathFor(file));
+        return fail(QStringLiteral("demo data: %1").arg(e.description));
+    }
+    QFile::remove(LockFile::pathFor(file));
     return 0;
 }

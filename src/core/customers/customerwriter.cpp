@@ -1,0 +1,96 @@
+#include "core/customers/customerwriter.h"
+
+#include "core/data/database.h"
+#include "core/data/transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+DbError CustomerWriter::positionNames(Database &db, QStringList &out)
+{
+    out.clear();
+    QSqlQuery q;
+    if (DbError e = db.select(q, QStringLiteral("SELECT name FROM pragma_table_info('customers') ORDER BY cid")))
+        return e;
+    while (q.next() && out.size() <= IdPosition)
+        out << q.value(0).toString();
+    if (q.lastError().isValid())
+        return DbError::fromSql(q.lastError());
+    q.finish();
+    if (out.size() <= IdPosition)
+        return DbError::make(DbError::General, QStringLiteral("Table 'customers' has too few columns."));
+    return {};
+}
+
+DbError CustomerWriter::add(Database &db, const QStringList &fields, const QString &acct, bool taxable,
+                            int *number, const OverwriteQuestion &overwrite)
+{
+    int local = 0;
+    int &given = number ? *number : local;
+    given = 0;
+
+    // Columns are reached by position: the names come from the file itself.
+    QStringList names;
+    if (DbError e = positionNames(db, names))
+        return e;
+
+    QVariantList values;
+    for (int i = 0; i < FieldCount; ++i)
+        values << QVariant(i < fields.size() && !fields.at(i).isNull() ? fields.at(i) : QStringLiteral(""));
+
+    Transaction t(db);
+    if (DbError e = t.begin())
+        return e;
+
+    QVariant counter;
+    if (DbError e = db.scalar(QStringLiteral("SELECT CustomerNumber FROM Admin LIMIT 1"), {}, &counter))
+        return e;
+    if (!counter.isValid())
+        return DbError::make(3021, QStringLiteral("No current record."));
+    int n = counter.toInt();
+    if (n > MaxNumber || n < 1)
+        n = 1;
+
+    QVariant existing;
+    if (DbError e = db.scalar(QStringLiteral("SELECT COUNT(*) FROM customers WHERE CustomerID = ?"), {n},
+                              &existing))
+        return e;
+    const bool exists = existing.toInt() > 0;
+    if (exists && !overwrite)
+        return DbError::make(DbError::DuplicateKey,
+                             QStringLiteral("Customer number %1 is already in use.").arg(n));
+    if (exists && !overwrite(n))
+        return {};
+
+    DbError stored;
+    if (exists) {
+        QStringList sets;
+        for (int i = 0; i < FieldCount; ++i)
+            sets << QStringLiteral("\"%1\" = ?").arg(names.at(i));
+        sets << QStringLiteral("Taxable = ?") << QStringLiteral("AcctName = ?");
+        stored = db.execute(QStringLiteral("UPDATE customers SET %1 WHERE CustomerID = ?")
+                                .arg(sets.join(QStringLiteral(", "))),
+                            values + QVariantList{taxable ? 1 : 0, acct.isNull() ? QStringLiteral("") : acct, n});
+    } else {
+        QStringList cols;
+        QStringList marks;
+        for (int i = 0; i < FieldCount; ++i) {
+            cols << QStringLiteral("\"%1\"").arg(names.at(i));
+            marks << QStringLiteral("?");
+        }
+        cols << QStringLiteral("\"%1\"").arg(names.at(IdPosition)) << QStringLiteral("Taxable")
+             << QStringLiteral("AcctName");
+        marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
+        stored = db.execute(QStringLiteral("INSERT INTO customers (%1) VALUES (%2)")
+                                .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                            values + QVariantList{n, taxable ? 1 : 0, acct.isNull() ? QStringLiteral("") : acct});
+    }
+    if (stored)
+        return stored;
+    if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET CustomerNumber = ?"), {n + 1}))
+        return e;
+    if (DbError e = t.commit())
+        return e;
+    given = n;
+    return {};
+}

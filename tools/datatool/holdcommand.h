@@ -1,0 +1,12 @@
+#pragma once
+
+#include "datatool/command.h"
+
+/// hold FILE: keeps FILE open shared, as a running copy of the program does, until
+/// standard input closes. Prints "held" once the file is open.
+class HoldCommand : public Command {
+public:
+    QString name() const override { return QStringLiteral("hold"); }
+    QString usage() const override { return QStringLiteral("hold FILE   (keeps FILE open shared until stdin closes)"); }
+    int run(const QStringList &args) override;
+};
