@@ -329,7 +329,7 @@ bool QuoteStore::SaveQuote(QuoteRec &quote)
                             quote.Taxable ? 1 : 0, quote.SubTotal.raw(), quote.Tax.raw(), quote.Total.raw(),
                             quote.Profit.raw(), int(quote.ItemTop)};
         for (int k = 0; k < Schema::LineColumns; ++k)
-            values << (k <= quote.ItemTop ? storedLine(quote, k) : QString());
+            values << (k <= quote.ItemTop ? storedLine(quote, k) : QStringLiteral(""));  // the column takes no Null
         QString sql;
         if (quote.IsNew) {
             const QDateTime date = storedDate(quote.Date);

@@ -1,0 +1,85 @@
+#include "quotefixture.h"
+
+#include "core/data/schema.h"
+#include "core/data/sharedlists.h"
+
+#include <gtest/gtest.h>
+
+QuoteFixture::QuoteFixture()
+{
+    state.MainDb = file.open();
+    state.messenger = &messenger;
+    state.clock.setFixed(QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)));
+    file.exec(QStringLiteral("DELETE FROM categories"));
+    for (const char *c : {"Hardware", "Cables", "Service"})
+        file.exec(QStringLiteral("INSERT INTO categories (Name) VALUES (?)"), {QString::fromLatin1(c)});
+    SharedLists::load(*state.MainDb, state);
+}
+
+void QuoteFixture::addItem(const QString &num, const QString &category, const QString &cost, int sold, int onHand)
+{
+    file.exec(QStringLiteral("INSERT INTO items (ItemNum, Category, Description, Cost, NumSold, NumOnHand) "
+                             "VALUES (?, ?, ?, ?, ?, ?)"),
+              {num, category, QStringLiteral("Item ") + num, Currency::parse(cost).raw(), sold, onHand});
+}
+
+QuoteRec QuoteFixture::newQuote(const std::vector<Line> &lines) const
+{
+    QuoteRec q;
+    q.IsNew = true;
+    q.CustomerID = QStringLiteral("7");
+    q.CustName = QStringLiteral("Ann Lee");
+    q.Date = Clock::formatMdy(state.clock.today());
+    q.Margin = QStringLiteral("10");
+    q.Terms = QStringLiteral("Net 30");
+    for (size_t k = 0; k < lines.size(); ++k) {
+        q.Items[k][QuoteRec::CellItemNum] = lines[k].item;
+        q.Items[k][QuoteRec::CellEach] = lines[k].each;
+        q.Items[k][QuoteRec::CellQty] = lines[k].qty;
+    }
+    q.ItemTop = qint16(int(lines.size()) - 1);
+    return q;
+}
+
+qint64 QuoteFixture::saveNew(const std::vector<Line> &lines)
+{
+    QuoteRec q = newQuote(lines);
+    if (!store.SaveQuote(q)) {
+        ADD_FAILURE() << "save failed: " << messenger.lastText().toStdString();
+        return -1;
+    }
+    return q.QuoteNum.toLongLong();
+}
+
+QStringList QuoteFixture::storedRow(qint64 number) const
+{
+    QStringList cols;
+    for (int k = 0; k < Schema::LineColumns; ++k)
+        cols << Schema::lineColumn(k);
+    QSqlQuery q;
+    QStringList out;
+    EXPECT_FALSE(state.MainDb->select(q, QStringLiteral("SELECT %1, ItemTop FROM quotes WHERE QuoteNum = ?")
+                                             .arg(cols.join(u',')),
+                                      {number}));
+    if (!q.next())
+        return out;
+    for (int k = 0; k <= Schema::LineColumns; ++k)
+        out << q.value(k).toString();
+    return out;
+}
+
+QVariant QuoteFixture::value(const QString &sql, const QVariantList &values) const
+{
+    QVariant v;
+    EXPECT_FALSE(state.MainDb->scalar(sql, values, &v));
+    return v;
+}
+
+QuoteRec QuoteFixture::load(qint64 number, bool copy)
+{
+    QuoteRec q;
+    q.QuoteNum = QString::number(number);
+    q.IsNew = copy;
+    EXPECT_TRUE(store.LoadQuote(q)) << messenger.lastText().toStdString();
+    return q;
+}

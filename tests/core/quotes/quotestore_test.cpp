@@ -1,0 +1,244 @@
+#include "core/data/transaction.h"
+#include "quotefixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Line = QuoteFixture::Line;
+
+class QuoteStorage : public ::testing::Test, public QuoteFixture {
+protected:
+    void SetUp() override
+    {
+        addItem(QStringLiteral("A1"), QStringLiteral("Hardware"), QStringLiteral("12.50"));
+        addItem(QStringLiteral("B7"), QStringLiteral("Cables"), QStringLiteral("0.99"));
+        addItem(QStringLiteral("S1"), QStringLiteral("Service"), QStringLiteral("40.00"));
+    }
+    const std::vector<Line> threeLines{{QStringLiteral("A1"), QStringLiteral("12.50"), QStringLiteral("2")},
+                                       {QStringLiteral("B7"), QStringLiteral("0.99"), QStringLiteral("10")},
+                                       {QStringLiteral("S1"), QStringLiteral("40.00"), QStringLiteral("1")}};
+
+    void setLine(qint64 number, int k, const QString &text, int itemTop)
+    {
+        file.exec(QStringLiteral("UPDATE quotes SET Line%1 = ?, ItemTop = ? WHERE QuoteNum = ?").arg(k),
+                  {text, itemTop, number});
+    }
+};
+
+TEST_F(QuoteStorage, ThreeLinesAreStoredAsItemPriceQuantityAndReadBackWithTheCatalogue)
+{
+    const qint64 n = saveNew(threeLines);
+    ASSERT_EQ(n, 1);
+    const QStringList row = storedRow(n);
+    ASSERT_EQ(row.size(), 26);
+    EXPECT_EQ(row.mid(0, 3), (QStringList{"A1|12.50|2", "B7|0.99|10", "S1|40.00|1"}));
+    for (int k = 3; k < 25; ++k)
+        EXPECT_EQ(row[k], QString()) << k;
+    EXPECT_EQ(row[25], QStringLiteral("2"));
+    EXPECT_EQ(value(QStringLiteral("SELECT QuoteNumber FROM Admin")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT Date FROM quotes")).toString(), QStringLiteral("2024-03-15 10:30:00"));
+
+    const QuoteRec q = load(n);
+    EXPECT_EQ(q.ItemTop, 2);
+    EXPECT_TRUE(q.Loaded);
+    EXPECT_FALSE(q.ItemsMissing);
+    EXPECT_EQ(q.Date, QStringLiteral("3/15/2024"));
+    EXPECT_EQ(q.Terms, QStringLiteral("Net 30"));
+    EXPECT_EQ(q.CustomerID, QStringLiteral("7"));
+    const std::array<QString, 7> first{"Hardware", "Item A1", "A1", "12.50", "2", "", "0"};
+    const std::array<QString, 7> third{"Service", "Item S1", "S1", "40.00", "1", "", "2"};
+    EXPECT_EQ(q.Items[0], first);
+    EXPECT_EQ(q.Items[2], third);
+}
+
+struct RoundTrip {
+    const char *name;
+    int lines;
+};
+
+class QuoteLineCounts : public QuoteStorage, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(QuoteLineCounts, SurviveSaveAndLoad)
+{
+    std::vector<Line> lines;
+    for (int k = 0; k < GetParam().lines; ++k)
+        lines.push_back({k % 2 ? QStringLiteral("B7") : QStringLiteral("A1"), QStringLiteral("1.%1").arg(k, 2, 10, QChar(u'0')),
+                         QString::number(k + 1)});
+    const qint64 n = saveNew(lines);
+    ASSERT_GE(n, 0);
+    const QStringList row = storedRow(n);
+    EXPECT_EQ(row[25].toInt(), GetParam().lines - 1);
+    EXPECT_EQ(row.mid(0, 25).count(QString()), 25 - GetParam().lines);
+    const QuoteRec q = load(n);
+    ASSERT_EQ(q.lineCount(), GetParam().lines);
+    for (int k = 0; k < GetParam().lines; ++k) {
+        EXPECT_EQ(q.Items[k][QuoteRec::CellItemNum], lines[k].item);
+        EXPECT_EQ(q.Items[k][QuoteRec::CellEach], lines[k].each);
+        EXPECT_EQ(q.Items[k][QuoteRec::CellQty], lines[k].qty);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Quotes, QuoteLineCounts,
+                         ::testing::Values(RoundTrip{"NoLines", 0}, RoundTrip{"ThreeLines", 3},
+                                           RoundTrip{"TwentyFiveLines", 25}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(QuoteStorage, LineWithoutSeparatorReadsAsMissingItemNumberWithABeep)
+{
+    const qint64 n = saveNew(threeLines);
+    setLine(n, 0, QStringLiteral("A1"), 0);
+    const QuoteRec q = load(n);
+    EXPECT_EQ(q.ItemTop, -1);
+    EXPECT_TRUE(q.ItemsMissing);
+    EXPECT_EQ(q.MissingList, QStringLiteral("Item missing:Item#\n"));
+    EXPECT_EQ(messenger.beeps, 1);
+}
+
+TEST_F(QuoteStorage, LineWithOneSeparatorReadsWithZeroPriceAndQuantity)
+{
+    addItem(QStringLiteral("X9"), QStringLiteral("Hardware"), QStringLiteral("5.00"));
+    const qint64 n = saveNew(threeLines);
+    setLine(n, 0, QStringLiteral("X9|5"), 0);
+    const QuoteRec q = load(n);
+    ASSERT_EQ(q.ItemTop, 0);
+    EXPECT_EQ(q.Items[0][QuoteRec::CellEach], QStringLiteral("0.00"));
+    EXPECT_EQ(q.Items[0][QuoteRec::CellQty], QStringLiteral("0"));
+    EXPECT_EQ(q.Items[0][QuoteRec::CellAdj], QStringLiteral("5.00"));
+    EXPECT_EQ(messenger.beeps, 0);
+}
+
+TEST_F(QuoteStorage, DeletedItemIsDroppedAndListed)
+{
+    const qint64 n = saveNew(threeLines);
+    file.exec(QStringLiteral("DELETE FROM items WHERE ItemNum = 'B7'"));
+    const QuoteRec q = load(n);
+    EXPECT_EQ(q.ItemTop, 1);
+    EXPECT_EQ(q.Items[0][QuoteRec::CellItemNum], QStringLiteral("A1"));
+    EXPECT_EQ(q.Items[1][QuoteRec::CellItemNum], QStringLiteral("S1"));
+    EXPECT_TRUE(q.ItemsMissing);
+    EXPECT_EQ(q.MissingList, QStringLiteral("Item missing:B7\n"));
+}
+
+TEST_F(QuoteStorage, EmptyCatalogueStillLoadsTheQuoteWithEveryLineMissing)
+{
+    const qint64 n = saveNew(threeLines);
+    file.exec(QStringLiteral("DELETE FROM items"));
+    const QuoteRec q = load(n);
+    EXPECT_EQ(q.ItemTop, -1);
+    EXPECT_EQ(q.MissingList, QStringLiteral("Item missing:S1\nItem missing:B7\nItem missing:A1\n"));
+}
+
+TEST_F(QuoteStorage, CostRiseShowsAnAdjustmentButACopyTakesTheCurrentCost)
+{
+    addItem(QStringLiteral("C3"), QStringLiteral("Hardware"), QStringLiteral("10.00"));
+    QuoteRec original = newQuote({{QStringLiteral("C3"), QStringLiteral("10.00"), QStringLiteral("4")}});
+    original.Shipping = Currency::parse(QStringLiteral("7.50"));
+    original.ShipVia = QStringLiteral("UPS");
+    original.Invoiced = true;
+    ASSERT_TRUE(store.SaveQuote(original));
+    file.exec(QStringLiteral("UPDATE quotes SET Paid = 1"));
+    file.exec(QStringLiteral("UPDATE items SET Cost = ? WHERE ItemNum = 'C3'"), {Currency::parse(QStringLiteral("12")).raw()});
+    const qint64 n = original.QuoteNum.toLongLong();
+
+    const QuoteRec same = load(n);
+    EXPECT_EQ(same.Items[0][QuoteRec::CellEach], QStringLiteral("10.00"));
+    EXPECT_EQ(same.Items[0][QuoteRec::CellAdj], QStringLiteral("2.00"));
+    EXPECT_TRUE(same.Invoiced && same.Paid);
+
+    state.clock.setFixed(QDateTime(QDate(2024, 4, 2), QTime(9, 0)));
+    const QuoteRec copy = load(n, true);
+    EXPECT_EQ(copy.Items[0][QuoteRec::CellEach], QStringLiteral("12.00"));
+    EXPECT_EQ(copy.Items[0][QuoteRec::CellAdj], QString());
+    EXPECT_FALSE(copy.Invoiced || copy.Paid);
+    EXPECT_EQ(copy.Date, QStringLiteral("4/2/2024"));
+    EXPECT_TRUE(copy.Shipping.isZero());
+    EXPECT_EQ(copy.ShipVia + copy.Terms + copy.FOB, QString());
+    EXPECT_EQ(copy.Margin, QStringLiteral("10"));
+}
+
+TEST_F(QuoteStorage, SavingAnExistingQuoteKeepsItsNumberDateAndPaidFlag)
+{
+    const qint64 n = saveNew(threeLines);
+    file.exec(QStringLiteral("UPDATE quotes SET Paid = 1"));
+    QuoteRec q = load(n);
+    q.Comments = QStringLiteral("Deliver to the back door");
+    q.ItemTop = 0;
+    state.clock.setFixed(QDateTime(QDate(2025, 1, 1), QTime(8, 0)));
+    ASSERT_TRUE(store.SaveQuote(q));
+    EXPECT_EQ(storedRow(n).mid(0, 2), (QStringList{"A1|12.50|2", ""}));
+    EXPECT_EQ(value(QStringLiteral("SELECT Comments || '/' || Paid || '/' || Date FROM quotes")).toString(),
+              QStringLiteral("Deliver to the back door/1/2024-03-15 10:30:00"));
+    EXPECT_EQ(value(QStringLiteral("SELECT QuoteNumber FROM Admin")).toInt(), 2);
+}
+
+TEST_F(QuoteStorage, UnknownQuoteIsReportedOnLoadAndOnSave)
+{
+    QuoteRec q;
+    q.QuoteNum = QStringLiteral("42");
+    EXPECT_FALSE(store.LoadQuote(q));
+    EXPECT_EQ(messenger.lastText(), QStringLiteral("Quote 42 not found, possibly deleted"));
+    EXPECT_EQ(messenger.shown.last().title, QStringLiteral("ERROR"));
+
+    q = newQuote(threeLines);
+    q.IsNew = false;
+    q.QuoteNum = QStringLiteral("42");
+    EXPECT_FALSE(store.SaveQuote(q));
+    EXPECT_EQ(messenger.lastText(), QStringLiteral("Quote not found, possibly deleted:  :: "));
+    EXPECT_FALSE(messenger.busy);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM quotes")).toInt(), 0);
+}
+
+struct Numbering {
+    const char *name;
+    int counter;
+    std::vector<int> stored;  ///< numbers already taken
+    int expectedNumber;
+    int expectedCounter;
+};
+
+class QuoteNumbering : public QuoteStorage, public ::testing::WithParamInterface<Numbering> {};
+
+TEST_P(QuoteNumbering, GivesTheNextFreeNumberAndAdvancesTheCounter)
+{
+    for (int taken : GetParam().stored)
+        file.exec(QStringLiteral("INSERT INTO quotes (QuoteNum, customerID, Comments) VALUES (?, 1, 'kept')"), {taken});
+    file.exec(QStringLiteral("UPDATE Admin SET QuoteNumber = ?"), {GetParam().counter});
+    EXPECT_EQ(saveNew(threeLines), GetParam().expectedNumber) << messenger.lastText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT QuoteNumber FROM Admin")).toInt(), GetParam().expectedCounter);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM quotes WHERE Comments = 'kept'")).toInt(),
+              int(GetParam().stored.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quotes, QuoteNumbering,
+    ::testing::Values(Numbering{"Plain", 41, {}, 41, 42}, Numbering{"AfterTheLastNumberStartsAtZero", 100000, {}, 0, 1},
+                      Numbering{"Highest", 99999, {}, 99999, 100000},
+                      Numbering{"TakenNumberPassedOver", 5, {5, 6, 8}, 7, 8},
+                      Numbering{"TakenUpToTheTopWrapsToTheFirstFree", 99998, {99998, 99999, 0, 1}, 2, 3}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(QuoteStorage, SaveWhileAnotherCopyHoldsTheFileChangesNothing)
+{
+    std::unique_ptr<Database> other = file.open();
+    ASSERT_FALSE(other->begin());
+    QuoteRec q = newQuote(threeLines);
+    EXPECT_FALSE(store.SaveQuote(q));
+    EXPECT_TRUE(messenger.lastText().startsWith(QStringLiteral("Information may be busy :: ")))
+        << messenger.lastText().toStdString();
+    EXPECT_TRUE(store.lastError().isBusy());
+    EXPECT_TRUE(q.QuoteNum.isEmpty());
+    other->rollback();
+    EXPECT_EQ(value(QStringLiteral("SELECT QuoteNumber FROM Admin")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM quotes")).toInt(), 0);
+}
+
+TEST_F(QuoteStorage, CategoryIndexIsThePositionOrZero)
+{
+    EXPECT_EQ(store.CategoryIndex(QStringLiteral("Cables")), QStringLiteral("1"));
+    EXPECT_EQ(store.CategoryIndex(QStringLiteral("Nowhere")), QStringLiteral("0"));
+    state.CategoryList = QStringList{QStringLiteral("Service")};
+    EXPECT_EQ(store.CategoryIndex(QStringLiteral("Service")), QStringLiteral("0"));
+}
+
+} // namespace
