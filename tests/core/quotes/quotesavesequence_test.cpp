@@ -1,0 +1,91 @@
+#include "core/quotes/quotesavesequence.h"
+#include "quotefixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SaveSequence : public ::testing::Test, public QuoteFixture {
+protected:
+    void SetUp() override
+    {
+        addItem(QStringLiteral("A1"), QStringLiteral("Hardware"), QStringLiteral("80.00"));
+        state.CurrentQuote = newQuote({});
+        values.lines.push_back({QStringLiteral("Hardware"), QStringLiteral(" A1 "), QStringLiteral("Item A1"),
+                                QStringLiteral("80.00"), QStringLiteral("3"), QString(), QStringLiteral("0")});
+        values.margin = QStringLiteral(" 25 ");
+        values.comments = QStringLiteral("  rush  ");
+        values.shipCost = QStringLiteral("10");
+        values.profitCaption = QStringLiteral("60.00");
+        values.subTotalCaption = QStringLiteral("300.00");
+        values.taxCaption = QStringLiteral("0.00");
+        values.totalCaption = QStringLiteral("310.00");
+    }
+    QuoteEditorValues values;
+    QuoteSaveSequence sequence{state, store};
+};
+
+TEST_F(SaveSequence, StoresTheEditorsValuesAndHides)
+{
+    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Hide);
+    const QuoteRec &q = state.CurrentQuote;
+    EXPECT_TRUE(q.Saved);
+    EXPECT_EQ(q.QuoteNum, QStringLiteral("1"));
+    EXPECT_EQ(values.margin, QStringLiteral("25"));
+    EXPECT_EQ(q.Margin, QStringLiteral("25"));
+    EXPECT_EQ(q.Comments, QStringLiteral("rush"));
+    EXPECT_EQ(q.Items[0][QuoteRec::CellItemNum], QStringLiteral("A1"));
+    EXPECT_EQ(q.Items[0][QuoteRec::CellDescription], QStringLiteral("Item A1"));
+    EXPECT_EQ(storedRow(1).first(), QStringLiteral("A1|80.00|3"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Shipping || '/' || total || '/' || Profit || '/' || Margin FROM quotes"))
+                  .toString(),
+              QStringLiteral("100000/3100000/600000/25"));
+}
+
+TEST_F(SaveSequence, EmptyMarginIsStoredAsZero)
+{
+    values.margin = QStringLiteral("  ");
+    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Hide);
+    EXPECT_EQ(state.CurrentQuote.Margin, QStringLiteral("0"));
+}
+
+TEST_F(SaveSequence, NothingToSave)
+{
+    values.lines.clear();
+    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Stay);
+    EXPECT_EQ(messenger.texts(), QStringList{QStringLiteral("Nothing in quote to save.")});
+    EXPECT_EQ(messenger.beeps, 1);
+    EXPECT_FALSE(state.CurrentQuote.Saved);
+}
+
+TEST_F(SaveSequence, MissingItemsWarningCanBeCancelledOrAccepted)
+{
+    state.CurrentQuote.ItemsMissing = true;
+    messenger.answer(MsgAnswer::Cancel);
+    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Stay);
+    EXPECT_EQ(messenger.shown.last().title, QStringLiteral("WARNING"));
+    EXPECT_EQ(messenger.lastText(), QStringLiteral("Missing items(s) will NOT be saved"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM quotes")).toInt(), 0);
+
+    messenger.answer(MsgAnswer::Ok);
+    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Hide);
+    EXPECT_FALSE(state.CurrentQuote.ItemsMissing);
+}
+
+TEST_F(SaveSequence, FailedSaveOffersRetriesUntilTheUserGivesUp)
+{
+    state.CurrentQuote.IsNew = false;
+    state.CurrentQuote.QuoteNum = QStringLiteral("77");  // deleted meanwhile
+    messenger.answer(MsgAnswer::Ok);   // the not-found message
+    messenger.answer(MsgAnswer::Yes);  // try again
+    messenger.answer(MsgAnswer::Ok);
+    messenger.answer(MsgAnswer::No);
+    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Close);
+    EXPECT_FALSE(state.CurrentQuote.Saved);
+    const QStringList expected{QStringLiteral("Quote not found, possibly deleted:  :: "), QStringLiteral("Try to save again"),
+                               QStringLiteral("Quote not found, possibly deleted:  :: "), QStringLiteral("Try to save again")};
+    EXPECT_EQ(messenger.texts(), expected);
+    EXPECT_EQ(messenger.shown.last().title, QStringLiteral("SAVE ERROR"));
+}
+
+} // namespace
