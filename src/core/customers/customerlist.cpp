@@ -1,0 +1,50 @@
+#include "core/customers/customerlist.h"
+
+namespace {
+constexpr int CompanyWidth = 30;
+constexpr int NameWidth = 40;
+} // namespace
+
+QString CustomerList::FormatEntry(const QString &name, const QString &company, const QString &number, bool byName)
+{
+    const QString tagged = name + QStringLiteral("[C#") + number + u']';
+    if (byName)
+        return (tagged + u' ').leftJustified(NameWidth) + company;
+    const QString c = company.isEmpty() ? QStringLiteral("No company...") : company;
+    return c.leftJustified(CompanyWidth) + u' ' + tagged;
+}
+
+int CustomerList::add(const CustomerEntry &entry)
+{
+    m_entries.append(entry);
+    return LastIndex();
+}
+
+void CustomerList::remove(int k)
+{
+    if (k >= 0 && k < m_entries.size())
+        m_entries.removeAt(k);
+}
+
+void CustomerList::update(int k, const QString &first, const QString &last, const QString &company)
+{
+    if (k < 0 || k >= m_entries.size())
+        return;
+    m_entries[k].ListName = CustomerEntry::nameOf(last, first);
+    m_entries[k].ListCompany = company;
+}
+
+QString CustomerList::line(int k, bool byName) const
+{
+    const CustomerEntry &e = m_entries.at(k);
+    return FormatEntry(e.ListName, e.ListCompany, e.ListNumber, byName);
+}
+
+QList<QPair<QString, int>> CustomerList::lines(bool byName) const
+{
+    QList<QPair<QString, int>> out;
+    out.reserve(m_entries.size());
+    for (int k = 0; k < m_entries.size(); ++k)
+        out.append({line(k, byName), k});
+    return out;
+}

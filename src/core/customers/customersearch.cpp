@@ -1,0 +1,149 @@
+#include "core/customers/customersearch.h"
+
+#include "core/app/appstate.h"
+#include "core/common/messenger.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString &listColumns()
+{
+    static const QString cols =
+        QStringLiteral("SELECT AcctName, CustomerID, First_Name, Last_Name, Company, City FROM customers ");
+    return cols;
+}
+
+QString textOf(const QSqlQuery &q, int col)
+{
+    return q.isNull(col) ? QString() : q.value(col).toString();
+}
+
+} // namespace
+
+CustomerSearch::CustomerSearch(AppState &state) : m_state(state) {}
+
+qint64 CustomerSearch::numericValue(const QString &text)
+{
+    const QString s = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+'))
+        negative = s.at(i++) == u'-';
+    qint64 value = 0;
+    // Beyond 18 digits no record can match any more; stop before overflowing.
+    for (int digits = 0; i < s.size() && s.at(i).isDigit() && s.at(i).unicode() < 128 && digits < 18;
+         ++i, ++digits)
+        value = value * 10 + (s.at(i).unicode() - u'0');
+    return negative ? -value : value;
+}
+
+QString CustomerSearch::countLabel(int count)
+{
+    return u':' + QStringLiteral("%1").arg(count, 4, 10, QLatin1Char('0'));
+}
+
+QString CustomerSearch::statement(Mode mode)
+{
+    switch (mode) {
+    case Company:
+        return listColumns() + QStringLiteral("WHERE Company LIKE ? ESCAPE '\\'");
+    case LastName:
+        return listColumns() + QStringLiteral("WHERE Last_Name LIKE ? ESCAPE '\\'");
+    case City:
+        return listColumns() + QStringLiteral("WHERE City LIKE ? ESCAPE '\\'");
+    case Account:
+        return listColumns() + QStringLiteral("WHERE AcctName = ?");
+    case CustNumber:
+    case QuoteNumber:
+        break;
+    }
+    return listColumns() + QStringLiteral("WHERE CustomerID = ?");
+}
+
+QString CustomerSearch::quoteOwnerStatement()
+{
+    return QStringLiteral("SELECT customerID FROM quotes WHERE QuoteNum = ?");
+}
+
+QVariant CustomerSearch::boundValue(Mode mode, const QString &text)
+{
+    switch (mode) {
+    case Company:
+    case LastName:
+    case City:
+        return Database::likePrefix(text);
+    case Account:
+        return text;
+    case CustNumber:
+    case QuoteNumber:
+        break;
+    }
+    return numericValue(text);
+}
+
+CustomerSearch::Outcome CustomerSearch::Find(int modeIndex, const QString &text, const QString &account)
+{
+    Messenger &msg = *m_state.messenger;
+    Outcome out;
+    const Mode mode = modeIndex >= 0 && modeIndex < ModeCount ? Mode(modeIndex) : Company;
+    const QString s = text.trimmed();
+    if (mode == Account && account.isEmpty()) {
+        msg.alert(QStringLiteral("Select an Account name"));
+        return out;
+    }
+    if (mode != Account && s.isEmpty()) {
+        msg.alert(QStringLiteral("Enter a search string"), QString(), MsgIcon::Information);
+        return out;
+    }
+
+    BusyPointer busy(msg);
+    Database &db = m_state.db();
+    QVariant value = boundValue(mode, mode == Account ? account : s);
+    if (mode == QuoteNumber) {
+        QVariant owner;
+        if (DbError e = db.scalar(quoteOwnerStatement(), {value}, &owner)) {
+            busy.restore();
+            msg.alert(QStringLiteral("Error:") + e.description, QString(), MsgIcon::Information);
+            out.kind = Outcome::Failed;
+            return out;
+        }
+        if (!owner.isValid()) {
+            busy.restore();
+            msg.beep();
+            out.kind = Outcome::QuoteNotFound;
+            return out;
+        }
+        value = owner.toLongLong();
+    }
+
+    QSqlQuery q;
+    DbError e = db.select(q, statement(mode), {value});
+    QList<CustomerEntry> entries;
+    while (!e && q.next()) {
+        CustomerEntry entry;
+        entry.ListName = CustomerEntry::nameOf(textOf(q, 3), textOf(q, 2));
+        entry.ListCompany = textOf(q, 4);
+        entry.ListNumber = textOf(q, 1).remove(u' ');
+        entries.append(entry);
+    }
+    if (!e && q.lastError().isValid())
+        e = DbError::fromSql(q.lastError());
+    q.finish();
+    busy.restore();
+    if (e) {
+        msg.alert(QStringLiteral("Can't load customers:") + e.description);
+        out.kind = Outcome::Failed;
+        return out;
+    }
+    if (entries.isEmpty()) {
+        msg.beep();
+        out.kind = Outcome::NothingFound;
+        return out;
+    }
+    out.kind = Outcome::Found;
+    out.entries = std::move(entries);
+    out.selectFirst = mode == CustNumber || mode == QuoteNumber;
+    return out;
+}
