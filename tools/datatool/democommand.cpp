@@ -1,0 +1,76 @@
+#include "datatool/democommand.h"
+
+#include "core/app/appstate.h"
+#include "core/data/sharedlists.h"
+#include "datatool/demobusiness.h"
+#include "datatool/demomessenger.h"
+#include "datatool/demoquotes.h"
+
+#include <cstdio>
+
+TALLYMAN_COMMAND(DemoCommand)
+
+int DemoCommand::run(const QStringList &args)
+{
+    QString file;
+    int customers = 0, items = 0, quotes = 0;
+    quint32 seed = 1;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a.startsWith(QLatin1String("--"))) {
+            bool ok = false;
+            const qint64 n = i + 1 < args.size() ? args[i + 1].toLongLong(&ok) : 0;
+            if (!ok || n < 0 || n > 10000000)
+                return fail(QStringLiteral("demo: %1 needs a number").arg(a));
+            ++i;
+            if (a == QLatin1String("--customers"))
+                customers = int(n);
+            else if (a == QLatin1String("--items"))
+                items = int(n);
+            else if (a == QLatin1String("--quotes"))
+                quotes = int(n);
+            else if (a == QLatin1String("--seed"))
+                seed = quint32(n);
+            else
+                return fail(QStringLiteral("demo: unknown option %1").arg(a));
+        } else if (file.isEmpty()) {
+            file = a;
+        } else {
+            return fail(QStringLiteral("demo needs exactly one FILE"));
+        }
+    }
+    if (file.isEmpty())
+        return fail(QStringLiteral("demo needs exactly one FILE"));
+
+    AppState state;
+    DemoMessenger messenger;
+    state.messenger = &messenger;
+    DbError e;
+    state.MainDb = Database::open(file, Database::Mode::Shared, &e);
+    if (!state.MainDb)
+        return fail(e.description);
+    // Bulk demo records need not wait for the disk after every transaction; other
+    // copies using the file keep their own setting.
+    if ((e = state.db().execute(QStringLiteral("PRAGMA synchronous = OFF"))))
+        return fail(e.description);
+
+    DemoBusiness business(seed, state.clock);
+    if (customers > 0 && (e = business.addCustomers(state.db(), customers)))
+        return fail(QStringLiteral("customers: %1").arg(e.description));
+    if (items > 0 && (e = business.addItems(state.db(), items)))
+        return fail(QStringLiteral("items: %1").arg(e.description));
+
+    DemoQuotes::Counts counts;
+    if (quotes > 0) {
+        const SharedLists::Outcome lists = SharedLists::load(state.db(), state);
+        if (lists.kind == SharedLists::Outcome::Failed)
+            return fail(lists.error.description);
+        if ((e = DemoQuotes(state, seed).add(quotes, state.clock.now(), &counts))) {
+            const QString shown = messenger.shown.isEmpty() ? QString() : QStringLiteral(" (") + messenger.shown.last() + u')';
+            return fail(QStringLiteral("quotes: %1%2; %3 quotes were added").arg(e.description, shown).arg(counts.quotes));
+        }
+    }
+    std::printf("%s: added %d customers, %d items, %d quotes (%d invoiced, %d paid)\n", qPrintable(file), customers,
+                items, counts.quotes, counts.invoices, counts.paid);
+    return 0;
+}

@@ -1,0 +1,173 @@
+#include "datatool/demoquotes.h"
+
+#include "core/app/appstate.h"
+#include "core/common/messenger.h"
+#include "core/quotes/invoicing.h"
+#include "core/quotes/pricing.h"
+#include "core/quotes/quotestore.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace {
+
+constexpr int BusyAttempts = 20;
+constexpr qint64 TwoYears = 730LL * 24 * 3600;
+
+const char *const kMargins[] = {"0", "10", "12.5", "15", "20", "25", "30", "35"};
+const char *const kTerms[] = {"Net 30", "Net 30", "Net 15", "COD", "Due on receipt", "2% 10 Net 30"};
+const char *const kFob[] = {"Origin", "Destination", "Shipping point", ""};
+const char *const kShipVia[] = {"UPS Ground", "FedEx 2Day", "Our truck", "Customer pick up", "USPS Priority"};
+const char *const kComments[] = {"Prices valid for 30 days.", "Installation on site included.",
+                                 "Deliver to the loading dock at the rear.", "Call before delivery.",
+                                 "Replaces quote of last month; new prices."};
+
+Currency shownFigure(const std::optional<Currency> &figure)
+{
+    // What the editor stores is the label caption, rounded to two decimals.
+    return figure ? Currency::parse(figure->format()) : Currency();
+}
+
+} // namespace
+
+DemoQuotes::DemoQuotes(AppState &state, quint32 seed) : m_state(state), m_rng(seed) {}
+
+template <typename Step> DbError DemoQuotes::retryBusy(Step step)
+{
+    DbError e;
+    for (int attempt = 0; attempt < BusyAttempts; ++attempt) {
+        e = step();
+        if (!e.isBusy())
+            break;
+    }
+    return e;
+}
+
+DbError DemoQuotes::readFile()
+{
+    Database &db = m_state.db();
+    QuoteStore store(m_state);
+    QSqlQuery q;
+    if (DbError e = db.select(q, QStringLiteral("SELECT CustomerID, Margin, Taxable FROM customers ORDER BY CustomerID")))
+        return e;
+    while (q.next())
+        m_customers.push_back({q.value(0).toString(), q.value(1).toString().trimmed(), q.value(2).toInt() != 0});
+    q.finish();
+    if (DbError e = db.select(q, QStringLiteral("SELECT ItemNum, Category, Cost FROM items ORDER BY ItemNum")))
+        return e;
+    while (q.next()) {
+        const QString category = q.value(1).toString().trimmed();
+        Item item{q.value(0).toString(), category, Currency::fromRaw(q.value(2).toLongLong()).format(),
+                  store.CategoryIndex(category).toInt()};
+        (category == QLatin1String("Service") ? m_services : m_goods).push_back(item);
+    }
+    q.finish();
+    if (m_customers.empty())
+        return DbError::make(DbError::General, QStringLiteral("the file has no customers to quote for"));
+    if (m_goods.empty() && m_services.empty())
+        return DbError::make(DbError::General, QStringLiteral("the file has no items to quote"));
+    return {};
+}
+
+QuoteRec DemoQuotes::makeQuote(const Customer &customer)
+{
+    QuoteRec q;
+    q.IsNew = true;
+    q.CustomerID = customer.id;
+    q.Date = Clock::formatMdy(m_state.clock.now());
+    q.Taxable = customer.taxable;
+
+    const int size = pick(10) < 6 ? 1 + pick(6) : (pick(4) < 3 ? 7 + pick(9) : 16 + pick(10));
+    std::vector<const Item *> lines;
+    for (int k = 0; k < size; ++k) {
+        const bool service = !m_services.empty() && (m_goods.empty() || pick(10) < 3);
+        const auto &pool = service ? m_services : m_goods;
+        lines.push_back(&pool[pick(int(pool.size()))]);
+    }
+    // The editor keeps lines grouped in category order.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Item *a, const Item *b) { return a->categoryIndex < b->categoryIndex; });
+
+    std::vector<PriceLine> priced;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const Item &item = *lines[k];
+        const bool service = item.category == QLatin1String("Service");
+        auto &cells = q.Items[k];
+        cells[QuoteRec::CellCategory] = item.category;
+        cells[QuoteRec::CellItemNum] = item.number;
+        cells[QuoteRec::CellCatIndex] = QString::number(item.categoryIndex);
+        // Now and then a special price below list.
+        cells[QuoteRec::CellEach] = pick(10) == 0 ? (Currency::parse(item.cost) * Currency::parse(QStringLiteral("0.95"))).format()
+                                                  : item.cost;
+        cells[QuoteRec::CellQty] = QString::number(service ? 1 + pick(8) : 1 + pick(pick(3) == 0 ? 20 : 4));
+        priced.push_back({item.category, cells[QuoteRec::CellEach], cells[QuoteRec::CellQty]});
+    }
+    q.ItemTop = qint16(int(lines.size()) - 1);
+
+    const QString margin = !customer.margin.isEmpty() && pick(3) != 0
+                               ? customer.margin
+                               : QString::fromLatin1(kMargins[pick(int(std::size(kMargins)))]);
+    const QString shipping = pick(5) < 2 ? QString() : QStringLiteral("%1.%2").arg(5 + pick(70)).arg(pick(2) ? "50" : "00");
+    q.Margin = margin.isEmpty() ? QStringLiteral("0") : margin;
+    q.Shipping = shipping.isEmpty() ? Currency() : Currency::parse(shipping);
+    q.Terms = QString::fromLatin1(kTerms[pick(int(std::size(kTerms)))]);
+    q.FOB = QString::fromLatin1(kFob[pick(int(std::size(kFob)))]);
+    q.ShipVia = QString::fromLatin1(kShipVia[pick(int(std::size(kShipVia)))]);
+    if (pick(5) < 2)
+        q.PurchaseOrder = QStringLiteral("PO-%1").arg(10000 + pick(90000));
+    if (pick(5) == 0)
+        q.Comments = QString::fromLatin1(kComments[pick(int(std::size(kComments)))]);
+    if (pick(6) == 0)
+        q.ShipDate = m_state.clock.now().addDays(3 + pick(20)).toString(QStringLiteral("M/d/yyyy"));
+
+    const Totals t = Pricing::CalcTotals(priced, PriceTerms{shipping, margin, q.Taxable, m_state.AdminInfo.TaxRate});
+    q.Profit = shownFigure(t.profit);
+    q.SubTotal = shownFigure(t.subTotal);
+    q.Tax = shownFigure(t.tax);
+    q.Total = shownFigure(t.total);
+    return q;
+}
+
+DbError DemoQuotes::add(int count, const QDateTime &end, Counts *done)
+{
+    Counts local;
+    Counts &counts = done ? *done : local;
+    counts = {};
+    if (count <= 0)
+        return {};
+    if (DbError e = readFile())
+        return e;
+
+    std::vector<qint64> offsets;
+    offsets.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        offsets.push_back(qint64(m_rng.bounded(quint64(TwoYears))));
+    std::sort(offsets.begin(), offsets.end(), std::greater<>());  // oldest first
+
+    QuoteStore store(m_state);
+    Invoicing invoicing(m_state);
+    for (const qint64 back : offsets) {
+        const QDateTime moment = end.addSecs(-back);
+        m_state.clock.setFixed(moment);
+        QuoteRec quote = makeQuote(m_customers[size_t(pick(int(m_customers.size())))]);
+        if (DbError e = retryBusy([&] { return store.SaveQuote(quote) ? DbError() : store.lastError(); }))
+            return e;
+        ++counts.quotes;
+
+        const qint64 ageDays = moment.daysTo(end);
+        if (pick(100) < (ageDays > 60 ? 70 : 35)) {
+            const QDateTime invoiced = qMin(end, moment.addDays(pick(int(qMin<qint64>(ageDays, 20)) + 1)).addSecs(pick(3600)));
+            m_state.clock.setFixed(invoiced);
+            if (DbError e = retryBusy([&] { return invoicing.ApplyInvoice(quote, false) ? DbError() : invoicing.lastError(); }))
+                return e;
+            ++counts.invoices;
+            if (pick(100) < (invoiced.daysTo(end) > 30 ? 85 : 30)) {
+                if (DbError e = retryBusy([&] { return invoicing.SetPaid(quote.QuoteNum, true); }))
+                    return e;
+                ++counts.paid;
+            }
+        }
+    }
+    m_state.clock.clearFixed();
+    return {};
+}

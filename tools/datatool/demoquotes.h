@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/data/dberror.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QString>
+#include <vector>
+
+struct AppState;
+struct QuoteRec;
+
+/// Demo quotes, invoices and paid invoices for the customers and items already in
+/// the file, written through the program's own quote storage and invoicing, each
+/// priced as the quote editor prices it. A busy file is waited for: a save that
+/// fails busy is rolled back whole and tried again.
+class DemoQuotes {
+public:
+    struct Counts {
+        int quotes = 0;
+        int invoices = 0;
+        int paid = 0;
+    };
+
+    /// `state` holds the open file; its clock is moved to each quote's moment.
+    DemoQuotes(AppState &state, quint32 seed);
+
+    /// Adds `count` quotes dated over the two years before `end`, oldest first.
+    DbError add(int count, const QDateTime &end, Counts *done = nullptr);
+
+private:
+    struct Customer {
+        QString id;
+        QString margin;
+        bool taxable = false;
+    };
+    struct Item {
+        QString number;
+        QString category;
+        QString cost;
+        int categoryIndex = 0;
+    };
+
+    DbError readFile();
+    QuoteRec makeQuote(const Customer &customer);
+    int pick(int count) { return int(m_rng.bounded(quint32(count))); }
+    /// Runs one stored change again while it fails busy.
+    template <typename Step> DbError retryBusy(Step step);
+
+    AppState &m_state;
+    QRandomGenerator m_rng;
+    std::vector<Customer> m_customers;
+    std::vector<Item> m_goods;
+    std::vector<Item> m_services;
+};
