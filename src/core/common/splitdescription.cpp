@@ -1,0 +1,9 @@
+#include "core/common/splitdescription.h"
+
+DescriptionLines SplitDescription(const QString &description)
+{
+    const qsizetype bar = description.indexOf(u'|');
+    if (bar < 0)
+        return {description, QString()};
+    return {description.left(bar), description.mid(bar + 1)};
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+/// The two font sets of the quote documents: full sizes for the printer (and
+/// PDF), reduced ones for the preview window, with the few fixed faces.
+struct DocumentFonts {
+    bool printer = true;
+    QString body;
+    std::array<int, 5> sizes{};  ///< sizes 1 (smallest) to 5
+    int companySize = 16;        ///< company name on the quotation, "MS Sans Serif" bold
+    int titleSize = 16;          ///< quotation title, "times new roman" bold
+    int invoiceTitleSize = 18;   ///< invoice title, body font bold
+    int footerSize = 7;          ///< footer text, "small fonts"
+
+    /// Size n (1..5) of the body font.
+    int size(int n) const { return sizes[size_t(n - 1)]; }
+
+    static DocumentFonts forPrinter();
+    static DocumentFonts forPreview();
+
+    static QString companyFace() { return QStringLiteral("MS Sans Serif"); }
+    static QString titleFace() { return QStringLiteral("times new roman"); }
+    static QString footerFace() { return QStringLiteral("small fonts"); }
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/common/clock.h"
+#include "core/data/adminrecord.h"
+#include "core/printing/documentfonts.h"
+#include "core/printing/drawtarget.h"
+#include "core/quotes/quoterec.h"
+
+#include <optional>
+
+class Messenger;
+
+/// Which document a quote is drawn as.
+enum class DocumentKind { Quotation, Invoice };
+
+/// Draws one quote as a quotation or an invoice, on the company's letterhead,
+/// on any drawing target: the preview window, the printer or a PDF file. Prices
+/// are the stored Each prices marked up by the quote's margin ("Service" lines at
+/// their Each); the totals are the stored figures.
+class QuoteDocument {
+public:
+    /// The picture painted at the top left on the printer.
+    static QString logoPicture() { return QStringLiteral("logo"); }
+    /// Table rows per page, the header row included: 22 for up to 21 lines, else 26.
+    static int RowsPerPage(const QuoteRec &quote) { return quote.ItemTop < 21 ? 22 : 26; }
+
+    /// The rows per page are fixed here, from the quote's lines.
+    QuoteDocument(const QuoteRec &quote, const AdminRecord &admin, const Clock &clock, Messenger &messenger);
+
+    const QuoteRec &quote() const { return m_quote; }
+    int rowsPerPage() const { return m_rows; }
+
+    /// The printer set (also for PDF files) or the preview set; the printer set
+    /// also paints the logo.
+    void selectFonts(const DocumentFonts &fonts) { m_fonts = fonts; }
+    const DocumentFonts &fonts() const { return m_fonts; }
+
+    /// Draw the whole document. A failure shows its number and description
+    /// (exclamation icon, title "ERROR"), leaves the page partly drawn and returns false.
+    bool DrawQuotation(DrawTarget &target) { return draw(DocumentKind::Quotation, target); }
+    bool DrawInvoice(DrawTarget &target) { return draw(DocumentKind::Invoice, target); }
+    bool draw(DocumentKind kind, DrawTarget &target);
+    /// The same without the message, for callers that report later (a paint event).
+    std::optional<DrawFailure> tryDraw(DocumentKind kind, DrawTarget &target);
+
+private:
+    QuoteRec m_quote;
+    AdminRecord m_admin;
+    Clock m_clock;
+    Messenger &m_messenger;
+    DocumentFonts m_fonts = DocumentFonts::forPrinter();
+    int m_rows;
+};

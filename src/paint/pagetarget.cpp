@@ -1,0 +1,33 @@
+#include "paint/pagetarget.h"
+
+#include <QPagedPaintDevice>
+
+PageTarget::PageTarget(QPagedPaintDevice &device, const QString &deviceName)
+    : m_device(device), m_deviceName(deviceName)
+{
+    m_painter.begin(&m_device);
+    m_painter.setRenderHint(QPainter::Antialiasing);
+    m_painter.setRenderHint(QPainter::TextAntialiasing);
+    attach(&m_painter, QSize(m_device.width(), m_device.height()), m_device.logicalDpiY() / 72.0,
+           QStringLiteral("Can't start printing on ") + deviceName);
+}
+
+PageTarget::~PageTarget()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void PageTarget::NewPage()
+{
+    ensureActive();
+    if (!m_device.newPage())
+        throw DrawFailure(DrawFailure::PrinterError, QStringLiteral("No new page on ") + m_deviceName);
+}
+
+void PageTarget::EndDoc()
+{
+    ensureActive();
+    if (!m_painter.end())
+        throw DrawFailure(DrawFailure::PrinterError, QStringLiteral("Can't finish printing on ") + m_deviceName);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "paint/paintertarget.h"
+
+#include <QPainter>
+
+class QPagedPaintDevice;
+
+/// A paged device: a printer or a PDF writer. The units are the device's pixels
+/// of the printable area. A device that cannot start makes the first drawing
+/// operation fail with "Can't start printing on <name>".
+class PageTarget : public PainterTarget {
+public:
+    PageTarget(QPagedPaintDevice &device, const QString &deviceName);
+    ~PageTarget() override;
+
+    bool active() const { return m_painter.isActive(); }
+
+    void NewPage() override;
+    void EndDoc() override;
+
+private:
+    QPagedPaintDevice &m_device;
+    QPainter m_painter;
+    QString m_deviceName;
+};

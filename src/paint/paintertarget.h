@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/printing/drawtarget.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QSize>
+
+class QPainter;
+
+/// A drawing target over a QPainter: the page is `units` wide and high, and a
+/// point of font size is `pixelsPerPoint` units. Subclasses own the device.
+/// Drawing on a painter that could not start throws DrawFailure.
+class PainterTarget : public DrawTarget {
+public:
+    int ScaleWidth() const override { return m_units.width(); }
+    int ScaleHeight() const override { return m_units.height(); }
+    int TextWidth(const QString &text) const override;
+    int TextHeight(const QString &text) const override;
+    bool PaintPicture(const QString &name, int x, int y, int width, int height) override;
+
+protected:
+    PainterTarget();
+    /// `inactiveText` describes the failure when the painter is not active.
+    void attach(QPainter *painter, QSize units, qreal pixelsPerPoint, const QString &inactiveText);
+    QPainter *painter() const { return m_painter; }
+    /// Throws DrawFailure when the painter is not drawing.
+    void ensureActive() const;
+    /// Paints the whole page white.
+    void clearPage();
+
+    void applyFont(const QString &name, int pointSize, bool bold, bool italic, bool underline) override;
+    void drawText(int x, int y, const QString &text) override;
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    void drawBox(int x1, int y1, int x2, int y2) override;
+    void fillBar(int x1, int y1, int x2, int y2) override;
+
+private:
+    QPainter *m_painter = nullptr;
+    QSize m_units;
+    qreal m_pixelsPerPoint = 1.0;
+    QString m_inactiveText;
+    QFont m_font;
+    QFontMetricsF m_metrics;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "datatool/command.h"
+
+/// pdf FILE NUMBER OUT.pdf [--invoice]: writes quote NUMBER of data file FILE as a
+/// quotation (or an invoice) with the drawing code the program prints with.
+class PdfCommand : public Command {
+public:
+    QString name() const override { return QStringLiteral("pdf"); }
+    QString usage() const override
+    {
+        return QStringLiteral("pdf FILE NUMBER OUT.pdf [--invoice]   (writes a quote or invoice as PDF)");
+    }
+    bool needsGui() const override { return true; }
+    int run(const QStringList &args) override;
+};
