@@ -1,9 +1,12 @@
 #include "datatool/createcommand.h"
 
+#include "core/app/appstate.h"
 #include "core/data/database.h"
 #include "core/data/lockfile.h"
 #include "core/data/schema.h"
 #include "datatool/demobusiness.h"
+#include "datatool/demomessenger.h"
+#include "datatool/demoquotes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,9 +45,14 @@ int CreateCommand::run(const QStringList &args)
 
     DbError e;
     {
-        std::unique_ptr<Database> db = Database::open(file, Database::Mode::Exclusive, &e);
-        if (db)
-            e = DemoBusiness().fill(*db);
+        AppState state;
+        DemoMessenger messenger;
+        state.messenger = &messenger;
+        state.MainDb = Database::open(file, Database::Mode::Exclusive, &e);
+        if (state.MainDb)
+            e = DemoBusiness().fill(state.db());
+        if (state.MainDb && !e)
+            e = DemoQuotes::addTo(state, DemoQuotes::NewFileQuotes, 1);
     }
     if (e) {
         // A half-filled demo file is of no use: nothing is left behind.

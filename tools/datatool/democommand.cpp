@@ -1,7 +1,6 @@
 #include "datatool/democommand.h"
 
 #include "core/app/appstate.h"
-#include "core/data/sharedlists.h"
 #include "datatool/demobusiness.h"
 #include "datatool/demomessenger.h"
 #include "datatool/demoquotes.h"
@@ -62,10 +61,7 @@ int DemoCommand::run(const QStringList &args)
 
     DemoQuotes::Counts counts;
     if (quotes > 0) {
-        const SharedLists::Outcome lists = SharedLists::load(state.db(), state);
-        if (lists.kind == SharedLists::Outcome::Failed)
-            return fail(lists.error.description);
-        if ((e = DemoQuotes(state, seed).add(quotes, state.clock.now(), &counts))) {
+        if ((e = DemoQuotes::addTo(state, quotes, seed, &counts))) {
             const QString shown = messenger.shown.isEmpty() ? QString() : QStringLiteral(" (") + messenger.shown.last() + u')';
             return fail(QStringLiteral("quotes: %1%2; %3 quotes were added").arg(e.description, shown).arg(counts.quotes));
         }

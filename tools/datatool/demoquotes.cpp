@@ -2,6 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "core/common/messenger.h"
+#include "core/data/sharedlists.h"
 #include "core/quotes/invoicing.h"
 #include "core/quotes/pricing.h"
 #include "core/quotes/quotestore.h"
@@ -31,6 +32,14 @@ Currency shownFigure(const std::optional<Currency> &figure)
 } // namespace
 
 DemoQuotes::DemoQuotes(AppState &state, quint32 seed) : m_state(state), m_rng(seed) {}
+
+DbError DemoQuotes::addTo(AppState &state, int count, quint32 seed, Counts *done)
+{
+    const SharedLists::Outcome lists = SharedLists::load(state.db(), state);
+    if (lists.kind == SharedLists::Outcome::Failed)
+        return lists.error;
+    return DemoQuotes(state, seed).add(count, state.clock.now(), done);
+}
 
 template <typename Step> DbError DemoQuotes::retryBusy(Step step)
 {

@@ -22,8 +22,15 @@ public:
         int paid = 0;
     };
 
+    /// Quotes in a new demo file.
+    static constexpr int NewFileQuotes = 600;
+
     /// `state` holds the open file; its clock is moved to each quote's moment.
     DemoQuotes(AppState &state, quint32 seed);
+
+    /// Loads the file's tax rate, tracking switch and categories into `state`, then
+    /// adds `count` quotes dated over the two years up to now.
+    static DbError addTo(AppState &state, int count, quint32 seed, Counts *done = nullptr);
 
     /// Adds `count` quotes dated over the two years before `end`, oldest first.
     DbError add(int count, const QDateTime &end, Counts *done = nullptr);
