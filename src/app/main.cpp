@@ -1,7 +1,10 @@
+#include "ui/app/mainfrm.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    MainFrm frame;
+    return frame.run();
 }

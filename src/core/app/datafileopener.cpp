@@ -1,0 +1,93 @@
+#include "core/app/datafileopener.h"
+
+#include "core/app/appstate.h"
+#include "core/app/datafileframe.h"
+#include "core/common/messenger.h"
+#include "core/data/sharedlists.h"
+
+DataFileOpener::DataFileOpener(AppState &state, Messenger &messenger, DataFileFrame &frame)
+    : m_state(state), m_messenger(messenger), m_frame(frame)
+{
+}
+
+bool DataFileOpener::fatal(const DbError &error)
+{
+    m_state.MainDb.reset();
+    m_messenger.setBusy(false);
+    m_messenger.alert(QStringLiteral("FATAL Database Error: ") + error.description, QStringLiteral("ERROR"),
+                      MsgIcon::Exclamation);
+    m_frame.closeMainWindow();
+    return false;
+}
+
+bool DataFileOpener::openRoutine()
+{
+    const QString previous = m_state.DataFileName;
+    const bool firstOpen = previous.isEmpty();
+    m_frame.pickDataFile();
+    if (m_state.DataFileName.isEmpty()) {
+        m_state.DataFileName = previous;
+        return false;
+    }
+    if (m_state.DataFileName == previous)
+        return false;
+
+    BusyPointer busy(m_messenger);
+    if (!firstOpen)
+        m_frame.closeChildWindows();
+
+    // The old file is let go before the new one is opened, so a failure never
+    // leaves two files held.
+    m_state.MainDb.reset();
+    DbError error;
+    m_state.MainDb = Database::open(m_state.fullDataPath(), Database::Mode::Shared, &error);
+    if (!m_state.MainDb)
+        return fatal(error);
+
+    const SharedLists::Outcome loaded = SharedLists::load(*m_state.MainDb, m_state);
+    if (loaded.categoryError)
+        m_messenger.alert(QStringLiteral("Could not read categories:") + loaded.categoryError.description);
+    switch (loaded.kind) {
+    case SharedLists::Outcome::Failed:
+        busy.restore();
+        m_state.DataFileName = previous;
+        m_state.MainDb.reset();
+        m_messenger.show(QStringLiteral("ERROR: %1 - corrupt or invalid Database. Sys msg: ").arg(loaded.step)
+                         + loaded.error.description);
+        m_frame.closeMainWindow();
+        return false;
+    case SharedLists::Outcome::NoAccounts:
+        // A file without accounts cannot be worked with; the program ends quietly.
+        m_state.DataFileName = previous;
+        m_state.MainDb.reset();
+        m_frame.closeMainWindow();
+        return false;
+    case SharedLists::Outcome::Loaded:
+        break;
+    }
+    m_state.PrintCopies = 1;
+    m_frame.dataFileOpened();
+    return true;
+}
+
+bool DataFileOpener::exclusiveReopen()
+{
+    m_state.MainDb.reset();
+    DbError error;
+    m_state.MainDb = Database::open(m_state.fullDataPath(), Database::Mode::Exclusive, &error);
+    if (m_state.MainDb)
+        return true;
+    m_messenger.alert(exclusiveRefused());
+    sharedReopen();
+    return false;
+}
+
+bool DataFileOpener::sharedReopen()
+{
+    m_state.MainDb.reset();
+    DbError error;
+    m_state.MainDb = Database::open(m_state.fullDataPath(), Database::Mode::Shared, &error);
+    if (!m_state.MainDb)
+        return fatal(error);
+    return true;
+}

@@ -1,0 +1,268 @@
+#include "ui/app/mainfrm.h"
+
+#include "core/app/appfolder.h"
+#include "ui/app/aboutbox.h"
+#include "ui/app/helpviewer.h"
+#include "ui/app/pickdata.h"
+#include "ui/app/ui_mainfrm.h"
+#include "ui/common/contextmenus.h"
+#include "ui/common/uicontext.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QSettings>
+
+namespace {
+const QString kOrganization = QStringLiteral("Tallyman");
+const QString kApplication = QStringLiteral("Tallyman");
+} // namespace
+
+MainFrm::MainFrm(QWidget *parent) : MainFrm(Services{}, parent) {}
+
+MainFrm::MainFrm(const Services &services, QWidget *parent)
+    : QMainWindow(parent),
+      m_ui(std::make_unique<Ui::MainFrm>()),
+      m_qtMessenger(this),
+      m_messenger(services.messenger ? *services.messenger : static_cast<Messenger &>(m_qtMessenger)),
+      m_dialogs(services.dialogs ? *services.dialogs : static_cast<DialogRunner &>(m_qtDialogs)),
+      m_opener(m_state, m_messenger, *this),
+      m_programFolder(services.programFolder.isEmpty() ? AppFolder::programFolder()
+                                                       : AppFolder::withSlash(services.programFolder))
+{
+    installFontSubstitutes();
+    m_ui->setupUi(this);
+    m_ui->mdiArea->setBackground(QColor(0, 128, 128));
+    m_state.messenger = &m_messenger;
+    m_menus = new ContextMenus(m_state, this);
+    m_ctx = std::make_unique<UiContext>(UiContext{m_state, m_messenger, m_dialogs, *m_menus, *this, m_printers});
+    m_help = new HelpViewer(AppFolder::helpFile(m_programFolder), this);
+    wireMenus();
+    // Sized before it is shown, so the window system gets its size hints once.
+    layout()->activate();
+}
+
+MainFrm::~MainFrm() = default;
+
+void MainFrm::installFontSubstitutes()
+{
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("small fonts"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("times new roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("courier new"), QStringLiteral("Liberation Mono"));
+}
+
+void MainFrm::wireMenus()
+{
+    Ui::MainFrm &ui = *m_ui;
+    connect(ui.mnuFileData, &QAction::triggered, this, &MainFrm::mnuFileData_Click);
+    connect(ui.mnuFilePrintSetup, &QAction::triggered, this, &MainFrm::mnuFilePrintSetup_Click);
+    connect(ui.mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    connect(ui.mnuWinTile, &QAction::triggered, ui.mdiArea, &QMdiArea::tileSubWindows);
+    connect(ui.mnuWinCascade, &QAction::triggered, ui.mdiArea, &QMdiArea::cascadeSubWindows);
+    connect(ui.mnuHelpAbout, &QAction::triggered, this, &MainFrm::mnuHelpAbout_Click);
+    connect(ui.mnuHelpUsing, &QAction::triggered, m_help, &HelpViewer::open);
+
+    // Entries whose windows are not part of the program yet: present, disabled.
+    // An entry leaves this list when its window is wired above.
+    m_unavailable = {ui.mnuAdminSystem, ui.mnuAdminCompany, ui.mnuAdmCompress, ui.mnuAdmRepair,
+                     ui.mnuInventoryItems, ui.mnuSalesCustomers, ui.mnuSalesUnpaid};
+    // Report entries carry their report code and option as properties.
+    for (QAction *a : findChildren<QAction *>()) {
+        if (a->property("reportCode").isValid())
+            m_unavailable << a;
+    }
+    for (QAction *a : std::as_const(m_unavailable))
+        a->setEnabled(false);
+}
+
+void MainFrm::enable(QAction *entry, bool on)
+{
+    entry->setEnabled(on && !m_unavailable.contains(entry));
+}
+
+void MainFrm::enable(QMenu *menu, bool on)
+{
+    enable(menu->menuAction(), on);
+}
+
+QList<QAction *> MainFrm::lockedByAdministration() const
+{
+    return {m_ui->mnuAdmCompress, m_ui->mnuAdmRepair, m_ui->mnuReport->menuAction(),
+            m_ui->mnuSales->menuAction(), m_ui->mnuInventory->menuAction()};
+}
+
+bool MainFrm::startUp()
+{
+    {
+        QSettings store(kOrganization, kApplication);
+        m_state.UserSettings = UserPrefs::read(store);
+    }
+    m_state.ProgramFolder = m_programFolder;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    m_state.DataFileName.clear();
+    if (!m_opener.openRoutine()) {
+        m_messenger.setBusy(false);
+        close();
+        return false;
+    }
+    m_messenger.setBusy(false);
+    return true;
+}
+
+int MainFrm::run()
+{
+    if (!startUp())
+        return 0;
+    return QApplication::exec();
+}
+
+void MainFrm::SetStatus(const QString &s)
+{
+    m_ui->lbStatus->setText(s.isEmpty() ? QStringLiteral("Ready") : s);
+}
+
+void MainFrm::SetInvTracking(bool on)
+{
+    m_ui->lbInvTracking->setText(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+}
+
+void MainFrm::SetUserCnt(bool adding)
+{
+    m_userCount += adding ? 1 : -1;
+    if (m_userCount == 0) {
+        enable(m_ui->mnuAdmin, true);
+        SetStatus(QString());
+    } else {
+        enable(m_ui->mnuAdmin, false);
+    }
+}
+
+void MainFrm::AdmNotifyStatus(bool opened)
+{
+    if (opened) {
+        ++m_adminCount;
+        m_ui->lbStatus->setText(QStringLiteral("Database Locked"));
+        for (QAction *a : lockedByAdministration())
+            enable(a, false);
+    } else {
+        --m_adminCount;
+    }
+    if (m_adminCount == 0) {
+        SetStatus(QString());
+        for (QAction *a : lockedByAdministration())
+            enable(a, true);
+        m_opener.sharedReopen();
+    }
+}
+
+void MainFrm::UpdateViews(const QString &frm, int utype, const QString &msg, int code)
+{
+    for (QMdiSubWindow *sub : m_ui->mdiArea->subWindowList()) {
+        QWidget *w = sub->widget();
+        if (!w || w->objectName() == frm)
+            continue;
+        if (w->metaObject()->indexOfMethod("OnUpdate(int,QString,int)") < 0)
+            continue;
+        QMetaObject::invokeMethod(w, "OnUpdate", Q_ARG(int, utype), Q_ARG(QString, msg), Q_ARG(int, code));
+    }
+}
+
+bool MainFrm::adminGate()
+{
+    if (m_adminCount > 0)
+        return true;
+    return m_opener.exclusiveReopen();
+}
+
+QMdiSubWindow *MainFrm::openChild(QWidget *window, bool cascade)
+{
+    BusyPointer busy(m_messenger);
+    QMdiSubWindow *sub = m_ui->mdiArea->addSubWindow(window);
+    window->show();
+    busy.restore();
+    if (cascade)
+        m_ui->mdiArea->cascadeSubWindows();
+    return sub;
+}
+
+void MainFrm::closeQuoteEditor()
+{
+    if (m_quotEdit) {
+        m_quotEdit->close();
+        delete m_quotEdit;
+    }
+}
+
+void MainFrm::pickDataFile()
+{
+    PickData dialog(*m_ctx, this);
+    dialog.run(m_dialogs);
+}
+
+void MainFrm::closeChildWindows()
+{
+    m_ui->mdiArea->closeAllSubWindows();
+    closeQuoteEditor();
+}
+
+void MainFrm::closeMainWindow()
+{
+    close();
+}
+
+void MainFrm::dataFileOpened()
+{
+    m_adminCount = 0;
+    m_userCount = 0;
+    for (QMenu *menu : {m_ui->mnuAdmin, m_ui->mnuSales, m_ui->mnuReport, m_ui->mnuInventory})
+        enable(menu, true);
+    m_ui->lbdata->setText(m_state.DataFileName);
+    SetStatus(QString());
+    SetInvTracking(m_state.AdminInfo.InvTracking);
+}
+
+void MainFrm::mnuFileData_Click()
+{
+    m_opener.openRoutine();
+    m_messenger.setBusy(false);
+}
+
+void MainFrm::mnuFilePrintSetup_Click()
+{
+    m_printers.run(m_dialogs, m_state, this);
+}
+
+void MainFrm::mnuHelpAbout_Click()
+{
+    Aboutbox box(this);
+    m_dialogs.exec(box);
+}
+
+void MainFrm::savePreferences()
+{
+    QSettings store(kOrganization, kApplication);
+    m_state.UserSettings.save(store);
+}
+
+void MainFrm::closeEvent(QCloseEvent *event)
+{
+    // Every other window closes first, each by its own close logic; one that
+    // refuses keeps the program running.
+    m_ui->mdiArea->closeAllSubWindows();
+    for (QMdiSubWindow *sub : m_ui->mdiArea->subWindowList()) {
+        if (sub->isVisible()) {
+            event->ignore();
+            return;
+        }
+    }
+    closeQuoteEditor();
+    m_help->closeWindow();
+    m_state.MainDb.reset();
+    savePreferences();
+    event->accept();
+}

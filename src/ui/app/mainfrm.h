@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/app/appstate.h"
+#include "core/app/datafileframe.h"
+#include "core/app/datafileopener.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/mainwindowops.h"
+#include "ui/common/printersetup.h"
+#include "ui/common/qtmessenger.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+namespace Ui {
+class MainFrm;
+}
+class ContextMenus;
+class HelpViewer;
+class QAction;
+class QMdiSubWindow;
+class QMenu;
+struct UiContext;
+
+/// The main window: a multiple-document frame with the menus, the status strip,
+/// the context menus child windows borrow, start-up and shutdown. It owns the
+/// process-wide state and hands a UiContext to every window it opens.
+///
+/// UpdateViews calls `Q_INVOKABLE void OnUpdate(int Utype, const QString &msg, int code)`
+/// on every child window that declares it.
+class MainFrm : public QMainWindow, public MainWindowOps, private DataFileFrame {
+    Q_OBJECT
+public:
+    /// Seams a test replaces; null members mean the Qt ones, an empty folder the
+    /// program folder.
+    struct Services {
+        Messenger *messenger = nullptr;
+        DialogRunner *dialogs = nullptr;
+        QString programFolder;
+    };
+
+    explicit MainFrm(QWidget *parent = nullptr);
+    explicit MainFrm(const Services &services, QWidget *parent = nullptr);
+    ~MainFrm() override;
+
+    /// Start-up: preferences, program folder, the frame shown, the data file
+    /// opened. False when no data file was opened; the window is closed then.
+    bool startUp();
+    /// Start-up, then the event loop; the program's exit code.
+    int run();
+
+    // What child windows report.
+    void SetStatus(const QString &s) override;
+    void SetUserCnt(bool adding) override;
+    void AdmNotifyStatus(bool opened) override;
+    void SetInvTracking(bool on) override;
+    void UpdateViews(const QString &frm, int utype, const QString &msg, int code) override;
+
+    /// Before an administration window opens: the data file must be held
+    /// exclusively. False when another copy has it open (the user was told and
+    /// the file is open shared again).
+    bool adminGate();
+    /// Opens a child window in the frame with the hourglass; the frame takes it.
+    QMdiSubWindow *openChild(QWidget *window, bool cascade);
+    /// The hidden quote editor is closed before the administration window opens.
+    void closeQuoteEditor();
+
+    AppState &state() { return m_state; }
+    UiContext &context() { return *m_ctx; }
+    DataFileOpener &opener() { return m_opener; }
+    HelpViewer &help() { return *m_help; }
+    qint16 adminCount() const { return m_adminCount; }
+    qint16 userCount() const { return m_userCount; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The open routine's side of the frame.
+    void pickDataFile() override;
+    void closeChildWindows() override;
+    void closeMainWindow() override;
+    void dataFileOpened() override;
+
+    void wireMenus();
+    /// Enables an entry or menu unless its window is not part of the program yet.
+    void enable(QAction *entry, bool on);
+    void enable(QMenu *menu, bool on);
+    QList<QAction *> lockedByAdministration() const;
+    void savePreferences();
+    static void installFontSubstitutes();
+
+    void mnuFileData_Click();
+    void mnuFilePrintSetup_Click();
+    void mnuHelpAbout_Click();
+
+    std::unique_ptr<Ui::MainFrm> m_ui;
+    AppState m_state;
+    QtMessenger m_qtMessenger;
+    QtDialogRunner m_qtDialogs;
+    Messenger &m_messenger;
+    DialogRunner &m_dialogs;
+    PrinterSetup m_printers;
+    ContextMenus *m_menus = nullptr;
+    std::unique_ptr<UiContext> m_ctx;
+    DataFileOpener m_opener;
+    HelpViewer *m_help = nullptr;
+    QString m_programFolder;
+    QList<QAction *> m_unavailable;
+    QPointer<QWidget> m_quotEdit;
+    qint16 m_adminCount = 0;
+    qint16 m_userCount = 0;
+};
