@@ -1,0 +1,120 @@
+#include "core/app/appstate.h"
+#include "core/data/sharedlists.h"
+#include "core/quotes/pricing.h"
+#include "core/quotes/quotestore.h"
+#include "support/recordingmessenger.h"
+#include "support/testdatafile.h"
+
+#include <QProcess>
+#include <QSet>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+int runTool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TALLYMAN_DATA_TOOL), args);
+    p.waitForFinished(120000);
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// Every stored figure is what the pricing gives for the stored lines, rounded as shown.
+void expectStoredTotalsAgreeWithPricing(AppState &state)
+{
+    QuoteStore store(state);
+    QSqlQuery q;
+    ASSERT_FALSE(state.db().select(q, QStringLiteral("SELECT QuoteNum FROM quotes ORDER BY QuoteNum")));
+    QStringList numbers;
+    while (q.next())
+        numbers << q.value(0).toString();
+    q.finish();
+    ASSERT_FALSE(numbers.isEmpty());
+    for (const QString &n : numbers) {
+        QuoteRec rec;
+        rec.QuoteNum = n;
+        ASSERT_TRUE(store.LoadQuote(rec));
+        std::vector<PriceLine> lines;
+        for (int k = 0; k <= rec.ItemTop; ++k)
+            lines.push_back({rec.Items[k][QuoteRec::CellCategory], rec.Items[k][QuoteRec::CellEach],
+                             rec.Items[k][QuoteRec::CellQty]});
+        const Totals t = Pricing::CalcTotals(
+            lines, PriceTerms{rec.Shipping.toPlainText(), rec.Margin, rec.Taxable, state.AdminInfo.TaxRate});
+        ASSERT_TRUE(t.ok()) << n.toStdString();
+        EXPECT_EQ(rec.SubTotal.format(), t.subTotal->format()) << "quote " << n.toStdString();
+        EXPECT_EQ(rec.Tax.format(), t.tax->format()) << "quote " << n.toStdString();
+        EXPECT_EQ(rec.Total.format(), t.total->format()) << "quote " << n.toStdString();
+        EXPECT_EQ(rec.Profit.format(), t.profit->format()) << "quote " << n.toStdString();
+    }
+}
+
+struct OpenFile {
+    explicit OpenFile(const TestDataFile &file)
+    {
+        state.MainDb = file.open();
+        state.messenger = &messenger;
+        SharedLists::load(state.db(), state);
+    }
+    RecordingMessenger messenger;
+    AppState state;
+};
+
+TEST(DemoQuotes, FourProcessesAtOnceGiveEveryQuoteItsOwnNumber)
+{
+    TestDataFile file;
+    ASSERT_EQ(runTool({QStringLiteral("demo"), file.path(), QStringLiteral("--customers"), QStringLiteral("20"),
+                       QStringLiteral("--items"), QStringLiteral("40")}),
+              0);
+    constexpr int Each = 60;
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 4; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(QStringLiteral(TALLYMAN_DATA_TOOL),
+                           {QStringLiteral("demo"), file.path(), QStringLiteral("--quotes"), QString::number(Each),
+                            QStringLiteral("--seed"), QString::number(i + 10)});
+    }
+    for (auto &p : runs) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+
+    OpenFile open(file);
+    QSqlQuery q;
+    ASSERT_FALSE(open.state.db().select(q, QStringLiteral("SELECT QuoteNum FROM quotes")));
+    QSet<int> numbers;
+    while (q.next())
+        numbers.insert(q.value(0).toInt());
+    q.finish();
+    EXPECT_EQ(numbers.size(), 4 * Each);
+    for (int n = 1; n <= 4 * Each; ++n)
+        EXPECT_TRUE(numbers.contains(n)) << n;
+    QVariant counter;
+    ASSERT_FALSE(open.state.db().scalar(QStringLiteral("SELECT QuoteNumber FROM Admin"), {}, &counter));
+    EXPECT_EQ(counter.toInt(), 4 * Each + 1);
+    expectStoredTotalsAgreeWithPricing(open.state);
+}
+
+TEST(DemoQuotes, NewDemoFileHoldsQuotesPricedAsTheEditorPricesThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("demo.mdb"));
+    ASSERT_EQ(runTool({QStringLiteral("create"), path, QStringLiteral("--demo")}), 0);
+    RecordingMessenger messenger;
+    AppState state;
+    DbError e;
+    state.MainDb = Database::open(path, Database::Mode::Shared, &e);
+    ASSERT_TRUE(state.MainDb) << e.description.toStdString();
+    state.messenger = &messenger;
+    SharedLists::load(state.db(), state);
+    QVariant counts;
+    ASSERT_FALSE(state.db().scalar(QStringLiteral("SELECT COUNT(*) || '/' || (SUM(Invoiced) > 0) || '/' || (SUM(Paid) > 0) "
+                                                  "|| '/' || (MAX(ItemTop) > MIN(ItemTop)) FROM quotes"),
+                                   {}, &counts));
+    EXPECT_EQ(counts.toString(), QStringLiteral("600/1/1/1"));
+    expectStoredTotalsAgreeWithPricing(state);
+}
+
+} // namespace
