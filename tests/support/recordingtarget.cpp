@@ -4,7 +4,7 @@ bool RecordingTarget::PaintPicture(const QString &name, int x, int y, int width,
 {
     if (!picturesPaint)
         return false;
-    ops.append({Kind::Picture, x, y, x + width, y + height, name});
+    record(Kind::Picture, x, y, x + width, y + height, name);
     return true;
 }
 
@@ -12,7 +12,23 @@ void RecordingTarget::drawText(int x, int y, const QString &text)
 {
     if (failAfterTexts >= 0 && ofKind(Kind::Text).size() >= failAfterTexts)
         throw DrawFailure(DrawFailure::PrinterError, QStringLiteral("Out of paper"));
-    ops.append({Kind::Text, x, y, x, y, text, fontName(), fontSize(), bold(), italic()});
+    record(Kind::Text, x, y, x, y, text);
+}
+
+void RecordingTarget::record(Kind kind, int x1, int y1, int x2, int y2, const QString &text)
+{
+    Op op;
+    op.kind = kind;
+    op.x = x1;
+    op.y = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    op.text = text;
+    op.font = fontName();
+    op.size = fontSize();
+    op.bold = bold();
+    op.italic = italic();
+    ops.append(op);
 }
 
 QStringList RecordingTarget::texts() const

@@ -11,7 +11,7 @@ class RecordingTarget : public DrawTarget {
 public:
     enum class Kind { Text, Line, Box, Bar, Picture, NewPage, EndDoc };
     struct Op {
-        Kind kind;
+        Kind kind = Kind::Text;
         int x = 0;
         int y = 0;
         int x2 = 0;
@@ -30,8 +30,8 @@ public:
     int TextWidth(const QString &text) const override { return int(text.size()) * fontSize() * 5; }
     int TextHeight(const QString &) const override { return fontSize() * 12; }
     bool PaintPicture(const QString &name, int x, int y, int width, int height) override;
-    void NewPage() override { ops.append({Kind::NewPage}); }
-    void EndDoc() override { ops.append({Kind::EndDoc}); }
+    void NewPage() override { record(Kind::NewPage); }
+    void EndDoc() override { record(Kind::EndDoc); }
 
     /// The texts drawn, in order.
     QStringList texts() const;
@@ -47,11 +47,13 @@ public:
 protected:
     void applyFont(const QString &, int, bool, bool, bool) override {}
     void drawText(int x, int y, const QString &text) override;
-    void drawLine(int x1, int y1, int x2, int y2) override { ops.append({Kind::Line, x1, y1, x2, y2}); }
-    void drawBox(int x1, int y1, int x2, int y2) override { ops.append({Kind::Box, x1, y1, x2, y2}); }
-    void fillBar(int x1, int y1, int x2, int y2) override { ops.append({Kind::Bar, x1, y1, x2, y2}); }
+    void drawLine(int x1, int y1, int x2, int y2) override { record(Kind::Line, x1, y1, x2, y2); }
+    void drawBox(int x1, int y1, int x2, int y2) override { record(Kind::Box, x1, y1, x2, y2); }
+    void fillBar(int x1, int y1, int x2, int y2) override { record(Kind::Bar, x1, y1, x2, y2); }
 
 private:
+    void record(Kind kind, int x1 = 0, int y1 = 0, int x2 = 0, int y2 = 0, const QString &text = QString());
+
     int m_width;
     int m_height;
 };

@@ -57,7 +57,7 @@ void SampleQuote::addQuote(const TestDataFile &file, const Quote &q)
     QVariantList values;
     for (int k = 0; k < Schema::LineColumns; ++k) {
         cols << Schema::lineColumn(k);
-        values << (k < q.lines.size() ? q.lines[k] : QString());
+        values << (k < q.lines.size() ? q.lines[k] : QStringLiteral(""));
     }
     cols << QStringLiteral("QuoteNum") << QStringLiteral("customerID") << QStringLiteral("Date")
          << QStringLiteral("Terms") << QStringLiteral("FOB") << QStringLiteral("ShipVia")

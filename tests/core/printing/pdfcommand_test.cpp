@@ -1,0 +1,89 @@
+#include "support/samplequote.h"
+#include "support/testdatafile.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int code = -1;
+    QString err;
+};
+
+ToolRun runTool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TALLYMAN_DATA_TOOL), QStringList{QStringLiteral("pdf")} + args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PdfCommandTest : public ::testing::Test {
+protected:
+    QString out(const QString &name) const { return file.folder() + name; }
+    TestDataFile file;
+};
+
+TEST_F(PdfCommandTest, WritesAQuotationWithTheLetterheadLinesAndTotals)
+{
+    SampleQuote::addAll(file);
+    const ToolRun run = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QString text = pdfText(out(QStringLiteral("q.pdf")));
+    for (const char *expected : {"Northwind Supply", "Quote:1042", "Date:3/14/2026",
+                                 "Computers, networks and service since 1988", "RETAIL", "John Smith (C# 7 )",
+                                 "Acme Tools", "Widget", "blue, large", "100.00", "300.00", "On-site setup", "50.00",
+                                 "Sub Total:", "$350.00", "$10.00", "$21.60", "$381.60",
+                                 "Delivery to the loading dock", "12 Harbor Road", "Thank you for your business."})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Invoice:")));
+}
+
+TEST_F(PdfCommandTest, WritesAnInvoiceOnlyForAnInvoicedQuote)
+{
+    SampleQuote::addAll(file);
+    const ToolRun refused = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("i.pdf")),
+                                 QStringLiteral("--invoice")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("not invoiced"))) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("i.pdf"))));
+
+    file.exec(QStringLiteral("UPDATE quotes SET Invoiced = 1"));
+    const ToolRun run = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("i.pdf")),
+                             QStringLiteral("--invoice")});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QString text = pdfText(out(QStringLiteral("i.pdf")));
+    for (const char *expected : {"Invoice:1042", "Bill to:", "Purchase Order: PO-7781", "Ship to:", "Mary Jones",
+                                 "Peoria, IL 61602", "Terms:Net 30", "Ship Via: UPS Ground", "$381.60",
+                                 "Thank you for your business."})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(PdfCommandTest, RefusesAQuoteWithMissingItemsAndWritesNothing)
+{
+    SampleQuote::addAll(file);
+    file.exec(QStringLiteral("DELETE FROM items WHERE ItemNum = 'W100'"));
+    const ToolRun run = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Print cancelled, items missing"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("q.pdf"))));
+}
+
+TEST_F(PdfCommandTest, AnUnwritableFileIsReportedWithItsReason)
+{
+    SampleQuote::addAll(file);
+    const ToolRun run = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("no/such/folder/q.pdf"))});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("75 : Can't write"))) << run.err.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,256 @@
+#include "core/common/clock.h"
+#include "core/printing/quotedocument.h"
+#include "support/recordingmessenger.h"
+#include "support/recordingtarget.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = RecordingTarget::Kind;
+
+struct Line {
+    const char *category;
+    const char *description;
+    const char *itemNum;
+    const char *each;
+    const char *qty;
+};
+
+QuoteRec quoteWith(std::initializer_list<Line> lines, const QString &margin = QStringLiteral("25"))
+{
+    QuoteRec q;
+    q.QuoteNum = QStringLiteral("1042");
+    q.Date = QStringLiteral("3/14/2026");
+    q.CustName = QStringLiteral("John Smith");
+    q.CustomerID = QStringLiteral("7");
+    q.AcctName = QStringLiteral("RETAIL");
+    q.Margin = margin;
+    int k = 0;
+    for (const Line &l : lines) {
+        auto &row = q.Items[size_t(k++)];
+        row[QuoteRec::CellCategory] = QString::fromLatin1(l.category);
+        row[QuoteRec::CellDescription] = QString::fromLatin1(l.description);
+        row[QuoteRec::CellItemNum] = QString::fromLatin1(l.itemNum);
+        row[QuoteRec::CellEach] = QString::fromLatin1(l.each);
+        row[QuoteRec::CellQty] = QString::fromLatin1(l.qty);
+    }
+    q.ItemTop = qint16(k - 1);
+    return q;
+}
+
+QuoteRec quoteOfLines(int count)
+{
+    QuoteRec q = quoteWith({});
+    for (int k = 0; k < count; ++k) {
+        auto &row = q.Items[size_t(k)];
+        row[QuoteRec::CellCategory] = QStringLiteral("Hardware");
+        row[QuoteRec::CellDescription] = QStringLiteral("Part %1").arg(k);
+        row[QuoteRec::CellItemNum] = QStringLiteral("P%1").arg(k);
+        row[QuoteRec::CellEach] = QStringLiteral("1.00");
+        row[QuoteRec::CellQty] = QStringLiteral("1");
+    }
+    q.ItemTop = qint16(count - 1);
+    return q;
+}
+
+class QuoteDocumentTest : public ::testing::Test {
+protected:
+    RecordingTarget draw(const QuoteRec &q, DocumentKind kind = DocumentKind::Quotation,
+                         DocumentFonts fonts = DocumentFonts::forPrinter())
+    {
+        RecordingTarget t;
+        QuoteDocument doc(q, admin, clock, messenger);
+        doc.selectFonts(fonts);
+        ok = doc.draw(kind, t);
+        return t;
+    }
+
+    AdminRecord admin;
+    Clock clock;
+    RecordingMessenger messenger;
+    bool ok = false;
+};
+
+// Texts drawn on the same text line as `anchor`.
+QStringList rowOf(const RecordingTarget &t, const QString &anchor)
+{
+    const RecordingTarget::Op *a = t.text(anchor);
+    QStringList out;
+    if (!a)
+        return out;
+    for (const auto &op : t.ofKind(Kind::Text)) {
+        if (qAbs(op.y - a->y) < 20)
+            out << op.text;
+    }
+    return out;
+}
+
+TEST_F(QuoteDocumentTest, GoodsAreMarkedUpAndServiceLinesPrintTheirEach)
+{
+    for (DocumentKind kind : {DocumentKind::Quotation, DocumentKind::Invoice}) {
+        const RecordingTarget t = draw(quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"},
+                                                  {"Service", "On-site setup", "S1", "50.00", "2"}}),
+                                       kind);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(rowOf(t, QStringLiteral("W100")),
+                  (QStringList{"3", "W100", "Widget", "100.00", "300.00"}));
+        EXPECT_EQ(rowOf(t, QStringLiteral("S1")),
+                  (QStringList{"2", "S1", "On-site setup", "50.00", "100.00"}));
+    }
+}
+
+TEST_F(QuoteDocumentTest, AZeroOrEmptyMarginLeavesGoodsAtTheirEach)
+{
+    for (const QString &margin : {QStringLiteral("0"), QString()}) {
+        const RecordingTarget t = draw(quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}}, margin));
+        EXPECT_EQ(rowOf(t, QStringLiteral("W100")), (QStringList{"3", "W100", "Widget", "80.00", "240.00"}));
+    }
+}
+
+TEST_F(QuoteDocumentTest, ADescriptionWithABarPrintsTwoSmallLinesInItsRow)
+{
+    const RecordingTarget t = draw(quoteWith({{"Hardware", "Widget|blue, large", "W100", "80.00", "1"}}));
+    const auto *item = t.text(QStringLiteral("W100"));
+    const auto *first = t.text(QStringLiteral("Widget"));
+    const auto *second = t.text(QStringLiteral("blue, large"));
+    ASSERT_TRUE(item && first && second);
+    EXPECT_FALSE(t.texts().contains(QStringLiteral("Widget|blue, large")));
+    EXPECT_EQ(first->size, DocumentFonts::forPrinter().size(1));
+    EXPECT_EQ(second->size, first->size);
+    EXPECT_EQ(first->x, second->x);
+    // Raised above the row's text line, the second line below it, both inside the row.
+    const auto boxes = t.ofKind(Kind::Box);
+    ASSERT_EQ(boxes.size(), 1);
+    const int rh = (boxes[0].y2 - boxes[0].y) / 22;
+    const int rowTop = boxes[0].y + rh;
+    EXPECT_LT(first->y, item->y);
+    EXPECT_GT(second->y, first->y);
+    EXPECT_GE(first->y, rowTop);
+    EXPECT_LE(second->y + 12 * second->size, rowTop + rh);
+}
+
+TEST_F(QuoteDocumentTest, RowsPerPageAre22UpTo21LinesThen26)
+{
+    for (const auto &[lines, rows] : {std::pair{21, 22}, std::pair{22, 26}, std::pair{1, 22}, std::pair{25, 26}}) {
+        const QuoteRec q = quoteOfLines(lines);
+        EXPECT_EQ(QuoteDocument::RowsPerPage(q), rows) << lines << " lines";
+        const RecordingTarget t = draw(q);
+        const auto box = t.ofKind(Kind::Box).value(0);
+        const auto headerLine = t.ofKind(Kind::Line).value(0);
+        EXPECT_EQ(headerLine.y - box.y, (box.y2 - box.y) / rows) << lines << " lines";
+        EXPECT_TRUE(t.text(QStringLiteral("P%1").arg(lines - 1))) << lines << " lines";
+    }
+}
+
+TEST_F(QuoteDocumentTest, TotalsPrintWithDollarSignsBesideTheirLabels)
+{
+    QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
+    q.SubTotal = Currency::parse(QStringLiteral("300"));
+    q.Shipping = Currency::parse(QStringLiteral("10"));
+    q.Tax = Currency::parse(QStringLiteral("18.6"));
+    q.Total = Currency::parse(QStringLiteral("328.6"));
+    for (DocumentKind kind : {DocumentKind::Quotation, DocumentKind::Invoice}) {
+        const RecordingTarget t = draw(q, kind);
+        const std::pair<QString, QString> expected[] = {{"Sub Total:", "$300.00"},
+                                                        {"Shipping:", "$10.00"},
+                                                        {"Tax:", "$18.60"},
+                                                        {"Total cost:", "$328.60"}};
+        int previousY = -1;
+        for (const auto &[label, value] : expected) {
+            const auto *l = t.text(label);
+            const auto *v = t.text(value);
+            ASSERT_TRUE(l && v) << label.toStdString();
+            EXPECT_EQ(l->y, v->y);
+            EXPECT_LT(l->x, v->x);
+            EXPECT_GT(l->y, previousY);
+            previousY = l->y;
+        }
+        // All values start at one x: right of the page less the subtotal's width.
+        EXPECT_EQ(t.text(QStringLiteral("$10.00"))->x, t.text(QStringLiteral("$300.00"))->x);
+    }
+}
+
+TEST_F(QuoteDocumentTest, NotesPrintUpToTheFirstEmptyLine)
+{
+    QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
+    q.Comments = QString(74, u'a') + u' ' + QString(55, u'b');
+    const RecordingTarget t = draw(q);
+    const auto *first = t.text(QString(74, u'a'));
+    const auto *second = t.text(QString(55, u'b'));
+    ASSERT_TRUE(first && second);
+    EXPECT_GT(second->y, first->y);
+    EXPECT_EQ(first->y, t.text(QStringLiteral("Sub Total:"))->y);
+}
+
+TEST_F(QuoteDocumentTest, HeadersAndCustomerBlock)
+{
+    admin.CompanyName = QStringLiteral("Northwind Supply");
+    admin.Header = QStringLiteral("Since 1988");
+    QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
+    q.Company = QStringLiteral("Acme Tools");
+    q.ShipTo = {QStringLiteral("Mary Jones"), QStringLiteral("9 Dock Lane"), QStringLiteral("Peoria, IL  61602"),
+                QStringLiteral("555-0123")};
+    clock.setFixed(QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
+
+    const QStringList quotation = draw(q).texts();
+    for (const char *text : {"Northwind Supply", "Quote:1042", "Date:3/14/2026", "Since 1988", "Acct: ", "RETAIL",
+                             "Name:", "John Smith (C# 7 )", "Company:", "Acme Tools"})
+        EXPECT_TRUE(quotation.contains(QString::fromLatin1(text))) << text;
+
+    const QStringList invoice = draw(q, DocumentKind::Invoice).texts();
+    for (const char *text : {"Invoice:1042", "4/2/2026", "Bill to:", "Ship to:", "Mary Jones", "Date:3/14/2026"})
+        EXPECT_TRUE(invoice.contains(QString::fromLatin1(text))) << text;
+    EXPECT_FALSE(invoice.contains(QStringLiteral("Since 1988")));
+    EXPECT_FALSE(invoice.contains(QStringLiteral("Acct: ")));
+}
+
+TEST_F(QuoteDocumentTest, TheLogoPaintsOnlyOnThePrinterAndItsFailureRaisesTheFooter)
+{
+    const QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
+    const int th3 = 12 * DocumentFonts::forPrinter().size(3);
+
+    RecordingTarget withLogo;
+    QuoteDocument doc(q, admin, clock, messenger);
+    ASSERT_TRUE(doc.DrawQuotation(withLogo));
+    ASSERT_EQ(withLogo.ofKind(Kind::Picture).size(), 1);
+    EXPECT_EQ(withLogo.ofKind(Kind::Picture)[0].text, QuoteDocument::logoPicture());
+    auto footerBarY = [](const RecordingTarget &t) { return t.ofKind(Kind::Bar).value(1).y; };
+    EXPECT_EQ(footerBarY(withLogo), withLogo.ScaleHeight() - 3 * th3);
+
+    RecordingTarget noLogo;
+    noLogo.picturesPaint = false;
+    ASSERT_TRUE(doc.DrawQuotation(noLogo));
+    EXPECT_EQ(footerBarY(noLogo), noLogo.ScaleHeight() - 4 * th3);
+    // The width factor 1.11 widens the columns.
+    EXPECT_GT(noLogo.text(QStringLiteral("Each"))->x, withLogo.text(QStringLiteral("Each"))->x);
+
+    RecordingTarget preview;
+    doc.selectFonts(DocumentFonts::forPreview());
+    ASSERT_TRUE(doc.DrawQuotation(preview));
+    EXPECT_TRUE(preview.ofKind(Kind::Picture).isEmpty());
+    EXPECT_EQ(preview.text(QStringLiteral("W100"))->size, DocumentFonts::forPreview().size(1));
+    EXPECT_EQ(preview.text(QStringLiteral("Qty"))->size, DocumentFonts::forPreview().size(4));
+}
+
+TEST_F(QuoteDocumentTest, AFailureShowsItsNumberAndDescriptionAndRestoresThePointer)
+{
+    RecordingTarget t;
+    t.failAfterTexts = 3;
+    QuoteDocument doc(quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}}), admin, clock, messenger);
+    EXPECT_FALSE(doc.DrawQuotation(t));
+    ASSERT_EQ(messenger.shown.size(), 1);
+    EXPECT_EQ(messenger.shown[0].text, QStringLiteral("482 : Out of paper"));
+    EXPECT_EQ(messenger.shown[0].title, QStringLiteral("ERROR"));
+    EXPECT_EQ(messenger.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(messenger.beeps, 1);
+    EXPECT_FALSE(messenger.busy);
+    EXPECT_EQ(t.texts().size(), 3);
+
+    messenger.clear();
+    draw(quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}}, QStringLiteral("2x5")));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(messenger.lastText(), QStringLiteral("13 : Type mismatch"));
+}
+
+} // namespace
