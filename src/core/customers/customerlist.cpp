@@ -26,14 +26,6 @@ void CustomerList::remove(int k)
         m_entries.removeAt(k);
 }
 
-void CustomerList::update(int k, const QString &first, const QString &last, const QString &company)
-{
-    if (k < 0 || k >= m_entries.size())
-        return;
-    m_entries[k].ListName = CustomerEntry::nameOf(last, first);
-    m_entries[k].ListCompany = company;
-}
-
 QString CustomerList::line(int k, bool byName) const
 {
     const CustomerEntry &e = m_entries.at(k);

@@ -28,8 +28,6 @@ public:
     void assign(QList<CustomerEntry> entries) { m_entries = std::move(entries); }
     /// Removes entry k; the entries after it move down one place.
     void remove(int k);
-    /// After an edit: new name and company; the number is kept.
-    void update(int k, const QString &first, const QString &last, const QString &company);
 
     /// Every entry's line with its index as item data, in entry order.
     QList<QPair<QString, int>> lines(bool byName) const;

@@ -62,16 +62,6 @@ TEST(CustomerListModel, RemovingAnEntryMovesTheLaterOnesDownAndRenumbersTheLines
     EXPECT_EQ(lines[2].second, 2);
 }
 
-TEST(CustomerListModel, AnEditRewritesNameAndCompanyButKeepsTheNumber)
-{
-    CustomerList list;
-    list.add({"Old,Name", "Old Co", "7"});
-    list.update(0, "Jane", "Doe", "New Co");
-    EXPECT_EQ(list.at(0).ListName, "Doe,Jane");
-    EXPECT_EQ(list.at(0).ListCompany, "New Co");
-    EXPECT_EQ(list.at(0).ListNumber, "7");
-}
-
 TEST(CustomerListModel, NamePartsSplitAtTheFirstComma)
 {
     const CustomerEntry e{"Smith,John,Jr", "", "1"};
