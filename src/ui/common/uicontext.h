@@ -6,6 +6,7 @@ class DialogRunner;
 class MainWindowOps;
 class PrinterSetup;
 class Messenger;
+class QuoteEditorHost;
 
 /// What every window is handed by the main window (or by a test).
 struct UiContext {
@@ -15,4 +16,6 @@ struct UiContext {
     ContextMenus &menus;
     MainWindowOps &main;
     PrinterSetup &printers;
+    /// The one quote editor; set by its owner (the main window, or a test).
+    QuoteEditorHost *quoteEditors = nullptr;
 };

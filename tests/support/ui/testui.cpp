@@ -13,6 +13,8 @@ TestUi::TestUi(const QString &fileName) : file(fileName)
     reload();
     menus = std::make_unique<ContextMenus>(state, &menuOwner);
     ctx = std::make_unique<UiContext>(UiContext{state, messenger, dialogs, *menus, main, printers});
+    quoteEditors = std::make_unique<QuoteEditorHost>(*ctx, nullptr);
+    ctx->quoteEditors = quoteEditors.get();
 }
 
 TestUi::~TestUi() = default;

@@ -8,6 +8,7 @@
 #include "ui/common/contextmenus.h"
 #include "ui/common/printersetup.h"
 #include "ui/common/uicontext.h"
+#include "ui/quotes/quoteeditorhost.h"
 
 #include <QWidget>
 #include <memory>
@@ -31,4 +32,6 @@ public:
     std::unique_ptr<ContextMenus> menus;
     PrinterSetup printers;
     std::unique_ptr<UiContext> ctx;
+    /// The one quote editor, as the main window keeps it (ctx->quoteEditors).
+    std::unique_ptr<QuoteEditorHost> quoteEditors;
 };

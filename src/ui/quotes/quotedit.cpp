@@ -1,0 +1,681 @@
+#include "ui/quotes/quotedit.h"
+
+#include "ui_quotedit.h"
+
+#include "core/app/appstate.h"
+#include "core/common/messenger.h"
+#include "core/quotes/itemcatalog.h"
+#include "core/quotes/pricing.h"
+#include "core/quotes/quotesavesequence.h"
+#include "core/quotes/quotestore.h"
+#include "ui/common/contextmenus.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/keyfilter.h"
+#include "ui/common/mainwindowops.h"
+#include "ui/common/uicontext.h"
+#include "ui/quotes/setitem.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+
+namespace {
+
+// Quote grid columns.
+enum { ColCategory = 0, ColItemNum, ColDescription, ColEach, ColQty, ColAdj, ColCatIndex, QuoteCols };
+// Catalogue grid columns.
+enum { ProdItemNum = 0, ProdDescription, ProdEach, ProdOnHand, ProdCategory, ProdCols };
+
+QString letters(int n)
+{
+    return QString(n, u'a');
+}
+
+const QString &editingStatus()
+{
+    static const QString s = QStringLiteral("Editing quote/invoice");
+    return s;
+}
+
+} // namespace
+
+QuotEdit::QuotEdit(UiContext &ctx, QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::QuotEdit>()), m_ctx(ctx),
+      InvoiceHint(QStringLiteral("No item changes on invoices"))
+{
+    m_ui->setupUi(this);
+
+    m_ui->ckMovePick->setChecked(m_ctx.state.UserSettings.QEditDown != 0);
+    m_ui->ckUseCats->setChecked(m_ctx.state.UserSettings.QEditCat != 0);
+    applyUseCats();
+
+    // Black on white whatever the desktop theme.
+    const QList<QWidget *> boxes{m_ui->txtQuant,  m_ui->txtItemstrg, m_ui->txtSubtotal, m_ui->txtPO,
+                                 m_ui->txtTerms,  m_ui->txtFOB,      m_ui->txtShipVia,  m_ui->txtShipDate,
+                                 m_ui->txtComments, m_ui->txtMargin, m_ui->txtShipCost, m_ui->gridProd,
+                                 m_ui->Grid,      m_ui->lstCats};
+    for (QWidget *w : boxes) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::Text, Qt::black);
+        w->setPalette(p);
+    }
+
+    setUpGrids();
+    setUpKeyFilters();
+    m_ui->lstCats->addItems(m_ctx.state.CategoryList);
+
+    connect(m_ui->ckUseCats, &QCheckBox::clicked, this, &QuotEdit::useCatsClicked);
+    connect(m_ui->ckMovePick, &QCheckBox::clicked, this, &QuotEdit::movePickClicked);
+    connect(m_ui->lstCats, &QListWidget::currentRowChanged, this, &QuotEdit::categoryClicked);
+    connect(m_ui->cmdFindItems, &QPushButton::clicked, this, &QuotEdit::findItemsClicked);
+    connect(m_ui->gridProd, &Grid::cellDoubleClickedAt, this, [this](int row, int) { catalogueDoubleClicked(row); });
+    connect(m_ui->Grid, &Grid::cellClickedAt, this, [this](int row, int) { gridClicked(row); });
+    connect(m_ui->Grid, &Grid::cellDoubleClickedAt, this, &QuotEdit::gridDoubleClicked);
+    connect(m_ui->Grid, &Grid::rightReleased, this, &QuotEdit::gridRightReleased);
+    connect(m_ui->txtMargin, &QLineEdit::textChanged, this, &QuotEdit::marginChanged);
+    connect(m_ui->txtShipCost, &QLineEdit::textChanged, this, &QuotEdit::shipCostChanged);
+    connect(m_ui->txtSubtotal, &QLineEdit::textChanged, this,
+            [this](const QString &t) { m_ui->cmdSubTotal->setEnabled(!t.isEmpty()); });
+    connect(m_ui->cmdSubTotal, &QPushButton::clicked, this, &QuotEdit::subTotalClicked);
+    connect(m_ui->ckTaxable, &QCheckBox::toggled, this, &QuotEdit::CalcTotals);
+    connect(m_ui->cmdHints, &QPushButton::clicked, this, &QuotEdit::hintsClicked);
+    connect(m_ui->cmdAttn, &QPushButton::clicked, this, &QuotEdit::attnClicked);
+    connect(m_ui->cmdSave, &QPushButton::clicked, this, &QuotEdit::saveClicked);
+    connect(m_ui->cmdCancel, &QPushButton::clicked, this, &QuotEdit::reject);
+}
+
+QuotEdit::~QuotEdit() = default;
+
+void QuotEdit::setUpGrids()
+{
+    Grid &g = *m_ui->Grid;
+    g.setCols(QuoteCols);
+    g.setHeadings({QStringLiteral("Category"), QStringLiteral("Item #"), QStringLiteral("Description"),
+                   QStringLiteral("Each"), QStringLiteral("Q'ty"), QStringLiteral("Adj."), QString()});
+    g.setColumnWidthText(ColCategory, letters(13));
+    g.setColumnWidthText(ColItemNum, letters(13));
+    g.setColumnWidthText(ColDescription, letters(31));
+    g.setColumnWidthText(ColEach, letters(8));
+    g.setColumnWidthText(ColQty, QStringLiteral("Q0ty"));
+    g.setColumnWidthText(ColAdj, QStringLiteral("00.000"));
+    g.hideCol(ColCatIndex);
+    g.setRows(2);
+
+    // The "On hand" column is there only while stock is tracked; the item number
+    // takes its room otherwise.
+    const bool tracking = m_ctx.state.AdminInfo.InvTracking;
+    Grid &p = *m_ui->gridProd;
+    p.setCols(ProdCols);
+    p.setHeadings({QStringLiteral("Item #"), QStringLiteral("Description"), QStringLiteral("Each"),
+                   QStringLiteral("On hand"), QString()});
+    p.setColumnWidthText(ProdItemNum, letters(tracking ? 13 : 19));
+    p.setColumnWidthText(ProdDescription, letters(31));
+    p.setColumnWidthText(ProdEach, QStringLiteral("AAAAAAAA"));
+    p.setColumnWidthText(ProdOnHand, letters(8));
+    p.hideCol(ProdOnHand, !tracking);
+    p.hideCol(ProdCategory);
+    p.setRows(2);
+}
+
+void QuotEdit::setUpKeyFilters()
+{
+    Messenger &m = m_ctx.messenger;
+    new KeyFilter(m_ui->txtQuant, m, KeyFilter::digits(true));
+    auto *search = new KeyFilter(m_ui->txtItemstrg, m, KeyFilter::allBut(u'*'));
+    search->setEnterAction([this] { findItemsClicked(); });
+    auto *notes = new KeyFilter(m_ui->txtComments, m, KeyFilter::codes(32, 122));
+    notes->setMaxLength(200);
+    new KeyFilter(m_ui->txtMargin, m, KeyFilter::decimal(2));
+    new KeyFilter(m_ui->txtShipCost, m, KeyFilter::decimal(4));
+    new KeyFilter(m_ui->txtSubtotal, m, KeyFilter::decimal());
+}
+
+// ---- set-up ---------------------------------------------------------------------------------
+
+void QuotEdit::SetUp()
+{
+    QuoteRec &q = m_ctx.state.CurrentQuote;
+    selectCategory(0);
+    m_ui->Grid->setRows(2);
+
+    m_ui->ssQuote->setTitle(q.Invoiced ? QStringLiteral("Invoice items") : QStringLiteral("Quote items"));
+    setWindowTitle(q.CustName + QStringLiteral(" (") + (q.Invoiced ? QStringLiteral("Invoice:") : QStringLiteral("Quote:"))
+                   + (q.IsNew ? QStringLiteral(" ?") : q.QuoteNum) + QStringLiteral(")  Alt H for Hints"));
+
+    m_ui->Grid->clearRow(1);
+    m_ui->cmdAttn->setEnabled(false);
+    q.Saved = false;
+    LineCount = 0;
+
+    m_ui->ckTaxable->setChecked(q.Taxable);
+
+    setSilently(m_ui->txtMargin, QStringLiteral("0"));
+    m_ui->txtShipDate->clear();
+    m_ui->txtComments->clear();
+    m_ui->txtPO->clear();
+    m_ui->txtTerms->clear();
+    m_ui->txtFOB->clear();
+    setSilently(m_ui->txtShipCost, QString());
+    m_ui->txtShipVia->clear();
+    m_ui->txtQuant->setText(QStringLiteral("1"));
+    ClearTotals();
+
+    if (!q.Loaded) {
+        // A brand-new quote: the caller put the customer's default margin here.
+        m_ui->txtMargin->setText(q.Margin);
+        m_ctx.messenger.setBusy(false);
+        return;
+    }
+
+    if (q.ItemsMissing) {
+        m_ctx.messenger.alert(QStringLiteral("Items were missing. Click the Items ???") + u'\n'
+                                  + QStringLiteral("button for the list."),
+                              QStringLiteral("Warning"), MsgIcon::Information);
+        m_ui->cmdAttn->setEnabled(true);
+    }
+
+    setSilently(m_ui->txtMargin, q.Margin);
+    setSilently(m_ui->txtShipCost, q.Shipping.toPlainText());
+    m_ui->txtShipVia->setText(q.ShipVia);
+    m_ui->txtTerms->setText(q.Terms);
+    m_ui->txtFOB->setText(q.FOB);
+    m_ui->txtPO->setText(q.PurchaseOrder);
+    if (!q.ShipDate.isEmpty())
+        m_ui->txtShipDate->setText(q.ShipDate);
+    m_ui->txtComments->setPlainText(q.Comments);
+
+    Grid &g = *m_ui->Grid;
+    static constexpr int cellOfColumn[QuoteCols] = {QuoteRec::CellCategory, QuoteRec::CellItemNum,
+                                                    QuoteRec::CellDescription, QuoteRec::CellEach,
+                                                    QuoteRec::CellQty, QuoteRec::CellAdj, QuoteRec::CellCatIndex};
+    for (int k = 0; k <= q.ItemTop && k < MaxLines; ++k) {
+        ++LineCount;
+        if (LineCount > 1)
+            g.insertRowAt(g.Rows());
+        for (int c = 0; c < QuoteCols; ++c)
+            g.setTextMatrix(LineCount, c, q.Items[k][cellOfColumn[c]]);
+    }
+
+    CalcTotals();
+    m_ctx.messenger.setBusy(false);
+    m_settingUp = true;
+    g.setRow(1);
+    gridClicked(1);
+    m_settingUp = false;
+}
+
+void QuotEdit::setSilently(QLineEdit *box, const QString &text)
+{
+    // The change handler clears the flag if the text really changes; an unchanged
+    // text raises no change, so the flag must not outlive the assignment.
+    SkipChange = true;
+    box->setText(text);
+    SkipChange = false;
+}
+
+// ---- catalogue ------------------------------------------------------------------------------
+
+void QuotEdit::applyUseCats()
+{
+    const bool cats = m_ui->ckUseCats->isChecked();
+    m_ui->lstCats->setVisible(cats);
+    m_ui->ckMovePick->setVisible(cats);
+    m_ui->frmSelectItems->setVisible(!cats);
+}
+
+void QuotEdit::useCatsClicked()
+{
+    m_ctx.state.UserSettings.QEditCat = m_ui->ckUseCats->isChecked() ? 1 : 0;
+    applyUseCats();
+    resetCatalogue();
+    if (m_ui->ckUseCats->isChecked())
+        categoryClicked();
+}
+
+void QuotEdit::movePickClicked()
+{
+    m_ctx.state.UserSettings.QEditDown = m_ui->ckMovePick->isChecked() ? 1 : 0;
+}
+
+void QuotEdit::selectCategory(int index)
+{
+    if (index < 0 || index >= m_ui->lstCats->count())
+        return;
+    if (m_ui->lstCats->currentRow() == index)
+        categoryClicked();  // selecting the same entry again still reloads it
+    else
+        m_ui->lstCats->setCurrentRow(index);
+}
+
+void QuotEdit::categoryClicked()
+{
+    const QListWidgetItem *it = m_ui->lstCats->currentItem();
+    if (!it)
+        return;
+    fillItemGrid(true, it->text().trimmed());
+}
+
+void QuotEdit::findItemsClicked()
+{
+    const QString text = m_ui->txtItemstrg->text().trimmed();
+    m_ui->txtItemstrg->setText(text);
+    if (text.isEmpty()) {
+        m_ctx.messenger.alert(QStringLiteral("Enter something to search for"));
+        return;
+    }
+    fillItemGrid(false, text);
+}
+
+void QuotEdit::resetCatalogue()
+{
+    m_ui->gridProd->setRows(2);
+    m_ui->gridProd->clearRow(1);
+}
+
+void QuotEdit::fillItemGrid(bool byCategory, const QString &value)
+{
+    resetCatalogue();
+    QList<CatalogItem> items;
+    BusyPointer busy(m_ctx.messenger);
+    const DbError e = byCategory ? ItemCatalog::byCategory(m_ctx.state.db(), value, items)
+                                 : ItemCatalog::byItemPrefix(m_ctx.state.db(), value, items);
+    if (e) {
+        busy.restore();
+        m_ctx.messenger.show(QStringLiteral("Problem with Items table:") + e.description);
+        return;
+    }
+    if (items.isEmpty())
+        return;
+    Grid &p = *m_ui->gridProd;
+    p.setUpdatesEnabled(false);
+    p.setRows(int(items.size()) + 1);
+    for (int i = 0; i < items.size(); ++i) {
+        const CatalogItem &it = items.at(i);
+        const int r = i + 1;
+        p.setTextMatrix(r, ProdItemNum, it.ItemNum);
+        p.setTextMatrix(r, ProdDescription, it.Description);
+        p.setTextMatrix(r, ProdEach, it.Cost.format());
+        p.setTextMatrix(r, ProdOnHand, QString::number(it.NumOnHand));
+        // Kept in both modes: an added line takes its category from here.
+        p.setTextMatrix(r, ProdCategory, it.Category);
+    }
+    p.setUpdatesEnabled(true);
+}
+
+// ---- adding and changing lines --------------------------------------------------------------
+
+bool QuotEdit::isInvoice() const
+{
+    return m_ctx.state.CurrentQuote.Invoiced;
+}
+
+void QuotEdit::refuseOnInvoice()
+{
+    m_ctx.messenger.alert(InvoiceHint, QString(), MsgIcon::Information);
+}
+
+void QuotEdit::catalogueDoubleClicked(int row)
+{
+    if (isInvoice()) {
+        refuseOnInvoice();
+        return;
+    }
+    Grid &p = *m_ui->gridProd;
+    if (row < 1)
+        return;
+    p.highlight(row, ProdItemNum, ProdEach);
+    const QString itemNum = p.TextMatrix(row, ProdItemNum);
+    if (itemNum.trimmed().isEmpty())
+        return;
+    if (LineCount >= MaxLines) {
+        m_ctx.messenger.alert(QStringLiteral(" %1 item limit.").arg(MaxLines), QString(), MsgIcon::Exclamation);
+        return;
+    }
+
+    QString quantity = m_ui->txtQuant->text().isEmpty() ? QStringLiteral("1") : m_ui->txtQuant->text();
+    QString each = p.TextMatrix(row, ProdEach);
+    if (!SetItem::ask(m_ctx, this, QStringLiteral("Add item ") + itemNum, quantity, each))
+        return;
+
+    const bool cats = m_ui->ckUseCats->isChecked();
+    const QString category = cats && m_ui->lstCats->currentItem() ? m_ui->lstCats->currentItem()->text()
+                                                                  : p.TextMatrix(row, ProdCategory);
+    int position = 0;
+    if (cats)
+        position = qMax(0, m_ui->lstCats->currentRow());
+    else
+        position = qMax(0, m_ctx.state.CategoryList.indexOf(category));
+
+    // Lines stay grouped in category-list order: a new line goes after the lines
+    // of its own category and before the first line of a later one.
+    Grid &g = *m_ui->Grid;
+    ++LineCount;
+    int at = LineCount;
+    if (LineCount > 1) {
+        for (int r = 1; r < LineCount; ++r) {
+            if (g.TextMatrix(r, ColCatIndex).toInt() > position) {
+                at = r;
+                break;
+            }
+        }
+        g.insertRowAt(at);
+    }
+    g.setTextMatrix(at, ColCategory, category);
+    g.setTextMatrix(at, ColItemNum, itemNum);
+    g.setTextMatrix(at, ColDescription, p.TextMatrix(row, ProdDescription));
+    g.setTextMatrix(at, ColEach, each);
+    g.setTextMatrix(at, ColQty, quantity);
+    g.setTextMatrix(at, ColAdj, QString());
+    g.setTextMatrix(at, ColCatIndex, QString::number(position));
+
+    CalcTotals();
+    g.setRow(at);
+    g.highlight(at, ColCategory, ColEach);
+
+    const int current = m_ui->lstCats->currentRow();
+    if (cats && m_ui->ckMovePick->isChecked() && current >= 0 && current < m_ui->lstCats->count() - 1)
+        selectCategory(current + 1);
+}
+
+void QuotEdit::gridClicked(int row)
+{
+    if (isInvoice() && !m_settingUp) {
+        refuseOnInvoice();
+        return;
+    }
+    if (row < 1 || row > LineCount)
+        return;
+    m_ui->Grid->highlight(row, ColCategory, ColEach);
+}
+
+void QuotEdit::gridRightReleased(const QPoint &globalPos)
+{
+    if (isInvoice() || LineCount == 0 || m_ui->Grid->Row() == 0)
+        return;
+    m_ctx.state.SetItemChoice = -1;
+    m_ctx.dialogs.popup(*m_ctx.menus.mnuSetItem, globalPos);
+    if (m_ctx.state.SetItemChoice == 0)
+        PopEdit();
+    else if (m_ctx.state.SetItemChoice == 1)
+        PopDelete();
+}
+
+void QuotEdit::PopEdit()
+{
+    Grid &g = *m_ui->Grid;
+    const int row = g.Row();
+    if (row < 1 || row > LineCount)
+        return;
+    QString quantity = g.TextMatrix(row, ColQty);
+    QString each = g.TextMatrix(row, ColEach);
+    if (!SetItem::ask(m_ctx, this, QStringLiteral("Change item ") + g.TextMatrix(row, ColItemNum), quantity, each))
+        return;
+    g.setTextMatrix(row, ColQty, quantity);
+    g.setTextMatrix(row, ColEach, each);
+    CalcTotals();
+    g.setRow(1);
+}
+
+void QuotEdit::PopDelete()
+{
+    Grid &g = *m_ui->Grid;
+    const int row = g.Row();
+    if (row < 1 || row > LineCount || g.TextMatrix(row, ColItemNum).trimmed().isEmpty())
+        return;
+    if (g.Rows() > 2)
+        g.removeRowAt(row);
+    else
+        g.clearRow(row);
+    --LineCount;
+    CalcTotals();
+    g.setRow(1);
+}
+
+void QuotEdit::gridDoubleClicked(int row, int col)
+{
+    if (isInvoice() || row < 1 || row > LineCount)
+        return;
+    Grid &g = *m_ui->Grid;
+    if (col != ColAdj) {
+        m_ctx.messenger.alert(QStringLiteral("RIGHT click for a menu"), QString(), MsgIcon::Information);
+        return;
+    }
+    const Currency adjustment = Currency::parseLeading(g.TextMatrix(row, ColAdj));
+    if (adjustment.isZero()) {
+        m_ctx.messenger.alert(QStringLiteral("No price adjustment on this item"), QString(), MsgIcon::Information);
+        return;
+    }
+    try {
+        const Currency each = Currency::parse(g.TextMatrix(row, ColEach)) + adjustment;
+        g.setTextMatrix(row, ColEach, each.format());
+    } catch (const NumberError &e) {
+        calculationFailed(QStringLiteral("Calculation error:") + QString::fromUtf8(e.what()));
+        return;
+    }
+    g.setTextMatrix(row, ColAdj, QString());
+    CalcTotals();
+}
+
+// ---- totals ---------------------------------------------------------------------------------
+
+namespace {
+
+PriceTerms termsOf(const Ui::QuotEdit &ui, const AppState &state)
+{
+    PriceTerms t;
+    t.shipping = ui.txtShipCost->text();
+    t.margin = ui.txtMargin->text();
+    t.taxable = ui.ckTaxable->isChecked();
+    t.taxRate = state.AdminInfo.TaxRate;
+    return t;
+}
+
+} // namespace
+
+void QuotEdit::CalcTotals()
+{
+    std::vector<PriceLine> lines;
+    lines.reserve(LineCount);
+    const Grid &g = *m_ui->Grid;
+    for (int r = 1; r <= LineCount; ++r)
+        lines.push_back({g.TextMatrix(r, ColCategory), g.TextMatrix(r, ColEach), g.TextMatrix(r, ColQty)});
+    const Totals t = Pricing::CalcTotals(lines, termsOf(*m_ui, m_ctx.state));
+    showTotals(t);
+    if (!t.ok())
+        calculationFailed(t.message());
+}
+
+void QuotEdit::showTotals(const Totals &t)
+{
+    if (t.cleared) {
+        ClearTotals();
+        return;
+    }
+    const auto put = [](QLabel *label, const std::optional<Currency> &value) {
+        if (value)
+            label->setText(value->format());
+    };
+    put(m_ui->lbScost, t.stdCost);
+    put(m_ui->lbProfit, t.profit);
+    put(m_ui->lbSubTotal, t.subTotal);
+    put(m_ui->lbTax, t.tax);
+    put(m_ui->lbTotal, t.total);
+}
+
+void QuotEdit::calculationFailed(const QString &message)
+{
+    m_ctx.messenger.show(message, QString(), MsgIcon::Information);
+}
+
+void QuotEdit::ClearTotals()
+{
+    m_ui->txtSubtotal->clear();
+    for (QLabel *l : {m_ui->lbScost, m_ui->lbProfit, m_ui->lbSubTotal, m_ui->lbTotal, m_ui->lbTax})
+        l->setText(Totals::emptyCaption());
+}
+
+void QuotEdit::marginChanged()
+{
+    if (SkipChange) {
+        SkipChange = false;
+        return;
+    }
+    QLineEdit *box = m_ui->txtMargin;
+    if (box->text() == u'.') {
+        box->setText(QStringLiteral("0."));  // runs this handler again
+        return;
+    }
+    float margin = 0;
+    try {
+        margin = Pricing::parseMargin(box->text());
+    } catch (const NumberError &) {
+        margin = 0;  // the calculation below reports the unreadable text
+    }
+    if (margin > Pricing::MarginLimit) {
+        m_ctx.messenger.beep();
+        box->setText(QStringLiteral("99"));  // recalculates through this handler
+        m_ctx.messenger.show(QStringLiteral("Margin limit = 99"), QStringLiteral("ERROR"), MsgIcon::Information);
+        return;
+    }
+    CalcTotals();
+}
+
+void QuotEdit::shipCostChanged()
+{
+    if (SkipChange) {
+        SkipChange = false;
+        return;
+    }
+    if (m_ui->txtShipCost->text() == u'.') {
+        m_ui->txtShipCost->setText(QStringLiteral("0."));
+        return;
+    }
+    CalcTotals();
+}
+
+void QuotEdit::subTotalClicked()
+{
+    const SubTotalOverride o =
+        Pricing::OverrideSubTotal(m_ui->lbScost->text(), m_ui->txtSubtotal->text(), termsOf(*m_ui, m_ctx.state));
+    switch (o.kind) {
+    case SubTotalOverride::Kind::Refused:
+        m_ctx.messenger.beep();
+        break;
+    case SubTotalOverride::Kind::BelowCost:
+        m_ctx.messenger.alert(SubTotalOverride::belowCostMessage(), QString(), MsgIcon::Exclamation);
+        break;
+    case SubTotalOverride::Kind::Figures:
+        showTotals(o.figures);
+        break;
+    case SubTotalOverride::Kind::NewMargin:
+        m_ui->txtMargin->setText(o.margin);
+        CalcTotals();
+        break;
+    case SubTotalOverride::Kind::Failed:
+        showTotals(o.figures);
+        m_ctx.messenger.beep();
+        calculationFailed(o.figures.message());
+        break;
+    }
+}
+
+// ---- buttons --------------------------------------------------------------------------------
+
+void QuotEdit::hintsClicked()
+{
+    m_ctx.messenger.show(QStringLiteral("Set Default Quantity prior to adding new items.\n"
+                                        "\n"
+                                        "Double click on an item to add it to the quote.\n"
+                                        "\n"
+                                        "Left click on a quote item to select it then\n"
+                                        "right click on the items grid to delete or edit.\n"
+                                        "\n"
+                                        "Left click twice on the Adj column of a quote item to\n"
+                                        "adjust the price to the current price (if not blank).\n"
+                                        "\n"
+                                        "Use Set Subtotal to override the calculated subtotal."),
+                         QStringLiteral("Hints"), MsgIcon::Information);
+}
+
+void QuotEdit::attnClicked()
+{
+    m_ctx.messenger.show(m_ctx.state.CurrentQuote.MissingList + u'\n'
+                             + QStringLiteral("Use SAVE to eliminate missing items"),
+                         QString(), MsgIcon::Information);
+}
+
+void QuotEdit::saveClicked()
+{
+    QuoteEditorValues v;
+    const Grid &g = *m_ui->Grid;
+    for (int r = 1; r <= LineCount; ++r) {
+        std::array<QString, 7> line;
+        for (int c = 0; c < QuoteCols; ++c)
+            line[c] = g.TextMatrix(r, c);
+        v.lines.push_back(line);
+    }
+    v.taxable = m_ui->ckTaxable->isChecked();
+    v.margin = m_ui->txtMargin->text();
+    v.comments = m_ui->txtComments->toPlainText();
+    v.purchaseOrder = m_ui->txtPO->text();
+    v.shipDate = m_ui->txtShipDate->text();
+    v.shipVia = m_ui->txtShipVia->text();
+    v.terms = m_ui->txtTerms->text();
+    v.fob = m_ui->txtFOB->text();
+    v.shipCost = m_ui->txtShipCost->text();
+    v.profitCaption = m_ui->lbProfit->text();
+    v.subTotalCaption = m_ui->lbSubTotal->text();
+    v.taxCaption = m_ui->lbTax->text();
+    v.totalCaption = m_ui->lbTotal->text();
+
+    QuoteStore store(m_ctx.state);
+    const QuoteSaveSequence::Outcome outcome = QuoteSaveSequence(m_ctx.state, store).run(v);
+    if (v.margin != m_ui->txtMargin->text())
+        m_ui->txtMargin->setText(v.margin);
+    switch (outcome) {
+    case QuoteSaveSequence::Outcome::Stay:
+        break;
+    case QuoteSaveSequence::Outcome::Hide:
+        done(QDialog::Accepted);
+        break;
+    case QuoteSaveSequence::Outcome::Close:
+        close();
+        break;
+    }
+}
+
+void QuotEdit::reject()
+{
+    m_ctx.state.CurrentQuote.ItemsMissing = false;
+    QDialog::reject();
+}
+
+// ---- window events --------------------------------------------------------------------------
+
+bool QuotEdit::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate) {
+        m_ctx.main.SetStatus(editingStatus());
+        m_ctx.messenger.setBusy(false);
+    } else if (e->type() == QEvent::WindowDeactivate) {
+        m_ctx.main.SetStatus(QString());
+    }
+    return QDialog::event(e);
+}
+
+void QuotEdit::closeEvent(QCloseEvent *e)
+{
+    // Closing through the close box drops an unsaved quote's header.
+    QuoteRec &q = m_ctx.state.CurrentQuote;
+    q.ItemsMissing = false;
+    m_ctx.main.SetStatus(QString());
+    if (!q.Saved) {
+        q.ItemTop = -1;
+        q.Comments.clear();
+        q.QuoteNum.clear();
+        q.Date.clear();
+        q.PurchaseOrder.clear();
+        q.ShipDate.clear();
+    }
+    QDialog::closeEvent(e);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+class QLineEdit;
+struct Totals;
+struct UiContext;
+
+namespace Ui {
+class QuotEdit;
+}
+
+/// The quote editor: one quote (or invoice) of one customer, always the shared
+/// record `CurrentQuote`. Lines are picked from the item catalogue and kept in
+/// category-list order; the totals are recalculated on every change.
+///
+/// The program has one instance, kept hidden between uses by QuoteEditorHost
+/// (see there for how a caller opens it). The caller fills CurrentQuote, calls
+/// SetUp() and shows the editor modally through the dialog seam; Save and Cancel
+/// hide it, leaving CurrentQuote updated (Saved tells whether it was stored).
+/// Closing it through the close box resets the unsaved record's fields.
+class QuotEdit : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int MaxLines = 25;
+
+    explicit QuotEdit(UiContext &ctx, QWidget *parent = nullptr);
+    ~QuotEdit() override;
+
+    /// Prepares the window for CurrentQuote (new quote, copy, existing quote or invoice).
+    void SetUp();
+    /// Recomputes and shows the five figures.
+    void CalcTotals();
+    /// Empties the override box and shows "0.0" in every result label.
+    void ClearTotals();
+    /// The line popup's "&Edit" and "&Delete", on the current line.
+    void PopEdit();
+    void PopDelete();
+
+    /// Number of lines in the quote grid (0..25).
+    int lineCount() const { return LineCount; }
+
+    /// Cancel: ItemsMissing cleared, the window hidden; Esc does the same.
+    void reject() override;
+
+protected:
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void setUpGrids();
+    void setUpKeyFilters();
+    void applyUseCats();
+    void useCatsClicked();
+    void movePickClicked();
+    void selectCategory(int index);
+    void categoryClicked();
+    void findItemsClicked();
+    void fillItemGrid(bool byCategory, const QString &value);
+    void resetCatalogue();
+    void catalogueDoubleClicked(int row);
+    void gridClicked(int row);
+    void gridDoubleClicked(int row, int col);
+    void gridRightReleased(const QPoint &globalPos);
+    void marginChanged();
+    void shipCostChanged();
+    void subTotalClicked();
+    void hintsClicked();
+    void attnClicked();
+    void saveClicked();
+    /// Sets a box without running its change handling (the one-shot SkipChange).
+    void setSilently(QLineEdit *box, const QString &text);
+    void showTotals(const Totals &t);
+    void calculationFailed(const QString &message);
+    void refuseOnInvoice();
+    bool isInvoice() const;
+
+    std::unique_ptr<Ui::QuotEdit> m_ui;
+    UiContext &m_ctx;
+
+    qint16 LineCount = 0;
+    bool SkipChange = false;
+    const QString InvoiceHint;
+    bool m_settingUp = false;  ///< SetUp's click on line 1 shows no invoice message
+};

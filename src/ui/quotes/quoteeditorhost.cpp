@@ -1,0 +1,25 @@
+#include "ui/quotes/quoteeditorhost.h"
+
+#include "ui/quotes/quotedit.h"
+
+QuoteEditorHost::QuoteEditorHost(UiContext &ctx, QWidget *parent) : m_ctx(ctx), m_parent(parent) {}
+
+QuoteEditorHost::~QuoteEditorHost()
+{
+    delete m_editor.data();
+}
+
+QuotEdit *QuoteEditorHost::quoteEditor()
+{
+    if (!m_editor)
+        m_editor = new QuotEdit(m_ctx, m_parent);
+    return m_editor;
+}
+
+void QuoteEditorHost::closeQuoteEditor()
+{
+    if (!m_editor)
+        return;
+    m_editor->close();
+    delete m_editor.data();
+}
