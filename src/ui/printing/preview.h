@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/printing/quotedocument.h"
+
+#include <QDialog>
+#include <memory>
+
+struct UiContext;
+class QPrinter;
+
+namespace Ui {
+class Preview;
+}
+
+/// The print preview of `CurrentQuote`: shows the quotation or the invoice,
+/// prints either (the invoice only once the quote is invoiced) to the printer of
+/// print set-up, or writes it as a PDF file. Opened modally through the dialog seam.
+class Preview : public QDialog {
+    Q_OBJECT
+public:
+    explicit Preview(UiContext &ctx, QWidget *parent = nullptr);
+    ~Preview() override;
+
+    /// The whole print request: prepares `quote` (PrepareQuoteForPrint), copies it
+    /// into CurrentQuote and shows the preview modally. False when it was refused.
+    static bool showFor(UiContext &ctx, QuoteRec &quote, QWidget *parent);
+
+    DocumentKind view() const { return m_view; }
+    /// The View menus: redraw the window as this document.
+    void viewAs(DocumentKind kind);
+    /// The Print menus: the printer fonts, the copies question, then each copy.
+    void printAs(DocumentKind kind);
+    /// "Save as PDF...": the document shown, to a file chosen in a file dialog.
+    void saveAsPdf();
+    /// The "Setup" menu: print set-up, then the caption.
+    void setup();
+
+    /// "Quote 1042.pdf" / "Invoice 1042.pdf" in the user's documents folder.
+    QString proposedPdfName(DocumentKind kind) const;
+
+    void done(int result) override;
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    void refreshCaption();
+    void paintPage(QPainter &painter, const QSize &area);
+    void updateSaveEnabled();
+    bool printsOnPrinter() const;
+    bool writePdf(const QString &fileName, DocumentKind kind, int copies);
+    QString askPdfName(DocumentKind kind);
+
+    std::unique_ptr<Ui::Preview> m_ui;
+    UiContext &m_ctx;
+    QuoteDocument m_document;
+    DocumentKind m_view;
+    bool m_failureReported = false;
+};
