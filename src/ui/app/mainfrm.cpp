@@ -15,6 +15,12 @@
 #include <QScreen>
 #include <QSettings>
 
+// The pictures live in the static UI library, whose resources must be registered.
+static void initResources()
+{
+    Q_INIT_RESOURCE(tallyman);
+}
+
 namespace {
 const QString kOrganization = QStringLiteral("Tallyman");
 const QString kApplication = QStringLiteral("Tallyman");
@@ -33,6 +39,7 @@ MainFrm::MainFrm(const Services &services, QWidget *parent)
                                                        : AppFolder::withSlash(services.programFolder))
 {
     installFontSubstitutes();
+    initResources();
     m_ui->setupUi(this);
     m_ui->mdiArea->setBackground(QColor(0, 128, 128));
     m_state.messenger = &m_messenger;

@@ -1,0 +1,113 @@
+#include "core/customers/customerwriter.h"
+#include "support/testdatafile.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList someFields(const QString &last)
+{
+    QStringList f;
+    for (int i = 0; i < CustomerWriter::FieldCount; ++i)
+        f << QStringLiteral("f%1").arg(i);
+    f[1] = last;
+    f[18] = QStringLiteral("15");
+    return f;
+}
+
+class CustomerWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = file.open();
+        ASSERT_TRUE(db);
+    }
+    int scalar(const QString &sql, const QVariantList &values = {})
+    {
+        QVariant v;
+        EXPECT_FALSE(db->scalar(sql, values, &v));
+        return v.toInt();
+    }
+    int counter() { return scalar(QStringLiteral("SELECT CustomerNumber FROM Admin")); }
+
+    TestDataFile file;
+    std::unique_ptr<Database> db;
+};
+
+TEST_F(CustomerWriterTest, StoresEveryPositionUnderTheCounterAndAdvancesIt)
+{
+    int number = 0;
+    ASSERT_FALSE(CustomerWriter::add(*db, someFields(QStringLiteral("Keller")), QStringLiteral("GENERAL"), true, &number));
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(counter(), 2);
+    QSqlQuery q;
+    ASSERT_FALSE(db->select(q, QStringLiteral("SELECT * FROM customers WHERE CustomerID = 1")));
+    ASSERT_TRUE(q.next());
+    const QStringList expected = someFields(QStringLiteral("Keller"));
+    for (int i = 0; i < CustomerWriter::FieldCount; ++i)
+        EXPECT_EQ(q.value(i).toString(), expected.at(i)) << "position " << i;
+    EXPECT_EQ(q.value(CustomerWriter::IdPosition).toInt(), 1);
+    EXPECT_EQ(q.value(QStringLiteral("AcctName")).toString(), QStringLiteral("GENERAL"));
+    EXPECT_EQ(q.value(QStringLiteral("Taxable")).toInt(), 1);
+}
+
+TEST_F(CustomerWriterTest, NumberingStartsAgainAtOneAfterTheLast)
+{
+    ASSERT_FALSE(db->execute(QStringLiteral("UPDATE Admin SET CustomerNumber = 100000")));
+    int number = 0;
+    ASSERT_FALSE(CustomerWriter::add(*db, someFields(QStringLiteral("Olsen")), QString(), false, &number));
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(counter(), 2);
+}
+
+TEST_F(CustomerWriterTest, ANumberInUseIsOverwrittenOnlyWhenTheAnswerIsYes)
+{
+    int number = 0;
+    ASSERT_FALSE(CustomerWriter::add(*db, someFields(QStringLiteral("First")), QString(), false, &number));
+    ASSERT_FALSE(db->execute(QStringLiteral("UPDATE Admin SET CustomerNumber = 1")));
+
+    const struct {
+        const char *name;
+        bool ask;
+        bool answer;
+        bool refused;
+        int number;
+        const char *lastName;
+        int counterAfter;
+    } cases[] = {
+        {"no question", false, false, true, 0, "First", 1},
+        {"declined", true, false, false, 0, "First", 1},
+        {"overwritten", true, true, false, 1, "Second", 2},
+    };
+    for (const auto &c : cases) {
+        int asked = 0;
+        CustomerWriter::OverwriteQuestion question;
+        if (c.ask)
+            question = [&](int n) { asked = n; return c.answer; };
+        const DbError e = CustomerWriter::add(*db, someFields(QStringLiteral("Second")), QString(), false, &number, question);
+        EXPECT_EQ(e.isDuplicate(), c.refused) << c.name;
+        EXPECT_EQ(number, c.number) << c.name;
+        EXPECT_EQ(asked, c.ask ? 1 : 0) << c.name;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM customers")), 1) << c.name;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM customers WHERE Last_Name = ?"),
+                         {QString::fromLatin1(c.lastName)}), 1) << c.name;
+        EXPECT_EQ(counter(), c.counterAfter) << c.name;
+        EXPECT_FALSE(db->inTransaction()) << c.name;
+    }
+}
+
+TEST_F(CustomerWriterTest, AFailedWriteLeavesTheCounterAlone)
+{
+    ASSERT_FALSE(db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON customers "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    int number = 7;
+    const DbError e = CustomerWriter::add(*db, someFields(QStringLiteral("Novak")), QString(), false, &number);
+    EXPECT_TRUE(e);
+    EXPECT_TRUE(e.description.contains(QStringLiteral("refused"))) << e.description.toStdString();
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(counter(), 1);
+    EXPECT_FALSE(db->inTransaction());
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+#include "core/data/database.h"
+#include "core/data/schema.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// What `tallyman-data create` writes, checked through the tool itself.
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString error;
+};
+
+ToolRun runTool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TALLYMAN_DATA_TOOL), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardError()).trimmed()};
+}
+
+class CreateTool : public ::testing::Test {
+protected:
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    std::unique_ptr<Database> create(const QStringList &extra = {})
+    {
+        const ToolRun r = runTool(QStringList{QStringLiteral("create"), path("tlydata.mdb")} + extra);
+        EXPECT_EQ(r.exitCode, 0) << r.error.toStdString();
+        DbError e;
+        auto db = Database::open(path("tlydata.mdb"), Database::Mode::Shared, &e);
+        EXPECT_TRUE(db) << e.description.toStdString();
+        return db;
+    }
+    QStringList column(Database &db, const QString &sql)
+    {
+        QSqlQuery q;
+        EXPECT_FALSE(db.select(q, sql)) << sql.toStdString();
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(CreateTool, WritesEveryTableWithTheColumnsInTheirPositions)
+{
+    auto db = create();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")),
+              (QStringList{"AccountNames", "Admin", "categories", "customers", "items", "quotes"}));
+    const QStringList customers = column(*db, QStringLiteral("SELECT name FROM pragma_table_info('customers') ORDER BY cid"));
+    const QStringList expected{"First_Name", "Last_Name", "Company",    "Street",      "City",
+                               "State",      "Zip",       "Phone_Home", "Phone_Work",  "Fax",
+                               "Notes",      "SFirst_Name", "SLast_Name", "SStreet",   "SCity",
+                               "SState",     "SZip",      "SPhone",     "Margin",      "CustomerID"};
+    EXPECT_EQ(customers.mid(0, 20), expected);
+    EXPECT_TRUE(customers.contains(QStringLiteral("AcctName")));
+    EXPECT_TRUE(customers.contains(QStringLiteral("Taxable")));
+
+    const QStringList quotes = column(*db, QStringLiteral("SELECT name FROM pragma_table_info('quotes') ORDER BY cid"));
+    for (int k = 0; k < Schema::LineColumns; ++k)
+        EXPECT_EQ(quotes.value(k), Schema::lineColumn(k));
+    for (const char *c : {"QuoteNum", "customerID", "Date", "PurchaseOrder", "ShipDate", "ShipVia", "Terms", "FOB",
+                          "Comments", "Shipping", "SubTotal", "tax", "total", "Profit", "Margin", "Taxable",
+                          "Invoiced", "Paid", "ItemTop"})
+        EXPECT_GE(quotes.indexOf(QString::fromLatin1(c)), Schema::LineColumns) << c;
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT name FROM pragma_table_info('items') ORDER BY cid")),
+              (QStringList{"ItemNum", "Category", "Description", "Cost", "NumOnHand", "ReorderAt", "OnOrder",
+                           "NumSold", "update"}));
+}
+
+TEST_F(CreateTool, TheSavedQueriesGiveTheColumnsTheReportsRead)
+{
+    auto db = create();
+    ASSERT_TRUE(db);
+    const struct {
+        const char *view;
+        QStringList columns;
+    } views[] = {
+        {"SalesBYCust", {"customerID", "Last_Name", "Company", "Sumoftotal"}},
+        {"SalesBYAcct", {"Name", "totalsales", "totalprofit"}},
+        {"ItemsbyCatOrdQTY", {"Category", "tqty", "tCost"}},
+        {"ItemsbyCatOrdPRICE", {"Category", "tqty", "tCost"}},
+    };
+    for (const auto &v : views) {
+        QSqlQuery q;
+        ASSERT_FALSE(db->select(q, QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(v.view)))) << v.view;
+        QStringList names;
+        for (int i = 0; i < q.record().count(); ++i)
+            names << q.record().fieldName(i);
+        EXPECT_EQ(names, v.columns) << v.view;
+    }
+}
+
+TEST_F(CreateTool, HoldsTheSingleAdminRowOneAccountAndServiceLast)
+{
+    auto db = create();
+    ASSERT_TRUE(db);
+    QSqlQuery q;
+    ASSERT_FALSE(db->select(q, QStringLiteral("SELECT QuoteNumber, CustomerNumber, tax, InvTracking, company_name, "
+                                              "Header, Footer, (SELECT COUNT(*) FROM Admin) FROM Admin")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toInt(), 1);
+    EXPECT_EQ(q.value(2).toInt(), 0);
+    EXPECT_NE(q.value(3).toInt(), 0);
+    EXPECT_EQ(q.value(4).toString(), QString());
+    EXPECT_EQ(q.value(5).toString(), QString());
+    EXPECT_EQ(q.value(6).toString(), QString());
+    EXPECT_EQ(q.value(7).toInt(), 1);
+    q.finish();
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT Name FROM AccountNames")), QStringList{Schema::defaultAccount()});
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT Name FROM categories ORDER BY rowid")),
+              QStringList{Schema::serviceCategory()});
+    EXPECT_EQ(column(*db, QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+}
+
+TEST_F(CreateTool, KeepsTheIndexesTheSearchesUse)
+{
+    auto db = create();
+    ASSERT_TRUE(db);
+    const QStringList unique = column(
+        *db, QStringLiteral("SELECT m.tbl_name || '.' || i.name FROM sqlite_master m, pragma_index_list(m.name) l, "
+                            "pragma_index_info(l.name) i WHERE m.type = 'table' AND l.\"unique\" = 1 ORDER BY 1"));
+    EXPECT_EQ(unique, (QStringList{"AccountNames.Name", "categories.Name", "customers.CustomerID", "items.ItemNum",
+                                   "quotes.QuoteNum"}));
+    // Begins-with searches and the lookups by number are answered from an index.
+    const struct {
+        const char *sql;
+        const char *index;
+    } plans[] = {
+        {"SELECT * FROM customers WHERE Company LIKE 'ab%'", "ix_customers_Company"},
+        {"SELECT * FROM customers WHERE Last_Name LIKE 'ab%'", "ix_customers_Last_Name"},
+        {"SELECT * FROM customers WHERE City LIKE 'ab%'", "ix_customers_City"},
+        {"SELECT * FROM customers WHERE AcctName = 'RETAIL'", "ix_customers_AcctName"},
+        {"SELECT * FROM customers WHERE CustomerID = 5", "ux_customers_CustomerID"},
+        {"SELECT * FROM quotes WHERE customerID = 5 ORDER BY Date", "ix_quotes_customerID"},
+        {"SELECT * FROM quotes WHERE QuoteNum = 5", "ux_quotes_QuoteNum"},
+        {"SELECT * FROM items WHERE Category = 'Service' ORDER BY ItemNum", "ix_items_Category"},
+    };
+    for (const auto &p : plans) {
+        QSqlQuery q;
+        ASSERT_FALSE(db->select(q, QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(p.sql)));
+        QString detail;
+        while (q.next())
+            detail += q.value(3).toString() + u' ';
+        EXPECT_TRUE(detail.contains(QString::fromLatin1(p.index))) << p.sql << ": " << detail.toStdString();
+        EXPECT_FALSE(detail.contains(QStringLiteral("SCAN"))) << p.sql << ": " << detail.toStdString();
+    }
+}
+
+TEST_F(CreateTool, DemoFillsASmallBusiness)
+{
+    auto db = create({QStringLiteral("--demo")});
+    ASSERT_TRUE(db);
+    const struct {
+        const char *sql;
+        int count;
+    } counts[] = {
+        {"SELECT COUNT(*) FROM AccountNames", 8},
+        {"SELECT COUNT(*) FROM categories", 8},
+        {"SELECT COUNT(*) FROM items", 150},
+        {"SELECT COUNT(*) FROM customers", 120},
+        {"SELECT COUNT(DISTINCT CustomerID) FROM customers WHERE CustomerID BETWEEN 1 AND 120", 120},
+        {"SELECT CustomerNumber FROM Admin", 121},
+        {"SELECT tax FROM Admin", 7},
+        {"SELECT COUNT(*) FROM items WHERE Description NOT LIKE '%|%'", 0},
+        {"SELECT COUNT(*) FROM items WHERE Category NOT IN (SELECT Name FROM categories)", 0},
+        {"SELECT COUNT(*) FROM customers WHERE AcctName NOT IN (SELECT Name FROM AccountNames)", 0},
+        {"SELECT COUNT(*) FROM items WHERE Category = 'Service' AND (NumOnHand <> 0 OR ReorderAt <> 0)", 0},
+        {"SELECT COUNT(*) FROM customers WHERE SStreet = '' OR Street = ''", 0},
+        {"SELECT COUNT(*) FROM customers WHERE length(Company) > 25 OR length(First_Name) > 12 OR length(Last_Name) > 15", 0},
+    };
+    for (const auto &c : counts) {
+        QVariant v;
+        ASSERT_FALSE(db->scalar(QString::fromLatin1(c.sql), {}, &v)) << c.sql;
+        EXPECT_EQ(v.toInt(), c.count) << c.sql;
+    }
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT Name FROM categories ORDER BY rowid")).last(), Schema::serviceCategory());
+    for (const char *sql : {"SELECT COUNT(*) FROM customers WHERE Taxable <> 0", "SELECT COUNT(*) FROM customers WHERE Taxable = 0",
+                            "SELECT COUNT(*) FROM customers WHERE SStreet <> Street",
+                            "SELECT COUNT(*) FROM items WHERE NumOnHand <= ReorderAt AND Category <> 'Service'",
+                            "SELECT COUNT(*) FROM items WHERE OnOrder > 0",
+                            "SELECT COUNT(*) FROM Admin WHERE company_name <> '' AND company_phone <> '' AND Address <> '' "
+                            "AND CityStZip <> '' AND Header <> '' AND Footer <> ''"}) {
+        QVariant v;
+        ASSERT_FALSE(db->scalar(QString::fromLatin1(sql), {}, &v));
+        EXPECT_GT(v.toInt(), 0) << sql;
+    }
+}
+
+TEST_F(CreateTool, RefusesBadArgumentsWithOneLineAndANonZeroExit)
+{
+    QFile existing(path("kept.mdb"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("keep me");
+    existing.close();
+    const QStringList cases[] = {
+        {QStringLiteral("create")},
+        {QStringLiteral("create"), path("a.mdb"), path("b.mdb")},
+        {QStringLiteral("create"), path("a.mdb"), QStringLiteral("--demos")},
+        {QStringLiteral("create"), path("kept.mdb")},
+        {QStringLiteral("create"), path("missing/folder.mdb"), QStringLiteral("--demo")},
+    };
+    for (const QStringList &args : cases) {
+        const ToolRun r = runTool(args);
+        EXPECT_NE(r.exitCode, 0) << args.join(u' ').toStdString();
+        EXPECT_TRUE(r.error.startsWith(QStringLiteral("tallyman-data: "))) << r.error.toStdString();
+        EXPECT_FALSE(r.error.contains(u'\n')) << r.error.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path("a.mdb")));
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("keep me"));
+}
+
+} // namespace

@@ -1,0 +1,307 @@
+#include "core/data/schema.h"
+#include "support/otherprocess.h"
+#include "support/recordingmessenger.h"
+#include "support/ui/scripteddialogrunner.h"
+#include "ui/app/helpviewer.h"
+#include "ui/app/mainfrm.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A main window over a program folder of its own with two data files and the help file.
+class MainFrmTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSettings().clear();
+        QSettings(QStringLiteral("Tallyman"), QStringLiteral("Tallyman")).clear();
+        for (const char *name : {"tlydata.mdb", "other.mdb"})
+            ASSERT_FALSE(Schema::create(m_dir.filePath(QString::fromLatin1(name))));
+        QFile help(m_dir.filePath(QStringLiteral("Tlyhelp.html")));
+        ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+        help.write("<html><body><h1>Using Tallyman</h1></body></html>");
+        help.close();
+        frame = std::make_unique<MainFrm>(MainFrm::Services{&messenger, &dialogs, m_dir.path()});
+    }
+
+    /// The data-file dialog answers with `name` ("" closes it without a choice).
+    void pick(const QString &name)
+    {
+        dialogs.onDialog([name](QDialog &d) {
+            if (name.isEmpty()) {
+                d.reject();
+                return d.result();
+            }
+            auto *list = d.findChild<QListWidget *>(QStringLiteral("Fi"));
+            const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+            if (!found.isEmpty())
+                list->setCurrentItem(found.first());
+            d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            return d.result();
+        });
+    }
+    void startOn(const QString &name)
+    {
+        pick(name);
+        ASSERT_TRUE(frame->startUp());
+    }
+    QString label(const char *name) const { return frame->findChild<QLabel *>(QString::fromLatin1(name))->text(); }
+    QAction *entry(const char *name) const { return frame->findChild<QAction *>(QString::fromLatin1(name)); }
+    bool menuEnabled(const char *name) const
+    {
+        return frame->findChild<QMenu *>(QString::fromLatin1(name))->menuAction()->isEnabled();
+    }
+    int openChildren() const
+    {
+        int n = 0;
+        for (QMdiSubWindow *w : frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"))->subWindowList())
+            n += w->isVisible() ? 1 : 0;
+        return n;
+    }
+
+    QTemporaryDir m_dir;
+    RecordingMessenger messenger;
+    ScriptedDialogRunner dialogs;
+    std::unique_ptr<MainFrm> frame;
+};
+
+TEST_F(MainFrmTest, StartUpOpensTheChosenFileAndFillsTheStatusStrip)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tallyman v 1.0"));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(dialogs.dialogsShown, QStringList{QStringLiteral("Tallyman")});
+    EXPECT_EQ(label("lbdata"), QStringLiteral("tlydata.mdb"));
+    EXPECT_EQ(label("lbStatus"), QStringLiteral("Ready"));
+    EXPECT_EQ(label("lbInvTracking"), QStringLiteral("ON"));
+    EXPECT_EQ(label("label1_2"), QStringLiteral("Inventory tracking"));
+    EXPECT_EQ(label("label1_0"), QStringLiteral("Status"));
+    EXPECT_EQ(label("label1_1"), QStringLiteral("Data from"));
+    EXPECT_FALSE(frame->findChild<QLabel *>(QStringLiteral("imgBMP"))->pixmap().isNull());
+    ASSERT_TRUE(frame->state().MainDb);
+    EXPECT_EQ(frame->state().MainDb->mode(), Database::Mode::Shared);
+    EXPECT_EQ(frame->state().ProgramFolder, m_dir.path() + u'/');
+    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_FALSE(messenger.busy);
+}
+
+TEST_F(MainFrmTest, CancelAtStartUpEndsWithoutAMessage)
+{
+    pick(QString());
+    EXPECT_FALSE(frame->startUp());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(frame->state().MainDb);
+    EXPECT_TRUE(messenger.shown.isEmpty());
+}
+
+TEST_F(MainFrmTest, FileDataSwitchesFilesClosingTheWindowsAndResettingTheCounters)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    frame->openChild(new QWidget, true);
+    frame->SetUserCnt(true);
+    frame->state().PrintCopies = 3;
+
+    pick(QStringLiteral("tlydata.mdb"));  // the same file: nothing happens
+    entry("mnuFileData")->trigger();
+    EXPECT_EQ(openChildren(), 1);
+    EXPECT_EQ(frame->userCount(), 1);
+
+    pick(QString());  // cancelled: the file in use stays
+    entry("mnuFileData")->trigger();
+    EXPECT_EQ(frame->state().DataFileName, QStringLiteral("tlydata.mdb"));
+    EXPECT_EQ(openChildren(), 1);
+
+    pick(QStringLiteral("other.mdb"));
+    entry("mnuFileData")->trigger();
+    EXPECT_EQ(openChildren(), 0);
+    EXPECT_EQ(frame->userCount(), 0);
+    EXPECT_EQ(frame->adminCount(), 0);
+    EXPECT_TRUE(menuEnabled("mnuAdmin"));
+    EXPECT_EQ(label("lbdata"), QStringLiteral("other.mdb"));
+    EXPECT_EQ(label("lbStatus"), QStringLiteral("Ready"));
+    EXPECT_EQ(frame->state().PrintCopies, 1);
+    EXPECT_EQ(frame->state().MainDb->path(), m_dir.path() + QStringLiteral("/other.mdb"));
+    EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(MainFrmTest, DataWindowsLockTheAdminMenuUntilTheLastCloses)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    const struct {
+        bool adding;
+        bool adminEnabled;
+        const char *status;
+    } steps[] = {
+        {true, false, "Print preview"},  // customers window opens
+        {true, false, "Print preview"},  // inventory too
+        {false, false, "Print preview"}, // one closes
+        {false, true, "Ready"},          // the other: Admin back, status overwritten
+    };
+    for (const auto &s : steps) {
+        frame->SetStatus(QStringLiteral("Print preview"));
+        frame->SetUserCnt(s.adding);
+        EXPECT_EQ(menuEnabled("mnuAdmin"), s.adminEnabled);
+        EXPECT_EQ(label("lbStatus"), QString::fromLatin1(s.status));
+    }
+    frame->SetStatus(QString());
+    EXPECT_EQ(label("lbStatus"), QStringLiteral("Ready"));
+}
+
+TEST_F(MainFrmTest, TheAdministrationPeriodHoldsTheFileExclusivelyAndLocksTheDataMenus)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    ASSERT_TRUE(frame->adminGate());
+    EXPECT_EQ(frame->state().MainDb->mode(), Database::Mode::Exclusive);
+    frame->AdmNotifyStatus(true);  // Company opens
+    ASSERT_TRUE(frame->adminGate()); // System: no second exclusive check
+    frame->AdmNotifyStatus(true);
+    EXPECT_EQ(label("lbStatus"), QStringLiteral("Database Locked"));
+    for (const char *m : {"mnuSales", "mnuReport", "mnuInventory"})
+        EXPECT_FALSE(menuEnabled(m)) << m;
+    EXPECT_TRUE(menuEnabled("mnuInven"));
+    EXPECT_FALSE(entry("mnuAdmCompress")->isEnabled());
+
+    frame->AdmNotifyStatus(false);
+    EXPECT_EQ(frame->state().MainDb->mode(), Database::Mode::Exclusive);
+    EXPECT_FALSE(menuEnabled("mnuSales"));
+    frame->AdmNotifyStatus(false);
+    EXPECT_EQ(frame->state().MainDb->mode(), Database::Mode::Shared);
+    EXPECT_EQ(label("lbStatus"), QStringLiteral("Ready"));
+    for (const char *m : {"mnuSales", "mnuReport", "mnuInventory", "mnuInven"})
+        EXPECT_TRUE(menuEnabled(m)) << m;
+    EXPECT_TRUE(messenger.shown.isEmpty());
+}
+
+TEST_F(MainFrmTest, TheGateIsRefusedWhileAnotherCopyHasTheFileOpen)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    OtherProcess other(frame->state().fullDataPath());
+    ASSERT_TRUE(other.holding());
+    EXPECT_FALSE(frame->adminGate());
+    EXPECT_EQ(messenger.texts(), QStringList{QStringLiteral("Need exclusive access to database, other users on system.")});
+    EXPECT_EQ(frame->state().MainDb->mode(), Database::Mode::Shared);
+    EXPECT_EQ(frame->adminCount(), 0);
+    EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(MainFrmTest, EveryMenuEntryIsThereAndLaterWindowsAreDisabled)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    const struct {
+        const char *name;
+        const char *text;
+        bool enabled;
+    } entries[] = {
+        {"mnuFileData", "&Data", true},           {"mnuFilePrintSetup", "Print &Setup", true},
+        {"mnuFileExit", "E&xit", true},           {"mnuAdminSystem", "&System", false},
+        {"mnuAdminCompany", "&Company information", false}, {"mnuAdmCompress", "Compact &database", false},
+        {"mnuAdmRepair", "&Repair database", false}, {"mnuInventoryItems", "&Items", false},
+        {"mnuSalesCustomers", "&Customers", false}, {"mnuSalesUnpaid", "&Unpaid invoices", false},
+        {"mnuRepSaleAct", "Sales by &Account", false}, {"mnuRepSaleCust", "Sales by &Customer", false},
+        {"mnuRepItemsCH_0", "&All items", false},  {"mnuRepItemsCH_1", "&1 or more sold", false},
+        {"mnuRepItemsCH_2", "&None sold", false},  {"mnuRepItems_1", "in Categories(by &quantity)", false},
+        {"mnuRepItems_2", "in Categories(by &cost)", false}, {"mnuRepInvDays_0", "30 days", false},
+        {"mnuRepInvDays_1", "60 days", false},     {"mnuRepInvDays_2", "90 days", false},
+        {"mnuRepInvLowStock", "&Need to reorder", false}, {"mnuRepInvOnOrder", "Items on &order", false},
+        {"mnuWinTile", "&Tile", true},            {"mnuWinCascade", "&Cascade", true},
+        {"mnuHelpAbout", "&About", true},         {"mnuHelpUsing", "&Using Tallyman", true},
+    };
+    for (const auto &e : entries) {
+        QAction *a = entry(e.name);
+        ASSERT_TRUE(a) << e.name;
+        EXPECT_EQ(a->text(), QString::fromLatin1(e.text)) << e.name;
+        EXPECT_EQ(a->isEnabled(), e.enabled) << e.name;
+    }
+    const struct {
+        const char *name;
+        const char *title;
+    } menus[] = {
+        {"mnuFile", "&File"}, {"mnuAdmin", "&Admin"}, {"mnuInven", "&Inventory"}, {"mnuSales", "&Sales"},
+        {"mnuReport", "&Reports"}, {"mnuRepItems3", "&Sales of items"}, {"mnuRepItems_0", "&Individually"},
+        {"mnuRepUpaidInv", "&Unpaid Invoices"}, {"mnuInventory", "&Inventory"}, {"mnuWin", "&Window"},
+        {"mnuHelp", "&Help"},
+    };
+    for (const auto &m : menus) {
+        QMenu *menu = frame->findChild<QMenu *>(QString::fromLatin1(m.name));
+        ASSERT_TRUE(menu) << m.name;
+        EXPECT_EQ(menu->title(), QString::fromLatin1(m.title)) << m.name;
+    }
+    EXPECT_EQ(entry("mnuInventoryItems")->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+    EXPECT_EQ(entry("mnuSalesCustomers")->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_EQ(entry("mnuRepInvDays_1")->property("reportCode").toInt(), 5);
+    EXPECT_EQ(entry("mnuRepInvDays_1")->property("reportOption").toInt(), 60);
+    EXPECT_EQ(entry("mnuRepItemsCH_2")->property("reportOption").toInt(), 2);
+}
+
+TEST_F(MainFrmTest, PrintSetupKeepsAtMostFiveCopies)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    dialogs.onDialog([](QDialog &d) {
+        static_cast<QPrintDialog &>(d).printer()->setCopyCount(9);
+        return int(QDialog::Accepted);
+    });
+    entry("mnuFilePrintSetup")->trigger();
+    EXPECT_EQ(dialogs.dialogsShown.last(), QStringLiteral("Print setup"));
+    EXPECT_EQ(frame->state().PrintCopies, 5);
+}
+
+TEST_F(MainFrmTest, AboutShowsNameAndVersion)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    QString version;
+    dialogs.onDialog([&](QDialog &d) {
+        version = d.findChild<QLabel *>(QStringLiteral("lblVersion"))->text();
+        return int(QDialog::Accepted);
+    });
+    entry("mnuHelpAbout")->trigger();
+    EXPECT_EQ(dialogs.dialogsShown.last(), QStringLiteral("About Tallyman"));
+    EXPECT_EQ(version, QStringLiteral("Version 1.0"));
+}
+
+TEST_F(MainFrmTest, HelpOpensFromTheMenuAndWithF1)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    entry("mnuHelpUsing")->trigger();
+    ASSERT_TRUE(frame->help().window());
+    EXPECT_TRUE(frame->help().window()->isVisible());
+    EXPECT_TRUE(frame->help().window()->toPlainText().contains(QStringLiteral("Using Tallyman")));
+    frame->help().closeWindow();
+    EXPECT_FALSE(frame->help().window());
+
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(frame.get(), &f1);
+    ASSERT_TRUE(frame->help().window());
+    EXPECT_TRUE(frame->help().window()->isVisible());
+}
+
+TEST_F(MainFrmTest, ShutdownClosesTheFileAndSavesThePreferences)
+{
+    QSettings(QStringLiteral("Tallyman"), QStringLiteral("Tallyman")).setValue(QStringLiteral("Startup/RepFont"), QStringLiteral("8"));
+    startOn(QStringLiteral("tlydata.mdb"));
+    EXPECT_EQ(frame->state().UserSettings.RepFont, 8);
+    frame->state().UserSettings.RepFont = 12;
+    frame->openChild(new QWidget, false);
+    entry("mnuFileExit")->trigger();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(openChildren(), 0);
+    EXPECT_FALSE(frame->state().MainDb);
+    QSettings store(QStringLiteral("Tallyman"), QStringLiteral("Tallyman"));
+    EXPECT_EQ(store.value(QStringLiteral("Startup/RepFont")).toString(), QStringLiteral("12"));
+    EXPECT_EQ(store.value(QStringLiteral("Startup/CSrch")).toString(), QStringLiteral("0"));
+}
+
+} // namespace
