@@ -7,6 +7,7 @@
 #include "ui/app/ui_mainfrm.h"
 #include "ui/common/contextmenus.h"
 #include "ui/common/uicontext.h"
+#include "ui/quotes/quoteeditorhost.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,6 +46,8 @@ MainFrm::MainFrm(const Services &services, QWidget *parent)
     m_state.messenger = &m_messenger;
     m_menus = new ContextMenus(m_state, this);
     m_ctx = std::make_unique<UiContext>(UiContext{m_state, m_messenger, m_dialogs, *m_menus, *this, m_printers});
+    m_quoteEditors = std::make_unique<QuoteEditorHost>(*m_ctx, this);
+    m_ctx->quoteEditors = m_quoteEditors.get();
     m_help = new HelpViewer(AppFolder::helpFile(m_programFolder), this);
     wireMenus();
     // Sized before it is shown, so the window system gets its size hints once.
@@ -117,6 +120,7 @@ bool MainFrm::startUp()
         close();
         return false;
     }
+    m_quoteEditors->quoteEditor();  // created hidden, last
     m_messenger.setBusy(false);
     return true;
 }
@@ -199,10 +203,7 @@ QMdiSubWindow *MainFrm::openChild(QWidget *window, bool cascade)
 
 void MainFrm::closeQuoteEditor()
 {
-    if (m_quotEdit) {
-        m_quotEdit->close();
-        delete m_quotEdit;
-    }
+    m_quoteEditors->closeQuoteEditor();
 }
 
 void MainFrm::pickDataFile()

@@ -10,7 +10,6 @@
 
 #include <QList>
 #include <QMainWindow>
-#include <QPointer>
 #include <memory>
 
 namespace Ui {
@@ -21,6 +20,7 @@ class HelpViewer;
 class QAction;
 class QMdiSubWindow;
 class QMenu;
+class QuoteEditorHost;
 struct UiContext;
 
 /// The main window: a multiple-document frame with the menus, the status strip,
@@ -108,7 +108,7 @@ private:
     HelpViewer *m_help = nullptr;
     QString m_programFolder;
     QList<QAction *> m_unavailable;
-    QPointer<QWidget> m_quotEdit;
+    std::unique_ptr<QuoteEditorHost> m_quoteEditors;  ///< the one hidden quote editor
     qint16 m_adminCount = 0;
     qint16 m_userCount = 0;
 };
