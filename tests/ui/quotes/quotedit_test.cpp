@@ -388,6 +388,11 @@ struct KeyCase {
     int beeps;
 };
 
+void PrintTo(const KeyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class QuotEditKeys : public ::testing::TestWithParam<KeyCase>, public QuotEditFixture {};
 
 TEST_P(QuotEditKeys, FiltersTheKey)
@@ -454,6 +459,11 @@ struct OverrideCase {
     const char *profit;
     const char *message;
 };
+
+void PrintTo(const OverrideCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class QuotEditOverride : public ::testing::TestWithParam<OverrideCase>, public QuotEditFixture {};
 
