@@ -1,0 +1,593 @@
+#include "ui/customers/customers.h"
+
+#include "core/app/appstate.h"
+#include "core/common/clock.h"
+#include "core/common/messenger.h"
+#include "core/customers/customerquotelist.h"
+#include "core/customers/customerrecords.h"
+#include "core/customers/customersearch.h"
+#include "core/quotes/invoicing.h"
+#include "core/quotes/quotestore.h"
+#include "ui/common/contextmenus.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/keyfilter.h"
+#include "ui/common/mainwindowops.h"
+#include "ui/common/uicontext.h"
+#include "ui/printing/preview.h"
+#include "ui/quotes/quotedit.h"
+#include "ui/quotes/quoteeditorhost.h"
+#include "ui_customers.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <algorithm>
+
+namespace {
+
+enum QuoteCol { ColNumber, ColDate, ColPurchaseOrder, ColInvoiced, ColPaid, QuoteCols };
+enum PopupEntry { PopEdit, PopDelete, PopPrint, PopInvoice, PopPaid };
+
+QString yesOrEmpty(bool flag)
+{
+    return flag ? QStringLiteral("Yes") : QString();
+}
+
+const QString &hintText()
+{
+    static const QString text = QStringList{
+        QStringLiteral("In the SPECIFY CUSTOMERS section, specify what"),
+        QStringLiteral("to search by, what to search for, then click FIND."),
+        QString(),
+        QStringLiteral("For customer numbers or quote/invoice numbers the "),
+        QStringLiteral("customer is immediately displayed, otherwise you "),
+        QStringLiteral("select a customer in the SELECT CUSTOMER section."),
+        QStringLiteral("Data for the selected customer is displayed."),
+        QString(),
+        QStringLiteral("Left click on a row to select the quote/invoice."),
+        QStringLiteral("Right click on the grid for menu options."),
+        QString(),
+        QStringLiteral("INVOICE designates a quote as an invoice (needed"),
+        QStringLiteral("for inventory. & sales tracking)."),
+        QString(),
+        QStringLiteral("PAID designates a paid invoice (needed to find"),
+        QStringLiteral("unpaid invoices)."),
+    }.join(u'\n');
+    return text;
+}
+
+} // namespace
+
+Customers::Customers(UiContext &ctx, QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::Customers>()), m_ctx(ctx)
+{
+    m_ui->setupUi(this);
+
+    m_opSrch = new QButtonGroup(this);
+    const QList<QRadioButton *> modes{m_ui->opSrch_0, m_ui->opSrch_1, m_ui->opSrch_2,
+                                      m_ui->opSrch_3, m_ui->opSrch_4, m_ui->opSrch_5};
+    for (int i = 0; i < modes.size(); ++i)
+        m_opSrch->addButton(modes.at(i), i);
+    m_opSelectCust = new QButtonGroup(this);
+    m_opSelectCust->addButton(m_ui->opSelectCust_0, 0);
+    m_opSelectCust->addButton(m_ui->opSelectCust_1, 1);
+
+    // Option clicks made while loading are not the user's.
+    m_loading = true;
+    const UserPrefs &prefs = m_ctx.state.UserSettings;
+    if (QAbstractButton *b = m_opSrch->button(prefs.CSrch))
+        b->setChecked(true);
+    if (QAbstractButton *b = m_opSelectCust->button(prefs.CSelect))
+        b->setChecked(true);
+    m_loading = false;
+    showSearchBox(qMax(0, m_opSrch->checkedId()));
+
+    m_ctx.main.SetUserCnt(true);
+
+    for (const QString &name : m_ctx.state.AccountList)
+        m_ui->cmbAcct->addItem(name);
+    m_ui->cmbAcct->model()->sort(0);
+    m_ui->cmbAcct->setCurrentIndex(-1);
+
+    CurCustNumber = QStringLiteral("-1");
+    m_ui->frmCustomer->hide();
+    m_ui->ckCopyNew->hide();
+    prepareGrid();
+
+    // The search appends its own wildcard; Enter runs the search.
+    auto *keys = new KeyFilter(m_ui->txtCust, m_ctx.messenger, KeyFilter::allBut(u'*'));
+    keys->setEnterAction([this] { findClicked(); });
+
+    connect(m_opSrch, &QButtonGroup::idClicked, this, &Customers::searchModeClicked);
+    connect(m_opSelectCust, &QButtonGroup::idClicked, this, &Customers::listOrderClicked);
+    connect(m_ui->cmdFindCust, &QPushButton::clicked, this, &Customers::findClicked);
+    connect(m_ui->cmdHint, &QPushButton::clicked, this, &Customers::hintClicked);
+    connect(m_ui->cmbCust, &QComboBox::currentIndexChanged, this, &Customers::customerChosen);
+    connect(m_ui->Grid, &Grid::cellClickedAt, this, [this](int row, int) { gridClicked(row); });
+    connect(m_ui->Grid, &Grid::rightReleased, this, &Customers::gridRightReleased);
+    connect(m_ui->cmdNewQuote, &QPushButton::clicked, this, &Customers::newQuoteClicked);
+    connect(m_ui->cmdDelete, &QPushButton::clicked, this, &Customers::deleteCustomerClicked);
+}
+
+Customers::~Customers() = default;
+
+void Customers::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        CurAccount.clear();
+        SelectedName.clear();
+        m_ctx.main.SetUserCnt(false);
+    }
+    event->accept();
+}
+
+bool Customers::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_ctx.messenger.setBusy(false);
+    return QWidget::event(event);
+}
+
+bool Customers::byName() const
+{
+    return m_opSelectCust->checkedId() == 1;
+}
+
+// ---- search -------------------------------------------------------------
+
+void Customers::showSearchBox(int mode)
+{
+    const bool account = mode == CustomerSearch::Account;
+    m_ui->cmbAcct->setVisible(account);
+    m_ui->txtCust->setVisible(!account);
+}
+
+void Customers::searchModeClicked(int index)
+{
+    if (m_loading)
+        return;
+    showSearchBox(index);
+    m_ctx.state.UserSettings.CSrch = qint16(index);
+    if (index != CustomerSearch::Account)
+        m_ui->txtCust->setFocus();
+}
+
+void Customers::findClicked()
+{
+    const int mode = qMax(0, m_opSrch->checkedId());
+    const CustomerSearch::Outcome out =
+        CustomerSearch(m_ctx.state).Find(mode, m_ui->txtCust->text(), m_ui->cmbAcct->currentText());
+    switch (out.kind) {
+    case CustomerSearch::Outcome::Refused:
+    case CustomerSearch::Outcome::Failed:
+    case CustomerSearch::Outcome::QuoteNotFound:
+        return;
+    case CustomerSearch::Outcome::NothingFound:
+        m_ui->lbCustCnt->setText(CustomerSearch::countLabel(0));
+        if (mode != CustomerSearch::Account)
+            m_ui->txtCust->setFocus();
+        return;
+    case CustomerSearch::Outcome::Found:
+        break;
+    }
+    m_ui->lbCustCnt->setText(CustomerSearch::countLabel(int(out.entries.size())));
+    SetCustomerSelection(false);
+    m_customers.assign(out.entries);
+    fillCustomerLines();
+    m_ui->frmCustomer->show();
+    if (out.selectFirst)
+        selectLine(0);
+    else
+        m_ui->cmbCust->setFocus();
+}
+
+void Customers::hintClicked()
+{
+    m_ctx.messenger.show(hintText(), QStringLiteral("Hints"), MsgIcon::Information);
+}
+
+// ---- the customer list --------------------------------------------------
+
+QString Customers::FormatEntry(const QString &name, const QString &company, const QString &number) const
+{
+    return CustomerList::FormatEntry(name, company, number, byName());
+}
+
+int Customers::SelectedIndex() const
+{
+    const int line = m_ui->cmbCust->currentIndex();
+    return line < 0 ? 0 : m_ui->cmbCust->itemData(line).toInt();
+}
+
+void Customers::fillCustomerLines()
+{
+    // The list is sorted by its text; every line carries its entry's index.
+    QList<QPair<QString, int>> lines = m_customers.lines(byName());
+    std::stable_sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    QList<QStandardItem *> items;
+    items.reserve(lines.size());
+    for (const auto &[text, index] : lines) {
+        auto *item = new QStandardItem(text);
+        item->setData(index, Qt::UserRole);
+        items.append(item);
+    }
+    QComboBox &combo = *m_ui->cmbCust;
+    const QSignalBlocker quiet(combo);
+    combo.clear();
+    if (auto *model = qobject_cast<QStandardItemModel *>(combo.model()))
+        model->invisibleRootItem()->appendRows(items);
+    combo.setCurrentIndex(-1);
+}
+
+void Customers::selectLine(int line)
+{
+    QComboBox &combo = *m_ui->cmbCust;
+    if (combo.currentIndex() == line) {
+        const QSignalBlocker quiet(combo);
+        combo.setCurrentIndex(-1);
+    }
+    combo.setCurrentIndex(line);
+}
+
+void Customers::listOrderClicked(int index)
+{
+    if (m_loading)
+        return;
+    m_ctx.state.UserSettings.CSelect = qint16(index);
+    RefillList();
+}
+
+void Customers::RefillList()
+{
+    if (m_ui->cmbCust->count() == 0)
+        return;
+    const int k = SelectedName.isEmpty() ? -1 : SelectedIndex();
+    fillCustomerLines();
+    if (k < 0)
+        return;
+    const int line = m_ui->cmbCust->findData(k);
+    ReselectOnly = line >= 0;
+    selectLine(line);
+}
+
+void Customers::RemoveFromList()
+{
+    QComboBox &combo = *m_ui->cmbCust;
+    const int k = SelectedIndex();
+    {
+        const QSignalBlocker quiet(combo);
+        combo.removeItem(combo.currentIndex());
+        combo.setCurrentIndex(-1);
+    }
+    m_customers.remove(k);
+    if (m_customers.LastIndex() < 0) {
+        ClearQuoteGrid();
+        SetCustomerSelection(false);
+        m_ui->frmCustomer->hide();
+        m_customers.clear();
+        return;
+    }
+    for (int line = 0; line < combo.count(); ++line)
+        combo.setItemData(line, CustomerList::dataAfterRemoval(combo.itemData(line).toInt(), k));
+    SetCustomerSelection(false);
+}
+
+void Customers::SetCustomerSelection(bool gotOne)
+{
+    SetQuoteRow(0);
+    m_ui->cmdDelete->setEnabled(gotOne);
+    m_ui->cmdNewQuote->setEnabled(gotOne);
+    if (gotOne) {
+        SelectedName = m_customers.at(SelectedIndex()).ListName;
+    } else {
+        SelectedName.clear();
+        ClearQuoteGrid();
+    }
+    QuoteCount = 0;
+}
+
+void Customers::customerChosen()
+{
+    if (m_ui->cmbCust->currentText().isEmpty())
+        return;
+    const int k = SelectedIndex();
+    const QString oldLast = CurLast, oldFirst = CurFirst, oldNumber = CurCustNumber;
+    const CustomerEntry &entry = m_customers.at(k);
+    CurCustNumber = entry.ListNumber;
+    CurLast = entry.lastName();
+    CurFirst = entry.firstName();
+    if (ReselectOnly) {
+        ReselectOnly = false;
+        return;
+    }
+    CustomerSummary found;
+    const CustomerRecords::Read r = CustomerRecords(m_ctx.state).read(CurCustNumber, &found);
+    if (r != CustomerRecords::Read::Found) {
+        if (r == CustomerRecords::Read::NotFound)
+            SetCustomerSelection(false);
+        CurLast = oldLast;
+        CurFirst = oldFirst;
+        CurCustNumber = oldNumber;
+        return;
+    }
+    m_quote.CustomerID = CurCustNumber;
+    CurMargin = found.Margin;
+    CurTaxable = found.Taxable;
+    CurCustNumber = found.CustomerID;
+    SetCustomerSelection(true);
+    CurAccount = found.AcctName;
+    if (!loadQuotes())
+        m_ctx.messenger.alert(CustomerQuoteList::BusyQuotesMsg(), QStringLiteral("Warning"), MsgIcon::Information);
+}
+
+// ---- the quote grid -----------------------------------------------------
+
+void Customers::prepareGrid()
+{
+    Grid &g = *m_ui->Grid;
+    g.setCols(QuoteCols);
+    g.setHeadings({QStringLiteral("Number"), QStringLiteral("Date"), QStringLiteral("Pur. Order"),
+                   QStringLiteral("Invoiced?"), QStringLiteral("Paid?")});
+    g.setColumnWidthText(ColNumber, QString(6, u'A'));
+    g.setColumnWidthText(ColDate, QString(8, u'A'));
+    g.setColumnWidthText(ColPurchaseOrder, QString(14, u'A'));
+    g.setColumnWidthText(ColInvoiced, QStringLiteral("INVOICED"));
+    g.setColumnWidthText(ColPaid, QStringLiteral("PAIDXX"));
+    SelQuoteRow = 0;
+    QuoteCount = 0;
+    ClearQuoteGrid();
+}
+
+void Customers::ClearQuoteGrid()
+{
+    Grid &g = *m_ui->Grid;
+    g.setRows(2);
+    g.clearRow(1);
+    g.collapseSelection();
+}
+
+void Customers::SetQuoteRow(int row)
+{
+    SelQuoteRow = row;
+    m_ui->ckCopyNew->setVisible(row > 0);
+}
+
+void Customers::RemoveQuoteRow()
+{
+    --QuoteCount;
+    if (QuoteCount <= 0) {
+        QuoteCount = 0;
+        m_ui->ckCopyNew->hide();
+        ClearQuoteGrid();
+    } else {
+        m_ui->Grid->removeRowAt(SelQuoteRow);
+    }
+    m_ui->Grid->setCol(0);
+    SetQuoteRow(0);
+}
+
+bool Customers::loadQuotes()
+{
+    QList<QuoteListRow> rows;
+    if (!CustomerQuoteList(m_ctx.state).OpenQuotes(CurCustNumber, &rows)) {
+        // Never leave another customer's quotes on show.
+        ClearQuoteGrid();
+        return false;
+    }
+    QuoteCount = int(rows.size());
+    if (QuoteCount == 0) {
+        ClearQuoteGrid();
+        return true;
+    }
+    Grid &g = *m_ui->Grid;
+    g.setUpdatesEnabled(false);
+    g.setRows(QuoteCount + 1);
+    for (int i = 0; i < QuoteCount; ++i) {
+        const QuoteListRow &q = rows.at(i);
+        g.setTextMatrix(i + 1, ColNumber, q.QuoteNum);
+        g.setTextMatrix(i + 1, ColDate, q.Date);
+        g.setTextMatrix(i + 1, ColPurchaseOrder, q.PurchaseOrder);
+        g.setTextMatrix(i + 1, ColInvoiced, yesOrEmpty(q.Invoiced));
+        g.setTextMatrix(i + 1, ColPaid, yesOrEmpty(q.Paid));
+    }
+    g.setUpdatesEnabled(true);
+    g.collapseSelection();
+    return true;
+}
+
+void Customers::gridClicked(int row)
+{
+    if (row == 0 || QuoteCount == 0)
+        return;
+    const Grid &g = *m_ui->Grid;
+    m_ui->Grid->highlight(row, ColNumber, ColPaid);
+    SelQuoteNumber = g.TextMatrix(row, ColNumber).trimmed();
+    SelInvoiced = !g.TextMatrix(row, ColInvoiced).isEmpty();
+    SelPaid = !g.TextMatrix(row, ColPaid).isEmpty();
+    SetQuoteRow(row);
+}
+
+void Customers::PutQuoteRow(bool isNew)
+{
+    Grid &g = *m_ui->Grid;
+    if (!isNew) {
+        for (int row = 1; row < g.Rows(); ++row) {
+            if (g.TextMatrix(row, ColNumber) == m_quote.QuoteNum) {
+                SelQuoteRow = row;
+                break;
+            }
+        }
+    } else {
+        ++QuoteCount;
+        // The newest quote goes on top.
+        if (QuoteCount > 1)
+            g.insertRowAt(1);
+        SelQuoteRow = 1;
+    }
+    g.setTextMatrix(SelQuoteRow, ColNumber, m_quote.QuoteNum);
+    g.setTextMatrix(SelQuoteRow, ColDate, m_quote.Date);
+    g.setTextMatrix(SelQuoteRow, ColPurchaseOrder, m_quote.PurchaseOrder);
+    g.setTextMatrix(SelQuoteRow, ColInvoiced, yesOrEmpty(m_quote.Invoiced));
+    g.setTextMatrix(SelQuoteRow, ColPaid, yesOrEmpty(m_quote.Paid));
+    if (isNew)
+        gridClicked(SelQuoteRow);
+}
+
+void Customers::gridRightReleased(const QPoint &globalPos)
+{
+    if (SelQuoteRow == 0 || QuoteCount == 0)
+        return;
+    ContextMenus &menus = m_ctx.menus;
+    QList<QAction *> &ops = menus.mnuCustGridOps;
+    ops.at(PopPaid)->setEnabled(SelInvoiced);
+    ops.at(PopInvoice)->setText(SelInvoiced ? QStringLiteral("UnInvoice") : QStringLiteral("Set as &Invoiced"));
+    ops.at(PopPaid)->setText(SelPaid ? QStringLiteral("Set as not paid") : QStringLiteral("Set as paid"));
+    m_ctx.state.CustGridChoice = -1;
+    m_ctx.dialogs.popup(*menus.mnuCustGrid, globalPos);
+    switch (m_ctx.state.CustGridChoice) {
+    case PopEdit: editQuote(); break;
+    case PopDelete: deleteQuote(); break;
+    case PopPrint: printQuote(); break;
+    case PopInvoice: invoiceQuote(); break;
+    case PopPaid: paidQuote(); break;
+    default: break;
+    }
+}
+
+void Customers::runQuoteEditor()
+{
+    m_ctx.messenger.setBusy(true);
+    m_ctx.state.CurrentQuote = m_quote;
+    QuotEdit *editor = m_ctx.quoteEditors->quoteEditor();
+    editor->SetUp();
+    m_ctx.dialogs.exec(*editor);
+    m_ctx.messenger.setBusy(false);
+    m_quote = m_ctx.state.CurrentQuote;
+}
+
+void Customers::editQuote()
+{
+    m_quote.Loaded = true;
+    m_quote.Margin = CurMargin;
+    m_quote.CustName = CurFirst + u' ' + CurLast;
+    m_quote.CustomerID = CurCustNumber;
+    m_quote.QuoteNum = SelQuoteNumber;
+    m_quote.IsNew = false;
+    if (!QuoteStore(m_ctx.state).LoadQuote(m_quote))
+        return;
+    runQuoteEditor();
+    if (m_quote.Saved)
+        PutQuoteRow(false);
+}
+
+void Customers::newQuoteClicked()
+{
+    m_quote.Saved = false;
+    m_quote.ItemsMissing = false;
+    m_quote.Invoiced = false;
+    m_quote.Paid = false;
+    m_quote.MissingList.clear();
+    m_quote.Margin = CurMargin;
+    m_quote.CustomerID = CurCustNumber;
+    m_quote.Taxable = CurTaxable;
+    m_quote.CustName = CurFirst + u' ' + CurLast;
+    m_quote.Loaded = false;
+    m_quote.IsNew = true;
+    m_quote.QuoteNum = SelQuoteNumber;
+    m_quote.ItemTop = -1;
+    if (m_ui->ckCopyNew->isChecked() && m_ui->ckCopyNew->isVisible()) {
+        m_quote.Loaded = true;
+        if (!QuoteStore(m_ctx.state).LoadQuote(m_quote))
+            return;
+        m_quote.QuoteNum = QStringLiteral("(?)");
+    } else {
+        m_quote.Comments.clear();
+    }
+    m_quote.ShipDate.clear();
+    m_quote.PurchaseOrder.clear();
+    m_quote.Date = Clock::formatMdy(m_ctx.state.clock.now());
+    runQuoteEditor();
+    m_quote.MissingList.clear();
+    if (m_quote.Saved)
+        PutQuoteRow(true);
+}
+
+void Customers::deleteQuote()
+{
+    const QString what = SelInvoiced ? QStringLiteral("Invoice") : QStringLiteral("Quote");
+    if (m_ctx.messenger.alert(QStringLiteral("Delete ") + what + u':' + SelQuoteNumber, QString(),
+                              MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    if (CustomerQuoteList(m_ctx.state).deleteQuote(SelQuoteNumber))
+        RemoveQuoteRow();
+}
+
+void Customers::printQuote()
+{
+    m_quote.AcctName = CurAccount;
+    m_quote.QuoteNum = SelQuoteNumber;
+    m_quote.CustomerID = CurCustNumber;
+    Preview::showFor(m_ctx, m_quote, this);
+}
+
+void Customers::invoiceQuote()
+{
+    const bool wasInvoiced = SelInvoiced;
+    m_ui->Grid->setRow(SelQuoteRow);
+    if (SelPaid) {
+        m_ctx.messenger.alert(QStringLiteral("Set invoice as not paid first"), QStringLiteral("Error"),
+                              MsgIcon::Information);
+        return;
+    }
+    m_quote.QuoteNum = SelQuoteNumber;
+    // The stored quote itself, not a copy of its lines.
+    m_quote.IsNew = false;
+    if (!QuoteStore(m_ctx.state).LoadQuote(m_quote))
+        return;
+    if (m_quote.ItemsMissing) {
+        m_ctx.messenger.alert(QStringLiteral("Item(s) missing, edit to correct"), QStringLiteral("ERROR"),
+                              MsgIcon::Exclamation);
+        return;
+    }
+    if (!Invoicing(m_ctx.state).ApplyInvoice(m_quote, wasInvoiced))
+        return;
+    Grid &g = *m_ui->Grid;
+    if (wasInvoiced) {
+        g.setTextMatrix(SelQuoteRow, ColInvoiced, QString());
+        SelInvoiced = false;
+    } else {
+        g.setTextMatrix(SelQuoteRow, ColInvoiced, yesOrEmpty(true));
+        SelInvoiced = true;
+        g.setTextMatrix(SelQuoteRow, ColDate, m_quote.Date);
+    }
+}
+
+void Customers::paidQuote()
+{
+    m_quote.QuoteNum = SelQuoteNumber;
+    if (const DbError e = Invoicing(m_ctx.state).SetPaid(SelQuoteNumber, !SelPaid)) {
+        m_ctx.messenger.alert(e.description);
+        return;
+    }
+    SelPaid = !SelPaid;
+    m_ui->Grid->setTextMatrix(SelQuoteRow, ColPaid, yesOrEmpty(SelPaid));
+}
+
+void Customers::deleteCustomerClicked()
+{
+    const QString question = QuoteCount > 0
+                                 ? QStringLiteral("Quotes will be removed along with this customer. Want to proceed")
+                                 : QStringLiteral("Remove this customer");
+    if (m_ctx.messenger.alert(question, QStringLiteral("WAIT!"), MsgIcon::Question, MsgButtons::YesNo) !=
+        MsgAnswer::Yes)
+        return;
+    if (!CustomerRecords(m_ctx.state).remove(CurCustNumber))
+        return;
+    // Deselects the customer, which also clears the quote grid.
+    RemoveFromList();
+}

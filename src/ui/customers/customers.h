@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/customers/customerlist.h"
+#include "core/quotes/quoterec.h"
+
+#include <QWidget>
+#include <memory>
+
+class QButtonGroup;
+struct QuoteListRow;
+struct UiContext;
+
+namespace Ui {
+class Customers;
+}
+
+/// The customers window, a child of the main window's document area. The upper
+/// frame finds customers; the lower one lists them in a sorted, fixed-pitch
+/// drop-down and shows the chosen customer's quotes and invoices, newest first,
+/// with the grid popup of the main window (edit, delete, print, invoice, paid).
+///
+/// It counts as a data window: SetUserCnt(true) when it is created and
+/// SetUserCnt(false) when it closes.
+class Customers : public QWidget {
+    Q_OBJECT
+public:
+    explicit Customers(UiContext &ctx, QWidget *parent = nullptr);
+    ~Customers() override;
+
+    /// A customer is (true) or is no longer (false) chosen: buttons, selected name,
+    /// the quote row selection and the quote count follow.
+    void SetCustomerSelection(bool gotOne);
+    /// Item data of the chosen list line, 0 when none is chosen.
+    int SelectedIndex() const;
+    /// The list line of a customer in the current list order.
+    QString FormatEntry(const QString &name, const QString &company, const QString &number) const;
+    /// Takes the chosen customer out of the list (after it was deleted).
+    void RemoveFromList();
+    /// Rebuilds the list in the current order, keeping the chosen customer chosen
+    /// without rereading it.
+    void RefillList();
+
+    void ClearQuoteGrid();
+    void SetQuoteRow(int row);
+    void RemoveQuoteRow();
+    /// Writes the window's quote record into its row: the row of its number, or a
+    /// new row at the top for a new quote (which is then selected).
+    void PutQuoteRow(bool isNew);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void prepareGrid();
+    void searchModeClicked(int index);
+    void listOrderClicked(int index);
+    void showSearchBox(int mode);
+    void findClicked();
+    void hintClicked();
+    void fillCustomerLines();
+    void selectLine(int line);
+    void customerChosen();
+    bool loadQuotes();
+    void gridClicked(int row);
+    void gridRightReleased(const QPoint &globalPos);
+    void editQuote();
+    void deleteQuote();
+    void printQuote();
+    void invoiceQuote();
+    void paidQuote();
+    void newQuoteClicked();
+    void deleteCustomerClicked();
+    /// Copies the record into CurrentQuote, runs the quote editor and copies it back.
+    void runQuoteEditor();
+    bool byName() const;
+
+    std::unique_ptr<Ui::Customers> m_ui;
+    UiContext &m_ctx;
+    QButtonGroup *m_opSrch = nullptr;
+    QButtonGroup *m_opSelectCust = nullptr;
+    bool m_loading = false;
+    bool m_unloaded = false;
+
+    // The customers found and the chosen one.
+    CustomerList m_customers;
+    QString CurCustNumber;
+    QString CurLast;
+    QString CurFirst;
+    QString CurMargin;
+    bool CurTaxable = false;
+    QString CurAccount;
+    QString SelectedName;
+    bool ReselectOnly = false;
+
+    // The quote grid.
+    int QuoteCount = 0;
+    int SelQuoteRow = 0;
+    QString SelQuoteNumber;
+    bool SelInvoiced = false;
+    bool SelPaid = false;
+    QuoteRec m_quote;
+};
