@@ -7,6 +7,7 @@
 #include "ui/app/ui_mainfrm.h"
 #include "ui/common/contextmenus.h"
 #include "ui/common/uicontext.h"
+#include "ui/customers/customers.h"
 #include "ui/quotes/quoteeditorhost.h"
 
 #include <QApplication>
@@ -74,11 +75,12 @@ void MainFrm::wireMenus()
     connect(ui.mnuWinCascade, &QAction::triggered, ui.mdiArea, &QMdiArea::cascadeSubWindows);
     connect(ui.mnuHelpAbout, &QAction::triggered, this, &MainFrm::mnuHelpAbout_Click);
     connect(ui.mnuHelpUsing, &QAction::triggered, m_help, &HelpViewer::open);
+    connect(ui.mnuSalesCustomers, &QAction::triggered, this, [this] { openChild(new Customers(*m_ctx), true); });
 
     // Entries whose windows are not part of the program yet: present, disabled.
     // An entry leaves this list when its window is wired above.
     m_unavailable = {ui.mnuAdminSystem, ui.mnuAdminCompany, ui.mnuAdmCompress, ui.mnuAdmRepair,
-                     ui.mnuInventoryItems, ui.mnuSalesCustomers, ui.mnuSalesUnpaid};
+                     ui.mnuInventoryItems, ui.mnuSalesUnpaid};
     // Report entries carry their report code and option as properties.
     for (QAction *a : findChildren<QAction *>()) {
         if (a->property("reportCode").isValid())

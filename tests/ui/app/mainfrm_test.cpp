@@ -210,7 +210,7 @@ TEST_F(MainFrmTest, EveryMenuEntryIsThereAndLaterWindowsAreDisabled)
         {"mnuFileExit", "E&xit", true},           {"mnuAdminSystem", "&System", false},
         {"mnuAdminCompany", "&Company information", false}, {"mnuAdmCompress", "Compact &database", false},
         {"mnuAdmRepair", "&Repair database", false}, {"mnuInventoryItems", "&Items", false},
-        {"mnuSalesCustomers", "&Customers", false}, {"mnuSalesUnpaid", "&Unpaid invoices", false},
+        {"mnuSalesCustomers", "&Customers", true}, {"mnuSalesUnpaid", "&Unpaid invoices", false},
         {"mnuRepSaleAct", "Sales by &Account", false}, {"mnuRepSaleCust", "Sales by &Customer", false},
         {"mnuRepItemsCH_0", "&All items", false},  {"mnuRepItemsCH_1", "&1 or more sold", false},
         {"mnuRepItemsCH_2", "&None sold", false},  {"mnuRepItems_1", "in Categories(by &quantity)", false},
@@ -245,6 +245,22 @@ TEST_F(MainFrmTest, EveryMenuEntryIsThereAndLaterWindowsAreDisabled)
     EXPECT_EQ(entry("mnuRepInvDays_1")->property("reportCode").toInt(), 5);
     EXPECT_EQ(entry("mnuRepInvDays_1")->property("reportOption").toInt(), 60);
     EXPECT_EQ(entry("mnuRepItemsCH_2")->property("reportOption").toInt(), 2);
+}
+
+TEST_F(MainFrmTest, SalesCustomersOpensTheCustomersWindowAsADataWindow)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    entry("mnuSalesCustomers")->trigger();
+    EXPECT_EQ(openChildren(), 1);
+    QWidget *customers = frame->findChild<QWidget *>(QStringLiteral("Customers"));
+    ASSERT_TRUE(customers);
+    EXPECT_TRUE(customers->isVisible());
+    EXPECT_EQ(frame->userCount(), 1);
+    EXPECT_FALSE(menuEnabled("mnuAdmin"));
+    EXPECT_FALSE(messenger.busy);
+    frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"))->closeAllSubWindows();
+    EXPECT_EQ(frame->userCount(), 0);
+    EXPECT_TRUE(menuEnabled("mnuAdmin"));
 }
 
 TEST_F(MainFrmTest, PrintSetupKeepsAtMostFiveCopies)
