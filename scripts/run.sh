@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 folder="${TALLYMAN_FOLDER:-build/bin}"
+mkdir -p "$folder"
 if ! ls "$folder"/*.[mM][dD][bB] >/dev/null 2>&1; then
   build/bin/tallyman-data create "$folder/tlydata.mdb" --demo
 fi
