@@ -48,10 +48,13 @@ int DemoCommand::run(const QStringList &args)
     state.MainDb = Database::open(file, Database::Mode::Shared, &e);
     if (!state.MainDb)
         return fail(e.description);
-    // Bulk demo records need not wait for the disk after every transaction; other
-    // copies using the file keep their own setting.
-    if ((e = state.db().execute(QStringLiteral("PRAGMA synchronous = OFF"))))
-        return fail(e.description);
+    // Bulk demo records need not wait for the disk after every transaction, nor
+    // make and delete the rollback journal each time; other copies using the file
+    // keep their own settings.
+    for (const char *pragma : {"PRAGMA synchronous = OFF", "PRAGMA journal_mode = TRUNCATE"}) {
+        if ((e = state.db().execute(QString::fromLatin1(pragma))))
+            return fail(e.description);
+    }
 
     DemoBusiness business(seed, state.clock);
     if (customers > 0 && (e = business.addCustomers(state.db(), customers)))
@@ -66,6 +69,8 @@ int DemoCommand::run(const QStringList &args)
             return fail(QStringLiteral("quotes: %1%2; %3 quotes were added").arg(e.description, shown).arg(counts.quotes));
         }
     }
+    // Back to the journal every copy of the program uses; this also removes it.
+    state.db().execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
     std::printf("%s: added %d customers, %d items, %d quotes (%d invoiced, %d paid)\n", qPrintable(file), customers,
                 items, counts.quotes, counts.invoices, counts.paid);
     return 0;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QStringList>
 
 namespace {
@@ -116,6 +117,7 @@ Database::~Database()
     if (m_db.isValid()) {
         if (m_inTransaction)
             rollback();
+        m_statements.clear();
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
@@ -123,19 +125,38 @@ Database::~Database()
     m_lock.release();
 }
 
+QSqlQuery Database::prepared(const QString &sql, const QVariantList &values, DbError *error)
+{
+    // Statements run again and again (a line per item, a row per quote) are parsed once.
+    auto it = m_statements.find(sql);
+    QSqlQuery q;
+    if (it != m_statements.end()) {
+        q = *it;
+    } else {
+        q = QSqlQuery(m_db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            *error = DbError::fromSql(q.lastError());
+            return q;
+        }
+        if (m_statements.size() < 200)
+            m_statements.insert(sql, q);
+    }
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (!q.exec())
+        *error = DbError::fromSql(q.lastError());
+    return q;
+}
+
 DbError Database::execute(const QString &sql, const QVariantList &values, int *rowsAffected)
 {
-    QSqlQuery q(m_db);
-    if (!q.prepare(sql))
-        return DbError::fromSql(q.lastError());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return DbError::fromSql(q.lastError());
-    if (rowsAffected)
+    DbError error;
+    QSqlQuery q = prepared(sql, values, &error);
+    if (!error && rowsAffected)
         *rowsAffected = q.numRowsAffected();
     q.finish();
-    return {};
+    return error;
 }
 
 DbError Database::select(QSqlQuery &q, const QString &sql, const QVariantList &values)
@@ -151,17 +172,35 @@ DbError Database::select(QSqlQuery &q, const QString &sql, const QVariantList &v
     return {};
 }
 
+DbError Database::row(const QString &sql, const QVariantList &values, QVariantList *out, bool *found)
+{
+    out->clear();
+    *found = false;
+    DbError error;
+    QSqlQuery q = prepared(sql, values, &error);
+    if (!error) {
+        if (q.next()) {
+            *found = true;
+            const int n = q.record().count();
+            for (int i = 0; i < n; ++i)
+                out->append(q.value(i));
+        } else if (q.lastError().isValid()) {
+            error = DbError::fromSql(q.lastError());
+        }
+    }
+    q.finish();
+    return error;
+}
+
 DbError Database::scalar(const QString &sql, const QVariantList &values, QVariant *out)
 {
-    QSqlQuery q;
-    if (DbError e = select(q, sql, values))
-        return e;
+    QVariantList row;
+    bool found = false;
     *out = QVariant();
-    if (q.next())
-        *out = q.value(0);
-    else if (q.lastError().isValid())
-        return DbError::fromSql(q.lastError());
-    q.finish();
+    if (DbError e = this->row(sql, values, &row, &found))
+        return e;
+    if (found && !row.isEmpty())
+        *out = row.first();
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <memory>
@@ -34,10 +35,14 @@ public:
 
     /// Runs one statement with bound values; all or nothing.
     DbError execute(const QString &sql, const QVariantList &values = {}, int *rowsAffected = nullptr);
-    /// Prepares and runs a forward-only select into `q`.
+    /// Prepares and runs a forward-only select into `q`; the caller reads it and
+    /// finishes it (or lets it go out of scope).
     DbError select(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
     /// First column of the first row of a select (invalid QVariant when no row).
     DbError scalar(const QString &sql, const QVariantList &values, QVariant *out);
+    /// Every column of the first row of a select; `found` false when there is none.
+    /// The statement is finished before returning, so it is kept prepared for reuse.
+    DbError row(const QString &sql, const QVariantList &values, QVariantList *out, bool *found);
 
     DbError begin();   ///< BEGIN IMMEDIATE: takes the write lock now or fails busy
     DbError commit();
@@ -59,6 +64,9 @@ private:
     Database() = default;
     DbError connect(const QString &path);
     DbError checkOurs();
+    /// A prepared statement kept for reuse by the calls that finish their statement
+    /// before returning (execute, scalar, row).
+    QSqlQuery prepared(const QString &sql, const QVariantList &values, DbError *error);
 
     QString m_path;
     QString m_name;
@@ -66,4 +74,5 @@ private:
     QSqlDatabase m_db;
     LockFile m_lock;
     bool m_inTransaction = false;
+    QHash<QString, QSqlQuery> m_statements;
 };

@@ -91,20 +91,17 @@ bool Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
         try {
             for (int k = 0; k <= quote.ItemTop && k < QuoteRec::Rows; ++k) {
                 const auto &cells = quote.Items[k];
-                QSqlQuery item;
-                if (DbError e = db.select(item, QStringLiteral("SELECT Category, NumSold, NumOnHand FROM items "
-                                                               "WHERE ItemNum = ?"),
-                                          {cells[QuoteRec::CellItemNum]}))
+                QVariantList item;
+                bool found = false;
+                if (DbError e = db.row(QStringLiteral("SELECT Category, NumSold, NumOnHand FROM items "
+                                                      "WHERE ItemNum = ?"),
+                                       {cells[QuoteRec::CellItemNum]}, &item, &found))
                     return e;
-                if (!item.next()) {
-                    if (item.lastError().isValid())
-                        return DbError::fromSql(item.lastError());
+                if (!found)
                     continue;  // the item left the catalogue
-                }
-                const QString category = item.value(0).toString().trimmed();
-                qint64 sold = item.value(1).toLongLong();
-                qint64 onHand = item.value(2).toLongLong();
-                item.finish();
+                const QString category = item.at(0).toString().trimmed();
+                qint64 sold = item.at(1).toLongLong();
+                qint64 onHand = item.at(2).toLongLong();
 
                 qint64 qty = wholeQuantity(cells[QuoteRec::CellQty]);
                 if (undo)

@@ -55,18 +55,15 @@ struct ItemInfo {
 
 DbError findItem(Database &db, const QString &itemNum, ItemInfo &out)
 {
-    QSqlQuery q;
     out = {};
-    if (DbError e = db.select(q, QStringLiteral("SELECT Category, Description, Cost FROM items WHERE ItemNum = ?"),
-                              {itemNum}))
+    QVariantList row;
+    if (DbError e = db.row(QStringLiteral("SELECT Category, Description, Cost FROM items WHERE ItemNum = ?"),
+                           {itemNum}, &row, &out.found))
         return e;
-    if (q.next()) {
-        out.found = true;
-        out.category = textOf(q, 0).trimmed();
-        out.description = textOf(q, 1).trimmed();
-        out.cost = Currency::fromRaw(q.value(2).toLongLong());
-    } else if (q.lastError().isValid()) {
-        return DbError::fromSql(q.lastError());
+    if (out.found) {
+        out.category = row.at(0).toString().trimmed();
+        out.description = row.at(1).toString().trimmed();
+        out.cost = Currency::fromRaw(row.at(2).toLongLong());
     }
     return {};
 }
