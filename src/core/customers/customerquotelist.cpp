@@ -26,8 +26,9 @@ bool CustomerQuoteList::OpenQuotes(const QString &number, QList<QuoteListRow> *r
         QuoteListRow row;
         row.QuoteNum = q.value(0).toString();
         const QString stored = q.isNull(2) ? QString() : q.value(2).toString();
-        const QDateTime moment = Clock::fromStorage(stored);
-        row.Date = moment.isValid() ? Clock::formatMdy(moment) : stored;
+        // Only the date part is shown; the ISO form reads much faster than a pattern.
+        const QDate date = QDate::fromString(QStringView(stored).left(10), Qt::ISODate);
+        row.Date = date.isValid() ? Clock::formatMdy(date) : stored;
         row.PurchaseOrder = q.isNull(3) ? QString() : q.value(3).toString().trimmed();
         row.Invoiced = q.value(5).toInt() != 0;
         row.Paid = q.value(6).toInt() != 0;

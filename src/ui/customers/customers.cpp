@@ -204,16 +204,22 @@ int Customers::SelectedIndex() const
 
 void Customers::fillCustomerLines()
 {
-    // The list is sorted by its text; every line carries its entry's index.
-    QList<QPair<QString, int>> lines = m_customers.lines(byName());
-    std::stable_sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) {
-        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
-    });
+    // The list is sorted by its text, ignoring case; every line carries its entry's index.
+    struct Line {
+        QString key;
+        QString text;
+        int index;
+    };
+    std::vector<Line> lines;
+    lines.reserve(size_t(m_customers.LastIndex() + 1));
+    for (const auto &[text, index] : m_customers.lines(byName()))
+        lines.push_back({text.toCaseFolded(), text, index});
+    std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.key < b.key; });
     QList<QStandardItem *> items;
-    items.reserve(lines.size());
-    for (const auto &[text, index] : lines) {
-        auto *item = new QStandardItem(text);
-        item->setData(index, Qt::UserRole);
+    items.reserve(qsizetype(lines.size()));
+    for (const Line &line : lines) {
+        auto *item = new QStandardItem(line.text);
+        item->setData(line.index, Qt::UserRole);
         items.append(item);
     }
     QComboBox &combo = *m_ui->cmbCust;
