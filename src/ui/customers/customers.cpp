@@ -506,7 +506,7 @@ void Customers::newQuoteClicked()
     m_quote.IsNew = true;
     m_quote.QuoteNum = SelQuoteNumber;
     m_quote.ItemTop = -1;
-    if (m_ui->ckCopyNew->isChecked() && m_ui->ckCopyNew->isVisible()) {
+    if (m_ui->ckCopyNew->isChecked() && !m_ui->ckCopyNew->isHidden()) {
         m_quote.Loaded = true;
         if (!QuoteStore(m_ctx.state).LoadQuote(m_quote))
             return;

@@ -564,6 +564,19 @@ TEST_F(CustomersTest, ANewQuoteAndACopyLandAtTheTop)
     EXPECT_EQ(row(rowOf("1001")), (QStringList{"1001", "1/5/2024", "PO-7", "", ""}));
 }
 
+TEST_F(CustomersTest, ATickedCopyBoxIsIgnoredOnceNoRowIsSelected)
+{
+    find(CustomerSearch::CustNumber, QStringLiteral("1"));
+    click(rowOf("1001"));
+    w<QCheckBox>(QStringLiteral("ckCopyNew"))->setChecked(true);
+    find(CustomerSearch::CustNumber, QStringLiteral("1"));  // chosen again: no row selected
+    EXPECT_FALSE(w<QCheckBox>(QStringLiteral("ckCopyNew"))->isVisible());
+    saveInEditor(QStringLiteral("A1"));
+    w<QPushButton>(QStringLiteral("cmdNewQuote"))->click();
+    EXPECT_EQ(value("SELECT ItemTop FROM quotes WHERE QuoteNum = 2000").toInt(), 0);
+    EXPECT_EQ(value("SELECT Line0 FROM quotes WHERE QuoteNum = 2000").toString(), "A1|10.00|1");
+}
+
 TEST_F(CustomersTest, EditingAQuoteRewritesItsRow)
 {
     find(CustomerSearch::CustNumber, QStringLiteral("1"));
