@@ -51,7 +51,7 @@ int DemoCommand::run(const QStringList &args)
     // Bulk demo records need not wait for the disk after every transaction, nor
     // make and delete the rollback journal each time; other copies using the file
     // keep their own settings.
-    for (const char *pragma : {"PRAGMA synchronous = OFF", "PRAGMA journal_mode = TRUNCATE"}) {
+    for (const char *pragma : {"PRAGMA synchronous = OFF", "PRAGMA journal_mode = TRUNCATE", "PRAGMA temp_store = MEMORY"}) {
         if ((e = state.db().execute(QString::fromLatin1(pragma))))
             return fail(e.description);
     }

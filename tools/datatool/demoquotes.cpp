@@ -3,6 +3,7 @@
 #include "core/app/appstate.h"
 #include "core/common/messenger.h"
 #include "core/data/sharedlists.h"
+#include "core/data/transaction.h"
 #include "core/quotes/invoicing.h"
 #include "core/quotes/pricing.h"
 #include "core/quotes/quotestore.h"
@@ -41,15 +42,33 @@ DbError DemoQuotes::addTo(AppState &state, int count, quint32 seed, Counts *done
     return DemoQuotes(state, seed).add(count, state.clock.now(), done);
 }
 
-template <typename Step> DbError DemoQuotes::retryBusy(Step step)
+DbError DemoQuotes::addBatch(const std::vector<qint64> &offsets, const QDateTime &end, Counts &counts)
 {
-    DbError e;
-    for (int attempt = 0; attempt < BusyAttempts; ++attempt) {
-        e = step();
-        if (!e.isBusy())
-            break;
+    QuoteStore store(m_state);
+    Invoicing invoicing(m_state);
+    for (const qint64 back : offsets) {
+        const QDateTime moment = end.addSecs(-back);
+        m_state.clock.setFixed(moment);
+        QuoteRec quote = makeQuote(m_customers[size_t(pick(int(m_customers.size())))]);
+        if (!store.SaveQuote(quote))
+            return store.lastError();
+        ++counts.quotes;
+
+        const qint64 ageDays = moment.daysTo(end);
+        if (pick(100) < (ageDays > 60 ? 70 : 35)) {
+            const QDateTime invoiced = qMin(end, moment.addDays(pick(int(qMin<qint64>(ageDays, 20)) + 1)).addSecs(pick(3600)));
+            m_state.clock.setFixed(invoiced);
+            if (!invoicing.ApplyInvoice(quote, false))
+                return invoicing.lastError();
+            ++counts.invoices;
+            if (pick(100) < (invoiced.daysTo(end) > 30 ? 85 : 30)) {
+                if (DbError e = invoicing.SetPaid(quote.QuoteNum, true))
+                    return e;
+                ++counts.paid;
+            }
+        }
     }
-    return e;
+    return {};
 }
 
 DbError DemoQuotes::readFile()
@@ -153,29 +172,24 @@ DbError DemoQuotes::add(int count, const QDateTime &end, Counts *done)
         offsets.push_back(qint64(m_rng.bounded(quint64(TwoYears))));
     std::sort(offsets.begin(), offsets.end(), std::greater<>());  // oldest first
 
-    QuoteStore store(m_state);
-    Invoicing invoicing(m_state);
-    for (const qint64 back : offsets) {
-        const QDateTime moment = end.addSecs(-back);
-        m_state.clock.setFixed(moment);
-        QuoteRec quote = makeQuote(m_customers[size_t(pick(int(m_customers.size())))]);
-        if (DbError e = retryBusy([&] { return store.SaveQuote(quote) ? DbError() : store.lastError(); }))
+    for (size_t first = 0; first < offsets.size(); first += BatchSize) {
+        const std::vector<qint64> batch(offsets.begin() + first,
+                                        offsets.begin() + qMin(offsets.size(), first + BatchSize));
+        // A retried batch makes the very same quotes again.
+        const QRandomGenerator start = m_rng;
+        Counts added;
+        const DbError e = Transaction::run(m_state.db(), [&]() -> DbError {
+            m_rng = start;
+            added = {};
+            return addBatch(batch, end, added);
+        }, BusyAttempts);
+        if (e) {
+            m_state.clock.clearFixed();
             return e;
-        ++counts.quotes;
-
-        const qint64 ageDays = moment.daysTo(end);
-        if (pick(100) < (ageDays > 60 ? 70 : 35)) {
-            const QDateTime invoiced = qMin(end, moment.addDays(pick(int(qMin<qint64>(ageDays, 20)) + 1)).addSecs(pick(3600)));
-            m_state.clock.setFixed(invoiced);
-            if (DbError e = retryBusy([&] { return invoicing.ApplyInvoice(quote, false) ? DbError() : invoicing.lastError(); }))
-                return e;
-            ++counts.invoices;
-            if (pick(100) < (invoiced.daysTo(end) > 30 ? 85 : 30)) {
-                if (DbError e = retryBusy([&] { return invoicing.SetPaid(quote.QuoteNum, true); }))
-                    return e;
-                ++counts.paid;
-            }
         }
+        counts.quotes += added.quotes;
+        counts.invoices += added.invoices;
+        counts.paid += added.paid;
     }
     m_state.clock.clearFixed();
     return {};

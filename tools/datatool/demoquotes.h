@@ -12,8 +12,8 @@ struct QuoteRec;
 
 /// Demo quotes, invoices and paid invoices for the customers and items already in
 /// the file, written through the program's own quote storage and invoicing, each
-/// priced as the quote editor prices it. A busy file is waited for: a save that
-/// fails busy is rolled back whole and tried again.
+/// priced as the quote editor prices it. Quotes are written in batches, each one
+/// transaction; a batch that fails busy is rolled back whole and written again.
 class DemoQuotes {
 public:
     struct Counts {
@@ -24,6 +24,8 @@ public:
 
     /// Quotes in a new demo file.
     static constexpr int NewFileQuotes = 600;
+    /// Quotes per transaction: few enough that other copies wait only briefly.
+    static constexpr int BatchSize = 50;
 
     /// `state` holds the open file; its clock is moved to each quote's moment.
     DemoQuotes(AppState &state, quint32 seed);
@@ -51,8 +53,8 @@ private:
     DbError readFile();
     QuoteRec makeQuote(const Customer &customer);
     int pick(int count) { return int(m_rng.bounded(quint32(count))); }
-    /// Runs one stored change again while it fails busy.
-    template <typename Step> DbError retryBusy(Step step);
+    /// Writes the quotes dated `offsets` seconds before `end` (one batch).
+    DbError addBatch(const std::vector<qint64> &offsets, const QDateTime &end, Counts &counts);
 
     AppState &m_state;
     QRandomGenerator m_rng;

@@ -115,7 +115,7 @@ DbError Database::checkOurs()
 Database::~Database()
 {
     if (m_db.isValid()) {
-        if (m_inTransaction)
+        while (m_depth > 0)
             rollback();
         m_statements.clear();
         m_db.close();
@@ -206,26 +206,35 @@ DbError Database::scalar(const QString &sql, const QVariantList &values, QVarian
 
 DbError Database::begin()
 {
-    if (DbError e = execute(QStringLiteral("BEGIN IMMEDIATE")))
+    const QString sql = m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT tly%1").arg(m_depth);
+    if (DbError e = execute(sql))
         return e;
-    m_inTransaction = true;
+    ++m_depth;
     return {};
 }
 
 DbError Database::commit()
 {
-    DbError e = execute(QStringLiteral("COMMIT"));
+    if (m_depth == 0)
+        return DbError::make(DbError::General, QStringLiteral("Commit without a transaction."));
+    const QString sql = m_depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE tly%1").arg(m_depth - 1);
+    DbError e = execute(sql);
     if (!e)
-        m_inTransaction = false;
+        --m_depth;
     return e;
 }
 
 void Database::rollback()
 {
-    if (!m_inTransaction)
+    if (m_depth == 0)
         return;
-    execute(QStringLiteral("ROLLBACK"));
-    m_inTransaction = false;
+    if (m_depth == 1) {
+        execute(QStringLiteral("ROLLBACK"));
+    } else {
+        execute(QStringLiteral("ROLLBACK TO tly%1").arg(m_depth - 1));
+        execute(QStringLiteral("RELEASE tly%1").arg(m_depth - 1));
+    }
+    --m_depth;
 }
 
 int Database::definedSize(const QString &table, const QString &column, DbError *error)

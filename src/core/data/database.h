@@ -44,10 +44,12 @@ public:
     /// The statement is finished before returning, so it is kept prepared for reuse.
     DbError row(const QString &sql, const QVariantList &values, QVariantList *out, bool *found);
 
-    DbError begin();   ///< BEGIN IMMEDIATE: takes the write lock now or fails busy
+    /// BEGIN IMMEDIATE: takes the write lock now or fails busy. Inside a transaction
+    /// it opens a savepoint instead, so a change can run as part of a larger one.
+    DbError begin();
     DbError commit();
     void rollback();
-    bool inTransaction() const { return m_inTransaction; }
+    bool inTransaction() const { return m_depth > 0; }
 
     /// Defined size of a text column (VARCHAR(n)); 0 when it has none.
     int definedSize(const QString &table, const QString &column, DbError *error = nullptr);
@@ -73,6 +75,6 @@ private:
     Mode m_mode = Mode::Shared;
     QSqlDatabase m_db;
     LockFile m_lock;
-    bool m_inTransaction = false;
+    int m_depth = 0;  ///< open transaction plus savepoints
     QHash<QString, QSqlQuery> m_statements;
 };

@@ -1,5 +1,6 @@
 #include "core/data/database.h"
 #include "core/data/schema.h"
+#include "core/data/transaction.h"
 #include "support/testdatafile.h"
 
 #include <QFile>
@@ -96,6 +97,45 @@ TEST(Schema, CreateRefusesToOverwrite)
     const DbError e = Schema::create(file.path());
     EXPECT_TRUE(e);
     EXPECT_NE(file.open(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+int countCategories(Database &db)
+{
+    QVariant n;
+    EXPECT_FALSE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM categories"), {}, &n));
+    return n.toInt();
+}
+
+TEST(Transaction, AChangeInsideALargerOneRollsBackAloneOrWithIt)
+{
+    TestDataFile file;
+    auto db = file.open();
+    ASSERT_TRUE(db);
+    const QString add = QStringLiteral("INSERT INTO categories (Name) VALUES (?)");
+    // The inner change fails: only it is undone.
+    DbError outer = Transaction::run(*db, [&]() -> DbError {
+        EXPECT_FALSE(db->execute(add, {QStringLiteral("Tools")}));
+        const DbError inner = Transaction::run(*db, [&]() -> DbError {
+            EXPECT_FALSE(db->execute(add, {QStringLiteral("Paint")}));
+            return db->execute(add, {QStringLiteral("Service")});  // duplicate
+        });
+        EXPECT_TRUE(inner.isDuplicate());
+        return {};
+    });
+    EXPECT_FALSE(outer);
+    EXPECT_EQ(countCategories(*db), 2);  // Service and Tools
+    // The outer change fails after the inner one committed: both are undone.
+    outer = Transaction::run(*db, [&]() -> DbError {
+        EXPECT_FALSE(Transaction::run(*db, [&] { return db->execute(add, {QStringLiteral("Paint")}); }));
+        return DbError::make(DbError::General, QStringLiteral("stop"));
+    });
+    EXPECT_TRUE(outer);
+    EXPECT_EQ(countCategories(*db), 2);
+    EXPECT_FALSE(db->inTransaction());
 }
 
 } // namespace
