@@ -277,8 +277,9 @@ DbError DemoBusiness::addItems(Database &db, int count)
             if (!t.service) {
                 const bool cheap = t.costHigh < 60;
                 reorder = cheap ? 10 + 5 * pick(5) : 1 + pick(4);
-                onHand = pick(cheap ? 120 : 14);
-                if (onHand <= reorder && pick(3) != 0)
+                // Opening stock covers the two years of demo sales that usually follow.
+                onHand = (cheap ? 400 : 190) + pick(cheap ? 120 : 30);
+                if (pick(5) == 0)
                     onOrder = reorder * 2 + pick(cheap ? 40 : 6);
             }
             const QDateTime changed = now.addDays(-pick(400)).addSecs(-pick(8 * 3600));

@@ -19,7 +19,7 @@ constexpr qint64 TwoYears = 730LL * 24 * 3600;
 const char *const kMargins[] = {"0", "10", "12.5", "15", "20", "25", "30", "35"};
 const char *const kTerms[] = {"Net 30", "Net 30", "Net 15", "COD", "Due on receipt", "2% 10 Net 30"};
 const char *const kFob[] = {"Origin", "Destination", "Shipping point", ""};
-const char *const kShipVia[] = {"UPS Ground", "FedEx 2Day", "Our truck", "Customer pick up", "USPS Priority"};
+const char *const kShipVia[] = {"UPS Ground", "FedEx 2Day", "Our truck", "Will call", "USPS Priority"};
 const char *const kComments[] = {"Prices valid for 30 days.", "Installation on site included.",
                                  "Deliver to the loading dock at the rear.", "Call before delivery.",
                                  "Replaces quote of last month; new prices."};

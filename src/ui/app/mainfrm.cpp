@@ -113,8 +113,13 @@ bool MainFrm::startUp()
         m_state.UserSettings = UserPrefs::read(store);
     }
     m_state.ProgramFolder = m_programFolder;
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        // Room for the customers window and the status strip side by side, but
+        // never larger than the screen.
+        const QRect avail = screen->availableGeometry();
+        resize(qMin(1100, avail.width() * 9 / 10), qMin(760, avail.height() * 9 / 10));
+        move(avail.center() - rect().center());
+    }
     show();
     m_state.DataFileName.clear();
     if (!m_opener.openRoutine()) {

@@ -85,6 +85,9 @@ Customers::Customers(UiContext &ctx, QWidget *parent)
     showSearchBox(qMax(0, m_opSrch->checkedId()));
 
     m_ctx.main.SetUserCnt(true);
+    // Room for the customer list and the quote grid that a search shows.
+    setMinimumSize(640, 520);
+    setFocusProxy(m_opSrch->checkedId() == 4 ? static_cast<QWidget *>(m_ui->cmbAcct) : m_ui->txtCust);
 
     for (const QString &name : m_ctx.state.AccountList)
         m_ui->cmbAcct->addItem(name);
