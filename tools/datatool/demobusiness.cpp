@@ -279,6 +279,9 @@ DbError DemoBusiness::addItems(Database &db, int count)
                 reorder = cheap ? 10 + 5 * pick(5) : 1 + pick(4);
                 // Opening stock covers the two years of demo sales that usually follow.
                 onHand = (cheap ? 400 : 190) + pick(cheap ? 120 : 30);
+                // A few fast sellers are kept in bulk: their sales bring them down to reorder.
+                if (pick(6) == 0)
+                    reorder = onHand - 60;
                 if (pick(5) == 0)
                     onOrder = reorder * 2 + pick(cheap ? 40 : 6);
             }
