@@ -87,7 +87,6 @@ Customers::Customers(UiContext &ctx, QWidget *parent)
     m_ctx.main.SetUserCnt(true);
     // Room for the customer list and the quote grid that a search shows.
     setMinimumSize(640, 520);
-    setFocusProxy(m_opSrch->checkedId() == 4 ? static_cast<QWidget *>(m_ui->cmbAcct) : m_ui->txtCust);
 
     for (const QString &name : m_ctx.state.AccountList)
         m_ui->cmbAcct->addItem(name);
@@ -131,6 +130,11 @@ bool Customers::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         m_ctx.messenger.setBusy(false);
+    // A new window starts where the user types: the search box (or the account list).
+    if (event->type() == QEvent::Show && !m_shownOnce) {
+        m_shownOnce = true;
+        setFocus();
+    }
     return QWidget::event(event);
 }
 
@@ -146,6 +150,7 @@ void Customers::showSearchBox(int mode)
     const bool account = mode == CustomerSearch::Account;
     m_ui->cmbAcct->setVisible(account);
     m_ui->txtCust->setVisible(!account);
+    setFocusProxy(account ? static_cast<QWidget *>(m_ui->cmbAcct) : m_ui->txtCust);
 }
 
 void Customers::searchModeClicked(int index)
@@ -343,7 +348,8 @@ void Customers::prepareGrid()
     g.setHeadings({QStringLiteral("Number"), QStringLiteral("Date"), QStringLiteral("Pur. Order"),
                    QStringLiteral("Invoiced?"), QStringLiteral("Paid?")});
     g.setColumnWidthText(ColNumber, QString(6, u'A'));
-    g.setColumnWidthText(ColDate, QString(8, u'A'));
+    // The longest date form must fit whatever the font's letter widths.
+    g.setColumnWidthText(ColDate, g.fontMetrics().horizontalAdvance(QString(8, u'A')) >= g.fontMetrics().horizontalAdvance(QStringLiteral("12/31/2026")) ? QString(8, u'A') : QStringLiteral("12/31/2026"));
     g.setColumnWidthText(ColPurchaseOrder, QString(14, u'A'));
     g.setColumnWidthText(ColInvoiced, QStringLiteral("INVOICED"));
     g.setColumnWidthText(ColPaid, QStringLiteral("PAIDXX"));

@@ -100,4 +100,5 @@ private:
     bool SelInvoiced = false;
     bool SelPaid = false;
     QuoteRec m_quote;
+    bool m_shownOnce = false;
 };
