@@ -44,6 +44,11 @@ MainFrm::MainFrm(const Services &services, QWidget *parent)
     initResources();
     m_ui->setupUi(this);
     m_ui->mdiArea->setBackground(QColor(0, 128, 128));
+    // Status fields keep their widths whatever they show, so a new status text
+    // never moves the strip or changes the window's size limits.
+    const QFontMetrics fm(m_ui->picStatus->font());
+    m_ui->lbInvTracking->setFixedWidth(fm.horizontalAdvance(QStringLiteral("OFF")) + 12);
+    m_ui->lbdata->setMinimumWidth(fm.horizontalAdvance(QString(16, u'x')));
     m_state.messenger = &m_messenger;
     m_menus = new ContextMenus(m_state, this);
     m_ctx = std::make_unique<UiContext>(UiContext{m_state, m_messenger, m_dialogs, *m_menus, *this, m_printers});
@@ -120,6 +125,9 @@ bool MainFrm::startUp()
         resize(qMin(1100, avail.width() * 9 / 10), qMin(760, avail.height() * 9 / 10));
         move(avail.center() - rect().center());
     }
+    // Settle the layout's size limits before the window exists, so they are not
+    // pushed to an already shown window.
+    layout()->activate();
     show();
     m_state.DataFileName.clear();
     if (!m_opener.openRoutine()) {
