@@ -14,19 +14,15 @@
 #include "core/data/database.h"
 #include "core/data/schema.h"
 #include "core/data/sharedlists.h"
-#include "support/recordingmessenger.h"
-#include "support/ui/recordingmainops.h"
-#include "support/ui/scripteddialogrunner.h"
-#include "ui/common/contextmenus.h"
+#include "support/ui/windowcontext.h"
 #include "ui/common/grid.h"
-#include "ui/common/printersetup.h"
-#include "ui/common/uicontext.h"
 #include "ui/customers/customers.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -153,32 +149,20 @@ bool makeBigFile()
 }
 
 /// The window's surroundings on the big file, as the main window hands them over.
-struct BigFile {
+struct BigFile : WindowContext {
     BigFile()
     {
         if (!makeBigFile())
             return;
         DbError e;
-        state.MainDb = Database::open(bigFile(), Database::Mode::Shared, &e);
-        if (!state.MainDb) {
+        std::unique_ptr<Database> db = Database::open(bigFile(), Database::Mode::Shared, &e);
+        if (!db) {
             fail(QStringLiteral("open"), e);
             return;
         }
-        state.messenger = &messenger;
-        SharedLists::load(*state.MainDb, state);
-        menus = std::make_unique<ContextMenus>(state, &menuOwner);
-        ctx = std::make_unique<UiContext>(UiContext{state, messenger, dialogs, *menus, main, printers});
+        attach(std::move(db), cacheDir() + u'/', QFileInfo(bigFile()).fileName());
     }
     bool ok() const { return state.MainDb != nullptr; }
-
-    AppState state;
-    RecordingMessenger messenger;
-    ScriptedDialogRunner dialogs;
-    RecordingMainOps main;
-    QWidget menuOwner;
-    std::unique_ptr<ContextMenus> menus;
-    PrinterSetup printers;
-    std::unique_ptr<UiContext> ctx;
 };
 
 BigFile &big()

@@ -1,0 +1,31 @@
+#include "support/ui/windowcontext.h"
+
+#include "core/data/sharedlists.h"
+
+#include <gtest/gtest.h>
+
+WindowContext::WindowContext() = default;
+
+WindowContext::~WindowContext() = default;
+
+void WindowContext::attach(std::unique_ptr<Database> db, const QString &folder, const QString &name)
+{
+    state.ProgramFolder = folder;
+    state.DataFileName = name;
+    state.MainDb = std::move(db);
+    state.messenger = &messenger;
+    reload();
+    menus = std::make_unique<ContextMenus>(state, &menuOwner);
+    ctx = std::make_unique<UiContext>(UiContext{state, messenger, dialogs, *menus, main, printers});
+    quoteEditors = std::make_unique<QuoteEditorHost>(*ctx, nullptr);
+    ctx->quoteEditors = quoteEditors.get();
+}
+
+void WindowContext::reload()
+{
+    if (!state.MainDb)
+        return;
+    const SharedLists::Outcome o = SharedLists::load(*state.MainDb, state);
+    if (o.kind == SharedLists::Outcome::Failed)
+        ADD_FAILURE() << "loading shared lists failed: " << o.error.description.toStdString();
+}
