@@ -78,7 +78,8 @@ DbError Database::connect(const QString &path)
     if (!m_db.open())
         return DbError::fromSql(m_db.lastError());
     // A file from elsewhere is not trusted to run code from its schema.
-    for (const char *pragma : {"PRAGMA trusted_schema = OFF", "PRAGMA cell_size_check = ON"}) {
+    // A larger page cache keeps searches of a big customer file off the disk.
+    for (const char *pragma : {"PRAGMA trusted_schema = OFF", "PRAGMA cell_size_check = ON", "PRAGMA cache_size = -32000"}) {
         if (DbError e = execute(QString::fromLatin1(pragma)))
             return e;
     }
