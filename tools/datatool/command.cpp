@@ -1,5 +1,7 @@
 #include "datatool/command.h"
 
+#include "core/app/appstate.h"
+
 #include <cstdio>
 
 namespace {
@@ -33,4 +35,14 @@ int Command::fail(const QString &message)
 {
     std::fprintf(stderr, "tallyman-data: %s\n", qPrintable(message));
     return 1;
+}
+
+bool Command::openShared(AppState &state, Messenger &messenger, const QString &file, QString *error)
+{
+    state.messenger = &messenger;
+    DbError e;
+    state.MainDb = Database::open(file, Database::Mode::Shared, &e);
+    if (!state.MainDb)
+        *error = e.description;
+    return state.MainDb != nullptr;
 }

@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+struct AppState;
+class Messenger;
+
 /// One sub-command of tallyman-data. Each command file registers itself with
 /// TALLYMAN_COMMAND, so main() only dispatches.
 class Command {
@@ -24,6 +27,9 @@ public:
     static Command *find(const QString &name);
     /// Prints a one-line error and returns the exit code 1.
     static int fail(const QString &message);
+    /// Opens a data file shared into `state`, with `messenger` for the core's
+    /// messages; false with the engine's description when it cannot be opened.
+    static bool openShared(AppState &state, Messenger &messenger, const QString &file, QString *error);
 };
 
 #define TALLYMAN_COMMAND(Class) \

@@ -43,11 +43,10 @@ int DemoCommand::run(const QStringList &args)
 
     AppState state;
     DemoMessenger messenger;
-    state.messenger = &messenger;
+    QString error;
+    if (!openShared(state, messenger, file, &error))
+        return fail(error);
     DbError e;
-    state.MainDb = Database::open(file, Database::Mode::Shared, &e);
-    if (!state.MainDb)
-        return fail(e.description);
     // Bulk demo records need not wait for the disk after every transaction, nor
     // make and delete the rollback journal each time; other copies using the file
     // keep their own settings.

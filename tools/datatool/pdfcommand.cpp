@@ -33,11 +33,9 @@ int PdfCommand::run(const QStringList &args)
 
     ConsoleMessenger messenger;
     AppState state;
-    state.messenger = &messenger;
-    DbError e;
-    state.MainDb = Database::open(file, Database::Mode::Shared, &e);
-    if (!state.MainDb)
-        return fail(e.description);
+    QString error;
+    if (!openShared(state, messenger, file, &error))
+        return fail(error);
     const SharedLists::Outcome lists = SharedLists::load(*state.MainDb, state);
     if (lists.kind == SharedLists::Outcome::Failed)
         return fail(QStringLiteral("reading the company information failed: %1").arg(lists.error.description));
