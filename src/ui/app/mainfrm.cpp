@@ -6,6 +6,7 @@
 #include "ui/app/pickdata.h"
 #include "ui/app/ui_mainfrm.h"
 #include "ui/common/contextmenus.h"
+#include "ui/common/modaldialog.h"
 #include "ui/common/uicontext.h"
 #include "ui/customers/customers.h"
 #include "ui/quotes/quoteeditorhost.h"
@@ -73,14 +74,14 @@ void MainFrm::installFontSubstitutes()
 void MainFrm::wireMenus()
 {
     Ui::MainFrm &ui = *m_ui;
-    connect(ui.mnuFileData, &QAction::triggered, this, &MainFrm::mnuFileData_Click);
-    connect(ui.mnuFilePrintSetup, &QAction::triggered, this, &MainFrm::mnuFilePrintSetup_Click);
-    connect(ui.mnuFileExit, &QAction::triggered, this, &QWidget::close);
-    connect(ui.mnuWinTile, &QAction::triggered, ui.mdiArea, &QMdiArea::tileSubWindows);
-    connect(ui.mnuWinCascade, &QAction::triggered, ui.mdiArea, &QMdiArea::cascadeSubWindows);
-    connect(ui.mnuHelpAbout, &QAction::triggered, this, &MainFrm::mnuHelpAbout_Click);
-    connect(ui.mnuHelpUsing, &QAction::triggered, m_help, &HelpViewer::open);
-    connect(ui.mnuSalesCustomers, &QAction::triggered, this, [this] { openChild(new Customers(*m_ctx), true); });
+    onEntry(ui.mnuFileData, [this] { mnuFileData_Click(); });
+    onEntry(ui.mnuFilePrintSetup, [this] { mnuFilePrintSetup_Click(); });
+    onEntry(ui.mnuFileExit, [this] { close(); });
+    onEntry(ui.mnuWinTile, [&ui] { ui.mdiArea->tileSubWindows(); });
+    onEntry(ui.mnuWinCascade, [&ui] { ui.mdiArea->cascadeSubWindows(); });
+    onEntry(ui.mnuHelpAbout, [this] { mnuHelpAbout_Click(); });
+    onEntry(ui.mnuHelpUsing, [this] { m_help->open(); });
+    onEntry(ui.mnuSalesCustomers, [this] { openChild(new Customers(*m_ctx), true); });
 
     // Entries whose windows are not part of the program yet: present, disabled.
     // An entry leaves this list when its window is wired above.
@@ -93,6 +94,22 @@ void MainFrm::wireMenus()
     }
     for (QAction *a : std::as_const(m_unavailable))
         a->setEnabled(false);
+}
+
+bool MainFrm::modalDialogUp()
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+void MainFrm::onEntry(QAction *entry, std::function<void()> handler)
+{
+    // A modal dialog's exec() may still use the windows behind it: while one is up,
+    // no entry opens or closes a window, however it is chosen (a key, the menu, or
+    // the accessibility interface, which a modal dialog does not block).
+    connect(entry, &QAction::triggered, this, [handler = std::move(handler)] {
+        if (!modalDialogUp())
+            handler();
+    });
 }
 
 void MainFrm::enable(QAction *entry, bool on)
@@ -223,8 +240,8 @@ void MainFrm::closeQuoteEditor()
 
 void MainFrm::pickDataFile()
 {
-    PickData dialog(*m_ctx, this);
-    dialog.run(m_dialogs);
+    ModalDialog<PickData> dialog(*m_ctx, this);
+    dialog->run(m_dialogs);
 }
 
 void MainFrm::closeChildWindows()
@@ -262,8 +279,8 @@ void MainFrm::mnuFilePrintSetup_Click()
 
 void MainFrm::mnuHelpAbout_Click()
 {
-    Aboutbox box(this);
-    m_dialogs.exec(box);
+    ModalDialog<Aboutbox> box(this);
+    m_dialogs.exec(*box);
 }
 
 void MainFrm::savePreferences()
@@ -274,6 +291,11 @@ void MainFrm::savePreferences()
 
 void MainFrm::closeEvent(QCloseEvent *event)
 {
+    // Not while a modal dialog is up: its exec() runs inside the windows that would close.
+    if (modalDialogUp()) {
+        event->ignore();
+        return;
+    }
     // Every other window closes first, each by its own close logic; one that
     // refuses keeps the program running.
     m_ui->mdiArea->closeAllSubWindows();

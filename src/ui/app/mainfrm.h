@@ -9,6 +9,7 @@
 #include "ui/common/qtmessenger.h"
 
 #include <QList>
+#include <functional>
 #include <QMainWindow>
 #include <memory>
 
@@ -84,6 +85,9 @@ private:
     void dataFileOpened() override;
 
     void wireMenus();
+    /// Runs `handler` when the menu entry is chosen, unless a modal dialog is up.
+    void onEntry(QAction *entry, std::function<void()> handler);
+    static bool modalDialogUp();
     /// Enables an entry or menu unless its window is not part of the program yet.
     void enable(QAction *entry, bool on);
     void enable(QMenu *menu, bool on);

@@ -62,13 +62,15 @@ QString PickData::hint()
 
 int PickData::run(DialogRunner &dialogs)
 {
-    m_ctx.main.SetStatus(QStringLiteral("Selecting data"));
+    // Nothing of the dialog is touched after exec(): its parent may have deleted it.
+    MainWindowOps &main = m_ctx.main;
+    main.SetStatus(QStringLiteral("Selecting data"));
     int result = QDialog::Rejected;
     if (m_noFiles)
         m_ctx.messenger.alert(QStringLiteral("Error, no database files(*.mdb) in ") + m_ctx.state.ProgramFolder);
     else
         result = dialogs.exec(*this);
-    m_ctx.main.SetStatus(QString());
+    main.SetStatus(QString());
     return result;
 }
 

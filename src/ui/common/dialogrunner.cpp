@@ -1,5 +1,7 @@
 #include "ui/common/dialogrunner.h"
 
+#include "ui/common/modaldialog.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
@@ -17,5 +19,11 @@ QAction *QtDialogRunner::popup(QMenu &menu, const QPoint &globalPos)
 QString QtDialogRunner::saveFileName(QWidget *parent, const QString &caption, const QString &proposed,
                                      const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+    // QFileDialog::getSaveFileName keeps its dialog on the stack, under `parent`.
+    ModalDialog<QFileDialog> dialog(parent, caption, proposed, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (dialog->exec() != QDialog::Accepted || !dialog)
+        return QString();
+    return dialog->selectedFiles().value(0);
 }

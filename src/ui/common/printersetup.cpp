@@ -2,6 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "ui/common/dialogrunner.h"
+#include "ui/common/modaldialog.h"
 
 #include <QPrintDialog>
 
@@ -9,11 +10,11 @@ PrinterSetup::PrinterSetup() : m_printer(std::make_unique<QPrinter>(QPrinter::Hi
 
 bool PrinterSetup::run(DialogRunner &dialogs, AppState &state, QWidget *parent)
 {
-    QPrintDialog dialog(m_printer.get(), parent);
-    dialog.setObjectName(QStringLiteral("comdlg"));
-    dialog.setWindowTitle(QStringLiteral("Print setup"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    if (dialogs.exec(dialog) != QDialog::Accepted)
+    ModalDialog<QPrintDialog> dialog(m_printer.get(), parent);
+    dialog->setObjectName(QStringLiteral("comdlg"));
+    dialog->setWindowTitle(QStringLiteral("Print setup"));
+    dialog->setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialogs.exec(*dialog) != QDialog::Accepted || !dialog)
         return false;
     int copies = m_printer->copyCount();
     if (copies > MaxCopies) {

@@ -1,5 +1,7 @@
 #include "ui/common/qtmessenger.h"
 
+#include "ui/common/modaldialog.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -10,27 +12,35 @@ void QtMessenger::beep()
 
 MsgAnswer QtMessenger::show(const QString &text, const QString &title, MsgIcon icon, MsgButtons buttons)
 {
-    QMessageBox box(m_parent);
-    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Tallyman") : title);
-    box.setText(text);
+    ModalDialog<QMessageBox> box(m_parent);
+    box->setWindowTitle(title.isEmpty() ? QStringLiteral("Tallyman") : title);
+    box->setText(text);
     switch (icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::None: box->setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Information: box->setIcon(QMessageBox::Information); break;
+    case MsgIcon::Exclamation: box->setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Question: box->setIcon(QMessageBox::Question); break;
     }
     switch (buttons) {
-    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::Ok: box->setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OkCancel: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box->setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     }
     // A message box shows the normal pointer even during busy work.
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy)
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int r = box.exec();
+    const int r = box->exec();
     if (busy)
         QApplication::restoreOverrideCursor();
+    if (!box) {
+        // Deleted with its parent before an answer: the answer that changes nothing.
+        switch (buttons) {
+        case MsgButtons::Ok: return MsgAnswer::Ok;
+        case MsgButtons::OkCancel: return MsgAnswer::Cancel;
+        case MsgButtons::YesNo: return MsgAnswer::No;
+        }
+    }
     switch (r) {
     case QMessageBox::Cancel: return MsgAnswer::Cancel;
     case QMessageBox::Yes: return MsgAnswer::Yes;

@@ -8,6 +8,7 @@
 #include "paint/windowtarget.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/mainwindowops.h"
+#include "ui/common/modaldialog.h"
 #include "ui/common/printersetup.h"
 #include "ui/common/uicontext.h"
 #include "ui_preview.h"
@@ -58,8 +59,8 @@ bool Preview::showFor(UiContext &ctx, QuoteRec &quote, QWidget *parent)
     if (!PrintPreparation(ctx.state).PrepareQuoteForPrint(quote))
         return false;
     ctx.state.CurrentQuote = quote;
-    Preview preview(ctx, parent);
-    ctx.dialogs.exec(preview);
+    ModalDialog<Preview> preview(ctx, parent);
+    ctx.dialogs.exec(*preview);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/common/messenger.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/keyfilter.h"
+#include "ui/common/modaldialog.h"
 #include "ui/common/uicontext.h"
 #include "ui_setitem.h"
 
@@ -89,15 +90,16 @@ void SetItem::reject()
 
 bool SetItem::ask(UiContext &ctx, QWidget *parent, const QString &caption, QString &quantity, QString &each)
 {
-    SetItem dialog(ctx.messenger, parent);
-    dialog.setWindowTitle(caption);
-    dialog.setQuantity(quantity);
-    dialog.setEach(each);
-    ctx.dialogs.exec(dialog);
-    // An empty quantity is how the dialog tells a cancel.
-    if (dialog.quantity().isEmpty())
+    ModalDialog<SetItem> dialog(ctx.messenger, parent);
+    dialog->setWindowTitle(caption);
+    dialog->setQuantity(quantity);
+    dialog->setEach(each);
+    ctx.dialogs.exec(*dialog);
+    // An empty quantity is how the dialog tells a cancel; a dialog deleted with
+    // its parent is a cancel too.
+    if (!dialog || dialog->quantity().isEmpty())
         return false;
-    quantity = dialog.quantity();
-    each = dialog.each();
+    quantity = dialog->quantity();
+    each = dialog->each();
     return true;
 }

@@ -1,10 +1,15 @@
 #include "core/data/schema.h"
 #include "support/otherprocess.h"
 #include "support/recordingmessenger.h"
+#include "support/samplequote.h"
+#include "support/testdatafile.h"
 #include "support/ui/scripteddialogrunner.h"
 #include "ui/app/helpviewer.h"
 #include "ui/app/mainfrm.h"
+#include "ui/printing/preview.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -13,14 +18,42 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
+
+/// Chooses a menu-bar entry as a screen reader does: through the accessibility
+/// interface, which a modal dialog does not block.
+void pressThroughAccessibility(QMainWindow &frame, const QString &menu, const QString &entry)
+{
+    QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(frame.menuBar());
+    ASSERT_TRUE(bar);
+    for (int i = 0; i < bar->childCount(); ++i) {
+        QAccessibleInterface *title = bar->child(i);
+        if (title->text(QAccessible::Name) != menu || title->childCount() == 0)
+            continue;
+        QAccessibleInterface *items = title->child(0);
+        for (int j = 0; j < items->childCount(); ++j) {
+            QAccessibleInterface *item = items->child(j);
+            if (item->text(QAccessible::Name) == entry) {
+                ASSERT_TRUE(item->actionInterface());
+                item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                return;
+            }
+        }
+    }
+    ADD_FAILURE() << "no menu entry " << menu.toStdString() << " > " << entry.toStdString();
+}
 
 /// A main window over a program folder of its own with two data files and the help file.
 class MainFrmTest : public ::testing::Test {
@@ -319,5 +352,129 @@ TEST_F(MainFrmTest, ShutdownClosesTheFileAndSavesThePreferences)
     EXPECT_EQ(store.value(QStringLiteral("Startup/RepFont")).toString(), QStringLiteral("12"));
     EXPECT_EQ(store.value(QStringLiteral("Startup/CSrch")).toString(), QStringLiteral("0"));
 }
+
+// A screen reader user closes the program while the print preview's failure
+// message is up (a quote whose margin is not a number): the customers window
+// behind the preview must not go away under the preview's exec().
+TEST(MainFrmModal, ClosingTheProgramWhileThePreviewsFailureMessageIsUpWaitsForTheDialogs)
+{
+    TestDataFile file;
+    SampleQuote::addAll(file);
+    file.exec(QStringLiteral("UPDATE quotes SET Margin = '2x5'"));
+    ScriptedDialogRunner dialogs;
+    // The program's own message boxes, so that the failure message runs its own loop.
+    MainFrm frame(MainFrm::Services{nullptr, &dialogs, file.folder()});
+    dialogs.onDialog([](QDialog &d) {
+        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    ASSERT_TRUE(frame.startUp());
+    pressThroughAccessibility(frame, QStringLiteral("Sales"), QStringLiteral("Customers"));
+    QPointer<QWidget> customers = frame.findChild<QWidget *>(QStringLiteral("Customers"));
+    ASSERT_TRUE(customers);
+
+    QString message;
+    bool closedWhileUp = true;
+    dialogs.onDialog([&](QDialog &preview) {
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                message = box->text();
+                pressThroughAccessibility(frame, QStringLiteral("File"), QStringLiteral("Exit"));
+                QApplication::processEvents();
+                closedWhileUp = !frame.isVisible() || customers.isNull();
+                box->button(QMessageBox::Ok)->click();
+            } else if (modal == &preview && !message.isEmpty()) {
+                preview.reject();
+            }
+        });
+        QTimer::singleShot(5000, &preview, [&preview] { preview.reject(); });
+        driver.start(20);
+        return preview.exec();
+    });
+    QuoteRec quote;
+    quote.QuoteNum = QStringLiteral("1042");
+    quote.CustomerID = QString::number(SampleQuote::CustomerId);
+    quote.AcctName = QStringLiteral("RETAIL");
+    EXPECT_TRUE(Preview::showFor(frame.context(), quote, customers));
+
+    EXPECT_EQ(message, QStringLiteral("13 : Type mismatch"));
+    EXPECT_FALSE(closedWhileUp);
+    ASSERT_TRUE(customers);
+    EXPECT_TRUE(frame.isVisible());
+
+    // With no dialog up, the same request closes the program.
+    pressThroughAccessibility(frame, QStringLiteral("File"), QStringLiteral("Exit"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(customers.isNull());
+}
+
+/// A main-window entry, and how to tell that it did its work.
+struct EntryCase {
+    const char *name;
+    const char *menu;
+    const char *entry;
+    std::function<bool(MainFrm &, ScriptedDialogRunner &)> acted;
+};
+
+void PrintTo(const EntryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MainFrmWhileModal : public MainFrmTest, public ::testing::WithParamInterface<EntryCase> {};
+
+// Whether chosen from the menu (a key press triggers the same action) or through
+// the accessibility interface, an entry that opens or closes a window does
+// nothing while a modal dialog is up, and works again once it is gone.
+TEST_P(MainFrmWhileModal, AnEntryThatOpensOrClosesWindowsWaitsForTheDialog)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    const EntryCase &c = GetParam();
+    // Answers for the entries that open a dialog of their own, once they may.
+    for (int i = 0; i < 3; ++i)
+        dialogs.onDialog([](QDialog &d) {
+            d.reject();
+            return int(QDialog::Rejected);
+        });
+    QDialog modal(frame.get());
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+
+    pressThroughAccessibility(*frame, QString::fromLatin1(c.menu), QString::fromLatin1(c.entry));
+    entry(c.name)->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(c.acted(*frame, dialogs)) << c.name;
+    EXPECT_TRUE(dialogs.dialogsShown.size() == 1) << dialogs.dialogsShown.join(u'|').toStdString();
+
+    modal.hide();
+    entry(c.name)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(c.acted(*frame, dialogs)) << c.name;
+}
+
+int childWindows(MainFrm &frame)
+{
+    return int(frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"))->subWindowList().size());
+}
+
+const EntryCase entryCases[] = {
+    {"mnuFileExit", "File", "Exit", [](MainFrm &f, ScriptedDialogRunner &) { return !f.isVisible(); }},
+    {"mnuSalesCustomers", "Sales", "Customers", [](MainFrm &f, ScriptedDialogRunner &) { return childWindows(f) == 1; }},
+    {"mnuFileData", "File", "Data",
+     [](MainFrm &, ScriptedDialogRunner &d) { return d.dialogsShown.size() > 1; }},
+    {"mnuFilePrintSetup", "File", "Print Setup",
+     [](MainFrm &, ScriptedDialogRunner &d) { return d.dialogsShown.contains(QStringLiteral("Print setup")); }},
+    {"mnuHelpAbout", "Help", "About",
+     [](MainFrm &, ScriptedDialogRunner &d) { return d.dialogsShown.contains(QStringLiteral("About Tallyman")); }},
+    {"mnuHelpUsing", "Help", "Using Tallyman",
+     [](MainFrm &f, ScriptedDialogRunner &) { return f.help().window() != nullptr; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Entries, MainFrmWhileModal, ::testing::ValuesIn(entryCases),
+                         [](const ::testing::TestParamInfo<EntryCase> &info) { return std::string(info.param.name); });
 
 } // namespace
