@@ -1,14 +1,19 @@
 #include "paint/pagetarget.h"
 
+#include "paint/paperarea.h"
+
 #include <QPagedPaintDevice>
 
 PageTarget::PageTarget(QPagedPaintDevice &device, const QString &deviceName)
     : m_device(device), m_deviceName(deviceName)
 {
-    m_painter.begin(&m_device);
-    m_painter.setRenderHint(QPainter::Antialiasing);
-    m_painter.setRenderHint(QPainter::TextAntialiasing);
-    attach(&m_painter, QSize(m_device.width(), m_device.height()), m_device.logicalDpiY() / 72.0,
+    const QRect area = PaperArea::documentRect(m_device.pageLayout(), m_device.logicalDpiX());
+    if (m_painter.begin(&m_device)) {
+        m_painter.setRenderHint(QPainter::Antialiasing);
+        m_painter.setRenderHint(QPainter::TextAntialiasing);
+        m_painter.translate(area.topLeft());
+    }
+    attach(&m_painter, area.size(), m_device.logicalDpiY() / 72.0,
            QStringLiteral("Can't start printing on ") + deviceName);
 }
 

@@ -6,9 +6,10 @@
 
 class QPagedPaintDevice;
 
-/// A paged device: a printer or a PDF writer. The units are the device's pixels
-/// of the printable area. A device that cannot start makes the first drawing
-/// operation fail with "Can't start printing on <name>".
+/// A paged device: a printer or a PDF writer. The units are the device's pixels;
+/// the document is drawn in the paper's document area (PaperArea). A device that
+/// cannot start makes the first drawing operation fail with "Can't start printing
+/// on <name>".
 class PageTarget : public PainterTarget {
 public:
     PageTarget(QPagedPaintDevice &device, const QString &deviceName);

@@ -1,18 +1,24 @@
 #include "paint/windowtarget.h"
 
+#include "paint/paperarea.h"
+
+#include <QPageLayout>
 #include <QPainter>
 
-WindowTarget::WindowTarget(QPainter &painter, const QSizeF &pagePoints, const QSize &area)
+WindowTarget::WindowTarget(QPainter &painter, const QPageLayout &layout, int resolution, const QSize &area)
 {
-    // Half-size page in preview points, UnitsPerPoint units each.
-    const QSize units = (pagePoints * (UnitsPerPoint / 2.0)).toSize();
-    const qreal scale = qMin(area.width() / qreal(units.width()), area.height() / qreal(units.height()));
-    const QSizeF shown = QSizeF(units) * scale;
-    m_pageRect = QRectF(QPointF((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2), shown);
-    painter.translate(m_pageRect.topLeft());
+    const QSize paper = layout.fullRectPixels(resolution).size();
+    const QRect printable = layout.paintRectPixels(resolution);
+    const QRect document = PaperArea::documentRect(layout, resolution).translated(printable.topLeft());
+    const qreal scale = qMin(area.width() / qreal(paper.width()), area.height() / qreal(paper.height()));
+    const QSizeF shown = QSizeF(paper) * scale;
+    m_paperRect = QRectF(QPointF((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2), shown);
+    painter.fillRect(m_paperRect, Qt::white);
+    painter.translate(m_paperRect.topLeft());
     painter.scale(scale, scale);
+    painter.translate(document.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    attach(&painter, units, UnitsPerPoint, QStringLiteral("The preview window can't be drawn on"));
+    attach(&painter, document.size(), resolution / 72.0, QStringLiteral("The preview window can't be drawn on"));
     clearPage();
 }

@@ -2,27 +2,26 @@
 
 #include "paint/paintertarget.h"
 
-#include <QSizeF>
+#include <QRectF>
 
-/// The preview window's surface: a page of the printer's paper shown at half
-/// size, drawn with the preview fonts and scaled to fit the window. The painter
-/// belongs to the window's paint event.
+class QPageLayout;
+
+/// The preview window's surface: the sheet of paper of a page layout, scaled to
+/// fit the window's drawing area, with the document in the paper's document area
+/// in the printer's own units (`resolution` dots per inch) and fonts, so that the
+/// window shows the page exactly as it prints. The painter belongs to the
+/// window's paint event.
 class WindowTarget : public PainterTarget {
 public:
-    /// `pagePoints`: the printable area of the paper in points; `area`: the
-    /// window's drawing area in its own pixels.
-    WindowTarget(QPainter &painter, const QSizeF &pagePoints, const QSize &area);
+    WindowTarget(QPainter &painter, const QPageLayout &layout, int resolution, const QSize &area);
 
-    /// The page's rectangle in the window's pixels (centred in the area).
-    QRectF pageRect() const { return m_pageRect; }
+    /// The sheet's rectangle in the window's pixels (centred in the area).
+    QRectF paperRect() const { return m_paperRect; }
 
-    /// The window is cleared: it has one page.
+    /// The window shows one page: a new one clears it.
     void NewPage() override { clearPage(); }
     void EndDoc() override {}
 
-    /// Units per point of a preview font; the page is pagePoints / 2 preview points.
-    static constexpr qreal UnitsPerPoint = 4.0;
-
 private:
-    QRectF m_pageRect;
+    QRectF m_paperRect;
 };

@@ -96,3 +96,63 @@ void SampleQuote::addAll(const TestDataFile &file, bool invoiced)
     q.invoiced = invoiced;
     addQuote(file, q);
 }
+
+QString SampleQuote::longDescription(int k)
+{
+    if (k == 24)
+        return QStringLiteral("abcdefghijklmnopqrstuvwxyz").repeated(4).left(91);
+    static const QStringList words = {
+        QStringLiteral("Rack"),    QStringLiteral("mount"),      QStringLiteral("enclosure"),
+        QStringLiteral("with"),    QStringLiteral("stainless"),  QStringLiteral("steel"),
+        QStringLiteral("locking"), QStringLiteral("front"),      QStringLiteral("door,"),
+        QStringLiteral("cable"),   QStringLiteral("management"), QStringLiteral("heavy-duty"),
+        QStringLiteral("fan"),     QStringLiteral("tray"),       QStringLiteral("dust"),
+        QStringLiteral("filter"),  QStringLiteral("and"),        QStringLiteral("WIDE"),
+    };
+    QString text;
+    for (int i = k; text.size() < 91; ++i)
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + words[i % words.size()];
+    text = text.left(91);
+    if (text.endsWith(u' '))
+        text[90] = u'x';
+    // Every fourth has its own second line.
+    if (k % 4 == 1)
+        text[45] = u'|';
+    return text;
+}
+
+QString SampleQuote::longItemNumber(int k)
+{
+    // The widest letters on some lines.
+    return k % 6 == 0 ? QStringLiteral("WMW-%1-WWMWWMWWMWWM").arg(k, 2, 10, QChar(u'0'))
+                      : QStringLiteral("HDX-%1-RACKMOUNT-BB").arg(k, 2, 10, QChar(u'0'));
+}
+
+SampleQuote::Quote SampleQuote::longest()
+{
+    static const char *const eaches[] = {"9.99", "99.99", "999.99", "9999.99"};
+    static const char *const quantities[] = {"1", "25", "999", "12", "7"};
+    Quote q;
+    for (int k = 0; k < 25; ++k)
+        q.lines << longItemNumber(k) + u'|' + QString::fromLatin1(eaches[k % 4]) + u'|' +
+                       QString::fromLatin1(quantities[k % 5]);
+    q.comments = QStringLiteral("DELIVERYTOTHELOADINGDOCKATTHEREAR").repeated(7).left(200);
+    q.shipping = 99999 * Scale;
+    q.subTotal = 9999999 * Scale;
+    q.tax = 599999 * Scale;
+    q.total = 10699997 * Scale;
+    return q;
+}
+
+void SampleQuote::addLongest(const TestDataFile &file, bool invoiced)
+{
+    addCompany(file);
+    addCustomer(file);
+    file.exec(QStringLiteral("INSERT INTO categories (Name) VALUES ('Hardware')"));
+    for (int k = 0; k < 25; ++k)
+        file.exec(QStringLiteral("INSERT INTO items (ItemNum, Category, Description, Cost) VALUES (?, 'Hardware', ?, ?)"),
+                  {longItemNumber(k), longDescription(k), 10 * Scale});
+    Quote q = longest();
+    q.invoiced = invoiced;
+    addQuote(file, q);
+}

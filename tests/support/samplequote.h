@@ -36,4 +36,15 @@ public:
     /// (1 at 50.00), margin 25, shipping 10, taxable at 6 %.
     static Quote standard();
     static void addAll(const TestDataFile &file, bool invoiced = false);
+
+    /// The company, the customer and quote 1042 at the schema's limits: 25 lines of
+    /// 91-character descriptions (mostly words, some with a "|", one without a
+    /// blank), 20-character item numbers, amounts of every width, the largest
+    /// totals and a 200-character note without a blank.
+    static Quote longest();
+    static void addLongest(const TestDataFile &file, bool invoiced = false);
+    /// Description of line k of the longest quote, as stored.
+    static QString longDescription(int k);
+    /// Item number of line k of the longest quote.
+    static QString longItemNumber(int k);
 };

@@ -48,7 +48,6 @@ int PdfCommand::run(const QStringList &args)
         return fail(QStringLiteral("quote %1 is not invoiced; it can be written as a quotation only").arg(number));
 
     QuoteDocument document(quote, state.AdminInfo, state.clock, messenger);
-    document.selectFonts(DocumentFonts::forPrinter());
     const DocumentKind kind = invoice ? DocumentKind::Invoice : DocumentKind::Quotation;
     const bool written = PdfExport::write(out, PdfExport::defaultLayout(), 1, messenger,
                                           [&](DrawTarget &t) { return document.draw(kind, t); });

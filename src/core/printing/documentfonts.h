@@ -3,10 +3,10 @@
 #include <QString>
 #include <array>
 
-/// The two font sets of the quote documents: full sizes for the printer (and
-/// PDF), reduced ones for the preview window, with the few fixed faces.
+/// The fonts of the quote documents, the same on paper, in a PDF file and in the
+/// preview (which shows the page as printed): five sizes of the body font and
+/// the few fixed faces.
 struct DocumentFonts {
-    bool printer = true;
     QString body;
     std::array<int, 5> sizes{};  ///< sizes 1 (smallest) to 5
     int companySize = 16;        ///< company name on the quotation, "MS Sans Serif" bold
@@ -18,7 +18,6 @@ struct DocumentFonts {
     int size(int n) const { return sizes[size_t(n - 1)]; }
 
     static DocumentFonts forPrinter();
-    static DocumentFonts forPreview();
 
     static QString companyFace() { return QStringLiteral("MS Sans Serif"); }
     static QString titleFace() { return QStringLiteral("times new roman"); }

@@ -3,6 +3,7 @@
 #include "core/common/messenger.h"
 #include "core/common/splitdescription.h"
 #include "core/printing/splitnotes.h"
+#include "core/printing/textfit.h"
 #include "core/quotes/pricing.h"
 
 #include <QStringList>
@@ -28,16 +29,14 @@ public:
             body(n, false);
             th[size_t(n)] = t.TextHeight(A);
         }
-        if (f.printer) {
-            // Beside the letterhead block, as tall as three body lines.
-            const int side = 3 * th[4];
-            if (t.PaintPicture(QuoteDocument::logoPicture(), left, 0, side, side)) {
-                body(4, false);
-                indent = side + t.TextWidth(A);
-            } else {
-                noLogo = true;
-                s = 1.11;
-            }
+        // Beside the letterhead block, as tall as three body lines.
+        const int side = 3 * th[4];
+        if (t.PaintPicture(QuoteDocument::logoPicture(), left, 0, side, side)) {
+            body(4, false);
+            indent = side + t.TextWidth(A);
+        } else {
+            noLogo = true;
+            s = 1.11;
         }
         body(2, false);
         x[0] = 0;
@@ -45,9 +44,17 @@ public:
         x[2] = x[1] + sw(A.repeated(18));
         x[3] = x[2] + sw(A.repeated(35));
         x[4] = right - sw(A.repeated(15));
+        pad = t.TextWidth(QStringLiteral("i")) / 2;
+        quarterA = t.TextWidth(A) / 4;
+        amountRight = right - pad;
+        // Each keeps room for an amount however far the width factor moves the
+        // columns before it; the description gives way.
+        const int eachRoom = sw(QStringLiteral("00000.00")) + 2 * pad + quarterA;
+        x[3] = std::min(x[3], x[4] - eachRoom);
     }
 
     void body(int n, bool bold, bool italic = false) { t.setFont(f.body, f.size(n), bold, italic); }
+    void bodyAt(int pointSize) { t.setFont(f.body, pointSize, false, false); }
     /// A width in the current font times the width factor.
     int sw(const QString &text) const { return int(std::lround(t.TextWidth(text) * s)); }
     int centred(const QString &text) const { return (left + right) / 2 - t.TextWidth(text) / 2; }
@@ -65,32 +72,117 @@ public:
         t.Print(value);
     }
 
-    void totalsAndNotes(int totalsTop)
+    /// The totals, right-aligned under the Cost column, and the notes at left,
+    /// from `totalsTop` down to the footer bar at `barY`.
+    void totalsAndNotes(int totalsTop, int barY)
     {
         body(4, true);
-        const QString sub = dollars(q.SubTotal);
-        const int valueX = right - sw(sub);
-        const int labelX = valueX - sw(QStringLiteral("Sub Total:x"));
         const std::pair<QString, QString> lines[] = {
-            {QStringLiteral("Sub Total:"), sub},
+            {QStringLiteral("Sub Total:"), dollars(q.SubTotal)},
             {QStringLiteral("Shipping:"), dollars(q.Shipping)},
             {QStringLiteral("Tax:"), dollars(q.Tax)},
             {QStringLiteral("Total cost:"), dollars(q.Total)},
         };
+        int valueWidth = 0;
+        int labelWidth = 0;
+        for (const auto &[label, value] : lines) {
+            valueWidth = std::max(valueWidth, t.TextWidth(value));
+            labelWidth = std::max(labelWidth, sw(label));
+        }
+        const int labelX = amountRight - valueWidth - std::max(sw(QStringLiteral("Sub Total:x")), labelWidth + sw(A));
         t.CurrentY = totalsTop;
         for (const auto &[label, value] : lines) {
             printAt(labelX, label, true);
-            printAt(valueX, value);
+            printAt(amountRight - t.TextWidth(value), value);
         }
 
         if (q.Comments.isEmpty())
             return;
         body(2, false);
-        t.CurrentY = totalsTop;
-        for (const QString &line : SplitNotes(q.Comments)) {
-            if (line.isEmpty())
+        notes(totalsTop, barY - th[3] / 4, labelX - sw(A) - left);
+    }
+
+    /// The note lines, broken at the notes' width and set smaller until they fit
+    /// above `bottom`.
+    void notes(int top, int bottom, int width)
+    {
+        QStringList lines;
+        for (int size = f.size(2);; --size) {
+            bodyAt(size);
+            lines.clear();
+            for (const QString &line : SplitNotes(q.Comments)) {
+                if (line.isEmpty())
+                    break;
+                lines << TextFit::wrap(t, line, width);
+            }
+            if (int(lines.size()) * t.TextHeight(A) <= bottom - top || size <= TextFit::MinSize)
                 break;
+        }
+        const qsizetype room = std::max(1, (bottom - top) / t.TextHeight(A));
+        if (lines.size() > room) {
+            lines.resize(room);
+            lines.last() = TextFit::elide(t, lines.last() + QChar(0x2026), width);
+        }
+        t.CurrentY = top;
+        for (const QString &line : std::as_const(lines))
             printAt(left, line);
+    }
+
+    enum class Align { Left, Centre, Right };
+
+    /// Where the text of column c may go: inside its separators, a little in.
+    int cellFrom(int c) const { return left + x[size_t(c)] + pad; }
+    int cellTo(int c) const { return (c < 4 ? left + x[size_t(c + 1)] - quarterA : right) - pad; }
+
+    /// One line in a table cell, in size 2 of the body font, or smaller until it
+    /// fits the column; centred in its row.
+    void cell(int c, int rowTop, int rh, const QString &text, Align align)
+    {
+        const int from = cellFrom(c);
+        const int to = cellTo(c);
+        int size = f.size(2);
+        bodyAt(size);
+        while (t.TextWidth(text) > to - from && size > TextFit::MinSize)
+            bodyAt(--size);
+        const QString shown = TextFit::elide(t, text, to - from);
+        const int width = t.TextWidth(shown);
+        const int xPos = align == Align::Left ? from : align == Align::Right ? to - width : (from + to - width) / 2;
+        t.CurrentY = rowTop + (rh - t.TextHeight(A)) / 2;
+        printAt(xPos, shown);
+    }
+
+    /// The description in size 1, on one line or two (its "|" line, or wrapped),
+    /// set smaller until both lines fit the column and the row with a gap
+    /// between them and to the next row.
+    void description(int rowTop, int rh, const QString &text)
+    {
+        const int from = cellFrom(2);
+        const int width = cellTo(2) - from;
+        const DescriptionLines split = SplitDescription(text);
+        QStringList lines;
+        int lineHeight = 0;
+        int gap = 0;
+        for (int size = f.size(1);; --size) {
+            bodyAt(size);
+            lines = split.second.isEmpty() ? TextFit::wrap(t, split.first, width)
+                                           : QStringList{split.first, split.second};
+            lineHeight = t.TextHeight(A);
+            gap = std::max(1, lineHeight / 10);
+            bool fits = lines.size() <= 2 && int(lines.size()) * (lineHeight + gap) <= rh;
+            for (const QString &line : std::as_const(lines))
+                fits = fits && t.TextWidth(line) <= width;
+            if (fits || size <= TextFit::MinSize)
+                break;
+        }
+        if (lines.size() > 2) {
+            lines[1] = lines.mid(1).join(u' ');
+            lines.resize(2);
+        }
+        const int block = int(lines.size()) * lineHeight + (int(lines.size()) - 1) * gap;
+        const int top = rowTop + (rh - block) / 2;
+        for (int i = 0; i < int(lines.size()); ++i) {
+            t.CurrentY = top + i * (lineHeight + gap);
+            printAt(from, TextFit::elide(t, lines[i], width));
         }
     }
 
@@ -105,54 +197,34 @@ public:
 
         const QString headers[] = {QStringLiteral("Qty"), QStringLiteral("Item Num."),
                                    QStringLiteral("Description"), QStringLiteral("Each"), QStringLiteral("Cost")};
-        int wi = t.TextWidth(QStringLiteral("i"));
         for (int c = 0; c < 5; ++c) {
             t.CurrentY = top + (rh - th[4]) / 2;
-            printAt(left + x[size_t(c)] + wi / 2, headers[c]);
+            // The amounts' headings stand over the amounts, right-aligned.
+            const int xPos = c < 3 ? cellFrom(c) : cellTo(c) - t.TextWidth(headers[c]);
+            printAt(xPos, headers[c]);
         }
 
         const Currency factor = Currency::fromDouble(Pricing::MarginFactor(Pricing::parseMargin(q.Margin)));
-        const int rowSize = f.printer ? 2 : 1;
-        body(rowSize, false);
-        const int rowTh = t.TextHeight(A);
-        wi = t.TextWidth(QStringLiteral("i"));
+
         for (int k = 0; k <= q.ItemTop && k < QuoteRec::MaxLines; ++k) {
             const auto &line = q.Items[size_t(k)];
-            const int y = top + rh * (k + 1) + (rh - rowTh) / 2;
+            const int rowTop = top + rh * (k + 1);
 
             const QString &qty = line[QuoteRec::CellQty];
-            const int qtyCentre = left + (x[1] - x[0]) / 2;
-            t.CurrentY = y;
-            printAt(qtyCentre - t.TextWidth(qty) / 2 + wi / 2, qty);
-            t.CurrentY = y;
-            printAt(left + x[1] + wi / 2, line[QuoteRec::CellItemNum].left(20));
-
-            body(1, false);
-            const int descTh = t.TextHeight(A);
-            const DescriptionLines desc = SplitDescription(line[QuoteRec::CellDescription]);
-            const int descX = left + x[2] + wi / 2;
-            if (desc.second.isEmpty()) {
-                t.CurrentY = y;
-                printAt(descX, desc.first);
-            } else {
-                t.CurrentY = y - (rh - descTh) / 3;
-                printAt(descX, desc.first);
-                t.CurrentY -= descTh / 4;
-                printAt(descX, desc.second);
-            }
-            body(rowSize, false);
+            cell(0, rowTop, rh, qty, Align::Centre);
+            cell(1, rowTop, rh, line[QuoteRec::CellItemNum].left(20), Align::Left);
+            description(rowTop, rh, line[QuoteRec::CellDescription]);
 
             Currency price = Currency::parse(line[QuoteRec::CellEach]);
             if (line[QuoteRec::CellCategory] != QLatin1String("Service"))
                 price = price * factor;
             const Currency cost = price * Pricing::parseQuantity(qty);
-            t.CurrentY = y;
-            printAt(left + x[3] + wi / 2, price.format());
-            t.CurrentY = y;
-            printAt(left + x[4] + wi / 2, cost.format());
+
+            cell(3, rowTop, rh, price.format(), Align::Right);
+            cell(4, rowTop, rh, cost.format(), Align::Right);
         }
 
-        const int quarterA = t.TextWidth(A) / 4;
+        body(2, false);
         for (int c = 1; c <= 4; ++c) {
             const int lineX = left + x[size_t(c)] - quarterA;
             t.Line(lineX, top, lineX, bottom);
@@ -173,6 +245,9 @@ public:
     double s = 1.0;           ///< width factor
     bool noLogo = false;
     int indent = 0;           ///< room taken by the logo beside the letterhead block
+    int pad = 0;              ///< space between a column's separator and its text: half an "i"
+    int quarterA = 0;         ///< separators stand this far before their column
+    int amountRight = 0;      ///< where the amounts and the totals end
 };
 
 void drawQuotation(Page &p, const AdminRecord &admin)
@@ -232,7 +307,7 @@ void drawQuotation(Page &p, const AdminRecord &admin)
 
     const int totalsTop = barY - int(4.5 * th4);
     const int tableBottom = totalsTop - th4 / 2;
-    p.totalsAndNotes(totalsTop);
+    p.totalsAndNotes(totalsTop, barY);
     p.itemTable(tableTop, tableBottom);
 }
 
@@ -302,7 +377,7 @@ void drawInvoice(Page &p, const AdminRecord &admin, const QString &today)
     const int totalsTop = barY - int(4.5 * th4);
     p.body(4, true);
     const int tableBottom = totalsTop - int(t.TextHeight(QStringLiteral("a")) * p.s / 2);
-    p.totalsAndNotes(totalsTop);
+    p.totalsAndNotes(totalsTop, barY);
     p.itemTable(tableTop, tableBottom);
 }
 

@@ -14,12 +14,14 @@ class Messenger;
 enum class DocumentKind { Quotation, Invoice };
 
 /// Draws one quote as a quotation or an invoice, on the company's letterhead,
-/// on any drawing target: the preview window, the printer or a PDF file. Prices
-/// are the stored Each prices marked up by the quote's margin ("Service" lines at
-/// their Each); the totals are the stored figures.
+/// on any drawing target: the printer, a PDF file, or the preview window, which
+/// shows the page as printed. Every text stays inside its column or block: a
+/// text wider than its room wraps or is set smaller. Prices are the stored Each
+/// prices marked up by the quote's margin ("Service" lines at their Each); the
+/// totals are the stored figures.
 class QuoteDocument {
 public:
-    /// The picture painted at the top left on the printer.
+    /// The picture painted at the top left of the letterhead.
     static QString logoPicture() { return QStringLiteral("logo"); }
     /// Table rows per page, the header row included: 22 for up to 21 lines, else 26.
     static int RowsPerPage(const QuoteRec &quote) { return quote.ItemTop < 21 ? 22 : 26; }
@@ -29,11 +31,6 @@ public:
 
     const QuoteRec &quote() const { return m_quote; }
     int rowsPerPage() const { return m_rows; }
-
-    /// The printer set (also for PDF files) or the preview set; the printer set
-    /// also paints the logo.
-    void selectFonts(const DocumentFonts &fonts) { m_fonts = fonts; }
-    const DocumentFonts &fonts() const { return m_fonts; }
 
     /// Draw the whole document. A failure shows its number and description
     /// (exclamation icon, title "ERROR"), leaves the page partly drawn and returns false.
@@ -48,6 +45,6 @@ private:
     AdminRecord m_admin;
     Clock m_clock;
     Messenger &m_messenger;
-    DocumentFonts m_fonts = DocumentFonts::forPrinter();
+    const DocumentFonts m_fonts = DocumentFonts::forPrinter();
     int m_rows;
 };

@@ -13,12 +13,26 @@
 #include "ui/common/uicontext.h"
 #include "ui_preview.h"
 
+#include <QActionGroup>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace {
+constexpr double ZoomStep = 1.25;
+constexpr double MinZoom = 0.1;
+constexpr double MaxZoom = 8.0;
+constexpr int PaperMargin = 12;  // grey around the sheet when it fits the window
+constexpr int WheelStep = 120;   // one notch of a mouse wheel
+} // namespace
 
 Preview::Preview(UiContext &ctx, QWidget *parent)
     : QDialog(parent),
@@ -29,13 +43,27 @@ Preview::Preview(UiContext &ctx, QWidget *parent)
 {
     m_ui->setupUi(this);
     m_ui->pageLayout->setMenuBar(m_ui->menuBar);
+    m_ui->scrPage->setBackgroundRole(QPalette::Dark);
+    m_ui->scrPage->viewport()->installEventFilter(this);
     m_ui->picPage->setPainter([this](QPainter &p, const QSize &area) { paintPage(p, area); });
-    m_document.selectFonts(DocumentFonts::forPreview());
     m_ui->mnuPrintInvoice->setEnabled(m_document.quote().Invoiced);
+
+    auto *zoomModes = new QActionGroup(this);
+    zoomModes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction *a : {m_ui->mnuViewFitPage, m_ui->mnuViewFitWidth, m_ui->mnuViewActualSize})
+        zoomModes->addAction(a);
+    // Ctrl+= too: on most keyboards "+" is the shifted "=".
+    m_ui->mnuViewZoomIn->setShortcuts({QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    m_ui->mnuViewZoomOut->setShortcuts(QKeySequence::ZoomOut);
 
     connect(m_ui->mnuSetup, &QAction::triggered, this, &Preview::setup);
     connect(m_ui->mnuViewQuotation, &QAction::triggered, this, [this] { viewAs(DocumentKind::Quotation); });
     connect(m_ui->mnuViewInvoice, &QAction::triggered, this, [this] { viewAs(DocumentKind::Invoice); });
+    connect(m_ui->mnuViewFitPage, &QAction::triggered, this, [this] { setZoom(Zoom::FitPage); });
+    connect(m_ui->mnuViewFitWidth, &QAction::triggered, this, [this] { setZoom(Zoom::FitWidth); });
+    connect(m_ui->mnuViewActualSize, &QAction::triggered, this, [this] { setZoom(Zoom::Factor, 1.0); });
+    connect(m_ui->mnuViewZoomIn, &QAction::triggered, this, [this] { zoomBy(1); });
+    connect(m_ui->mnuViewZoomOut, &QAction::triggered, this, [this] { zoomBy(-1); });
     connect(m_ui->mnuPrintQuotation, &QAction::triggered, this, [this] { printAs(DocumentKind::Quotation); });
     connect(m_ui->mnuPrintInvoice, &QAction::triggered, this, [this] { printAs(DocumentKind::Invoice); });
     connect(m_ui->mnuSavePdf, &QAction::triggered, this, &Preview::saveAsPdf);
@@ -50,6 +78,7 @@ Preview::Preview(UiContext &ctx, QWidget *parent)
     }
     updateSaveEnabled();
     refreshCaption();
+    setZoom(Zoom::FitPage);
 }
 
 Preview::~Preview() = default;
@@ -69,7 +98,6 @@ bool Preview::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate) {
         m_ctx.main.SetStatus(QStringLiteral("Print preview"));
         refreshCaption();
-        m_document.selectFonts(DocumentFonts::forPreview());
         m_ui->picPage->update();
     }
     return QDialog::event(e);
@@ -97,11 +125,12 @@ void Preview::updateSaveEnabled()
 
 void Preview::paintPage(QPainter &painter, const QSize &area)
 {
-    const QSizeF page = m_ctx.printers.printer().pageLayout().paintRect(QPageLayout::Point).size();
-    WindowTarget target(painter, page, area);
+    const QPrinter &printer = m_ctx.printers.printer();
+    WindowTarget target(painter, printer.pageLayout(), printer.resolution(), area);
     const std::optional<DrawFailure> failure = m_document.tryDraw(m_view, target);
     if (failure && !m_failureReported) {
-        // Shown once per view, after the paint event has ended.
+        // Shown once per view, after the paint event has ended: a modal message
+        // must not run inside a paint event.
         m_failureReported = true;
         QTimer::singleShot(0, this, [this, f = *failure] { f.report(m_ctx.messenger); });
     }
@@ -111,16 +140,89 @@ void Preview::viewAs(DocumentKind kind)
 {
     m_view = kind;
     m_failureReported = false;
-    m_document.selectFonts(DocumentFonts::forPreview());
     updateSaveEnabled();
     m_ui->picPage->update();
+}
+
+QSizeF Preview::paperPixels() const
+{
+    const QSizeF points = m_ctx.printers.printer().pageLayout().fullRect(QPageLayout::Point).size();
+    const QWidget *page = m_ui->picPage;
+    return QSizeF(points.width() * page->logicalDpiX() / 72.0, points.height() * page->logicalDpiY() / 72.0);
+}
+
+void Preview::setZoom(Zoom mode, double factor)
+{
+    m_zoomMode = mode;
+    if (mode == Zoom::Factor)
+        m_zoom = qBound(MinZoom, factor, MaxZoom);
+    m_ui->mnuViewFitPage->setChecked(mode == Zoom::FitPage);
+    m_ui->mnuViewFitWidth->setChecked(mode == Zoom::FitWidth);
+    m_ui->mnuViewActualSize->setChecked(mode == Zoom::Factor && std::abs(m_zoom - 1.0) < 1e-9);
+    layoutPage();
+}
+
+void Preview::zoomBy(int steps)
+{
+    setZoom(Zoom::Factor, m_zoom * std::pow(ZoomStep, steps));
+}
+
+void Preview::layoutPage()
+{
+    QScrollArea *area = m_ui->scrPage;
+    const QSizeF paper = paperPixels();
+    const QSize room = area->maximumViewportSize() - QSize(2 * PaperMargin, 2 * PaperMargin);
+    if (m_zoomMode == Zoom::FitPage) {
+        m_zoom = qMin(room.width() / paper.width(), room.height() / paper.height());
+    } else if (m_zoomMode == Zoom::FitWidth) {
+        int width = room.width();
+        if (paper.height() * width / paper.width() > room.height())
+            width -= area->verticalScrollBar()->sizeHint().width();
+        m_zoom = width / paper.width();
+    }
+    m_zoom = qBound(MinZoom, m_zoom, MaxZoom);
+
+    // The point at the centre of the view stays there.
+    QWidget *page = m_ui->picPage;
+    const QSize viewport = area->viewport()->size();
+    QScrollBar *h = area->horizontalScrollBar();
+    QScrollBar *v = area->verticalScrollBar();
+    const double cx = page->width() > 0 ? (h->value() + viewport.width() / 2.0) / page->width() : 0.5;
+    const double cy = page->height() > 0 ? (v->value() + viewport.height() / 2.0) / page->height() : 0.0;
+    const QSize size = (paper * m_zoom).toSize();
+    page->setFixedSize(size);
+    h->setValue(int(cx * size.width() - viewport.width() / 2.0));
+    v->setValue(int(cy * size.height() - viewport.height() / 2.0));
+    page->update();
+}
+
+bool Preview::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == m_ui->scrPage->viewport()) {
+        if (e->type() == QEvent::Resize && m_zoomMode != Zoom::Factor) {
+            layoutPage();
+        } else if (e->type() == QEvent::Wheel) {
+            auto *wheel = static_cast<QWheelEvent *>(e);
+            if (wheel->modifiers() & Qt::ControlModifier) {
+                // Fine-grained wheels send small steps: a notch's worth zooms once.
+                m_wheelDelta += wheel->angleDelta().y();
+                const int steps = m_wheelDelta / WheelStep;
+                m_wheelDelta -= steps * WheelStep;
+                if (steps != 0)
+                    zoomBy(steps);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void Preview::setup()
 {
     m_ctx.printers.run(m_ctx.dialogs, m_ctx.state, this);
     refreshCaption();
-    m_ui->picPage->update();
+    // The paper may have changed.
+    layoutPage();
 }
 
 bool Preview::printsOnPrinter() const
@@ -139,7 +241,6 @@ void Preview::printAs(DocumentKind kind)
                              QString(), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
 
-    m_document.selectFonts(DocumentFonts::forPrinter());
     QPrinter &printer = m_ctx.printers.printer();
     if (printsOnPrinter()) {
         // One job per copy: the printer must not multiply them again.
@@ -166,7 +267,6 @@ void Preview::printAs(DocumentKind kind)
         if (!file.isEmpty())
             writePdf(file, kind, copies);
     }
-    m_document.selectFonts(DocumentFonts::forPreview());
 }
 
 void Preview::saveAsPdf()
@@ -176,14 +276,14 @@ void Preview::saveAsPdf()
     const QString file = askPdfName(m_view);
     if (file.isEmpty())
         return;
-    m_document.selectFonts(DocumentFonts::forPrinter());
     writePdf(file, m_view, 1);
-    m_document.selectFonts(DocumentFonts::forPreview());
 }
 
 QString Preview::proposedPdfName(DocumentKind kind) const
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
     const QString name = (kind == DocumentKind::Invoice ? QStringLiteral("Invoice ") : QStringLiteral("Quote ")) +
                          m_document.quote().QuoteNum + QStringLiteral(".pdf");
     return QDir(folder).filePath(name);
@@ -191,7 +291,11 @@ QString Preview::proposedPdfName(DocumentKind kind) const
 
 QString Preview::askPdfName(DocumentKind kind)
 {
-    return m_ctx.dialogs.saveFileName(this, QStringLiteral("Save as PDF"), proposedPdfName(kind),
+    const QString proposed = proposedPdfName(kind);
+    // A file dialog starts in the folder the program was started from when the
+    // proposed folder does not exist, as the documents folder of a new account may not.
+    QDir().mkpath(QFileInfo(proposed).absolutePath());
+    return m_ctx.dialogs.saveFileName(this, QStringLiteral("Save as PDF"), proposed,
                                       QStringLiteral("PDF files (*.pdf)"));
 }
 

@@ -56,12 +56,10 @@ QuoteRec quoteOfLines(int count)
 
 class QuoteDocumentTest : public ::testing::Test {
 protected:
-    RecordingTarget draw(const QuoteRec &q, DocumentKind kind = DocumentKind::Quotation,
-                         DocumentFonts fonts = DocumentFonts::forPrinter())
+    RecordingTarget draw(const QuoteRec &q, DocumentKind kind = DocumentKind::Quotation)
     {
         RecordingTarget t;
         QuoteDocument doc(q, admin, clock, messenger);
-        doc.selectFonts(fonts);
         ok = doc.draw(kind, t);
         return t;
     }
@@ -166,8 +164,13 @@ TEST_F(QuoteDocumentTest, TotalsPrintWithDollarSignsBesideTheirLabels)
             EXPECT_GT(l->y, previousY);
             previousY = l->y;
         }
-        // All values start at one x: right of the page less the subtotal's width.
-        EXPECT_EQ(t.text(QStringLiteral("$10.00"))->x, t.text(QStringLiteral("$300.00"))->x);
+        // All values end at one x, as amounts do on a business document.
+        auto end = [&t](const QString &value) {
+            const RecordingTarget::Op *op = t.text(value);
+            return op->x + int(value.size()) * 5 * op->size;  // the recording's width of a text
+        };
+        EXPECT_EQ(end(QStringLiteral("$10.00")), end(QStringLiteral("$300.00")));
+        EXPECT_EQ(end(QStringLiteral("$18.60")), end(QStringLiteral("$328.60")));
     }
 }
 
@@ -205,7 +208,7 @@ TEST_F(QuoteDocumentTest, HeadersAndCustomerBlock)
     EXPECT_FALSE(invoice.contains(QStringLiteral("Acct: ")));
 }
 
-TEST_F(QuoteDocumentTest, TheLogoPaintsOnlyOnThePrinterAndItsFailureRaisesTheFooter)
+TEST_F(QuoteDocumentTest, TheLogoPaintsAtTheTopLeftAndItsFailureRaisesTheFooter)
 {
     const QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
     const int th3 = 12 * DocumentFonts::forPrinter().size(3);
@@ -223,14 +226,9 @@ TEST_F(QuoteDocumentTest, TheLogoPaintsOnlyOnThePrinterAndItsFailureRaisesTheFoo
     ASSERT_TRUE(doc.DrawQuotation(noLogo));
     EXPECT_EQ(footerBarY(noLogo), noLogo.ScaleHeight() - 4 * th3);
     // The width factor 1.11 widens the columns.
-    EXPECT_GT(noLogo.text(QStringLiteral("Each"))->x, withLogo.text(QStringLiteral("Each"))->x);
-
-    RecordingTarget preview;
-    doc.selectFonts(DocumentFonts::forPreview());
-    ASSERT_TRUE(doc.DrawQuotation(preview));
-    EXPECT_TRUE(preview.ofKind(Kind::Picture).isEmpty());
-    EXPECT_EQ(preview.text(QStringLiteral("W100"))->size, DocumentFonts::forPreview().size(1));
-    EXPECT_EQ(preview.text(QStringLiteral("Qty"))->size, DocumentFonts::forPreview().size(4));
+    EXPECT_GT(noLogo.text(QStringLiteral("Description"))->x, withLogo.text(QStringLiteral("Description"))->x);
+    EXPECT_EQ(withLogo.text(QStringLiteral("W100"))->size, DocumentFonts::forPrinter().size(2));
+    EXPECT_EQ(withLogo.text(QStringLiteral("Qty"))->size, DocumentFonts::forPrinter().size(4));
 }
 
 TEST_F(QuoteDocumentTest, AFailureShowsItsNumberAndDescriptionAndRestoresThePointer)

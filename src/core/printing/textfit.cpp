@@ -1,0 +1,48 @@
+#include "core/printing/textfit.h"
+
+#include "core/printing/drawtarget.h"
+
+namespace {
+
+// The longest start of `text` no wider than `width`; at least one character, so
+// that breaking always moves on.
+qsizetype fittingLength(const DrawTarget &t, const QString &text, int width)
+{
+    qsizetype n = 1;
+    while (n < text.size() && t.TextWidth(text.left(n + 1)) <= width)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+QStringList TextFit::wrap(const DrawTarget &t, const QString &text, int width)
+{
+    QStringList lines;
+    QString rest = text.trimmed();
+    while (!rest.isEmpty()) {
+        if (t.TextWidth(rest) <= width) {
+            lines << rest;
+            break;
+        }
+        const qsizetype fits = fittingLength(t, rest, width);
+        // Break at the last blank that still fits; a run without one is cut.
+        qsizetype cut = rest.lastIndexOf(u' ', fits);
+        if (cut <= 0)
+            cut = fits;
+        lines << rest.left(cut).trimmed();
+        rest = rest.mid(cut).trimmed();
+    }
+    return lines;
+}
+
+QString TextFit::elide(const DrawTarget &t, const QString &text, int width)
+{
+    if (t.TextWidth(text) <= width)
+        return text;
+    const QString ellipsis(QChar(0x2026));
+    QString cut = text;
+    while (!cut.isEmpty() && t.TextWidth(cut + ellipsis) > width)
+        cut.chop(1);
+    return cut.trimmed() + ellipsis;
+}

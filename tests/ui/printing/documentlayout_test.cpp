@@ -1,0 +1,189 @@
+#include "core/printing/printpreparation.h"
+#include "core/printing/quotedocument.h"
+#include "paint/pdfexport.h"
+#include "support/samplequote.h"
+#include "support/ui/pdfpage.h"
+#include "support/ui/testui.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+/// Where the PDF comes from: the data tool (US letter, quarter-inch margins) or
+/// the drawing code on a page layout a printer may report.
+enum class Paper { DataTool, ProgramPrinter, A4WithoutMargins };
+
+struct LayoutCase {
+    const char *name;
+    DocumentKind kind;
+    Paper paper;
+};
+
+void PrintTo(const LayoutCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+constexpr double Edge = 6.0 / 25.4 * 72.0;  // 6 mm in points
+constexpr double Clear = 0.3;               // the least room between a word and a line, in points
+
+class PrintedLayout : public ::testing::TestWithParam<LayoutCase> {
+protected:
+    void SetUp() override
+    {
+        SampleQuote::addLongest(ui.file, true);
+        ui.reload();
+    }
+
+    QString write()
+    {
+        const LayoutCase &c = GetParam();
+        const QString out = ui.file.folder() + QStringLiteral("longest.pdf");
+        if (c.paper == Paper::DataTool) {
+            QStringList args{QStringLiteral("pdf"), ui.file.path(), QStringLiteral("1042"), out};
+            if (c.kind == DocumentKind::Invoice)
+                args << QStringLiteral("--invoice");
+            QProcess tool;
+            tool.start(QStringLiteral(TALLYMAN_DATA_TOOL), args);
+            tool.waitForFinished(60000);
+            EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+            return out;
+        }
+        const QPageLayout layout =
+            c.paper == Paper::ProgramPrinter
+                ? ui.printers.printer().pageLayout()
+                : QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+        QuoteRec quote;
+        quote.QuoteNum = QStringLiteral("1042");
+        EXPECT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote));
+        QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock, ui.messenger);
+        EXPECT_TRUE(PdfExport::write(out, layout, 1, ui.messenger,
+                                     [&](DrawTarget &t) { return document.draw(c.kind, t); }));
+        return out;
+    }
+
+    TestUi ui;
+};
+
+QString joined(QList<PdfPage::Word> words)
+{
+    std::sort(words.begin(), words.end(), [](const PdfPage::Word &a, const PdfPage::Word &b) {
+        return std::pair(qRound(a.box.top() * 10), a.box.left()) < std::pair(qRound(b.box.top() * 10), b.box.left());
+    });
+    QString text;
+    for (const PdfPage::Word &w : words)
+        text += w.text;
+    return text;
+}
+
+TEST_P(PrintedLayout, EveryTextStaysInItsColumnAndAwayFromThePapersEdge)
+{
+    const PdfPage page = PdfPage::read(write());
+    ASSERT_FALSE(page.size.isEmpty());
+
+    // Nothing printed (text, logo, rules) within 6 mm of the paper's edge.
+    EXPECT_FALSE(page.inkWithin(Edge));
+    const QRectF printable(Edge, Edge, page.size.width() - 2 * Edge, page.size.height() - 2 * Edge);
+    for (const PdfPage::Word &w : page.words)
+        EXPECT_TRUE(printable.contains(w.box)) << w.text.toStdString();
+    for (const PdfPage::Word &w : page.words)
+        EXPECT_FALSE(w.text.contains(QChar(0x2026))) << "cut short: " << w.text.toStdString();
+
+    // The table: five columns between the box's edges and its four separators.
+    const QList<double> lines = page.verticalLines(150);
+    ASSERT_EQ(lines.size(), 6);
+    const PdfPage::Word *qtyHeader = page.word(QStringLiteral("Qty"));
+    const PdfPage::Word *subTotal = page.word(QStringLiteral("Sub"));
+    ASSERT_TRUE(qtyHeader && subTotal);
+    const double rowsTop = qtyHeader->box.bottom();
+    std::map<int, QList<PdfPage::Word>> columns;
+    for (const PdfPage::Word &w :
+         page.wordsIn(QRectF(0, qtyHeader->box.top() - 1, page.size.width(), subTotal->box.top() - qtyHeader->box.top()))) {
+        int column = -1;
+        for (int c = 0; c < 5; ++c) {
+            if (w.box.left() > lines[c] + Clear && w.box.right() < lines[c + 1] - Clear)
+                column = c;
+        }
+        EXPECT_GE(column, 0) << "crosses a column line: " << w.text.toStdString();
+        if (w.box.top() > rowsTop)
+            columns[column] << w;
+    }
+
+    QStringList itemNumbers;
+    QString descriptions;
+    for (int k = 0; k < 25; ++k) {
+        itemNumbers << SampleQuote::longItemNumber(k);
+        descriptions += SampleQuote::longDescription(k).remove(u'|').remove(u' ');
+    }
+    QStringList printedItems;
+    for (const PdfPage::Word &w : columns[1])
+        printedItems << w.text;
+    std::sort(printedItems.begin(), printedItems.end());
+    std::sort(itemNumbers.begin(), itemNumbers.end());
+    EXPECT_EQ(printedItems.join(u' ').toStdString(), itemNumbers.join(u' ').toStdString());
+    EXPECT_EQ(joined(columns[2]).toStdString(), descriptions.toStdString());
+
+    // Description lines, in a row and from row to row, never touch.
+    std::map<int, QRectF> descriptionLines;
+    for (const PdfPage::Word &w : columns[2])
+        descriptionLines[qRound(w.box.top() * 10)] |= w.box;
+    for (auto it = descriptionLines.begin(); std::next(it) != descriptionLines.end(); ++it)
+        EXPECT_LT(it->second.bottom(), std::next(it)->second.top()) << "lines at " << it->second.top();
+
+    // Amounts are right-aligned.
+    static const QRegularExpression amount(QStringLiteral("^\\$?\\d+\\.\\d\\d$"));
+    for (int c : {3, 4}) {
+        ASSERT_EQ(columns[c].size(), 25) << "column " << c;
+        for (const PdfPage::Word &w : columns[c]) {
+            EXPECT_TRUE(amount.match(w.text).hasMatch()) << w.text.toStdString();
+            EXPECT_NEAR(w.box.right(), columns[c].first().box.right(), 0.3) << w.text.toStdString();
+        }
+    }
+
+    // The totals, and the notes at their left, never under them.
+    const double bandBottom = std::min(page.word(QStringLiteral("Thank"))->box.top(),
+                                       page.word(QStringLiteral("Harbor")) && GetParam().kind == DocumentKind::Quotation
+                                           ? page.word(QStringLiteral("Harbor"))->box.top()
+                                           : page.size.height());
+    QList<PdfPage::Word> values;
+    double totalsLeft = page.size.width();
+    QList<PdfPage::Word> band = page.wordsIn(
+        QRectF(0, subTotal->box.top() - 1, page.size.width(), bandBottom - subTotal->box.top() + 1));
+    for (const PdfPage::Word &w : band) {
+        if (w.text.startsWith(u'$'))
+            values << w;
+        if (QStringList{"Sub", "Shipping:", "Tax:", "Total"}.contains(w.text))
+            totalsLeft = std::min(totalsLeft, w.box.left());
+    }
+    ASSERT_EQ(values.size(), 4);
+    for (const PdfPage::Word &v : values)
+        EXPECT_NEAR(v.box.right(), values.first().box.right(), 0.3) << v.text.toStdString();
+    QList<PdfPage::Word> note;
+    for (const PdfPage::Word &w : band) {
+        if (w.box.left() < totalsLeft) {
+            note << w;
+            EXPECT_LT(w.box.right(), totalsLeft - 1) << "runs under the totals: " << w.text.toStdString();
+        }
+    }
+    EXPECT_EQ(joined(note).toStdString(), SampleQuote::longest().comments.toStdString());
+}
+
+const LayoutCase layoutCases[] = {
+    {"QuotationFromTheDataTool", DocumentKind::Quotation, Paper::DataTool},
+    {"InvoiceFromTheDataTool", DocumentKind::Invoice, Paper::DataTool},
+    {"QuotationOnTheProgramsPrinter", DocumentKind::Quotation, Paper::ProgramPrinter},
+    {"InvoiceOnTheProgramsPrinter", DocumentKind::Invoice, Paper::ProgramPrinter},
+    {"QuotationOnA4WithoutMargins", DocumentKind::Quotation, Paper::A4WithoutMargins},
+    {"InvoiceOnA4WithoutMargins", DocumentKind::Invoice, Paper::A4WithoutMargins},
+};
+
+INSTANTIATE_TEST_SUITE_P(LongestQuote, PrintedLayout, ::testing::ValuesIn(layoutCases),
+                         [](const ::testing::TestParamInfo<LayoutCase> &info) { return std::string(info.param.name); });
+
+} // namespace
