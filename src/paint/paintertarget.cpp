@@ -1,28 +1,16 @@
 #include "paint/paintertarget.h"
 
 #include "paint/fontfaces.h"
+#include "paint/pictures.h"
 
 #include <QImage>
 #include <QPainter>
-
-// The pictures live in this static library; they must be registered by hand.
-static void registerPictures()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(paint);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
 
 namespace {
 constexpr qreal LinePoints = 0.6;  // line weight of rules and boxes
 }
 
-PainterTarget::PainterTarget() : m_metrics(m_font)
-{
-    registerPictures();
-}
+PainterTarget::PainterTarget() : m_metrics(m_font) {}
 
 void PainterTarget::attach(QPainter *painter, QSize units, qreal pixelsPerPoint, const QString &inactiveText)
 {
@@ -106,7 +94,7 @@ bool PainterTarget::PaintPicture(const QString &name, int x, int y, int width, i
 {
     if (!m_painter || !m_painter->isActive())
         return false;
-    const QImage picture(QStringLiteral(":/pictures/%1.png").arg(name));
+    const QImage picture = Pictures::image(name);
     if (picture.isNull())
         return false;
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform);

@@ -12,9 +12,10 @@ WindowTarget::WindowTarget(QPainter &painter, const QPageLayout &layout, int res
     const QRect document = PaperArea::documentRect(layout, resolution).translated(printable.topLeft());
     const qreal scale = qMin(area.width() / qreal(paper.width()), area.height() / qreal(paper.height()));
     const QSizeF shown = QSizeF(paper) * scale;
-    m_paperRect = QRectF(QPointF((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2), shown);
-    painter.fillRect(m_paperRect, Qt::white);
-    painter.translate(m_paperRect.topLeft());
+    // The sheet, centred in the area.
+    const QRectF sheet(QPointF((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2), shown);
+    painter.fillRect(sheet, Qt::white);
+    painter.translate(sheet.topLeft());
     painter.scale(scale, scale);
     painter.translate(document.topLeft());
     painter.setRenderHint(QPainter::Antialiasing);

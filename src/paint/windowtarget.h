@@ -2,8 +2,6 @@
 
 #include "paint/paintertarget.h"
 
-#include <QRectF>
-
 class QPageLayout;
 
 /// The preview window's surface: the sheet of paper of a page layout, scaled to
@@ -15,13 +13,7 @@ class WindowTarget : public PainterTarget {
 public:
     WindowTarget(QPainter &painter, const QPageLayout &layout, int resolution, const QSize &area);
 
-    /// The sheet's rectangle in the window's pixels (centred in the area).
-    QRectF paperRect() const { return m_paperRect; }
-
     /// The window shows one page: a new one clears it.
     void NewPage() override { clearPage(); }
     void EndDoc() override {}
-
-private:
-    QRectF m_paperRect;
 };

@@ -1,6 +1,8 @@
 #include "ui/app/mainfrm.h"
 
 #include "core/app/appfolder.h"
+#include "core/printing/quotedocument.h"
+#include "paint/pictures.h"
 #include "ui/app/aboutbox.h"
 #include "ui/app/helpviewer.h"
 #include "ui/app/pickdata.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QSettings>
@@ -42,6 +45,8 @@ MainFrm::MainFrm(const Services &services, QWidget *parent)
                                                        : AppFolder::withSlash(services.programFolder))
 {
     installFontSubstitutes();
+    // Every window of the program, dialogs and message boxes too, shows the logo.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Pictures::image(QuoteDocument::logoPicture()))));
     initResources();
     m_ui->setupUi(this);
     m_ui->mdiArea->setBackground(QColor(0, 128, 128));

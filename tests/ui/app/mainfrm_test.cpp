@@ -12,6 +12,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -409,6 +410,34 @@ TEST(MainFrmModal, ClosingTheProgramWhileThePreviewsFailureMessageIsUpWaitsForTh
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(frame.isVisible());
     EXPECT_TRUE(customers.isNull());
+}
+
+// Qt's own icon is what a window shows when the program sets none.
+TEST(MainFrmIcon, EveryWindowShowsTheProgramsOwnIconLargeEnoughToRead)
+{
+    QApplication::setWindowIcon(QIcon());
+    TestDataFile file;
+    RecordingMessenger messenger;
+    ScriptedDialogRunner dialogs;
+    MainFrm frame(MainFrm::Services{&messenger, &dialogs, file.folder()});
+
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    // Drawn from a picture at least this large, not a small one blown up.
+    EXPECT_EQ(icon.actualSize(QSize(64, 64)), QSize(64, 64));
+    // The logo: a navy square with a white letter.
+    const QImage shown = icon.pixmap(64).toImage();
+    const QColor edge = shown.pixelColor(8, 32);
+    EXPECT_LT(edge.red(), 80);
+    EXPECT_GT(edge.blue(), edge.red() + 30);
+    EXPECT_GT(qGray(shown.pixel(32, 20)), 200);
+
+    QMessageBox box(&frame);
+    QDialog dialog(&frame);
+    QWidget loose;
+    for (const QWidget *w : {static_cast<const QWidget *>(&frame), static_cast<const QWidget *>(&box),
+                             static_cast<const QWidget *>(&dialog), static_cast<const QWidget *>(&loose)})
+        EXPECT_EQ(w->windowIcon().cacheKey(), icon.cacheKey()) << w->metaObject()->className();
 }
 
 /// A main-window entry, and how to tell that it did its work.

@@ -1,16 +1,27 @@
 #include "core/printing/quotedocument.h"
 #include "paint/imagetarget.h"
+#include "paint/paperarea.h"
 #include "support/samplequote.h"
 #include "support/ui/testui.h"
+#include "ui/common/dialogrunner.h"
 #include "ui/printing/preview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollArea>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,18 +139,32 @@ TEST_F(PreviewTest, TwoCopiesAreAskedForFirst)
     EXPECT_EQ(pdfText(file).count(QStringLiteral("Quote:1042")), 2);
 }
 
+/// A home folder of its own for the test, without a documents folder yet, as a
+/// new account has.
+class FreshHome {
+public:
+    FreshHome() : m_old(qgetenv("HOME")) { qputenv("HOME", m_home.path().toLocal8Bit()); }
+    ~FreshHome() { qputenv("HOME", m_old); }
+    QString documents() const { return m_home.path() + QStringLiteral("/Documents"); }
+
+private:
+    QTemporaryDir m_home;
+    QByteArray m_old;
+};
+
 TEST_F(PreviewTest, SaveAsPdfProposesTheDocumentsFolderAndWritesTheShownDocument)
 {
+    const FreshHome home;
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), home.documents());
     const QString file = path(QStringLiteral("saved.pdf"));
     ui.dialogs.onSaveFile(file);
     ASSERT_TRUE(open([&](Preview &p) {
-        EXPECT_EQ(p.proposedPdfName(DocumentKind::Invoice),
-                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
-                      QStringLiteral("/Invoice 1042.pdf"));
+        EXPECT_EQ(p.proposedPdfName(DocumentKind::Invoice), home.documents() + QStringLiteral("/Invoice 1042.pdf"));
         action(p, "mnuSavePdf")->trigger();
     }));
-    EXPECT_EQ(ui.dialogs.lastProposedFile,
-              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Quote 1042.pdf"));
+    EXPECT_EQ(ui.dialogs.lastProposedFile, home.documents() + QStringLiteral("/Quote 1042.pdf"));
+    // The file dialog opens there only when the folder exists.
+    EXPECT_TRUE(QFileInfo(home.documents()).isDir());
     const QString text = pdfText(file);
     EXPECT_TRUE(text.contains(QStringLiteral("Quote:1042"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Northwind Supply")));
@@ -199,6 +224,194 @@ TEST(ImageTarget, ThePrinterPagePaintsTheLogoAtTheTopLeft)
     const QColor logo = page.pixelColor(576 / 30 + 10, 17);
     EXPECT_LT(logo.red(), 60);
     EXPECT_GT(logo.blue(), 70);
+}
+
+// The program's file dialog opens in the proposed file's folder with its name.
+TEST(SaveFileDialog, OpensInTheProposedFolderWithTheProposedName)
+{
+    QTemporaryDir documents;
+    const QString proposed = documents.filePath(QStringLiteral("Quote 1042.pdf"));
+    QString folder;
+    QString chosen;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        folder = dialog->directory().absolutePath();
+        chosen = dialog->selectedFiles().value(0);
+        dialog->reject();
+    });
+    QtDialogRunner dialogs;
+    EXPECT_TRUE(dialogs.saveFileName(nullptr, QStringLiteral("Save as PDF"), proposed,
+                                     QStringLiteral("PDF files (*.pdf)"))
+                    .isEmpty());
+    EXPECT_EQ(folder, QDir(documents.path()).absolutePath());
+    EXPECT_EQ(chosen, proposed);
+}
+
+class PreviewZoomTest : public PreviewTest {
+protected:
+    /// Shows the preview as exec() does and runs `step` on it.
+    void shown(const std::function<void(Preview &)> &step)
+    {
+        ASSERT_TRUE(open([&](Preview &p) {
+            p.show();
+            p.activateWindow();
+            QApplication::processEvents();
+            step(p);
+            p.hide();
+        }));
+    }
+    static QWidget *page(Preview &p) { return p.findChild<QWidget *>(QStringLiteral("picPage")); }
+    static QWidget *viewport(Preview &p) { return p.findChild<QScrollArea *>(QStringLiteral("scrPage"))->viewport(); }
+    /// The paper at its printed size on this screen, in the page's pixels.
+    QSizeF paperOnScreen(const QWidget *onScreen)
+    {
+        const QSizeF points = ui.printers.printer().pageLayout().fullRect(QPageLayout::Point).size();
+        return QSizeF(points.width() * onScreen->logicalDpiX() / 72.0, points.height() * onScreen->logicalDpiY() / 72.0);
+    }
+};
+
+/// The rows and columns of `image` holding anything darker than white paper.
+QRect inkBounds(const QImage &image)
+{
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+/// Height of the first band of rows with ink, from the top: the letterhead's first line.
+int firstBandHeight(const QImage &image)
+{
+    int first = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x)
+            ink = qGray(image.pixel(x, y)) < 200;
+        if (ink && first < 0)
+            first = y;
+        if (!ink && first >= 0)
+            return y - first;
+    }
+    return 0;
+}
+
+TEST_F(PreviewZoomTest, ItOpensFittingThePageToTheWindow)
+{
+    shown([&](Preview &p) {
+        EXPECT_EQ(p.zoomMode(), Preview::Zoom::FitPage);
+        EXPECT_TRUE(action(p, "mnuViewFitPage")->isChecked());
+        const QSize area = viewport(p)->size();
+        const QSize sheet = page(p)->size();
+        EXPECT_LE(sheet.width(), area.width());
+        EXPECT_LE(sheet.height(), area.height());
+        // The sheet fills the window's height (a portrait page in a portrait window), less a margin.
+        EXPECT_GE(sheet.height(), area.height() * 9 / 10);
+        EXPECT_NEAR(double(sheet.width()) / sheet.height(),
+                    paperOnScreen(page(p)).width() / paperOnScreen(page(p)).height(), 0.01);
+    });
+}
+
+// At actual size the preview is the printed page at the screen's resolution:
+// the same picture as the page drawn for the printer at that resolution.
+TEST_F(PreviewZoomTest, AtActualSizeTheTextHasItsPrintedSize)
+{
+    shown([&](Preview &p) {
+        action(p, "mnuViewActualSize")->trigger();
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(p.zoom(), 1.0);
+        EXPECT_TRUE(action(p, "mnuViewActualSize")->isChecked());
+        const QSizeF paper = paperOnScreen(page(p));
+        EXPECT_NEAR(page(p)->width(), paper.width(), 1.0);
+        EXPECT_NEAR(page(p)->height(), paper.height(), 1.0);
+
+        const int dpi = page(p)->logicalDpiY();
+        const QPrinter &printer = ui.printers.printer();
+        const QSizeF area = QSizeF(PaperArea::documentRect(printer.pageLayout(), printer.resolution()).size()) *
+                            (72.0 / printer.resolution());
+        ImageTarget printed(area, dpi);
+        QuoteDocument document(ui.state.CurrentQuote, ui.state.AdminInfo, ui.state.clock, ui.messenger);
+        ASSERT_TRUE(document.DrawQuotation(printed));
+        printed.EndDoc();
+
+        const QImage shown = page(p)->grab().toImage();
+        const QRect onScreen = inkBounds(shown);
+        const QRect onPaper = inkBounds(printed.image());
+        EXPECT_NEAR(onScreen.width(), onPaper.width(), 3);
+        EXPECT_NEAR(onScreen.height(), onPaper.height(), 3);
+        const QImage top = shown.copy(QRect(0, onScreen.top(), shown.width(), shown.height() - onScreen.top()));
+        EXPECT_NEAR(firstBandHeight(top), firstBandHeight(printed.image()), 2);
+        // Today's 9-point item rows: a row is 9 points of text and more.
+        EXPECT_GT(firstBandHeight(printed.image()), 9 * dpi / 72);
+    });
+}
+
+TEST_F(PreviewZoomTest, KeysWheelAndTheViewMenuZoom)
+{
+    shown([&](Preview &p) {
+        ASSERT_EQ(QApplication::activeWindow(), &p);
+        action(p, "mnuViewActualSize")->trigger();
+        const int actual = page(p)->width();
+
+        QTest::keyClick(&p, Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_NEAR(page(p)->width(), actual * 1.25, 2);
+        EXPECT_FALSE(action(p, "mnuViewActualSize")->isChecked());
+        QTest::keyClick(&p, Qt::Key_Minus, Qt::ControlModifier);
+        EXPECT_NEAR(page(p)->width(), actual, 2);
+        QTest::keyClick(&p, Qt::Key_Equal, Qt::ControlModifier);  // the unshifted "+" key
+        EXPECT_NEAR(page(p)->width(), actual * 1.25, 2);
+
+        const QPointF at(viewport(p)->width() / 2.0, viewport(p)->height() / 2.0);
+        auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
+            QWheelEvent e(at, viewport(p)->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                          Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(viewport(p), &e);
+        };
+        wheel(-120, Qt::ControlModifier);
+        EXPECT_NEAR(page(p)->width(), actual, 2);
+        wheel(60, Qt::ControlModifier);  // half a notch: not yet
+        EXPECT_NEAR(page(p)->width(), actual, 2);
+        wheel(60, Qt::ControlModifier);
+        EXPECT_NEAR(page(p)->width(), actual * 1.25, 2);
+        wheel(-120, Qt::NoModifier);  // a plain wheel scrolls
+        EXPECT_NEAR(page(p)->width(), actual * 1.25, 2);
+
+        // Fitted, the sheet fills the view less a margin, and follows the window.
+        action(p, "mnuViewFitWidth")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(p.zoomMode(), Preview::Zoom::FitWidth);
+        EXPECT_LE(page(p)->width(), viewport(p)->width());
+        EXPECT_GE(page(p)->width(), viewport(p)->width() * 9 / 10);
+        p.resize(p.width() + 100, p.height());
+        QApplication::processEvents();
+        EXPECT_LE(page(p)->width(), viewport(p)->width());
+        EXPECT_GE(page(p)->width(), viewport(p)->width() * 9 / 10);
+
+        action(p, "mnuViewFitPage")->trigger();
+        QApplication::processEvents();
+        EXPECT_LE(page(p)->height(), viewport(p)->height());
+        EXPECT_GE(page(p)->height(), viewport(p)->height() * 9 / 10);
+    });
+    EXPECT_TRUE(ui.messenger.shown.isEmpty());
+}
+
+// A page that cannot be drawn is reported once, after the paint event: a modal
+// message must not run inside a paint event.
+TEST_F(PreviewZoomTest, AFailingPageIsReportedOnceAfterThePaintEvent)
+{
+    ui.file.exec(QStringLiteral("UPDATE quotes SET Margin = '2x5'"));
+    ASSERT_TRUE(open([&](Preview &p) {
+        p.show();
+        page(p)->grab();
+        EXPECT_TRUE(ui.messenger.shown.isEmpty());
+        QApplication::processEvents();
+        page(p)->grab();
+        QApplication::processEvents();
+        EXPECT_EQ(ui.messenger.texts(), QStringList{QStringLiteral("13 : Type mismatch")});
+        p.hide();
+    }));
 }
 
 } // namespace
