@@ -224,7 +224,6 @@ public:
             cell(4, rowTop, rh, cost.format(), Align::Right);
         }
 
-        body(2, false);
         for (int c = 1; c <= 4; ++c) {
             const int lineX = left + x[size_t(c)] - quarterA;
             t.Line(lineX, top, lineX, bottom);

@@ -128,6 +128,63 @@ TEST_F(QuoteDocumentTest, ADescriptionWithABarPrintsTwoSmallLinesInItsRow)
     EXPECT_LE(second->y + 12 * second->size, rowTop + rh);
 }
 
+// Descriptions of the schema's 91 characters: a line wider than its column wraps
+// onto a second line or is set smaller; the lines stay apart, inside the row and
+// inside the column.
+class LongDescription : public QuoteDocumentTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(LongDescription, StaysInItsColumnAndRowOnAtMostTwoLines)
+{
+    const QString description = QString::fromLatin1(GetParam());
+    ASSERT_EQ(description.size(), 91);
+    const QByteArray stored = description.toLatin1();
+    QuoteRec q = quoteWith({{"Hardware", stored.constData(), "W100", "80.00", "3"}});
+    // Enough lines for the 26-row page, with the longest description on the last.
+    for (int k = 0; k < 24; ++k)
+        q.Items[size_t(k + 1)] = q.Items[0];
+    q.Items[0][QuoteRec::CellDescription] = QStringLiteral("Widget");
+    q.ItemTop = 24;
+    const RecordingTarget t = draw(q);
+    ASSERT_TRUE(ok);
+
+    const auto boxes = t.ofKind(Kind::Box);
+    ASSERT_EQ(boxes.size(), 1);
+    const int rh = (boxes[0].y2 - boxes[0].y) / 26;
+    const int rowTop = boxes[0].y + rh * 25;  // the last row
+    QList<int> separators;
+    for (const auto &op : t.ofKind(Kind::Line)) {
+        if (op.x == op.x2)
+            separators << op.x;
+    }
+    ASSERT_EQ(separators.size(), 4);
+    const int columnLeft = separators[1];
+    const int columnRight = separators[2];
+
+    QList<RecordingTarget::Op> lines;
+    for (const auto &op : t.ofKind(Kind::Text)) {
+        if (op.y >= rowTop && op.y < rowTop + rh && op.x > columnLeft && op.x < columnRight)
+            lines << op;
+    }
+    ASSERT_GE(lines.size(), 1);
+    ASSERT_LE(lines.size(), 2);
+    QString printed;
+    for (const auto &line : lines) {
+        printed += line.text;
+        EXPECT_LT(line.x + int(line.text.size()) * 5 * line.size, columnRight) << line.text.toStdString();
+        EXPECT_LE(line.y + 12 * line.size, rowTop + rh) << line.text.toStdString();
+    }
+    if (lines.size() == 2) {
+        EXPECT_LT(lines[0].y + 12 * lines[0].size, lines[1].y) << "the two lines touch";
+    }
+    EXPECT_EQ(printed.remove(u' ').toStdString(), QString(description).remove(u'|').remove(u' ').toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, LongDescription,
+    ::testing::Values("Rack mount enclosure with stainless steel locking front door, cable management and fan tray",
+                      "Rack mount enclosure with stainless steel lock|front door, cable management and a fan trayx",
+                      "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklm"));
+
 TEST_F(QuoteDocumentTest, RowsPerPageAre22UpTo21LinesThen26)
 {
     for (const auto &[lines, rows] : {std::pair{21, 22}, std::pair{22, 26}, std::pair{1, 22}, std::pair{25, 26}}) {
