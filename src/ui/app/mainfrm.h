@@ -9,8 +9,8 @@
 #include "ui/common/qtmessenger.h"
 
 #include <QList>
-#include <functional>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 namespace Ui {
