@@ -24,12 +24,6 @@ const char *const kComments[] = {"Prices valid for 30 days.", "Installation on s
                                  "Deliver to the loading dock at the rear.", "Call before delivery.",
                                  "Replaces quote of last month; new prices."};
 
-Currency shownFigure(const std::optional<Currency> &figure)
-{
-    // What the editor stores is the label caption, rounded to two decimals.
-    return figure ? Currency::parse(figure->format()) : Currency();
-}
-
 } // namespace
 
 DemoQuotes::DemoQuotes(AppState &state, quint32 seed) : m_state(state), m_rng(seed) {}
@@ -62,7 +56,7 @@ DbError DemoQuotes::addBatch(const std::vector<qint64> &offsets, const QDateTime
                 return invoicing.lastError();
             ++counts.invoices;
             if (pick(100) < (invoiced.daysTo(end) > 30 ? 85 : 30)) {
-                if (DbError e = invoicing.SetPaid(quote.QuoteNum, true))
+                if (DbError e = invoicing.SetPaid(quote, true))
                     return e;
                 ++counts.paid;
             }
@@ -149,10 +143,10 @@ QuoteRec DemoQuotes::makeQuote(const Customer &customer)
         q.ShipDate = m_state.clock.now().addDays(3 + pick(20)).toString(QStringLiteral("M/d/yyyy"));
 
     const Totals t = Pricing::CalcTotals(priced, PriceTerms{shipping, margin, q.Taxable, m_state.AdminInfo.TaxRate});
-    q.Profit = shownFigure(t.profit);
-    q.SubTotal = shownFigure(t.subTotal);
-    q.Tax = shownFigure(t.tax);
-    q.Total = shownFigure(t.total);
+    q.Profit = t.profit.value_or(Currency());
+    q.SubTotal = t.subTotal.value_or(Currency());
+    q.Tax = t.tax.value_or(Currency());
+    q.Total = t.total.value_or(Currency());
     return q;
 }
 

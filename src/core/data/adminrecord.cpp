@@ -2,6 +2,7 @@
 
 #include "core/common/clock.h"
 #include "core/data/database.h"
+#include "core/data/storedvalue.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,7 +20,13 @@ DbError AdminRecord::load(Database &db)
             return DbError::fromSql(q.lastError());
         return DbError::make(3021, QStringLiteral("No current record."));
     }
-    TaxRate = Currency::fromRaw(q.value(0).toLongLong() * Currency::Scale / 100);
+    // A whole percentage; anything a file holds beyond 100 % is not a tax rate.
+    qint64 percent = 0;
+    if (DbError e = StoredValue::whole(q.value(0), 0, 100, &percent)) {
+        q.finish();
+        return DbError::make(e.number, QStringLiteral("tax rate: ") + e.description);
+    }
+    TaxRate = Currency::fromRaw(percent * Currency::Scale / 100);
     QString *texts[] = {&CompanyPhone, &Address, &CityStZip, &CompanyName, &Header, &Footer};
     for (int i = 0; i < 6; ++i) {
         if (!q.isNull(1 + i))

@@ -111,7 +111,10 @@ public:
             printAt(left + x[size_t(c)] + wi / 2, headers[c]);
         }
 
-        const Currency factor = Currency::fromDouble(Pricing::MarginFactor(Pricing::parseMargin(q.Margin)));
+        // The line figures come from the routine that priced the stored totals.
+        const Totals priced = Pricing::CalcTotals(q, Currency());
+        if (!priced.ok())
+            throw NumberError(priced.error.toStdString());
         const int rowSize = f.printer ? 2 : 1;
         body(rowSize, false);
         const int rowTh = t.TextHeight(A);
@@ -142,14 +145,11 @@ public:
             }
             body(rowSize, false);
 
-            Currency price = Currency::parse(line[QuoteRec::CellEach]);
-            if (line[QuoteRec::CellCategory] != QLatin1String("Service"))
-                price = price * factor;
-            const Currency cost = price * Pricing::parseQuantity(qty);
+            const PricedLine &figures = priced.lines[size_t(k)];
             t.CurrentY = y;
-            printAt(left + x[3] + wi / 2, price.format());
+            printAt(left + x[3] + wi / 2, figures.each.formatPrice());
             t.CurrentY = y;
-            printAt(left + x[4] + wi / 2, cost.format());
+            printAt(left + x[4] + wi / 2, figures.amount.format());
         }
 
         const int quarterA = t.TextWidth(A) / 4;

@@ -569,28 +569,29 @@ void Customers::invoiceQuote()
                               MsgIcon::Exclamation);
         return;
     }
-    if (!Invoicing(m_ctx.state).ApplyInvoice(m_quote, wasInvoiced))
-        return;
-    Grid &g = *m_ui->Grid;
-    if (wasInvoiced) {
-        g.setTextMatrix(SelQuoteRow, ColInvoiced, QString());
-        SelInvoiced = false;
-    } else {
-        g.setTextMatrix(SelQuoteRow, ColInvoiced, yesOrEmpty(true));
-        SelInvoiced = true;
-        g.setTextMatrix(SelQuoteRow, ColDate, m_quote.Date);
-    }
+    Invoicing invoicing(m_ctx.state);
+    if (invoicing.ApplyInvoice(m_quote, wasInvoiced) || invoicing.lastError().isChanged())
+        showQuoteStatus();
 }
 
 void Customers::paidQuote()
 {
     m_quote.QuoteNum = SelQuoteNumber;
-    if (const DbError e = Invoicing(m_ctx.state).SetPaid(SelQuoteNumber, !SelPaid)) {
+    const DbError e = Invoicing(m_ctx.state).SetPaid(m_quote, !SelPaid);
+    if (e)
         m_ctx.messenger.alert(e.description);
-        return;
-    }
-    SelPaid = !SelPaid;
-    m_ui->Grid->setTextMatrix(SelQuoteRow, ColPaid, yesOrEmpty(SelPaid));
+    if (!e || e.isChanged())
+        showQuoteStatus();
+}
+
+void Customers::showQuoteStatus()
+{
+    Grid &g = *m_ui->Grid;
+    SelInvoiced = m_quote.Invoiced;
+    SelPaid = m_quote.Paid;
+    g.setTextMatrix(SelQuoteRow, ColInvoiced, yesOrEmpty(SelInvoiced));
+    g.setTextMatrix(SelQuoteRow, ColPaid, yesOrEmpty(SelPaid));
+    g.setTextMatrix(SelQuoteRow, ColDate, m_quote.Date);
 }
 
 void Customers::deleteCustomerClicked()

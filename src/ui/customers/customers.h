@@ -69,6 +69,8 @@ private:
     void printQuote();
     void invoiceQuote();
     void paidQuote();
+    /// The highlighted row shows the invoice and paid marks and date of m_quote.
+    void showQuoteStatus();
     void newQuoteClicked();
     void deleteCustomerClicked();
     /// Copies the record into CurrentQuote, runs the quote editor and copies it back.

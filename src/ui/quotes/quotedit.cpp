@@ -623,10 +623,6 @@ void QuotEdit::saveClicked()
     v.terms = m_ui->txtTerms->text();
     v.fob = m_ui->txtFOB->text();
     v.shipCost = m_ui->txtShipCost->text();
-    v.profitCaption = m_ui->lbProfit->text();
-    v.subTotalCaption = m_ui->lbSubTotal->text();
-    v.taxCaption = m_ui->lbTax->text();
-    v.totalCaption = m_ui->lbTotal->text();
 
     QuoteStore store(m_ctx.state);
     const QuoteSaveSequence::Outcome outcome = QuoteSaveSequence(m_ctx.state, store).run(v);

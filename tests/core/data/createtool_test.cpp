@@ -73,7 +73,7 @@ TEST_F(CreateTool, WritesEveryTableWithTheColumnsInTheirPositions)
         EXPECT_GE(quotes.indexOf(QString::fromLatin1(c)), Schema::LineColumns) << c;
     EXPECT_EQ(column(*db, QStringLiteral("SELECT name FROM pragma_table_info('items') ORDER BY cid")),
               (QStringList{"ItemNum", "Category", "Description", "Cost", "NumOnHand", "ReorderAt", "OnOrder",
-                           "NumSold", "update"}));
+                           "NumSold", "update", "ChangeCount"}));
 }
 
 TEST_F(CreateTool, TheSavedQueriesGiveTheColumnsTheReportsRead)

@@ -16,10 +16,6 @@ protected:
         values.margin = QStringLiteral(" 25 ");
         values.comments = QStringLiteral("  rush  ");
         values.shipCost = QStringLiteral("10");
-        values.profitCaption = QStringLiteral("60.00");
-        values.subTotalCaption = QStringLiteral("300.00");
-        values.taxCaption = QStringLiteral("0.00");
-        values.totalCaption = QStringLiteral("310.00");
     }
     QuoteEditorValues values;
     QuoteSaveSequence sequence{state, store};

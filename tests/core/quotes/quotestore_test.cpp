@@ -135,9 +135,8 @@ TEST_F(QuoteStorage, CostRiseShowsAnAdjustmentButACopyTakesTheCurrentCost)
     QuoteRec original = newQuote({{QStringLiteral("C3"), QStringLiteral("10.00"), QStringLiteral("4")}});
     original.Shipping = Currency::parse(QStringLiteral("7.50"));
     original.ShipVia = QStringLiteral("UPS");
-    original.Invoiced = true;
     ASSERT_TRUE(store.SaveQuote(original));
-    file.exec(QStringLiteral("UPDATE quotes SET Paid = 1"));
+    file.exec(QStringLiteral("UPDATE quotes SET Invoiced = 1, Paid = 1"));
     file.exec(QStringLiteral("UPDATE items SET Cost = ? WHERE ItemNum = 'C3'"), {Currency::parse(QStringLiteral("12")).raw()});
     const qint64 n = original.QuoteNum.toLongLong();
 
