@@ -212,7 +212,7 @@ DbError DemoBusiness::ensureAccounts(Database &db)
                 return e;
         }
         return {};
-    });
+    }, BusyAttempts);
 }
 
 DbError DemoBusiness::ensureCategories(Database &db)
@@ -241,7 +241,7 @@ DbError DemoBusiness::ensureCategories(Database &db)
                 return e;
         }
         return {};
-    });
+    }, BusyAttempts);
 }
 
 DbError DemoBusiness::addItems(Database &db, int count)
@@ -294,7 +294,7 @@ DbError DemoBusiness::addItems(Database &db, int count)
                 return e;
         }
         return {};
-    });
+    }, BusyAttempts);
 }
 
 DbError DemoBusiness::addCustomers(Database &db, int count)
@@ -338,7 +338,7 @@ DbError DemoBusiness::addCustomers(Database &db, int count)
                                  ship[0], ship[1], ship[2], ship[3], ship[4], ship[5], ship[6],
                                  latin(kind.margin[pick(3)])};
         int number = 0;
-        if (DbError e = CustomerWriter::add(db, fields, latin(kind.account), kind.taxable, &number))
+        if (DbError e = CustomerWriter::add(db, fields, latin(kind.account), kind.taxable, &number, {}, BusyAttempts))
             return e;
     }
     return {};

@@ -1,5 +1,7 @@
 #include "datatool/demoquotes.h"
 
+#include "datatool/demobusiness.h"
+
 #include "core/app/appstate.h"
 #include "core/common/messenger.h"
 #include "core/data/sharedlists.h"
@@ -13,7 +15,6 @@
 
 namespace {
 
-constexpr int BusyAttempts = 20;
 constexpr qint64 TwoYears = 730LL * 24 * 3600;
 
 const char *const kMargins[] = {"0", "10", "12.5", "15", "20", "25", "30", "35"};
@@ -176,7 +177,7 @@ DbError DemoQuotes::add(int count, const QDateTime &end, Counts *done)
             m_rng = start;
             added = {};
             return addBatch(batch, end, added);
-        }, BusyAttempts);
+        }, DemoBusiness::BusyAttempts);
         if (e) {
             m_state.clock.clearFixed();
             return e;
