@@ -1,6 +1,7 @@
 #include "core/customers/customerwriter.h"
 
 #include "core/data/database.h"
+#include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
 
 #include <QSqlError>
@@ -54,9 +55,11 @@ DbError CustomerWriter::add(Database &db, const QStringList &fields, const QStri
                 return e;
             if (!counter.isValid())
                 return DbError::make(3021, QStringLiteral("No current record."));
-            int n = counter.toInt();
-            if (n > MaxNumber || n < 1)
-                n = 1;
+            // A counter past the numbers (or not a number at all) starts again at 1.
+            qint64 next = 1;
+            if (StoredValue::whole(counter, 1, MaxNumber, &next))
+                next = 1;
+            const int n = int(next);
 
             QVariant existing;
             if (DbError e = db.scalar(QStringLiteral("SELECT COUNT(*) FROM customers WHERE CustomerID = ?"), {n},

@@ -310,8 +310,8 @@ bool QuoteStore::SaveQuote(QuoteRec &quote)
                 return e;
             if (!counter.isValid())
                 return notFoundError();
-            number = counter.toLongLong();
-            if (number > HighestNumber || number < 0)
+            // A counter past the numbers (or not a number at all) starts again at 0.
+            if (StoredValue::whole(counter, 0, HighestNumber, &number))
                 number = 0;
             // A number already given to a stored quote is passed over.
             qint64 free = -1;
