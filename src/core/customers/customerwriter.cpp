@@ -66,7 +66,7 @@ DbError CustomerWriter::add(Database &db, const QStringList &fields, const QStri
     if (exists) {
         QStringList sets;
         for (int i = 0; i < FieldCount; ++i)
-            sets << QStringLiteral("\"%1\" = ?").arg(names.at(i));
+            sets << Database::quotedName(names.at(i)) + QStringLiteral(" = ?");
         sets << QStringLiteral("Taxable = ?") << QStringLiteral("AcctName = ?");
         stored = db.execute(QStringLiteral("UPDATE customers SET %1 WHERE CustomerID = ?")
                                 .arg(sets.join(QStringLiteral(", "))),
@@ -75,10 +75,10 @@ DbError CustomerWriter::add(Database &db, const QStringList &fields, const QStri
         QStringList cols;
         QStringList marks;
         for (int i = 0; i < FieldCount; ++i) {
-            cols << QStringLiteral("\"%1\"").arg(names.at(i));
+            cols << Database::quotedName(names.at(i));
             marks << QStringLiteral("?");
         }
-        cols << QStringLiteral("\"%1\"").arg(names.at(IdPosition)) << QStringLiteral("Taxable")
+        cols << Database::quotedName(names.at(IdPosition)) << QStringLiteral("Taxable")
              << QStringLiteral("AcctName");
         marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
         stored = db.execute(QStringLiteral("INSERT INTO customers (%1) VALUES (%2)")
