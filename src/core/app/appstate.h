@@ -38,5 +38,10 @@ struct AppState {
     Messenger *messenger = nullptr;  ///< message/beep/pointer service
 
     QString fullDataPath() const { return ProgramFolder + DataFileName; }
+    /// Before another data file is loaded: every value that came from a file (the
+    /// Admin values, the lists, the quote record, the popup choices, the print
+    /// copies) starts afresh. The folder, the file name, the open database, the
+    /// user's preferences, the clock and the messenger stay.
+    void startFileAfresh();
     Database &db() { return *MainDb; }
 };
