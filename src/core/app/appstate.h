@@ -14,7 +14,9 @@ class Messenger;
 
 /// Process-wide state: the open data file and the records every window shares.
 /// The main window owns one and hands it to the windows it opens; tests build
-/// their own. There are no globals.
+/// their own. There are no globals. A member that does not come from the data
+/// file must be kept by name in startFileAfresh; every other member starts
+/// afresh when another file is opened.
 struct AppState {
     QString ProgramFolder;   ///< ends in "/"
     QString DataFileName;    ///< name of the open data file, "" while none
