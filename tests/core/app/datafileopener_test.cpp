@@ -145,8 +145,9 @@ TEST_P(OpenRoutineCase, EndsAsTheUserWasTold)
         ASSERT_EQ(messenger.shown.size(), 1);
         const QString message = QString::fromLatin1(c.message).replace(QStringLiteral("%1"), state.ProgramFolder);
         EXPECT_TRUE(messenger.lastText().startsWith(message)) << messenger.lastText().toStdString();
-        if (c.message != kNoAccounts)  // the engine's description follows
+        if (c.message != kNoAccounts) {  // the engine's description follows
             EXPECT_GT(messenger.lastText().size(), int(qstrlen(c.message)));
+        }
         EXPECT_EQ(messenger.shown.first().title, QString::fromLatin1(c.title));
         EXPECT_EQ(messenger.shown.first().icon, c.icon);
     } else {
