@@ -5,11 +5,14 @@
 #include "support/testdatafile.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 // What the open routine lets through: files of ours, older ones brought up to
 // date, and nothing that is not ours or is damaged.
@@ -135,6 +138,35 @@ TEST(SchemaUpgrade, AnUpgradeThatCannotRunIsAFailedOpenAndChangesNothing)
     QSqlDatabase::removeDatabase(QStringLiteral("writer"));
     EXPECT_EQ(FileDamage::contents(path), before);
     EXPECT_FALSE(QFile::exists(LockFile::pathFor(path)));
+}
+
+TEST(SchemaUpgrade, CopiesMeetingAnOlderFileAtOnceAllOpenIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.mdb"));
+    writeVersionOne(path);
+    // Each copy finds the file old; the first to take the write lock upgrades it,
+    // the others find the work done.
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (int i = 0; i < 6; ++i) {
+        copies.push_back(std::make_unique<QProcess>());
+        copies.back()->start(QStringLiteral(TALLYMAN_DATA_TOOL), {QStringLiteral("hold"), path});
+    }
+    for (auto &p : copies) {
+        while (!p->canReadLine() && p->state() != QProcess::NotRunning)
+            p->waitForReadyRead(10000);
+        EXPECT_EQ(p->readLine().trimmed(), QByteArray("held")) << p->readAllStandardError().toStdString();
+    }
+    for (auto &p : copies) {
+        p->closeWriteChannel();
+        p->waitForFinished(10000);
+    }
+    DbError e;
+    auto db = Database::open(path, Database::Mode::Exclusive, &e);
+    ASSERT_TRUE(db) << e.description.toStdString();
+    EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
+    for (const QString &table : kCountedTables)
+        EXPECT_EQ(columns(*db, table).count(Schema::changeCountColumn()), 1) << table.toStdString();
 }
 
 struct NotOursCase {
