@@ -20,9 +20,9 @@ constexpr useconds_t ReleasePause = 1000;
 /// made anew by another copy).
 bool namesFile(const QByteArray &path, int fd)
 {
-    struct stat open {}, named {};
-    return ::fstat(fd, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
-        && open.st_ino == named.st_ino;
+    struct stat locked {}, named {};
+    return ::fstat(fd, &locked) == 0 && ::stat(path.constData(), &named) == 0 && locked.st_dev == named.st_dev
+        && locked.st_ino == named.st_ino;
 }
 } // namespace
 
