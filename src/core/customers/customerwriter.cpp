@@ -80,7 +80,7 @@ DbError CustomerWriter::add(Database &db, const QStringList &fields, const QStri
             if (exists) {
                 QStringList sets;
                 for (int i = 0; i < FieldCount; ++i)
-                    sets << QStringLiteral("\"%1\" = ?").arg(names.at(i));
+                    sets << Database::quotedName(names.at(i)) + QStringLiteral(" = ?");
                 sets << QStringLiteral("Taxable = ?") << QStringLiteral("AcctName = ?")
                      << QStringLiteral("ChangeCount = ChangeCount + 1");
                 written = db.execute(QStringLiteral("UPDATE customers SET %1 WHERE CustomerID = ?")
@@ -90,11 +90,11 @@ DbError CustomerWriter::add(Database &db, const QStringList &fields, const QStri
                 QStringList cols;
                 QStringList marks;
                 for (int i = 0; i < FieldCount; ++i) {
-                    cols << QStringLiteral("\"%1\"").arg(names.at(i));
+                    cols << Database::quotedName(names.at(i));
                     marks << QStringLiteral("?");
                 }
                 cols << QStringLiteral("Taxable") << QStringLiteral("AcctName")
-                     << QStringLiteral("\"%1\"").arg(names.at(IdPosition));
+                     << Database::quotedName(names.at(IdPosition));
                 marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
                 written = db.execute(QStringLiteral("INSERT INTO customers (%1) VALUES (%2)")
                                          .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),

@@ -13,7 +13,10 @@ struct DbError {
     static constexpr int Busy = 5;
     /// The file is not a Tallyman data file (or not a database at all).
     static constexpr int NotOurs = 3343;
-    /// The presence lock beside the data file is held by another copy.
+    /// The file is damaged (it fails the engine's quick check).
+    static constexpr int Damaged = 3049;
+    /// The presence lock beside the data file is held by another copy, or the
+    /// file has more than one name.
     static constexpr int LockRefused = 3045;
     /// The record was changed or taken by another copy since it was read.
     static constexpr int Changed = 3197;

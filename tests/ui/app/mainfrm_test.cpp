@@ -138,6 +138,49 @@ TEST_F(MainFrmTest, FileDataSwitchesFilesClosingTheWindowsAndResettingTheCounter
     EXPECT_TRUE(frame->isVisible());
 }
 
+/// A data file in the program folder whose accounts were all removed.
+void writeFileWithoutAccounts(const QString &path)
+{
+    ASSERT_FALSE(Schema::create(path));
+    DbError e;
+    auto db = Database::open(path, Database::Mode::Exclusive, &e);
+    ASSERT_TRUE(db) << e.description.toStdString();
+    ASSERT_FALSE(db->execute(QStringLiteral("DELETE FROM AccountNames")));
+}
+
+TEST_F(MainFrmTest, FileDataToAFileWithoutAccountsSaysWhyAndKeepsTheFileInUse)
+{
+    writeFileWithoutAccounts(m_dir.filePath(QStringLiteral("empty.mdb")));
+    startOn(QStringLiteral("tlydata.mdb"));
+    pick(QStringLiteral("empty.mdb"));
+    entry("mnuFileData")->trigger();
+    EXPECT_EQ(messenger.texts(),
+              QStringList{QStringLiteral("The data file 'empty.mdb' has no accounts, so it cannot be used.")});
+    EXPECT_EQ(messenger.shown.first().icon, MsgIcon::Information);
+    EXPECT_EQ(messenger.beeps, 1);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(label("lbdata"), QStringLiteral("tlydata.mdb"));
+    EXPECT_EQ(label("lbStatus"), QStringLiteral("Ready"));
+    ASSERT_TRUE(frame->state().MainDb);
+    EXPECT_EQ(frame->state().MainDb->path(), m_dir.filePath(QStringLiteral("tlydata.mdb")));
+    EXPECT_EQ(frame->state().DataFileName, QStringLiteral("tlydata.mdb"));
+    EXPECT_FALSE(messenger.busy);
+    // The program goes on working in the file.
+    entry("mnuSalesCustomers")->trigger();
+    EXPECT_EQ(openChildren(), 1);
+}
+
+TEST_F(MainFrmTest, AFileWithoutAccountsAtStartUpSaysWhyAndEnds)
+{
+    writeFileWithoutAccounts(m_dir.filePath(QStringLiteral("empty.mdb")));
+    pick(QStringLiteral("empty.mdb"));
+    EXPECT_FALSE(frame->startUp());
+    EXPECT_EQ(messenger.texts(),
+              QStringList{QStringLiteral("The data file 'empty.mdb' has no accounts, so it cannot be used.")});
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(frame->state().MainDb);
+}
+
 TEST_F(MainFrmTest, DataWindowsLockTheAdminMenuUntilTheLastCloses)
 {
     startOn(QStringLiteral("tlydata.mdb"));
