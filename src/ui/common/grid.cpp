@@ -59,12 +59,6 @@ void Grid::setRow(int row)
     }
 }
 
-void Grid::setCol(int col)
-{
-    if (currentRow() >= 0 && col >= 0 && col < columnCount())
-        setCurrentCell(currentRow(), col, QItemSelectionModel::NoUpdate);
-}
-
 QString Grid::TextMatrix(int row, int col) const
 {
     if (row == 0) {

@@ -28,7 +28,6 @@ public:
     int Col() const;
     /// Makes a row current; the highlighted block moves with it.
     void setRow(int row);
-    void setCol(int col);
 
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString &text);

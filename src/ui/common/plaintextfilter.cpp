@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <utility>
 
 PlainTextFilter::PlainTextFilter(QPlainTextEdit *box, Messenger &messenger, ushort first, ushort last,
                                  const QString &blanks, int maxLength)
@@ -13,6 +14,10 @@ PlainTextFilter::PlainTextFilter(QPlainTextEdit *box, Messenger &messenger, usho
       m_maxLength(maxLength)
 {
     box->installEventFilter(this);
+    connect(box->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        m_changedFrom = position;
+        m_changedLength = added;
+    });
     connect(box, &QPlainTextEdit::textChanged, this, &PlainTextFilter::clean);
 }
 
@@ -57,13 +62,15 @@ bool PlainTextFilter::eventFilter(QObject *watched, QEvent *event)
 
 void PlainTextFilter::clean()
 {
-    if (m_cleaning)
+    const int from = std::exchange(m_changedFrom, -1), added = std::exchange(m_changedLength, 0);
+    // The text the program sets (stored notes) has no undo step and is taken as it is.
+    if (m_cleaning || from < 0 || !m_box->document()->isUndoAvailable())
         return;
     const QString text = m_box->toPlainText();
     // Positions in the plain text are positions in the document (a paragraph break is one).
     QList<std::pair<int, QString>> fixes;
     bool dropped = false;
-    for (int i = 0; i < text.size(); ++i) {
+    for (int i = from; i < from + added && i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (becomesBlank(c)) {
             fixes.append({i, QStringLiteral(" ")});

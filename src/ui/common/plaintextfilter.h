@@ -12,7 +12,8 @@ class QPlainTextEdit;
 /// nothing (Delete, Backspace, Home, End, arrows, shortcuts) always pass. Text that
 /// arrives otherwise (a paste, a drop) is brought under the same rule: line breaks,
 /// tabs and the characters of `blanks` become blanks, any other refused character
-/// is dropped with a beep, and the text is cut back to maxLength.
+/// is dropped with a beep, and the text is cut back to maxLength. The text the
+/// program sets (stored notes) is taken as it is.
 class PlainTextFilter : public QObject {
 public:
     /// Installs itself on the box and is owned by it.
@@ -25,7 +26,7 @@ protected:
 private:
     bool allowed(QChar c) const { return c.unicode() >= m_first && c.unicode() <= m_last; }
     bool becomesBlank(QChar c) const;
-    /// Brings the whole text under the rule after any change.
+    /// Brings the text the user's last change added under the rule.
     void clean();
 
     QPlainTextEdit *m_box;
@@ -35,4 +36,6 @@ private:
     QString m_blanks;
     int m_maxLength;
     bool m_cleaning = false;
+    int m_changedFrom = -1;  ///< the last change's added text, until it is cleaned
+    int m_changedLength = 0;
 };

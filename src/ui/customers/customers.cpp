@@ -19,9 +19,9 @@
 #include "ui/quotes/quoteeditorhost.h"
 #include "ui_customers.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
-#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QScreen>

@@ -12,8 +12,8 @@
 #include "ui/common/dialogrunner.h"
 #include "ui/common/figurelabel.h"
 #include "ui/common/inputvalidator.h"
-#include "ui/common/plaintextfilter.h"
 #include "ui/common/mainwindowops.h"
+#include "ui/common/plaintextfilter.h"
 #include "ui/common/uicontext.h"
 #include "ui/quotes/setitem.h"
 
@@ -63,7 +63,7 @@ QuotEdit::QuotEdit(UiContext &ctx, QWidget *parent)
     }
 
     setUpGrids();
-    setUpKeyFilters();
+    setUpInputRules();
     m_ui->lstCats->addItems(m_ctx.state.CategoryList);
 
     connect(m_ui->ckUseCats, &QCheckBox::clicked, this, &QuotEdit::useCatsClicked);
@@ -121,7 +121,7 @@ void QuotEdit::setUpGrids()
     p.setRows(2);
 }
 
-void QuotEdit::setUpKeyFilters()
+void QuotEdit::setUpInputRules()
 {
     Messenger &m = m_ctx.messenger;
     using V = InputValidator;

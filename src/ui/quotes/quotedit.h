@@ -50,7 +50,7 @@ protected:
 
 private:
     void setUpGrids();
-    void setUpKeyFilters();
+    void setUpInputRules();
     void applyUseCats();
     void useCatsClicked();
     void movePickClicked();

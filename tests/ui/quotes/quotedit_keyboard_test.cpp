@@ -152,6 +152,22 @@ TEST_F(QuotEditKeyboard, DroppedTextObeysTheSameRules)
     EXPECT_EQ(notes->toPlainText(), QStringLiteral("call first then ship"));
 }
 
+TEST_F(QuotEditKeyboard, StoredTextsAreShownAsTheyAreAndOnlyWhatIsAddedIsJudged)
+{
+    const QString number = storeQuote({QStringLiteral("A1|10.00|1")});
+    ui.file.exec(QStringLiteral("UPDATE quotes SET Comments = ?, Shipping = ? WHERE QuoteNum = ?"),
+                 {QStringLiteral("Gate {7}|rear"), 123456, number.toInt()});
+    openStored(number);
+    auto *notes = w<QPlainTextEdit>("txtComments");
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Gate {7}|rear"));
+    EXPECT_EQ(w<QLineEdit>("txtShipCost")->text(), QStringLiteral("12.3456"));
+    EXPECT_EQ(ui.messenger.beeps, 0);
+    notes->moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText(QStringLiteral("|door"));
+    QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Gate {7}|rear door"));
+}
+
 // ---- keyboard alone ------------------------------------------------------------------------
 
 TEST_F(QuotEditKeyboard, EnterOnACatalogueRowAddsIt)
