@@ -86,13 +86,13 @@ bool multiplyQuotes(Database &db)
             else if (c.compare(QStringLiteral("Date"), Qt::CaseInsensitive) == 0)
                 out << date;
             else
-                out << QStringLiteral("q.\"%1\"").arg(c);
+                out << QStringLiteral("q.") + Database::quotedName(c);
         }
         return out.join(QStringLiteral(", "));
     };
     QStringList quoted;
     for (const QString &c : cols)
-        quoted << QStringLiteral("\"%1\"").arg(c);
+        quoted << Database::quotedName(c);
     const QString into = QStringLiteral("INSERT INTO quotes (%1) ").arg(quoted.join(QStringLiteral(", ")));
 
     if (DbError e = db.begin())

@@ -31,6 +31,18 @@ Command *Command::find(const QString &name)
     return nullptr;
 }
 
+bool Command::fileNumberAndFlag(const QStringList &args, const QString &flag, QString *file, QString *number,
+                                bool *flagGiven)
+{
+    QStringList plain = args;
+    *flagGiven = plain.removeAll(flag) > 0;
+    if (plain.size() != 2 || plain[0].startsWith(QLatin1String("--")) || plain[1].startsWith(QLatin1String("--")))
+        return false;
+    *file = plain[0];
+    *number = plain[1];
+    return true;
+}
+
 int Command::fail(const QString &message)
 {
     std::fprintf(stderr, "tallyman-data: %s\n", qPrintable(message));

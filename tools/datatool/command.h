@@ -25,6 +25,10 @@ public:
     static void add(std::unique_ptr<Command> command);
     static const std::vector<std::unique_ptr<Command>> &all();
     static Command *find(const QString &name);
+    /// Reads "FILE NUMBER [flag]" in any order of the flag; false when the
+    /// arguments are anything else.
+    static bool fileNumberAndFlag(const QStringList &args, const QString &flag, QString *file, QString *number,
+                                  bool *flagGiven);
     /// Prints a one-line error and returns the exit code 1.
     static int fail(const QString &message);
     /// Opens a data file shared into `state`, with `messenger` for the core's

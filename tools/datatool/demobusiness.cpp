@@ -196,15 +196,15 @@ DbError DemoBusiness::fillCompany(Database &db)
 
 DbError DemoBusiness::ensureAccounts(Database &db)
 {
-    QSet<QString> present;
-    {
+    // Read inside the transaction: another copy may be adding the same accounts.
+    return Transaction::run(db, [&]() -> DbError {
+        QSet<QString> present;
         QSqlQuery q;
         if (DbError e = db.select(q, QStringLiteral("SELECT Name FROM AccountNames")))
             return e;
         while (q.next())
             present.insert(q.value(0).toString().trimmed().toUpper());
-    }
-    return Transaction::run(db, [&]() -> DbError {
+        q.finish();
         for (const QString &name : accounts()) {
             if (present.contains(name))
                 continue;
@@ -212,28 +212,28 @@ DbError DemoBusiness::ensureAccounts(Database &db)
                 return e;
         }
         return {};
-    });
+    }, BusyAttempts);
 }
 
 DbError DemoBusiness::ensureCategories(Database &db)
 {
-    QStringList current;
-    if (DbError e = SharedLists::loadCategories(db, current))
-        return e;
-    QStringList wanted;
-    for (const QString &c : current) {
-        if (c != Schema::serviceCategory())
-            wanted << c;
-    }
-    for (const QString &c : categories()) {
-        if (c != Schema::serviceCategory() && !wanted.contains(c))
-            wanted << c;
-    }
-    wanted << Schema::serviceCategory();
-    if (wanted == current)
-        return {};
-    // The stored order is the display order, so the table is written afresh.
     return Transaction::run(db, [&]() -> DbError {
+        QStringList current;
+        if (DbError e = SharedLists::loadCategories(db, current))
+            return e;
+        QStringList wanted;
+        for (const QString &c : current) {
+            if (c != Schema::serviceCategory())
+                wanted << c;
+        }
+        for (const QString &c : categories()) {
+            if (c != Schema::serviceCategory() && !wanted.contains(c))
+                wanted << c;
+        }
+        wanted << Schema::serviceCategory();
+        if (wanted == current)
+            return {};
+        // The stored order is the display order, so the table is written afresh.
         if (DbError e = db.execute(QStringLiteral("DELETE FROM categories")))
             return e;
         for (const QString &c : wanted) {
@@ -241,23 +241,22 @@ DbError DemoBusiness::ensureCategories(Database &db)
                 return e;
         }
         return {};
-    });
+    }, BusyAttempts);
 }
 
 DbError DemoBusiness::addItems(Database &db, int count)
 {
     if (DbError e = ensureCategories(db))
         return e;
-    QSet<QString> taken;
-    {
+    const QDateTime now = m_clock.now();
+    return Transaction::run(db, [&]() -> DbError {
+        QSet<QString> taken;
         QSqlQuery q;
         if (DbError e = db.select(q, QStringLiteral("SELECT ItemNum FROM items")))
             return e;
         while (q.next())
             taken.insert(q.value(0).toString().toUpper());
-    }
-    const QDateTime now = m_clock.now();
-    return Transaction::run(db, [&]() -> DbError {
+        q.finish();
         for (int i = 0; i < count; ++i) {
             const ItemTemplate &t = pickFrom(kItems);
             const int variant = pick(variantCount(t));
@@ -294,7 +293,7 @@ DbError DemoBusiness::addItems(Database &db, int count)
                 return e;
         }
         return {};
-    });
+    }, BusyAttempts);
 }
 
 DbError DemoBusiness::addCustomers(Database &db, int count)
@@ -338,7 +337,7 @@ DbError DemoBusiness::addCustomers(Database &db, int count)
                                  ship[0], ship[1], ship[2], ship[3], ship[4], ship[5], ship[6],
                                  latin(kind.margin[pick(3)])};
         int number = 0;
-        if (DbError e = CustomerWriter::add(db, fields, latin(kind.account), kind.taxable, &number))
+        if (DbError e = CustomerWriter::add(db, fields, latin(kind.account), kind.taxable, &number, {}, BusyAttempts))
             return e;
     }
     return {};

@@ -14,6 +14,9 @@ class Database;
 /// seed always gives the same records.
 class DemoBusiness {
 public:
+    /// Times a busy transaction is started again: demo writers share the file with other copies.
+    static constexpr int BusyAttempts = 20;
+
     static constexpr int DemoItems = 150;
     static constexpr int DemoCustomers = 120;
 

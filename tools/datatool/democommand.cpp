@@ -47,10 +47,13 @@ int DemoCommand::run(const QStringList &args)
     if (!openShared(state, messenger, file, &error))
         return fail(error);
     DbError e;
-    // Bulk demo records need not wait for the disk after every transaction, nor
-    // make and delete the rollback journal each time; other copies using the file
-    // keep their own settings.
-    for (const char *pragma : {"PRAGMA synchronous = OFF", "PRAGMA journal_mode = TRUNCATE", "PRAGMA temp_store = MEMORY"}) {
+    // Demo records go only into a sound file.
+    if ((e = state.db().quickCheck()))
+        return fail(e.description);
+    // Bulk demo records need not make and delete the rollback journal for every
+    // transaction. Every write still reaches the disk before it counts: other
+    // copies may be working in the file.
+    for (const char *pragma : {"PRAGMA journal_mode = TRUNCATE", "PRAGMA temp_store = MEMORY"}) {
         if ((e = state.db().execute(QString::fromLatin1(pragma))))
             return fail(e.description);
     }

@@ -1,5 +1,7 @@
 #include "datatool/demoquotes.h"
 
+#include "datatool/demobusiness.h"
+
 #include "core/app/appstate.h"
 #include "core/common/messenger.h"
 #include "core/data/sharedlists.h"
@@ -13,7 +15,6 @@
 
 namespace {
 
-constexpr int BusyAttempts = 20;
 constexpr qint64 TwoYears = 730LL * 24 * 3600;
 
 const char *const kMargins[] = {"0", "10", "12.5", "15", "20", "25", "30", "35"};
@@ -23,12 +24,6 @@ const char *const kShipVia[] = {"UPS Ground", "FedEx 2Day", "Our truck", "Will c
 const char *const kComments[] = {"Prices valid for 30 days.", "Installation on site included.",
                                  "Deliver to the loading dock at the rear.", "Call before delivery.",
                                  "Replaces quote of last month; new prices."};
-
-Currency shownFigure(const std::optional<Currency> &figure)
-{
-    // What the editor stores is the label caption, rounded to two decimals.
-    return figure ? Currency::parse(figure->format()) : Currency();
-}
 
 } // namespace
 
@@ -62,7 +57,7 @@ DbError DemoQuotes::addBatch(const std::vector<qint64> &offsets, const QDateTime
                 return invoicing.lastError();
             ++counts.invoices;
             if (pick(100) < (invoiced.daysTo(end) > 30 ? 85 : 30)) {
-                if (DbError e = invoicing.SetPaid(quote.QuoteNum, true))
+                if (DbError e = invoicing.SetPaid(quote, true))
                     return e;
                 ++counts.paid;
             }
@@ -149,10 +144,10 @@ QuoteRec DemoQuotes::makeQuote(const Customer &customer)
         q.ShipDate = m_state.clock.now().addDays(3 + pick(20)).toString(QStringLiteral("M/d/yyyy"));
 
     const Totals t = Pricing::CalcTotals(priced, PriceTerms{shipping, margin, q.Taxable, m_state.AdminInfo.TaxRate});
-    q.Profit = shownFigure(t.profit);
-    q.SubTotal = shownFigure(t.subTotal);
-    q.Tax = shownFigure(t.tax);
-    q.Total = shownFigure(t.total);
+    q.Profit = t.profit.value_or(Currency());
+    q.SubTotal = t.subTotal.value_or(Currency());
+    q.Tax = t.tax.value_or(Currency());
+    q.Total = t.total.value_or(Currency());
     return q;
 }
 
@@ -182,7 +177,7 @@ DbError DemoQuotes::add(int count, const QDateTime &end, Counts *done)
             m_rng = start;
             added = {};
             return addBatch(batch, end, added);
-        }, BusyAttempts);
+        }, DemoBusiness::BusyAttempts);
         if (e) {
             m_state.clock.clearFixed();
             return e;

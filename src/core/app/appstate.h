@@ -14,7 +14,9 @@ class Messenger;
 
 /// Process-wide state: the open data file and the records every window shares.
 /// The main window owns one and hands it to the windows it opens; tests build
-/// their own. There are no globals.
+/// their own. There are no globals. A member that does not come from the data
+/// file must be kept by name in startFileAfresh; every other member starts
+/// afresh when another file is opened.
 struct AppState {
     QString ProgramFolder;   ///< ends in "/"
     QString DataFileName;    ///< name of the open data file, "" while none
@@ -38,5 +40,10 @@ struct AppState {
     Messenger *messenger = nullptr;  ///< message/beep/pointer service
 
     QString fullDataPath() const { return ProgramFolder + DataFileName; }
+    /// Before another data file is loaded: every value that came from a file (the
+    /// Admin values, the lists, the quote record, the popup choices, the print
+    /// copies) starts afresh. The folder, the file name, the open database, the
+    /// user's preferences, the clock and the messenger stay.
+    void startFileAfresh();
     Database &db() { return *MainDb; }
 };

@@ -36,38 +36,63 @@ bool DataFileOpener::openRoutine()
     if (!firstOpen)
         m_frame.closeChildWindows();
 
+    const QString chosen = m_state.DataFileName;
+    Loaded outcome = openAndLoad(previous);
+    if (outcome == Loaded::NoAccounts && !firstOpen) {
+        // The file in use before stays in use.
+        tellNoAccounts(chosen);
+        m_state.DataFileName = previous;
+        BusyPointer again(m_messenger);
+        outcome = openAndLoad(previous);
+    }
+    if (outcome == Loaded::NoAccounts) {
+        tellNoAccounts(m_state.DataFileName);
+        m_state.DataFileName = previous;
+        m_frame.closeMainWindow();
+        return false;
+    }
+    return outcome == Loaded::Yes && m_state.DataFileName == chosen;
+}
+
+void DataFileOpener::tellNoAccounts(const QString &name)
+{
+    m_messenger.setBusy(false);
+    m_messenger.alert(noAccounts(name), QString(), MsgIcon::Information);
+}
+
+DataFileOpener::Loaded DataFileOpener::openAndLoad(const QString &previous)
+{
     // The old file is let go before the new one is opened, so a failure never
-    // leaves two files held.
+    // leaves two files held, and nothing of it survives into the new one.
     m_state.MainDb.reset();
+    m_state.startFileAfresh();
     DbError error;
     m_state.MainDb = Database::open(m_state.fullDataPath(), Database::Mode::Shared, &error);
-    if (!m_state.MainDb)
-        return fatal(error);
+    if (!m_state.MainDb) {
+        fatal(error);
+        return Loaded::Failed;
+    }
 
     const SharedLists::Outcome loaded = SharedLists::load(*m_state.MainDb, m_state);
     if (loaded.categoryError)
         m_messenger.alert(QStringLiteral("Could not read categories:") + loaded.categoryError.description);
     switch (loaded.kind) {
     case SharedLists::Outcome::Failed:
-        busy.restore();
+        m_messenger.setBusy(false);
         m_state.DataFileName = previous;
         m_state.MainDb.reset();
         m_messenger.show(QStringLiteral("ERROR: %1 - corrupt or invalid Database. Sys msg: ").arg(loaded.step)
                          + loaded.error.description);
         m_frame.closeMainWindow();
-        return false;
+        return Loaded::Failed;
     case SharedLists::Outcome::NoAccounts:
-        // A file without accounts cannot be worked with; the program ends quietly.
-        m_state.DataFileName = previous;
         m_state.MainDb.reset();
-        m_frame.closeMainWindow();
-        return false;
+        return Loaded::NoAccounts;
     case SharedLists::Outcome::Loaded:
         break;
     }
-    m_state.PrintCopies = 1;
     m_frame.dataFileOpened();
-    return true;
+    return Loaded::Yes;
 }
 
 bool DataFileOpener::exclusiveReopen()

@@ -14,9 +14,10 @@ public:
     DataFileOpener(AppState &state, Messenger &messenger, DataFileFrame &frame);
 
     /// Lets the user choose a data file and opens it shared, loading AdminInfo,
-    /// CategoryList and AccountList. False when nothing changed (cancelled, same
-    /// file) or the open failed; a failed open has told the user and closed the
-    /// main window.
+    /// CategoryList and AccountList afresh. False when nothing changed (cancelled,
+    /// same file) or the open failed; a failed open has told the user and closed
+    /// the main window. A file without accounts is refused with a message, and the
+    /// file in use before is opened again (at the first start the program ends).
     bool openRoutine();
     /// Reopens the data file exclusively. When another copy has it open: tells the
     /// user, reopens it shared and returns false.
@@ -26,8 +27,20 @@ public:
     bool sharedReopen();
 
     static QString exclusiveRefused() { return QStringLiteral("Need exclusive access to database, other users on system."); }
+    /// Why a data file without accounts is refused.
+    static QString noAccounts(const QString &name)
+    {
+        return QStringLiteral("The data file '%1' has no accounts, so it cannot be used.").arg(name);
+    }
 
 private:
+    enum class Loaded { Yes, NoAccounts, Failed };
+    /// Opens the data file named by DataFileName shared and loads the shared lists
+    /// into a state started afresh. A failed open has told the user and closed the
+    /// main window, with `previous` back in DataFileName; a file without accounts
+    /// is closed again and left to the caller.
+    Loaded openAndLoad(const QString &previous);
+    void tellNoAccounts(const QString &name);
     bool fatal(const DbError &error);
 
     AppState &m_state;

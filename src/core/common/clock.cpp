@@ -1,14 +1,24 @@
 #include "core/common/clock.h"
 
 #include <QStringList>
+#include <QTimeZone>
 
 QDateTime Clock::now() const
 {
-    if (m_fixed)
-        return *m_fixed;
-    QDateTime t = QDateTime::currentDateTime();
-    t.setTime(QTime(t.time().hour(), t.time().minute(), t.time().second()));
-    return t;
+    return m_fixed ? *m_fixed : wallClock(QDateTime::currentDateTime());
+}
+
+QDateTime Clock::wallClock(const QDateTime &moment)
+{
+    if (!moment.isValid())
+        return {};
+    const QTime t = moment.time();
+    return at(moment.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+QDateTime Clock::at(const QDate &date, const QTime &time)
+{
+    return QDateTime(date, time, QTimeZone::utc());
 }
 
 QString Clock::formatMdy(const QDate &date)
@@ -36,7 +46,7 @@ QDateTime Clock::parseMdy(const QString &text)
         if (parsed.isValid())
             t = parsed;
     }
-    return QDateTime(d, t);
+    return at(d, t);
 }
 
 QString Clock::toStorage(const QDateTime &moment)
@@ -48,8 +58,10 @@ QString Clock::toStorage(const QDateTime &moment)
 
 QDateTime Clock::fromStorage(const QString &text)
 {
-    QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!t.isValid())
-        t = QDateTime(QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    return t;
+    // Read apart, never as a local time: a stored midnight may not exist locally.
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!date.isValid())
+        return {};
+    const QTime time = text.size() > 10 ? QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss")) : QTime();
+    return at(date, time.isValid() ? time : QTime(0, 0));
 }

@@ -6,11 +6,16 @@
 /// The one source of the current date and time. It carries the time of day to the
 /// second everywhere, so an invoice and a sales reset on the same day still order
 /// correctly. Tests and the demo generator set it.
+///
+/// Every moment is the local wall-clock reading held as a zone-free (UTC) value,
+/// the way the file stores it: a local midnight that does not exist on the day
+/// clocks go forward is still a valid date, and comparisons never shift by an hour.
 class Clock {
 public:
     QDateTime now() const;
     QDate today() const { return now().date(); }
-    void setFixed(const QDateTime &moment) { m_fixed = moment; }
+    /// From now on now() is this moment's wall-clock reading.
+    void setFixed(const QDateTime &moment) { m_fixed = wallClock(moment); }
     void clearFixed() { m_fixed.reset(); }
 
     /// "m/d/yyyy", the date form of quote dates and displays.
@@ -21,6 +26,10 @@ public:
     /// Stored form of a Date/Time column: "yyyy-MM-dd HH:mm:ss".
     static QString toStorage(const QDateTime &moment);
     static QDateTime fromStorage(const QString &text);
+    /// The wall-clock reading of a moment, zone-free, to the second.
+    static QDateTime wallClock(const QDateTime &moment);
+    /// A date at a wall-clock time, zone-free.
+    static QDateTime at(const QDate &date, const QTime &time = QTime(0, 0));
 
 private:
     std::optional<QDateTime> m_fixed;

@@ -24,7 +24,8 @@ qint64 checked(__int128 v)
 }
 
 // Parses [blanks][sign]digits[.digits][blanks]; with `leading` the text may go on
-// after the number and an absent number reads as 0.
+// after the number and an absent number reads as 0. Any number of decimals is
+// read: those past the fourth only decide the rounding (ties to even).
 bool parseDecimal(const QString &text, bool leading, qint64 &out)
 {
     int i = 0;
@@ -36,7 +37,10 @@ bool parseDecimal(const QString &text, bool leading, qint64 &out)
         negative = text.at(i) == u'-';
         ++i;
     }
-    __int128 mantissa = 0;
+    constexpr __int128 limit = __int128(std::numeric_limits<qint64>::max()) + 1;
+    __int128 scaled = 0;     // whole part and the first four decimals, in ten-thousandths
+    int firstDropped = -1;   // the fifth decimal, -1 when there is none
+    bool stickyDropped = false;
     int fractionDigits = 0;
     int digits = 0;
     bool point = false;
@@ -49,11 +53,19 @@ bool parseDecimal(const QString &text, bool leading, qint64 &out)
         if (c < u'0' || c > u'9')
             break;
         ++digits;
-        if (point)
+        const int d = c.unicode() - u'0';
+        if (!point) {
+            scaled = scaled * 10 + d;
+            if (scaled > limit)
+                throw NumberError::overflow();
+        } else if (fractionDigits < 4) {
+            scaled = scaled * 10 + d;
             ++fractionDigits;
-        mantissa = mantissa * 10 + (c.unicode() - u'0');
-        if (mantissa > (__int128(1) << 100))
-            throw NumberError::overflow();
+        } else if (firstDropped < 0) {
+            firstDropped = d;
+        } else if (d != 0) {
+            stickyDropped = true;
+        }
     }
     if (!leading) {
         while (i < n && text.at(i).isSpace())
@@ -64,17 +76,10 @@ bool parseDecimal(const QString &text, bool leading, qint64 &out)
         out = 0;
         return true;
     }
-    __int128 scaled;
-    if (fractionDigits <= 4) {
-        scaled = mantissa;
-        for (int k = fractionDigits; k < 4; ++k)
-            scaled *= 10;
-    } else {
-        __int128 divisor = 1;
-        for (int k = 4; k < fractionDigits; ++k)
-            divisor *= 10;
-        scaled = divRoundEven(mantissa, divisor);
-    }
+    for (int k = fractionDigits; k < 4; ++k)
+        scaled *= 10;
+    if (firstDropped > 5 || (firstDropped == 5 && (stickyDropped || scaled % 2 != 0)))
+        ++scaled;
     out = checked(negative ? -scaled : scaled);
     return true;
 }
@@ -113,6 +118,54 @@ Currency Currency::parseLeading(const QString &text)
     qint64 raw = 0;
     parseDecimal(text, true, raw);
     return fromRaw(raw);
+}
+
+namespace {
+
+bool tryConvert(Currency (*convert)(const QString &), const QString &text, Currency *out, QString *error)
+{
+    try {
+        *out = convert(text);
+        return true;
+    } catch (const NumberError &e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+// Divides by a power of ten, rounding ties away from zero.
+__int128 divRoundAway(__int128 value, __int128 divisor)
+{
+    __int128 q = value / divisor;
+    const __int128 r = value % divisor;
+    if ((r < 0 ? -r : r) * 2 >= divisor)
+        q += value < 0 ? -1 : 1;
+    return q;
+}
+
+constexpr qint64 CentUnit = Currency::Scale / 100;
+
+} // namespace
+
+bool Currency::tryParse(const QString &text, Currency *out, QString *error)
+{
+    return tryConvert(&Currency::parse, text, out, error);
+}
+
+bool Currency::tryParseLeading(const QString &text, Currency *out, QString *error)
+{
+    return tryConvert(&Currency::parseLeading, text, out, error);
+}
+
+Currency Currency::cents() const
+{
+    return fromRaw(checked(divRoundAway(m_raw, CentUnit) * CentUnit));
+}
+
+Currency Currency::timesToCents(Currency o) const
+{
+    return fromRaw(checked(divRoundAway(__int128(m_raw) * o.m_raw, __int128(Scale) * CentUnit) * CentUnit));
 }
 
 Currency Currency::operator+(Currency o) const
@@ -159,6 +212,14 @@ QString Currency::formatFixed(int decimals) const
     if (decimals > 0)
         s += u'.' + QString::number(frac).rightJustified(decimals, u'0');
     return negative ? u'-' + s : s;
+}
+
+QString Currency::formatPrice() const
+{
+    QString s = formatFixed(4);
+    while (s.endsWith(u'0') && s.indexOf(u'.') < s.size() - 3)
+        s.chop(1);
+    return s;
 }
 
 QString Currency::toPlainText() const

@@ -30,6 +30,10 @@ public:
     static Currency parse(const QString &text);
     /// Leading numeric part of the text, "." as decimal point; 0 when there is none.
     static Currency parseLeading(const QString &text);
+    /// The same conversions without exceptions, for values read from a file or a
+    /// box: false with the description ("Type mismatch", "Overflow").
+    static bool tryParse(const QString &text, Currency *out, QString *error = nullptr);
+    static bool tryParseLeading(const QString &text, Currency *out, QString *error = nullptr);
 
     constexpr qint64 raw() const { return m_raw; }
     double toDouble() const { return double(m_raw) / Scale; }
@@ -44,6 +48,10 @@ public:
     Currency operator*(qint64 n) const;
     /// Product of two amounts, rounded to four decimals.
     Currency operator*(Currency o) const;
+    /// Rounded to whole cents, ties away from zero: every figure a document shows.
+    Currency cents() const;
+    /// Product of two amounts rounded once, straight to whole cents, ties away from zero.
+    Currency timesToCents(Currency o) const;
 
     friend constexpr bool operator==(Currency a, Currency b) { return a.m_raw == b.m_raw; }
     friend constexpr auto operator<=>(Currency a, Currency b) { return a.m_raw <=> b.m_raw; }
@@ -52,6 +60,8 @@ public:
     /// (the "####0.00" family of patterns).
     QString format() const { return formatFixed(2); }
     QString formatFixed(int decimals) const;
+    /// A unit price: two decimals, or up to four when the value has more ("12.50", "12.345").
+    QString formatPrice() const;
     /// Shortest plain decimal text: 10, 10.5, 0.1234.
     QString toPlainText() const;
 

@@ -1,6 +1,7 @@
 #include "core/customers/customerwriter.h"
 
 #include "core/data/database.h"
+#include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
 
 #include <QSqlError>
@@ -23,7 +24,7 @@ DbError CustomerWriter::positionNames(Database &db, QStringList &out)
 }
 
 DbError CustomerWriter::add(Database &db, const QStringList &fields, const QString &acct, bool taxable,
-                            int *number, const OverwriteQuestion &overwrite)
+                            int *number, const OverwriteQuestion &overwrite, int attempts)
 {
     int local = 0;
     int &given = number ? *number : local;
@@ -37,60 +38,82 @@ DbError CustomerWriter::add(Database &db, const QStringList &fields, const QStri
     QVariantList values;
     for (int i = 0; i < FieldCount; ++i)
         values << QVariant(i < fields.size() && !fields.at(i).isNull() ? fields.at(i) : QStringLiteral(""));
+    const QVariantList tail{taxable ? 1 : 0, acct.isNull() ? QStringLiteral("") : acct};
 
-    Transaction t(db);
-    if (DbError e = t.begin())
-        return e;
+    // The overwrite question is asked outside the transaction, so other copies
+    // never wait for the user; the transaction then runs again with the answer.
+    int askedFor = 0;
+    bool overwriteAnswer = false;
+    for (;;) {
+        int ask = 0;
+        int stored = 0;
+        const DbError e = Transaction::run(db, [&]() -> DbError {
+            ask = 0;
+            stored = 0;
+            QVariant counter;
+            if (DbError e = db.scalar(QStringLiteral("SELECT CustomerNumber FROM Admin LIMIT 1"), {}, &counter))
+                return e;
+            if (!counter.isValid())
+                return DbError::make(3021, QStringLiteral("No current record."));
+            // A counter past the numbers (or not a number at all) starts again at 1.
+            qint64 next = 1;
+            if (StoredValue::whole(counter, 1, MaxNumber, &next))
+                next = 1;
+            const int n = int(next);
 
-    QVariant counter;
-    if (DbError e = db.scalar(QStringLiteral("SELECT CustomerNumber FROM Admin LIMIT 1"), {}, &counter))
-        return e;
-    if (!counter.isValid())
-        return DbError::make(3021, QStringLiteral("No current record."));
-    int n = counter.toInt();
-    if (n > MaxNumber || n < 1)
-        n = 1;
+            QVariant existing;
+            if (DbError e = db.scalar(QStringLiteral("SELECT COUNT(*) FROM customers WHERE CustomerID = ?"), {n},
+                                      &existing))
+                return e;
+            const bool exists = existing.toInt() > 0;
+            if (exists && !overwrite)
+                return DbError::make(DbError::DuplicateKey,
+                                     QStringLiteral("Customer number %1 is already in use.").arg(n));
+            if (exists && askedFor != n) {
+                ask = n;
+                return DbError::make(DbError::Changed, QString());
+            }
+            if (exists && !overwriteAnswer)
+                return {};
 
-    QVariant existing;
-    if (DbError e = db.scalar(QStringLiteral("SELECT COUNT(*) FROM customers WHERE CustomerID = ?"), {n},
-                              &existing))
-        return e;
-    const bool exists = existing.toInt() > 0;
-    if (exists && !overwrite)
-        return DbError::make(DbError::DuplicateKey,
-                             QStringLiteral("Customer number %1 is already in use.").arg(n));
-    if (exists && !overwrite(n))
-        return {};
-
-    DbError stored;
-    if (exists) {
-        QStringList sets;
-        for (int i = 0; i < FieldCount; ++i)
-            sets << QStringLiteral("\"%1\" = ?").arg(names.at(i));
-        sets << QStringLiteral("Taxable = ?") << QStringLiteral("AcctName = ?");
-        stored = db.execute(QStringLiteral("UPDATE customers SET %1 WHERE CustomerID = ?")
-                                .arg(sets.join(QStringLiteral(", "))),
-                            values + QVariantList{taxable ? 1 : 0, acct.isNull() ? QStringLiteral("") : acct, n});
-    } else {
-        QStringList cols;
-        QStringList marks;
-        for (int i = 0; i < FieldCount; ++i) {
-            cols << QStringLiteral("\"%1\"").arg(names.at(i));
-            marks << QStringLiteral("?");
+            DbError written;
+            if (exists) {
+                QStringList sets;
+                for (int i = 0; i < FieldCount; ++i)
+                    sets << Database::quotedName(names.at(i)) + QStringLiteral(" = ?");
+                sets << QStringLiteral("Taxable = ?") << QStringLiteral("AcctName = ?")
+                     << QStringLiteral("ChangeCount = ChangeCount + 1");
+                written = db.execute(QStringLiteral("UPDATE customers SET %1 WHERE CustomerID = ?")
+                                         .arg(sets.join(QStringLiteral(", "))),
+                                     values + tail + QVariantList{n});
+            } else {
+                QStringList cols;
+                QStringList marks;
+                for (int i = 0; i < FieldCount; ++i) {
+                    cols << Database::quotedName(names.at(i));
+                    marks << QStringLiteral("?");
+                }
+                cols << QStringLiteral("Taxable") << QStringLiteral("AcctName")
+                     << Database::quotedName(names.at(IdPosition));
+                marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
+                written = db.execute(QStringLiteral("INSERT INTO customers (%1) VALUES (%2)")
+                                         .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                                     values + tail + QVariantList{n});
+            }
+            if (written)
+                return written;
+            if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET CustomerNumber = ?"), {n + 1}))
+                return e;
+            stored = n;
+            return {};
+        }, attempts);
+        if (ask != 0) {
+            askedFor = ask;
+            overwriteAnswer = overwrite(ask);
+            continue;
         }
-        cols << QStringLiteral("\"%1\"").arg(names.at(IdPosition)) << QStringLiteral("Taxable")
-             << QStringLiteral("AcctName");
-        marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
-        stored = db.execute(QStringLiteral("INSERT INTO customers (%1) VALUES (%2)")
-                                .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                            values + QVariantList{n, taxable ? 1 : 0, acct.isNull() ? QStringLiteral("") : acct});
+        if (!e)
+            given = stored;
+        return e;
     }
-    if (stored)
-        return stored;
-    if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET CustomerNumber = ?"), {n + 1}))
-        return e;
-    if (DbError e = t.commit())
-        return e;
-    given = n;
-    return {};
 }

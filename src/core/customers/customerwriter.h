@@ -20,16 +20,18 @@ public:
     /// Highest customer number; after it the counter starts again at 1.
     static constexpr int MaxNumber = 99999;
 
-    /// Asked, inside the transaction, when the number from the counter already
+    /// Asked when the number from the counter already
     /// belongs to a customer: true overwrites that customer, false stores nothing.
     using OverwriteQuestion = std::function<bool(int number)>;
 
     /// Adds the customer. `fields` holds positions 0..18 (missing ones are stored
     /// empty). On success `*number` is the number given out; it is 0 when the
     /// overwrite was declined (nothing stored, counter unchanged). Without a
-    /// question an existing number is refused as a duplicate key.
+    /// question an existing number is refused as a duplicate key. The question is
+    /// asked between transactions, never while the file is held. A busy
+    /// transaction is started again, up to `attempts` times in all.
     static DbError add(Database &db, const QStringList &fields, const QString &acct, bool taxable,
-                       int *number, const OverwriteQuestion &overwrite = {});
+                       int *number, const OverwriteQuestion &overwrite = {}, int attempts = 1);
 
     /// Names of the customer columns at positions 0..19, read from the file.
     static DbError positionNames(Database &db, QStringList &out);

@@ -2,6 +2,7 @@
 
 #include "core/common/clock.h"
 #include "core/data/database.h"
+#include "core/data/storedvalue.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,14 +20,24 @@ DbError AdminRecord::load(Database &db)
             return DbError::fromSql(q.lastError());
         return DbError::make(3021, QStringLiteral("No current record."));
     }
-    TaxRate = Currency::fromRaw(q.value(0).toLongLong() * Currency::Scale / 100);
-    QString *texts[] = {&CompanyPhone, &Address, &CityStZip, &CompanyName, &Header, &Footer};
+    // Read into a fresh record, so nothing of an earlier file survives a Null column.
+    AdminRecord loaded;
+    // A whole percentage; anything a file holds beyond 100 % is not a tax rate.
+    qint64 percent = 0;
+    if (DbError e = StoredValue::whole(q.value(0), 0, 100, &percent)) {
+        q.finish();
+        return DbError::make(e.number, QStringLiteral("tax rate: ") + e.description);
+    }
+    loaded.TaxRate = Currency::fromRaw(percent * Currency::Scale / 100);
+    QString *texts[] = {&loaded.CompanyPhone, &loaded.Address, &loaded.CityStZip, &loaded.CompanyName,
+                        &loaded.Header, &loaded.Footer};
     for (int i = 0; i < 6; ++i) {
         if (!q.isNull(1 + i))
             *texts[i] = q.value(1 + i).toString();
     }
-    InvTracking = q.value(7).toInt() != 0;
-    ItemsResetDate = q.isNull(8) ? QDateTime() : Clock::fromStorage(q.value(8).toString());
+    loaded.InvTracking = q.value(7).toInt() != 0;
+    loaded.ItemsResetDate = q.isNull(8) ? QDateTime() : Clock::fromStorage(q.value(8).toString());
     q.finish();
+    *this = loaded;
     return {};
 }

@@ -21,6 +21,7 @@ struct AdminRecord {
     QDateTime ItemsResetDate;  ///< invalid when the counts were never reset
     bool InvTracking = false;
 
-    /// Reads the row; a Null text column leaves that field as it was.
+    /// Reads the row into every field; a Null text column gives an empty field.
+    /// On a failure the record is left as it was.
     DbError load(Database &db);
 };

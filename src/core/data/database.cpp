@@ -1,22 +1,18 @@
 #include "core/data/database.h"
 
+#include "core/data/schemacheck.h"
+
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
+#include <sys/stat.h>
 
 namespace {
 QAtomicInt g_connectionSerial;
-
-const QStringList &requiredTables()
-{
-    static const QStringList tables{QStringLiteral("customers"), QStringLiteral("quotes"),
-                                    QStringLiteral("items"), QStringLiteral("categories"),
-                                    QStringLiteral("AccountNames"), QStringLiteral("Admin")};
-    return tables;
-}
 } // namespace
 
 std::unique_ptr<Database> Database::open(const QString &path, Mode mode, DbError *error)
@@ -29,17 +25,33 @@ std::unique_ptr<Database> Database::open(const QString &path, Mode mode, DbError
         err = DbError::make(3024, QStringLiteral("Could not find file '%1'.").arg(path));
         return nullptr;
     }
+    // The lock and the journal belong to the file, not to the name used to reach
+    // it. Two names of one file would give two locks that cannot see each other.
+    const QString real = fi.canonicalFilePath();
+    struct stat st {};
+    if (::stat(QFile::encodeName(real).constData(), &st) == 0 && st.st_nlink > 1) {
+        err = DbError::make(DbError::LockRefused,
+                            QStringLiteral("Couldn't use '%1'; it has more than one name (hard link), and copies "
+                                           "opening it by different names could not see each other.")
+                                .arg(path));
+        return nullptr;
+    }
     std::unique_ptr<Database> db(new Database);
     db->m_mode = mode;
     QString lockError;
-    if (!db->m_lock.acquire(LockFile::pathFor(path),
+    if (!db->m_lock.acquire(LockFile::pathFor(real),
                             mode == Mode::Exclusive ? LockFile::Kind::Exclusive : LockFile::Kind::Shared,
                             &lockError)) {
         err = DbError::make(DbError::LockRefused,
                             QStringLiteral("Couldn't use '%1'; %2.").arg(path, lockError.toLower()));
         return nullptr;
     }
-    if ((err = db->connect(path)))
+    // A journal left beside the file means a copy did not close it cleanly. It is
+    // the engine's to roll back; only its size is looked at.
+    const bool unclean = QFileInfo(real + QStringLiteral("-journal")).size() > 0;
+    if ((err = db->connect(path, real)))
+        return nullptr;
+    if (unclean && (err = db->quickCheck()))
         return nullptr;
     if ((err = db->checkOurs()))
         return nullptr;
@@ -62,17 +74,17 @@ std::unique_ptr<Database> Database::createNew(const QString &path, DbError *erro
         err = DbError::make(DbError::LockRefused, lockError);
         return nullptr;
     }
-    if ((err = db->connect(path)))
+    if ((err = db->connect(path, path)))
         return nullptr;
     return db;
 }
 
-DbError Database::connect(const QString &path)
+DbError Database::connect(const QString &path, const QString &real)
 {
     m_path = path;
     m_name = QStringLiteral("tallyman-%1").arg(g_connectionSerial.fetchAndAddRelaxed(1));
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    m_db.setDatabaseName(path);
+    m_db.setDatabaseName(real);
     // Short writes of other copies are waited for; a lock that outlasts this is busy.
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!m_db.open())
@@ -100,17 +112,27 @@ DbError Database::checkOurs()
     if (version.toInt() > SchemaVersion)
         return DbError::make(DbError::NotOurs,
                              QStringLiteral("'%1' was made by a newer version of Tallyman.").arg(m_path));
-    for (const QString &table : requiredTables()) {
-        QVariant found;
-        if (DbError e = scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                              "AND name = ? COLLATE NOCASE"),
-                               {table}, &found))
-            return e;
-        if (!found.isValid())
-            return DbError::make(DbError::NotOurs,
-                                 QStringLiteral("Table '%1' is missing from '%2'.").arg(table, m_path));
+    if (DbError e = SchemaCheck::check(*this, version.toInt()))
+        return e;
+    if (version.toInt() < SchemaVersion) {
+        if (DbError e = SchemaCheck::upgrade(*this))
+            return DbError::make(e.number, QStringLiteral("'%1' could not be brought up to date: %2").arg(m_path, e.description));
     }
     return {};
+}
+
+DbError Database::quickCheck()
+{
+    QVariant result;
+    DbError e = scalar(QStringLiteral("PRAGMA quick_check"), {}, &result);
+    if (e.isBusy())
+        return e;
+    const QString found = e ? e.description : result.toString().simplified();
+    if (!e && found == QLatin1String("ok"))
+        return {};
+    return DbError::make(DbError::Damaged,
+                         QStringLiteral("'%1' is damaged (%2). Repair it with Admin \u25B8 Repair database.")
+                             .arg(m_path, found));
 }
 
 Database::~Database()
@@ -250,6 +272,13 @@ int Database::definedSize(const QString &table, const QString &column, DbError *
     static const QRegularExpression size(QStringLiteral("\\((\\d+)\\)"));
     const QRegularExpressionMatch m = size.match(type.toString());
     return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QString Database::quotedName(const QString &name)
+{
+    QString out = name;
+    out.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + out + u'"';
 }
 
 QString Database::likePrefix(const QString &text)

@@ -19,8 +19,10 @@ class Database {
 public:
     enum class Mode { Shared, Exclusive };
 
-    /// Opens an existing data file of ours; never creates one. Takes the presence
-    /// lock, checks the file is a Tallyman data file with every table.
+    /// Opens an existing data file of ours; never creates one. Refuses a file with
+    /// more than one name, takes the presence lock beside the real file, checks a
+    /// file that was not closed cleanly for damage, refuses a file that is not a
+    /// Tallyman data file, and brings an older file up to SchemaVersion.
     static std::unique_ptr<Database> open(const QString &path, Mode mode, DbError *error);
     /// Opens a brand-new file for the schema writer only (it must not exist yet).
     static std::unique_ptr<Database> createNew(const QString &path, DbError *error);
@@ -51,20 +53,28 @@ public:
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
 
+    /// PRAGMA quick_check: a damaged file gives a message that points to repair.
+    DbError quickCheck();
+
     /// Defined size of a text column (VARCHAR(n)); 0 when it has none.
     int definedSize(const QString &table, const QString &column, DbError *error = nullptr);
 
     /// A begins-with LIKE pattern that matches the text literally: its own "%",
     /// "_" and "\" are escaped. Use with `LIKE ? ESCAPE '\'`.
     static QString likePrefix(const QString &text);
+    /// A table or column name (from the file itself) as an SQL identifier: in
+    /// double quotes, its own double quotes doubled.
+    static QString quotedName(const QString &name);
 
     /// The application_id and user_version written into every data file of ours.
     static constexpr int ApplicationId = 0x544C594D; // "TLYM"
-    static constexpr int SchemaVersion = 1;
+    /// 2: customers, quotes and items carry the change counter.
+    static constexpr int SchemaVersion = 2;
 
 private:
     Database() = default;
-    DbError connect(const QString &path);
+    /// Connects to `real`, the file that `path` names.
+    DbError connect(const QString &path, const QString &real);
     DbError checkOurs();
     /// A prepared statement kept for reuse by the calls that finish their statement
     /// before returning (execute, scalar, row).

@@ -13,8 +13,13 @@ struct DbError {
     static constexpr int Busy = 5;
     /// The file is not a Tallyman data file (or not a database at all).
     static constexpr int NotOurs = 3343;
-    /// The presence lock beside the data file is held by another copy.
+    /// The file is damaged (it fails the engine's quick check).
+    static constexpr int Damaged = 3049;
+    /// The presence lock beside the data file is held by another copy, or the
+    /// file has more than one name.
     static constexpr int LockRefused = 3045;
+    /// The record was changed or taken by another copy since it was read.
+    static constexpr int Changed = 3197;
     /// Any other failure without an engine number.
     static constexpr int General = 3000;
 
@@ -25,6 +30,7 @@ struct DbError {
     explicit operator bool() const { return !ok(); }
     bool isDuplicate() const { return number == DuplicateKey; }
     bool isBusy() const { return number == Busy; }
+    bool isChanged() const { return number == Changed; }
 
     static DbError fromSql(const QSqlError &e);
     static DbError make(int number, const QString &description) { return DbError{number, description}; }

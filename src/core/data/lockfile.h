@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 /// The presence lock beside a data file (`name.ldb`). A shared lock while the file
 /// is open shared, an exclusive one while it is open exclusively, taken without
 /// waiting. flock locks belong to the open file description, so closing another
-/// descriptor of the same file in this process does not drop them.
+/// descriptor of the same file in this process does not drop them. The last copy
+/// to let go removes the lock file.
 class LockFile {
 public:
     enum class Kind { Shared, Exclusive };
@@ -15,14 +17,17 @@ public:
     LockFile(const LockFile &) = delete;
     LockFile &operator=(const LockFile &) = delete;
 
-    /// The lock file that belongs to a data file: same folder and base name, ".ldb".
+    /// The lock file that belongs to a data file: beside the real file (symbolic
+    /// links followed), same base name, ".ldb".
     static QString pathFor(const QString &dataFile);
 
     /// False with a description when the lock is held the other way by another copy.
     bool acquire(const QString &path, Kind kind, QString *error);
+    /// Lets go of the lock; the lock file goes too when no other copy holds it.
     void release();
     bool held() const { return m_fd >= 0; }
 
 private:
     int m_fd = -1;
+    QByteArray m_path;  ///< the lock file's name, as given to the system
 };

@@ -1,9 +1,17 @@
 #include "core/data/schema.h"
 
 #include "core/data/database.h"
-#include "core/data/lockfile.h"
 
 #include <QFile>
+
+int Schema::positionedColumns(const QString &table)
+{
+    if (table.compare(QLatin1String("customers"), Qt::CaseInsensitive) == 0)
+        return CustomerPositions;
+    if (table.compare(QLatin1String("quotes"), Qt::CaseInsensitive) == 0)
+        return LineColumns;
+    return 0;
+}
 
 QStringList Schema::statements()
 {
@@ -12,6 +20,8 @@ QStringList Schema::statements()
         lines << QStringLiteral("  %1 VARCHAR(40) NOT NULL DEFAULT ''").arg(lineColumn(k));
 
     // Money columns hold the amount times 10,000; dates are "yyyy-MM-dd HH:mm:ss".
+    // The change counter comes last, so the columns reached by position keep their places.
+    const QString changeCount = QStringLiteral(",\n  ") + changeCountDefinition();
     return {
         QStringLiteral(
             "CREATE TABLE customers (\n"
@@ -21,7 +31,8 @@ QStringList Schema::statements()
             "  Phone_Home VARCHAR(18), Phone_Work VARCHAR(20), Fax VARCHAR(18), Notes VARCHAR(250),\n"
             "  SFirst_Name VARCHAR(12), SLast_Name VARCHAR(15), SStreet VARCHAR(25), SCity VARCHAR(15),\n"
             "  SState VARCHAR(10), SZip VARCHAR(10), SPhone VARCHAR(20), Margin VARCHAR(2),\n"
-            "  CustomerID INTEGER NOT NULL, AcctName VARCHAR(20), Taxable INTEGER NOT NULL DEFAULT 0)"),
+            "  CustomerID INTEGER NOT NULL, AcctName VARCHAR(20), Taxable INTEGER NOT NULL DEFAULT 0%1)")
+            .arg(changeCount),
         QStringLiteral("CREATE TABLE quotes (\n%1,\n"
                        "  QuoteNum INTEGER NOT NULL, customerID INTEGER NOT NULL, Date TEXT,\n"
                        "  PurchaseOrder VARCHAR(15), ShipDate VARCHAR(15), ShipVia VARCHAR(15),\n"
@@ -30,13 +41,14 @@ QStringList Schema::statements()
                        "  tax INTEGER NOT NULL DEFAULT 0, total INTEGER NOT NULL DEFAULT 0,\n"
                        "  Profit INTEGER NOT NULL DEFAULT 0, Margin VARCHAR(8), Taxable INTEGER NOT NULL DEFAULT 0,\n"
                        "  Invoiced INTEGER NOT NULL DEFAULT 0, Paid INTEGER NOT NULL DEFAULT 0,\n"
-                       "  ItemTop INTEGER NOT NULL DEFAULT -1)")
-            .arg(lines.join(QStringLiteral(",\n"))),
+                       "  ItemTop INTEGER NOT NULL DEFAULT -1%2)")
+            .arg(lines.join(QStringLiteral(",\n")), changeCount),
         QStringLiteral("CREATE TABLE items (\n"
                        "  ItemNum VARCHAR(20) NOT NULL, Category VARCHAR(18), Description VARCHAR(91),\n"
                        "  Cost INTEGER NOT NULL DEFAULT 0, NumOnHand INTEGER NOT NULL DEFAULT 0,\n"
                        "  ReorderAt INTEGER NOT NULL DEFAULT 0, OnOrder INTEGER NOT NULL DEFAULT 0,\n"
-                       "  NumSold INTEGER NOT NULL DEFAULT 0, \"update\" TEXT)"),
+                       "  NumSold INTEGER NOT NULL DEFAULT 0, \"update\" TEXT%1)")
+            .arg(changeCount),
         QStringLiteral("CREATE TABLE categories (Name VARCHAR(18) NOT NULL)"),
         QStringLiteral("CREATE TABLE AccountNames (Name VARCHAR(20) NOT NULL)"),
         QStringLiteral("CREATE TABLE Admin (\n"
@@ -109,6 +121,5 @@ DbError Schema::create(const QString &path)
         QFile::remove(path);
         QFile::remove(path + QStringLiteral("-journal"));
     }
-    QFile::remove(LockFile::pathFor(path));
     return error;
 }

@@ -13,9 +13,18 @@ class Database;
 class Schema {
 public:
     static constexpr int LineColumns = 25;
+    /// Columns 0–19 of customers, which the customer editor reaches by position.
+    static constexpr int CustomerPositions = 20;
     /// Account written into a new file, so it can be opened at once.
     static QString defaultAccount() { return QStringLiteral("GENERAL"); }
     static QString serviceCategory() { return QStringLiteral("Service"); }
+    /// The change counter of customers, quotes and items, the last column of each.
+    static QString changeCountColumn() { return QStringLiteral("ChangeCount"); }
+    /// Its definition, as the schema writer makes it and the upgrade of an older file adds it.
+    static QString changeCountDefinition() { return changeCountColumn() + QStringLiteral(" INTEGER NOT NULL DEFAULT 0"); }
+    /// How many leading columns of a table the program reaches by position
+    /// (customers 0–19, the line columns of quotes); 0 for the other tables.
+    static int positionedColumns(const QString &table);
 
     /// Writes a new, valid, empty data file; refuses to overwrite an existing file.
     /// A failure leaves no file behind.

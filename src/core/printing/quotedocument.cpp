@@ -204,7 +204,10 @@ public:
             printAt(xPos, headers[c]);
         }
 
-        const Currency factor = Currency::fromDouble(Pricing::MarginFactor(Pricing::parseMargin(q.Margin)));
+        // The line figures come from the routine that priced the stored totals.
+        const Totals priced = Pricing::CalcTotals(q, Currency());
+        if (!priced.ok())
+            throw NumberError(priced.error.toStdString());
 
         for (int k = 0; k <= q.ItemTop && k < QuoteRec::MaxLines; ++k) {
             const auto &line = q.Items[size_t(k)];
@@ -215,13 +218,9 @@ public:
             cell(1, rowTop, rh, line[QuoteRec::CellItemNum].left(20), Align::Left);
             description(rowTop, rh, line[QuoteRec::CellDescription]);
 
-            Currency price = Currency::parse(line[QuoteRec::CellEach]);
-            if (line[QuoteRec::CellCategory] != QLatin1String("Service"))
-                price = price * factor;
-            const Currency cost = price * Pricing::parseQuantity(qty);
-
-            cell(3, rowTop, rh, price.format(), Align::Right);
-            cell(4, rowTop, rh, cost.format(), Align::Right);
+            const PricedLine &figures = priced.lines[size_t(k)];
+            cell(3, rowTop, rh, figures.each.formatPrice(), Align::Right);
+            cell(4, rowTop, rh, figures.amount.format(), Align::Right);
         }
 
         for (int c = 1; c <= 4; ++c) {

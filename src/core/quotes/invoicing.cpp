@@ -3,10 +3,10 @@
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
 #include "core/common/messenger.h"
+#include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
+#include "core/quotes/quotestore.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <limits>
 
 namespace {
@@ -16,30 +16,47 @@ DbError noCurrentRecord()
     return DbError::make(3021, QStringLiteral("No current record."));
 }
 
-DbError numberFailure(const NumberError &e)
+DbError changedBy(const QString &text)
 {
-    return DbError::make(e.what() == std::string("Overflow") ? 6 : 13, QString::fromUtf8(e.what()));
+    return DbError::make(DbError::Changed, text);
 }
 
-// A quantity text as a long integer: a strict number, rounded half to even.
-qint64 wholeQuantity(const QString &text)
+// A stored quantity as a whole count: a plain number, rounded half to even; a
+// sign or text is refused, so a line can never move stock the wrong way.
+DbError wholeQuantity(const QString &itemNum, const QString &text, qint64 &out)
 {
-    const qint64 raw = Currency::parse(text).raw();
-    qint64 whole = raw / Currency::Scale;
-    const qint64 rest = raw % Currency::Scale;
-    const qint64 twice = (rest < 0 ? -rest : rest) * 2;
-    if (twice > Currency::Scale || (twice == Currency::Scale && whole % 2 != 0))
-        whole += raw < 0 ? -1 : 1;
-    if (whole > std::numeric_limits<qint32>::max() || whole < std::numeric_limits<qint32>::min())
-        throw NumberError::overflow();
-    return whole;
+    Currency raw;
+    if (!Currency::tryParse(text, &raw) || raw < Currency()) {
+        return DbError::make(13, QStringLiteral("Quantity \"%1\" of item %2 is not a whole number; edit the quote "
+                                                "to correct it.")
+                                     .arg(text, itemNum));
+    }
+    qint64 whole = raw.raw() / Currency::Scale;
+    const qint64 rest = raw.raw() % Currency::Scale;
+    if (rest * 2 > Currency::Scale || (rest * 2 == Currency::Scale && whole % 2 != 0))
+        ++whole;
+    if (whole > std::numeric_limits<qint32>::max())
+        return StoredValue::overflow();
+    out = whole;
+    return {};
 }
 
-qint64 checkedCount(qint64 value)
+DbError checkedCount(qint64 value, qint64 &out)
 {
     if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
-        throw NumberError::overflow();
-    return value;
+        return StoredValue::overflow();
+    out = value;
+    return {};
+}
+
+// The quote as stored now, into the caller's copy, so its list row can show it.
+void takeStatus(QuoteRec &quote, const QuoteStore::StoredState &stored)
+{
+    quote.Invoiced = stored.invoiced;
+    quote.Paid = stored.paid;
+    quote.ChangeCount = stored.changeCount;
+    if (stored.date.isValid())
+        quote.Date = Clock::formatMdy(stored.date);
 }
 
 } // namespace
@@ -52,6 +69,8 @@ bool Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
     Database &db = m_state.db();
     BusyPointer busy(msg);
     const AdminRecord &admin = m_state.AdminInfo;
+    QuoteStore store(m_state);
+    QuoteStore::StoredState stored;
     bool warn = false;
     QDateTime invoiceDate;
 
@@ -61,20 +80,27 @@ bool Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
         const qint64 number = quote.QuoteNum.trimmed().toLongLong(&ok);
         if (!ok)
             return noCurrentRecord();
-        QSqlQuery row;
-        if (DbError e = db.select(row, QStringLiteral("SELECT Date FROM quotes WHERE QuoteNum = ?"), {number}))
+        // Decide from the stored quote, never from what a window showed earlier.
+        if (DbError e = store.readStoredState(number, stored))
             return e;
-        if (!row.next())
-            return row.lastError().isValid() ? DbError::fromSql(row.lastError()) : noCurrentRecord();
-        QDateTime quoteDate = row.isNull(0) ? QDateTime() : Clock::fromStorage(row.value(0).toString());
-        row.finish();
+        if (!stored.found)
+            return noCurrentRecord();
+        if (!undo && stored.invoiced)
+            return changedBy(QStringLiteral("Quote %1 was already invoiced by another user.").arg(number));
+        if (undo && !stored.invoiced)
+            return changedBy(QStringLiteral("Invoice %1 was already taken back by another user.").arg(number));
+        if (undo && stored.paid)
+            return changedBy(QStringLiteral("Invoice %1 was marked paid by another user; set it as not paid first.")
+                                 .arg(number));
 
+        QDateTime quoteDate = stored.date;
         QVariantList values{undo ? 0 : 1};
-        QString sql = QStringLiteral("UPDATE quotes SET Invoiced = ? WHERE QuoteNum = ?");
+        QString sql = QStringLiteral("UPDATE quotes SET Invoiced = ?, ChangeCount = ChangeCount + 1 WHERE QuoteNum = ?");
         if (!undo) {
             invoiceDate = m_state.clock.now();
             quoteDate = invoiceDate;
-            sql = QStringLiteral("UPDATE quotes SET Invoiced = ?, Date = ? WHERE QuoteNum = ?");
+            sql = QStringLiteral("UPDATE quotes SET Invoiced = ?, Date = ?, ChangeCount = ChangeCount + 1 "
+                                 "WHERE QuoteNum = ?");
             values << Clock::toStorage(invoiceDate);
         }
         values << number;
@@ -88,50 +114,60 @@ bool Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
         if (!sales && !admin.InvTracking)
             return {};
 
-        try {
-            for (int k = 0; k <= quote.ItemTop && k < QuoteRec::Rows; ++k) {
-                const auto &cells = quote.Items[k];
-                QVariantList item;
-                bool found = false;
-                if (DbError e = db.row(QStringLiteral("SELECT Category, NumSold, NumOnHand FROM items "
-                                                      "WHERE ItemNum = ?"),
-                                       {cells[QuoteRec::CellItemNum]}, &item, &found))
-                    return e;
-                if (!found)
-                    continue;  // the item left the catalogue
-                const QString category = item.at(0).toString().trimmed();
-                qint64 sold = item.at(1).toLongLong();
-                qint64 onHand = item.at(2).toLongLong();
-
-                qint64 qty = wholeQuantity(cells[QuoteRec::CellQty]);
-                if (undo)
-                    qty = -qty;
-                if (sales && sold > -CounterBound && sold < CounterBound)
-                    sold += qty;
-                if (admin.InvTracking && category != QLatin1String("Service")) {
-                    if (!undo && (onHand < -CounterBound || onHand > CounterBound))
-                        warn = true;
-                    else
-                        onHand = checkedCount(onHand - qty);
-                }
-                if (DbError e = db.execute(QStringLiteral("UPDATE items SET NumSold = ?, NumOnHand = ? "
-                                                          "WHERE ItemNum = ?"),
-                                           {sold, onHand, cells[QuoteRec::CellItemNum]}))
+        // The stored lines are the ones the stock moves by.
+        for (const QString &line : stored.lines) {
+            QString itemNum, each, qtyText;
+            QuoteStore::ParseItemLine(line, itemNum, each, qtyText);
+            QVariantList item;
+            bool found = false;
+            if (DbError e = db.row(QStringLiteral("SELECT Category, NumSold, NumOnHand FROM items WHERE ItemNum = ?"),
+                                   {itemNum}, &item, &found))
+                return e;
+            if (!found)
+                continue;  // the item left the catalogue
+            const QString category = item.at(0).toString().trimmed();
+            qint64 sold = 0, onHand = 0, qty = 0;
+            if (DbError e = StoredValue::count(item.at(1), &sold))
+                return e;
+            if (DbError e = StoredValue::count(item.at(2), &onHand))
+                return e;
+            if (DbError e = wholeQuantity(itemNum, qtyText, qty))
+                return e;
+            if (undo)
+                qty = -qty;
+            if (sales && sold > -CounterBound && sold < CounterBound) {
+                if (DbError e = checkedCount(sold + qty, sold))
                     return e;
             }
-        } catch (const NumberError &e) {
-            return numberFailure(e);
+            if (admin.InvTracking && category != QLatin1String("Service")) {
+                if (!undo && (onHand < -CounterBound || onHand > CounterBound))
+                    warn = true;
+                else if (DbError e = checkedCount(onHand - qty, onHand))
+                    return e;
+            }
+            if (DbError e = db.execute(QStringLiteral("UPDATE items SET NumSold = ?, NumOnHand = ?, "
+                                                      "ChangeCount = ChangeCount + 1 WHERE ItemNum = ?"),
+                                       {sold, onHand, itemNum}))
+                return e;
         }
         return {};
     };
 
     m_lastError = Transaction::run(db, body);
     busy.restore();
+    if (m_lastError.isChanged()) {
+        // Nothing changed: the caller's row shows what is stored now.
+        takeStatus(quote, stored);
+        msg.alert(m_lastError.description, QString(), MsgIcon::Information);
+        return false;
+    }
     if (m_lastError) {
         msg.alert(m_lastError.description);
         return false;
     }
     quote.Invoiced = !undo;
+    quote.Paid = stored.paid;
+    quote.ChangeCount = stored.changeCount + 1;
     if (!undo)
         quote.Date = Clock::formatMdy(invoiceDate);
     if (warn)
@@ -139,17 +175,35 @@ bool Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
     return true;
 }
 
-DbError Invoicing::SetPaid(const QString &quoteNum, bool paid)
+DbError Invoicing::SetPaid(QuoteRec &quote, bool paid)
 {
     bool ok = false;
-    const qint64 number = quoteNum.trimmed().toLongLong(&ok);
+    const qint64 number = quote.QuoteNum.trimmed().toLongLong(&ok);
     if (!ok)
         return noCurrentRecord();
-    return Transaction::run(m_state.db(), [&]() -> DbError {
-        int changed = 0;
-        if (DbError e = m_state.db().execute(QStringLiteral("UPDATE quotes SET Paid = ? WHERE QuoteNum = ?"),
-                                             {paid ? 1 : 0, number}, &changed))
+    QuoteStore store(m_state);
+    QuoteStore::StoredState stored;
+    const DbError e = Transaction::run(m_state.db(), [&]() -> DbError {
+        if (DbError e = store.readStoredState(number, stored))
             return e;
-        return changed == 0 ? noCurrentRecord() : DbError();
+        if (!stored.found)
+            return noCurrentRecord();
+        if (!stored.invoiced)
+            return changedBy(QStringLiteral("Quote %1 is not an invoice: another user took the invoice back.")
+                                 .arg(number));
+        if (stored.paid == paid)
+            return changedBy((paid ? QStringLiteral("Invoice %1 was already marked paid by another user.")
+                                   : QStringLiteral("Invoice %1 was already marked not paid by another user."))
+                                 .arg(number));
+        return m_state.db().execute(
+            QStringLiteral("UPDATE quotes SET Paid = ?, ChangeCount = ChangeCount + 1 WHERE QuoteNum = ?"),
+            {paid ? 1 : 0, number});
     });
+    if (!e) {
+        stored.paid = paid;
+        ++stored.changeCount;
+    }
+    if (!e || e.isChanged())
+        takeStatus(quote, stored);
+    return e;
 }

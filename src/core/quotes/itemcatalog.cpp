@@ -1,6 +1,7 @@
 #include "core/quotes/itemcatalog.h"
 
 #include "core/data/database.h"
+#include "core/data/storedvalue.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,8 +32,16 @@ DbError ItemCatalog::run(Database &db, const QString &where, const QString &valu
         CatalogItem it;
         it.ItemNum = q.value(0).toString();
         it.Description = q.value(1).toString();
-        it.Cost = Currency::fromRaw(q.value(2).toLongLong());
-        it.NumOnHand = q.value(3).toInt();
+        qint64 onHand = 0;
+        DbError bad = StoredValue::money(q.value(2), &it.Cost);
+        if (!bad)
+            bad = StoredValue::count(q.value(3), &onHand);
+        if (bad) {
+            q.finish();
+            out.clear();
+            return DbError::make(bad.number, QStringLiteral("item %1: %2").arg(it.ItemNum, bad.description));
+        }
+        it.NumOnHand = int(onHand);
         it.Category = q.value(4).toString().trimmed();
         out.append(std::move(it));
     }

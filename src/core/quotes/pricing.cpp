@@ -79,40 +79,61 @@ Totals Pricing::CalcTotals(const std::vector<PriceLine> &lines, const PriceTerms
         return out;
     }
     try {
-        const Currency shipping = moneyOrZero(terms.shipping);
+        const Currency shipping = moneyOrZero(terms.shipping).cents();
+        // Each line's cost is rounded to cents once; every later figure sums them.
+        std::vector<Currency> costs;
+        costs.reserve(lines.size());
         Currency itemCost;
         Currency serviceCost;
         for (const PriceLine &line : lines) {
             const qint16 quantity = parseQuantity(line.quantity);
-            const Currency amount = Currency::parse(line.each) * quantity;
-            if (line.category == serviceCategory())
-                serviceCost += amount;
-            else
-                itemCost += amount;
+            const Currency cost = (Currency::parse(line.each) * quantity).cents();
+            costs.push_back(cost);
+            (line.category == serviceCategory() ? serviceCost : itemCost) += cost;
         }
         out.stdCost = itemCost + serviceCost;
 
         const float margin = parseMargin(terms.margin);
+        // Goods that sum to nothing are not marked up.
+        const Currency factor = itemCost > Currency() ? Currency::fromDouble(double(MarginFactor(margin)))
+                                                      : Currency::fromUnits(1);
         Currency subTotal;
-        Currency profit;
-        if (itemCost > Currency()) {
-            const Currency factor = Currency::fromDouble(double(MarginFactor(margin)));
-            subTotal = itemCost * factor;
-            profit = subTotal - itemCost;
-            subTotal += serviceCost;
-        } else {
-            subTotal = serviceCost;
+        out.lines.reserve(lines.size());
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const PriceLine &line = lines[k];
+            PricedLine priced;
+            if (line.category == serviceCategory()) {
+                priced.each = Currency::parse(line.each);
+                priced.amount = costs[k];
+            } else {
+                priced.each = Currency::parse(line.each).timesToCents(factor);
+                priced.amount = priced.each * parseQuantity(line.quantity);
+            }
+            subTotal += priced.amount;
+            out.lines.push_back(priced);
         }
-        out.profit = profit;
+        out.profit = subTotal - out.stdCost.value();
         out.subTotal = subTotal;
 
-        const Currency tax = terms.taxable ? (subTotal + shipping) * terms.taxRate : Currency();
+        const Currency tax = terms.taxable ? (subTotal + shipping).timesToCents(terms.taxRate) : Currency();
         out.tax = tax;
+        out.shipping = shipping;
         out.total = subTotal + shipping + tax;
     } catch (const NumberError &e) {
         out.error = QString::fromUtf8(e.what());
+        out.lines.clear();
     }
     return out;
+}
+
+Totals Pricing::CalcTotals(const QuoteRec &quote, Currency taxRate)
+{
+    std::vector<PriceLine> lines;
+    for (int k = 0; k <= quote.ItemTop && k < QuoteRec::MaxLines; ++k) {
+        const auto &cells = quote.Items[size_t(k)];
+        lines.push_back({cells[QuoteRec::CellCategory], cells[QuoteRec::CellEach], cells[QuoteRec::CellQty]});
+    }
+    return CalcTotals(lines, PriceTerms{quote.Shipping.toPlainText(), quote.Margin, quote.Taxable, taxRate});
 }
 
 SubTotalOverride Pricing::OverrideSubTotal(const QString &stdCostCaption, const QString &subTotalText,
@@ -126,12 +147,12 @@ SubTotalOverride Pricing::OverrideSubTotal(const QString &stdCostCaption, const 
             return out;
         }
         const float margin = parseMargin(terms.margin);
-        const Currency subTotal = Currency::parse(subTotalText);
+        const Currency subTotal = Currency::parse(subTotalText).cents();
         if (margin == 0.0f) {
             // The typed subtotal stands until the next calculation replaces it.
             out.kind = SubTotalOverride::Kind::Figures;
-            const Currency shipping = moneyOrZero(terms.shipping);
-            const Currency tax = terms.taxable ? (subTotal + shipping) * terms.taxRate : Currency();
+            const Currency shipping = moneyOrZero(terms.shipping).cents();
+            const Currency tax = terms.taxable ? (subTotal + shipping).timesToCents(terms.taxRate) : Currency();
             out.figures.tax = tax;
             out.figures.subTotal = subTotal;
             out.figures.total = subTotal + shipping + tax;

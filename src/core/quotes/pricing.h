@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/currency.h"
+#include "core/quotes/quoterec.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -22,8 +23,17 @@ struct PriceTerms {
     Currency taxRate;  ///< AdminInfo.TaxRate (0.07 for 7 %)
 };
 
+/// One line as the quote shows and prints it: the unit price (goods marked up and
+/// rounded to cents once, "Service" at its Each) and the amount, in whole cents.
+struct PricedLine {
+    Currency each;
+    Currency amount;
+};
+
 /// The five figures in the order they are computed and shown. A figure is empty
 /// when the calculation stopped before it; its label keeps its old caption.
+/// Every figure is in whole cents and the figures add up: Sub Total is the sum
+/// of the line amounts, Total = Sub Total + Shipping + Tax.
 struct Totals {
     /// The quote has no lines: every label shows "0.0" and the override box is emptied.
     bool cleared = false;
@@ -32,6 +42,10 @@ struct Totals {
     std::optional<Currency> subTotal;
     std::optional<Currency> tax;
     std::optional<Currency> total;
+    /// Shipping as counted, in cents.
+    Currency shipping;
+    /// The priced lines, in order; complete only when the calculation succeeded.
+    std::vector<PricedLine> lines;
     /// Description of the failure that stopped the calculation; empty on success.
     QString error;
 
@@ -63,7 +77,9 @@ struct SubTotalOverride {
 };
 
 /// Quote pricing: the margin mark-up on goods, service lines at cost, shipping
-/// and tax. Every text conversion uses "." as the decimal point whatever the locale.
+/// and tax. The one routine behind the editor's figures, the stored totals and the
+/// printed table. Every text conversion uses "." as the decimal point whatever
+/// the locale.
 class Pricing {
 public:
     static constexpr float MarginLimit = 99.0f;
@@ -81,6 +97,8 @@ public:
 
     /// Recomputes the five figures of a quote from its lines and boxes.
     static Totals CalcTotals(const std::vector<PriceLine> &lines, const PriceTerms &terms);
+    /// The same for a quote in memory (its lines, margin, shipping and tax flag).
+    static Totals CalcTotals(const QuoteRec &quote, Currency taxRate);
     /// The subtotal override: `stdCostCaption` is lbScost's caption, `subTotalText`
     /// the text of txtSubtotal.
     static SubTotalOverride OverrideSubTotal(const QString &stdCostCaption, const QString &subTotalText,

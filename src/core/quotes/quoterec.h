@@ -36,6 +36,9 @@ struct QuoteRec {
     std::array<QString, 4> ShipTo;
 
     QString QuoteNum;    ///< decimal text
+    /// The stored change counter as loaded: a save that finds another value asks
+    /// before overwriting what another copy wrote.
+    qint64 ChangeCount = 0;
     QString Date;        ///< "m/d/yyyy" when loaded
     QString PurchaseOrder;
     QString ShipDate;

@@ -16,15 +16,16 @@ struct QuoteEditorValues {
     QString margin;             ///< txtMargin; comes back trimmed, to be written into the box
     QString comments, purchaseOrder, shipDate, shipVia, terms, fob;  ///< the header boxes
     QString shipCost;           ///< txtShipCost
-    QString profitCaption, subTotalCaption, taxCaption, totalCaption;  ///< lbProfit, lbSubTotal, lbTax, lbTotal
 };
 
-/// The editor's Save button: fills CurrentQuote from the editor's values and
-/// saves it, asking "Try to save again" while the save fails.
+/// The editor's Save button: checks the editor's final texts, prices the quote
+/// afresh with the one pricing routine, fills CurrentQuote and saves it, asking
+/// before overwriting another copy's change and "Try to save again" while the
+/// save fails.
 class QuoteSaveSequence {
 public:
     enum class Outcome {
-        Stay,   ///< nothing saved (nothing to save, the user declined, or a figure was unreadable)
+        Stay,   ///< nothing saved (nothing to save, the user declined, a text or figure was unreadable)
         Hide,   ///< saved: hide the editor
         Close,  ///< the user gave up after a failed save: close (unload) the editor
     };
@@ -33,6 +34,11 @@ public:
 
     /// Runs the sequence on state.CurrentQuote.
     Outcome run(QuoteEditorValues &values);
+
+    /// The refusal for a text the save does not take, empty when all are sound:
+    /// quantities are whole numbers, prices, margin and shipping plain decimals
+    /// (digits and at most one point, no sign).
+    static QString checkTexts(const QuoteEditorValues &values);
 
 private:
     AppState &m_state;

@@ -4,10 +4,12 @@
 #include "core/common/clock.h"
 #include "core/common/messenger.h"
 #include "core/data/schema.h"
+#include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <limits>
 
 namespace {
 
@@ -26,13 +28,13 @@ const QString &headerColumns()
 {
     static const QString cols = QStringLiteral(
         "QuoteNum, customerID, Date, PurchaseOrder, ShipDate, ShipVia, Terms, FOB, Comments, "
-        "Shipping, SubTotal, tax, total, Profit, Margin, Taxable, Invoiced, Paid, ItemTop");
+        "Shipping, SubTotal, tax, total, Profit, Margin, Taxable, Invoiced, Paid, ItemTop, ChangeCount");
     return cols;
 }
 
 enum HeaderCol { HQuoteNum, HCustomerID, HDate, HPurchaseOrder, HShipDate, HShipVia, HTerms, HFOB,
                  HComments, HShipping, HSubTotal, HTax, HTotal, HProfit, HMargin, HTaxable, HInvoiced,
-                 HPaid, HItemTop };
+                 HPaid, HItemTop, HChangeCount };
 
 QString textOf(const QSqlQuery &q, int col)
 {
@@ -63,7 +65,7 @@ DbError findItem(Database &db, const QString &itemNum, ItemInfo &out)
     if (out.found) {
         out.category = row.at(0).toString().trimmed();
         out.description = row.at(1).toString().trimmed();
-        out.cost = Currency::fromRaw(row.at(2).toLongLong());
+        return StoredValue::money(row.at(2), &out.cost);
     }
     return {};
 }
@@ -175,9 +177,26 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
         return false;
     }
 
-    // Copy the row out and finish it before the item look-ups.
+    // Copy the row out and finish it before the item look-ups. Every stored
+    // figure is checked: a file may hold values this program never writes.
     const int h = Schema::LineColumns;
-    const int stored = qMin(int(q.value(h + HItemTop).toInt()), Schema::LineColumns - 1);
+    qint64 itemTop = -1;
+    qint64 changeCount = 0;
+    Currency shipping, subTotal, tax, total, profit;
+    DbError bad = StoredValue::whole(q.value(h + HItemTop), std::numeric_limits<qint32>::min(),
+                                     std::numeric_limits<qint32>::max(), &itemTop);
+    if (!bad)
+        bad = StoredValue::whole(q.value(h + HChangeCount), std::numeric_limits<qint64>::min(),
+                                 std::numeric_limits<qint64>::max(), &changeCount);
+    const std::pair<int, Currency *> money[] = {{HShipping, &shipping}, {HSubTotal, &subTotal}, {HTax, &tax},
+                                                {HTotal, &total}, {HProfit, &profit}};
+    for (const auto &[col, out] : money) {
+        if (!bad)
+            bad = StoredValue::money(q.value(h + col), out);
+    }
+    if (bad)
+        return fail(bad);
+    const int stored = int(qMin<qint64>(itemTop, Schema::LineColumns - 1));
     QStringList lines;
     for (int k = 0; k <= stored; ++k)
         lines << textOf(q, k).trimmed();
@@ -185,16 +204,11 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
     const QString terms = textOf(q, h + HTerms);
     const QString fob = textOf(q, h + HFOB);
     const QString shipVia = textOf(q, h + HShipVia);
-    const Currency shipping = Currency::fromRaw(q.value(h + HShipping).toLongLong());
     const bool invoiced = q.value(h + HInvoiced).toInt() != 0;
     const bool paid = q.value(h + HPaid).toInt() != 0;
     const QDateTime date = Clock::fromStorage(textOf(q, h + HDate));
     const bool taxable = q.value(h + HTaxable).toInt() != 0;
     const QString margin = textOf(q, h + HMargin);
-    const Currency subTotal = Currency::fromRaw(q.value(h + HSubTotal).toLongLong());
-    const Currency tax = Currency::fromRaw(q.value(h + HTax).toLongLong());
-    const Currency total = Currency::fromRaw(q.value(h + HTotal).toLongLong());
-    const Currency profit = Currency::fromRaw(q.value(h + HProfit).toLongLong());
     const QString comments = textOf(q, h + HComments).trimmed();
     const QString shipDate = textOf(q, h + HShipDate).trimmed();
     const QString purchaseOrder = textOf(q, h + HPurchaseOrder).trimmed();
@@ -213,20 +227,27 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
             quote.ItemsMissing = true;
             continue;
         }
+        Currency price;
+        if (!Currency::tryParseLeading(each, &price))
+            return fail(StoredValue::overflow());
         auto &cells = quote.Items[++last];
         cells[QuoteRec::CellCategory] = item.category;
         cells[QuoteRec::CellCatIndex] = CategoryIndex(item.category);
         cells[QuoteRec::CellDescription] = item.description;
         cells[QuoteRec::CellItemNum] = itemNum;
         cells[QuoteRec::CellQty] = qty;
-        const Currency price = Currency::parseLeading(each);
         if (quote.IsNew) {
             // A copy is priced at today's cost.
-            cells[QuoteRec::CellEach] = item.cost.format();
+            cells[QuoteRec::CellEach] = item.cost.formatPrice();
             cells[QuoteRec::CellAdj].clear();
         } else {
-            cells[QuoteRec::CellEach] = price.format();
-            cells[QuoteRec::CellAdj] = item.cost == price ? QString() : (item.cost - price).format();
+            // The stored price with every decimal it has, so a save writes it back unchanged.
+            cells[QuoteRec::CellEach] = price.formatPrice();
+            try {
+                cells[QuoteRec::CellAdj] = item.cost == price ? QString() : (item.cost - price).format();
+            } catch (const NumberError &e) {
+                return fail(StoredValue::fromNumberError(e));
+            }
         }
     }
 
@@ -248,6 +269,7 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
         quote.Date = Clock::formatMdy(date);
     }
     quote.ItemTop = qint16(last);
+    quote.ChangeCount = quote.IsNew ? 0 : changeCount;
     quote.Loaded = true;
     quote.Taxable = taxable;
     quote.Margin = margin;
@@ -268,6 +290,7 @@ bool QuoteStore::SaveQuote(QuoteRec &quote)
     BusyPointer busy(msg);
     int stage = 0;
     qint64 number = -1;
+    m_conflict = Conflict::None;
     // A date-only text of today is stamped with the time of day, so that quotes
     // of one day keep their order.
     const auto storedDate = [this](const QString &text) {
@@ -280,14 +303,15 @@ bool QuoteStore::SaveQuote(QuoteRec &quote)
     const auto body = [&]() -> DbError {
         // The transaction holds the write lock from here: other copies wait or fail busy.
         stage = 0;
+        m_conflict = Conflict::None;
         if (quote.IsNew) {
             QVariant counter;
             if (DbError e = db.scalar(QStringLiteral("SELECT QuoteNumber FROM Admin LIMIT 1"), {}, &counter))
                 return e;
             if (!counter.isValid())
                 return notFoundError();
-            number = counter.toLongLong();
-            if (number > HighestNumber || number < 0)
+            // A counter past the numbers (or not a number at all) starts again at 0.
+            if (StoredValue::whole(counter, 0, HighestNumber, &number))
                 number = 0;
             // A number already given to a stored quote is passed over.
             qint64 free = -1;
@@ -306,53 +330,67 @@ bool QuoteStore::SaveQuote(QuoteRec &quote)
                 return e;
             quote.QuoteNum = QString::number(number);
         } else {
-            bool exists = false;
             if (!numberOf(quote.QuoteNum, number)) {
                 stage = 1;
                 return notFoundError();
             }
-            if (DbError e = quoteExists(db, number, exists))
+            StoredState now;
+            if (DbError e = readStoredState(number, now))
                 return e;
             stage = 2;
-            if (!exists) {
+            if (!now.found) {
                 stage = 1;
                 return notFoundError();
+            }
+            m_storedChangeCount = now.changeCount;
+            if (now.changeCount != quote.ChangeCount) {
+                // Another copy wrote the quote after it was read: the caller decides.
+                m_conflict = now.invoiced && !quote.Invoiced && !sameLines(now.lines, quote) ? Conflict::Invoiced
+                                                                                              : Conflict::Changed;
+                return DbError::make(DbError::Changed, conflictMessage(m_conflict));
             }
         }
 
         stage = 3;
-        QVariantList values{quote.Terms, quote.FOB, quote.Shipping.raw(), quote.ShipVia, quote.Invoiced ? 1 : 0,
+        // The invoice and paid marks and the invoice date belong to invoicing alone.
+        QVariantList values{quote.Terms, quote.FOB, quote.Shipping.raw(), quote.ShipVia,
                             quote.CustomerID, quote.Margin, quote.ShipDate, quote.PurchaseOrder, quote.Comments,
                             quote.Taxable ? 1 : 0, quote.SubTotal.raw(), quote.Tax.raw(), quote.Total.raw(),
                             quote.Profit.raw(), int(quote.ItemTop)};
         for (int k = 0; k < Schema::LineColumns; ++k)
             values << (k <= quote.ItemTop ? storedLine(quote, k) : QStringLiteral(""));  // the column takes no Null
-        QString sql;
+        const QString *sql = nullptr;
         if (quote.IsNew) {
             const QDateTime date = storedDate(quote.Date);
             if (!date.isValid())
-                return DbError::make(13, QStringLiteral("Type mismatch"));
+                return StoredValue::typeMismatch();
             values << number << Clock::toStorage(date);
-            QStringList marks;
-            for (int i = 0; i < values.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO quotes (Terms, FOB, Shipping, ShipVia, Invoiced, customerID, Margin, "
-                                 "ShipDate, PurchaseOrder, Comments, Taxable, SubTotal, tax, total, Profit, ItemTop, "
-                                 "%1, QuoteNum, Date) VALUES (%2)")
-                      .arg(lineColumns(), marks.join(u','));
+            static const QString insert = [] {
+                QStringList marks;
+                for (int i = 0; i < 15 + Schema::LineColumns + 2; ++i)
+                    marks << QStringLiteral("?");
+                return QStringLiteral("INSERT INTO quotes (Terms, FOB, Shipping, ShipVia, customerID, Margin, "
+                                      "ShipDate, PurchaseOrder, Comments, Taxable, SubTotal, tax, total, Profit, "
+                                      "ItemTop, %1, QuoteNum, Date) VALUES (%2)")
+                    .arg(lineColumns(), marks.join(u','));
+            }();
+            sql = &insert;
         } else {
-            QStringList sets;
-            for (int k = 0; k < Schema::LineColumns; ++k)
-                sets << Schema::lineColumn(k) + QStringLiteral(" = ?");
             values << number;
-            sql = QStringLiteral("UPDATE quotes SET Terms = ?, FOB = ?, Shipping = ?, ShipVia = ?, Invoiced = ?, "
-                                 "customerID = ?, Margin = ?, ShipDate = ?, PurchaseOrder = ?, Comments = ?, "
-                                 "Taxable = ?, SubTotal = ?, tax = ?, total = ?, Profit = ?, ItemTop = ?, %1 "
-                                 "WHERE QuoteNum = ?")
-                      .arg(sets.join(QStringLiteral(", ")));
+            static const QString update = [] {
+                QStringList sets;
+                for (int k = 0; k < Schema::LineColumns; ++k)
+                    sets << Schema::lineColumn(k) + QStringLiteral(" = ?");
+                return QStringLiteral("UPDATE quotes SET Terms = ?, FOB = ?, Shipping = ?, ShipVia = ?, "
+                                      "customerID = ?, Margin = ?, ShipDate = ?, PurchaseOrder = ?, Comments = ?, "
+                                      "Taxable = ?, SubTotal = ?, tax = ?, total = ?, Profit = ?, ItemTop = ?, %1, "
+                                      "ChangeCount = ChangeCount + 1 WHERE QuoteNum = ?")
+                    .arg(sets.join(QStringLiteral(", ")));
+            }();
+            sql = &update;
         }
         stage = 4;
-        if (DbError e = db.execute(sql, values))
+        if (DbError e = db.execute(*sql, values))
             return e;
         stage = 5;  // the commit follows
         return {};
@@ -361,14 +399,73 @@ bool QuoteStore::SaveQuote(QuoteRec &quote)
     const QString numberBefore = quote.QuoteNum;
     m_lastError = Transaction::run(db, body);
     busy.restore();
-    if (!m_lastError)
+    if (!m_lastError) {
+        quote.ChangeCount = quote.IsNew ? 0 : m_storedChangeCount + 1;
         return true;
+    }
     if (quote.IsNew)
         quote.QuoteNum = numberBefore;  // nothing was stored under the new number
+    if (m_conflict != Conflict::None)
+        return false;  // the caller asks what to do
     static const char *const leads[] = {"Information may be busy", "Quote not found, possibly deleted: ", "EC2 ",
                                         "EC3 ", "EC4 ", "EC5 "};
     const QString description = stage == 1 ? QString() : m_lastError.description;
     msg.alert(QString::fromLatin1(leads[stage]) + QStringLiteral(" :: ") + description, QStringLiteral("ERROR"),
               MsgIcon::Exclamation);
     return false;
+}
+
+DbError QuoteStore::readStoredState(qint64 number, StoredState &out)
+{
+    out = {};
+    static const QString sql = QStringLiteral("SELECT Invoiced, Paid, Date, ChangeCount, ItemTop, %1 FROM quotes "
+                                              "WHERE QuoteNum = ?")
+                                   .arg(lineColumns());
+    QVariantList row;
+    if (DbError e = m_state.db().row(sql, {number}, &row, &out.found))
+        return e;
+    if (!out.found)
+        return {};
+    out.invoiced = row.at(0).toInt() != 0;
+    out.paid = row.at(1).toInt() != 0;
+    out.date = row.at(2).isNull() ? QDateTime() : Clock::fromStorage(row.at(2).toString());
+    if (DbError e = StoredValue::whole(row.at(3), std::numeric_limits<qint64>::min(),
+                                       std::numeric_limits<qint64>::max(), &out.changeCount))
+        return e;
+    qint64 itemTop = -1;
+    if (DbError e = StoredValue::whole(row.at(4), std::numeric_limits<qint32>::min(),
+                                       std::numeric_limits<qint32>::max(), &itemTop))
+        return e;
+    for (int k = 0; k <= itemTop && k < Schema::LineColumns; ++k)
+        out.lines << row.at(5 + k).toString().trimmed();
+    return {};
+}
+
+bool QuoteStore::sameLines(const QStringList &stored, const QuoteRec &quote)
+{
+    if (stored.size() != quote.lineCount())
+        return false;
+    for (int k = 0; k < stored.size(); ++k) {
+        QString item, each, qty, ourItem, ourEach, ourQty;
+        ParseItemLine(stored.at(k), item, each, qty);
+        ParseItemLine(storedLine(quote, k), ourItem, ourEach, ourQty);
+        Currency a, b;
+        const bool prices = Currency::tryParseLeading(each, &a) && Currency::tryParseLeading(ourEach, &b) && a == b;
+        if (item.trimmed() != ourItem.trimmed() || !prices || qty.trimmed() != ourQty.trimmed())
+            return false;
+    }
+    return true;
+}
+
+QString QuoteStore::conflictMessage(Conflict conflict)
+{
+    switch (conflict) {
+    case Conflict::None:
+        break;
+    case Conflict::Changed:
+        return QStringLiteral("This quote was changed by another user since you opened it. Save your version anyway?");
+    case Conflict::Invoiced:
+        return QStringLiteral("This quote was invoiced by another user; close it and open it again.");
+    }
+    return {};
 }

@@ -3,7 +3,9 @@
 #include "core/data/dberror.h"
 #include "core/quotes/quoterec.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 struct AppState;
 
@@ -21,12 +23,29 @@ public:
     /// not found, possibly deleted" or "Error filling quote:" and returns false.
     bool LoadQuote(QuoteRec &quote);
 
+    /// Why a save of a stored quote did not write: another copy changed it after
+    /// it was read (its change counter moved on).
+    enum class Conflict {
+        None,
+        Changed,   ///< ask; saving anyway means calling again with the stored counter
+        Invoiced,  ///< it became an invoice and the lines differ: never saved over
+    };
+
     /// Writes `quote` in one transaction. A new quote takes its number from the
     /// Admin counter (after 99999 the numbers start again at 0); a number that
-    /// already belongs to a stored quote is passed over for the next free one. One
-    /// attempt: a failure (busy included) rolls everything back and shows the
-    /// stage-coded message ("Information may be busy :: ...", "EC4  :: ...").
+    /// already belongs to a stored quote is passed over for the next free one. A
+    /// stored quote is written only while its change counter still equals
+    /// quote.ChangeCount; otherwise nothing is written, nothing is shown and
+    /// conflict() says why. The invoice and paid marks and the date are never
+    /// written here. One attempt: any other failure (busy included) rolls
+    /// everything back and shows the stage-coded message ("Information may be
+    /// busy :: ...", "EC4  :: ..."). On success quote.ChangeCount is the new counter.
     bool SaveQuote(QuoteRec &quote);
+    Conflict conflict() const { return m_conflict; }
+    /// The counter found by the last save of a stored quote.
+    qint64 storedChangeCount() const { return m_storedChangeCount; }
+    /// The question or refusal shown for a conflict.
+    static QString conflictMessage(Conflict conflict);
 
     /// The failure of the last LoadQuote/SaveQuote (ok after a success), so callers
     /// that retry a busy save can tell busy from other failures.
@@ -43,7 +62,24 @@ public:
     /// The stored form of line `row` of a quote: item number, "|", Each, "|", quantity.
     static QString storedLine(const QuoteRec &quote, int row);
 
+    /// The marks, date, counter and lines of a stored quote, read inside the
+    /// caller's transaction.
+    struct StoredState {
+        bool found = false;
+        bool invoiced = false;
+        bool paid = false;
+        QDateTime date;
+        qint64 changeCount = 0;
+        QStringList lines;  ///< "item|each|qty", ItemTop + 1 of them
+    };
+    DbError readStoredState(qint64 number, StoredState &out);
+
+    /// True when the stored lines hold the quote's items, prices and quantities.
+    static bool sameLines(const QStringList &stored, const QuoteRec &quote);
+
 private:
     AppState &m_state;
     DbError m_lastError;
+    Conflict m_conflict = Conflict::None;
+    qint64 m_storedChangeCount = 0;
 };

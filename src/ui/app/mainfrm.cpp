@@ -7,6 +7,7 @@
 #include "ui/app/helpviewer.h"
 #include "ui/app/pickdata.h"
 #include "ui/app/ui_mainfrm.h"
+#include "ui/common/childwindowkeys.h"
 #include "ui/common/contextmenus.h"
 #include "ui/common/modaldialog.h"
 #include "ui/common/uicontext.h"
@@ -50,6 +51,7 @@ MainFrm::MainFrm(const Services &services, QWidget *parent)
     initResources();
     m_ui->setupUi(this);
     m_ui->mdiArea->setBackground(QColor(0, 128, 128));
+    m_childKeys = new ChildWindowKeys(m_ui->mdiArea);
     // Status fields keep their widths whatever they show, so a new status text
     // never moves the strip or changes the window's size limits.
     const QFontMetrics fm(m_ui->picStatus->font());
@@ -231,6 +233,7 @@ QMdiSubWindow *MainFrm::openChild(QWidget *window, bool cascade)
 {
     BusyPointer busy(m_messenger);
     QMdiSubWindow *sub = m_ui->mdiArea->addSubWindow(window);
+    m_childKeys->watch(sub);
     window->show();
     busy.restore();
     if (cascade)

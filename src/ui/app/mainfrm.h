@@ -16,6 +16,7 @@
 namespace Ui {
 class MainFrm;
 }
+class ChildWindowKeys;
 class ContextMenus;
 class HelpViewer;
 class QAction;
@@ -107,6 +108,7 @@ private:
     DialogRunner &m_dialogs;
     PrinterSetup m_printers;
     ContextMenus *m_menus = nullptr;
+    ChildWindowKeys *m_childKeys = nullptr;  ///< close keys and access keys of the child windows
     std::unique_ptr<UiContext> m_ctx;
     DataFileOpener m_opener;
     HelpViewer *m_help = nullptr;

@@ -6,6 +6,13 @@
 /// The grid the windows are written in: row 0 is the heading row (shown as the
 /// header), data rows start at 1. `Rows` counts the heading row too, so a grid
 /// with one blank data row has Rows() == 2.
+///
+/// What the user sees is what a window acts on: once a window has highlighted a
+/// block of a row, the highlight is always that block of the current row, however
+/// the current row moves (arrow keys, Page Up/Down, Home/End, a click, a drag, or
+/// the program). The keyboard does what the mouse does: Enter is a double click on
+/// the current cell, Space a click, and the Menu key or Shift+F10 a click followed
+/// by the popup.
 class Grid : public QTableWidget {
     Q_OBJECT
 public:
@@ -19,8 +26,8 @@ public:
     /// Current row (0 when no data row is current) and column.
     int Row() const;
     int Col() const;
+    /// Makes a row current; the highlighted block moves with it.
     void setRow(int row);
-    void setCol(int col);
 
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString &text);
@@ -29,10 +36,15 @@ public:
     void setHeadings(const QStringList &headings);
     void setColumnWidthText(int col, const QString &sample);
     void hideCol(int col, bool hidden = true);
+    /// The column takes whatever width the other visible columns leave free, never
+    /// less than the width it has now.
+    void setStretchCol(int col);
 
-    /// Highlights columns from..to of a row (the block a click leaves selected).
+    /// Highlights columns from..to of a row and makes it current; from then on the
+    /// highlight follows the current row.
     void highlight(int row, int fromCol, int toCol);
-    /// Collapses the selection to the current cell's first column.
+    /// Removes the highlight (no row is highlighted until the next highlight) and
+    /// makes the current cell's first column current.
     void collapseSelection();
 
     /// Inserts a blank data row before `row` (or appends when row == Rows()).
@@ -42,12 +54,37 @@ public:
     void clearRow(int row);
 
 signals:
+    /// A click on a cell (or Space on the current cell); row 0 is a heading click.
     void cellClickedAt(int row, int col);
+    /// A double click on a cell, or Enter on the current cell.
     void cellDoubleClickedAt(int row, int col);
-    /// Right mouse button released over the grid, at a global position.
-    void rightReleased(const QPoint &globalPos);
+    /// The user moved the current row (keys, a click, a drag); not sent for the
+    /// program's own moves.
+    void currentRowMoved(int row);
+    /// The popup is asked for, at a global position: the right mouse button released
+    /// over the grid, or the Menu key or Shift+F10 (at the current cell).
+    void popupRequested(const QPoint &globalPos);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    /// After a user's key or mouse event: the highlight to the current row, and
+    /// currentRowMoved when the row changed from `rowBefore`.
+    void followCurrent(int rowBefore);
+    /// The highlighted block on the current row, when a window set one.
+    void highlightCurrent();
+    void fitStretchCol();
+    QPoint currentCellGlobalPos() const;
+
+    int m_blockFrom = -1;
+    int m_blockTo = -1;
+    int m_stretchCol = -1;
+    int m_stretchLeast = 0;
+    bool m_fitting = false;
 };

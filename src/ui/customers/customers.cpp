@@ -10,7 +10,8 @@
 #include "core/quotes/quotestore.h"
 #include "ui/common/contextmenus.h"
 #include "ui/common/dialogrunner.h"
-#include "ui/common/keyfilter.h"
+#include "ui/common/figurelabel.h"
+#include "ui/common/inputvalidator.h"
 #include "ui/common/mainwindowops.h"
 #include "ui/common/uicontext.h"
 #include "ui/printing/preview.h"
@@ -18,12 +19,15 @@
 #include "ui/quotes/quoteeditorhost.h"
 #include "ui_customers.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -93,22 +97,35 @@ Customers::Customers(UiContext &ctx, QWidget *parent)
     m_ui->cmbAcct->model()->sort(0);
     m_ui->cmbAcct->setCurrentIndex(-1);
 
+    showCount(0);
     CurCustNumber = QStringLiteral("-1");
     m_ui->frmCustomer->hide();
     m_ui->ckCopyNew->hide();
     prepareGrid();
 
     // The search appends its own wildcard; Enter runs the search.
-    auto *keys = new KeyFilter(m_ui->txtCust, m_ctx.messenger, KeyFilter::allBut(u'*'));
-    keys->setEnterAction([this] { findClicked(); });
+    InputValidator::install(m_ui->txtCust, m_ctx.messenger, InputValidator::allBut(u'*'));
+    connect(m_ui->txtCust, &QLineEdit::returnPressed, this, &Customers::findClicked);
 
     connect(m_opSrch, &QButtonGroup::idClicked, this, &Customers::searchModeClicked);
     connect(m_opSelectCust, &QButtonGroup::idClicked, this, &Customers::listOrderClicked);
     connect(m_ui->cmdFindCust, &QPushButton::clicked, this, &Customers::findClicked);
     connect(m_ui->cmdHint, &QPushButton::clicked, this, &Customers::hintClicked);
-    connect(m_ui->cmbCust, &QComboBox::currentIndexChanged, this, &Customers::customerChosen);
+    // Choosing the customer already chosen reads it again, so that what other
+    // copies changed shows; a choice that changes the line reads it only once.
+    connect(m_ui->cmbCust, &QComboBox::currentIndexChanged, this, [this] {
+        m_readByChange = true;
+        customerChosen();
+    });
+    connect(m_ui->cmbCust, &QComboBox::activated, this, [this] {
+        if (!std::exchange(m_readByChange, false))
+            customerChosen();
+    });
+    m_ui->cmbCust->view()->installEventFilter(this);
     connect(m_ui->Grid, &Grid::cellClickedAt, this, [this](int row, int) { gridClicked(row); });
-    connect(m_ui->Grid, &Grid::rightReleased, this, &Customers::gridRightReleased);
+    connect(m_ui->Grid, &Grid::currentRowMoved, this, &Customers::gridClicked);
+    connect(m_ui->Grid, &Grid::cellDoubleClickedAt, this, [this](int row, int) { gridDoubleClicked(row); });
+    connect(m_ui->Grid, &Grid::popupRequested, this, &Customers::gridPopupRequested);
     connect(m_ui->cmdNewQuote, &QPushButton::clicked, this, &Customers::newQuoteClicked);
     connect(m_ui->cmdDelete, &QPushButton::clicked, this, &Customers::deleteCustomerClicked);
 }
@@ -124,6 +141,14 @@ void Customers::closeEvent(QCloseEvent *event)
         m_ctx.main.SetUserCnt(false);
     }
     event->accept();
+}
+
+bool Customers::eventFilter(QObject *watched, QEvent *event)
+{
+    // The list opens: whatever the user picks there is the user's choice.
+    if (watched == m_ui->cmbCust->view() && event->type() == QEvent::Show)
+        m_readByChange = false;
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Customers::event(QEvent *event)
@@ -174,14 +199,14 @@ void Customers::findClicked()
     case CustomerSearch::Outcome::QuoteNotFound:
         return;
     case CustomerSearch::Outcome::NothingFound:
-        m_ui->lbCustCnt->setText(CustomerSearch::countLabel(0));
+        showCount(0);
         if (mode != CustomerSearch::Account)
             m_ui->txtCust->setFocus();
         return;
     case CustomerSearch::Outcome::Found:
         break;
     }
-    m_ui->lbCustCnt->setText(CustomerSearch::countLabel(int(out.entries.size())));
+    showCount(int(out.entries.size()));
     SetCustomerSelection(false);
     m_customers.assign(out.entries);
     fillCustomerLines();
@@ -190,6 +215,11 @@ void Customers::findClicked()
         selectLine(0);
     else
         m_ui->cmbCust->setFocus();
+}
+
+void Customers::showCount(int found)
+{
+    FigureLabel::show(m_ui->lbCustCnt, CustomerSearch::countLabel(found), QString::number(found));
 }
 
 void Customers::hintClicked()
@@ -225,10 +255,13 @@ void Customers::fillCustomerLines()
     std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.key < b.key; });
     QList<QStandardItem *> items;
     items.reserve(qsizetype(lines.size()));
+    QString longest;
     for (const Line &line : lines) {
         auto *item = new QStandardItem(line.text);
         item->setData(line.index, Qt::UserRole);
         items.append(item);
+        if (line.text.size() > longest.size())
+            longest = line.text;
     }
     QComboBox &combo = *m_ui->cmbCust;
     const QSignalBlocker quiet(combo);
@@ -236,6 +269,20 @@ void Customers::fillCustomerLines()
     if (auto *model = qobject_cast<QStandardItemModel *>(combo.model()))
         model->invisibleRootItem()->appendRows(items);
     combo.setCurrentIndex(-1);
+    fitListWidth(longest);
+}
+
+void Customers::fitListWidth(const QString &longest)
+{
+    // The font has a fixed pitch, so the line with the most characters is the widest.
+    QAbstractItemView *view = m_ui->cmbCust->view();
+    const QStyle *style = view->style();
+    int width = view->fontMetrics().horizontalAdvance(longest) + 2 * view->frameWidth()
+                + 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1)
+                + style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    if (const QScreen *screen = m_ui->cmbCust->screen())
+        width = qMin(width, screen->availableGeometry().width());
+    view->setMinimumWidth(width);
 }
 
 void Customers::selectLine(int line)
@@ -353,6 +400,7 @@ void Customers::prepareGrid()
     g.setColumnWidthText(ColPurchaseOrder, QString(14, u'A'));
     g.setColumnWidthText(ColInvoiced, QStringLiteral("INVOICED"));
     g.setColumnWidthText(ColPaid, QStringLiteral("PAIDXX"));
+    g.setStretchCol(ColPurchaseOrder);
     SelQuoteRow = 0;
     QuoteCount = 0;
     ClearQuoteGrid();
@@ -382,7 +430,8 @@ void Customers::RemoveQuoteRow()
     } else {
         m_ui->Grid->removeRowAt(SelQuoteRow);
     }
-    m_ui->Grid->setCol(0);
+    // No row is selected now, so none is highlighted.
+    m_ui->Grid->collapseSelection();
     SetQuoteRow(0);
 }
 
@@ -453,7 +502,15 @@ void Customers::PutQuoteRow(bool isNew)
         gridClicked(SelQuoteRow);
 }
 
-void Customers::gridRightReleased(const QPoint &globalPos)
+void Customers::gridDoubleClicked(int row)
+{
+    // Enter and a double click on a quote edit it.
+    if (row == 0 || QuoteCount == 0 || row != SelQuoteRow)
+        return;
+    editQuote();
+}
+
+void Customers::gridPopupRequested(const QPoint &globalPos)
 {
     if (SelQuoteRow == 0 || QuoteCount == 0)
         return;
@@ -569,28 +626,29 @@ void Customers::invoiceQuote()
                               MsgIcon::Exclamation);
         return;
     }
-    if (!Invoicing(m_ctx.state).ApplyInvoice(m_quote, wasInvoiced))
-        return;
-    Grid &g = *m_ui->Grid;
-    if (wasInvoiced) {
-        g.setTextMatrix(SelQuoteRow, ColInvoiced, QString());
-        SelInvoiced = false;
-    } else {
-        g.setTextMatrix(SelQuoteRow, ColInvoiced, yesOrEmpty(true));
-        SelInvoiced = true;
-        g.setTextMatrix(SelQuoteRow, ColDate, m_quote.Date);
-    }
+    Invoicing invoicing(m_ctx.state);
+    if (invoicing.ApplyInvoice(m_quote, wasInvoiced) || invoicing.lastError().isChanged())
+        showQuoteStatus();
 }
 
 void Customers::paidQuote()
 {
     m_quote.QuoteNum = SelQuoteNumber;
-    if (const DbError e = Invoicing(m_ctx.state).SetPaid(SelQuoteNumber, !SelPaid)) {
+    const DbError e = Invoicing(m_ctx.state).SetPaid(m_quote, !SelPaid);
+    if (e)
         m_ctx.messenger.alert(e.description);
-        return;
-    }
-    SelPaid = !SelPaid;
-    m_ui->Grid->setTextMatrix(SelQuoteRow, ColPaid, yesOrEmpty(SelPaid));
+    if (!e || e.isChanged())
+        showQuoteStatus();
+}
+
+void Customers::showQuoteStatus()
+{
+    Grid &g = *m_ui->Grid;
+    SelInvoiced = m_quote.Invoiced;
+    SelPaid = m_quote.Paid;
+    g.setTextMatrix(SelQuoteRow, ColInvoiced, yesOrEmpty(SelInvoiced));
+    g.setTextMatrix(SelQuoteRow, ColPaid, yesOrEmpty(SelPaid));
+    g.setTextMatrix(SelQuoteRow, ColDate, m_quote.Date);
 }
 
 void Customers::deleteCustomerClicked()

@@ -50,6 +50,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void prepareGrid();
@@ -58,17 +59,23 @@ private:
     void showSearchBox(int mode);
     void findClicked();
     void hintClicked();
+    void showCount(int found);
     void fillCustomerLines();
+    /// The open list is wide enough for its longest line.
+    void fitListWidth(const QString &longest);
     void selectLine(int line);
     void customerChosen();
     bool loadQuotes();
     void gridClicked(int row);
-    void gridRightReleased(const QPoint &globalPos);
+    void gridDoubleClicked(int row);
+    void gridPopupRequested(const QPoint &globalPos);
     void editQuote();
     void deleteQuote();
     void printQuote();
     void invoiceQuote();
     void paidQuote();
+    /// The highlighted row shows the invoice and paid marks and date of m_quote.
+    void showQuoteStatus();
     void newQuoteClicked();
     void deleteCustomerClicked();
     /// Copies the record into CurrentQuote, runs the quote editor and copies it back.
@@ -92,6 +99,7 @@ private:
     QString CurAccount;
     QString SelectedName;
     bool ReselectOnly = false;
+    bool m_readByChange = false;  ///< the current line was read when it became current
 
     // The quote grid.
     int QuoteCount = 0;

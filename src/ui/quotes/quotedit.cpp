@@ -10,8 +10,10 @@
 #include "core/quotes/quotestore.h"
 #include "ui/common/contextmenus.h"
 #include "ui/common/dialogrunner.h"
-#include "ui/common/keyfilter.h"
+#include "ui/common/figurelabel.h"
+#include "ui/common/inputvalidator.h"
 #include "ui/common/mainwindowops.h"
+#include "ui/common/plaintextfilter.h"
 #include "ui/common/uicontext.h"
 #include "ui/quotes/setitem.h"
 
@@ -61,7 +63,7 @@ QuotEdit::QuotEdit(UiContext &ctx, QWidget *parent)
     }
 
     setUpGrids();
-    setUpKeyFilters();
+    setUpInputRules();
     m_ui->lstCats->addItems(m_ctx.state.CategoryList);
 
     connect(m_ui->ckUseCats, &QCheckBox::clicked, this, &QuotEdit::useCatsClicked);
@@ -71,7 +73,7 @@ QuotEdit::QuotEdit(UiContext &ctx, QWidget *parent)
     connect(m_ui->gridProd, &Grid::cellDoubleClickedAt, this, [this](int row, int) { catalogueDoubleClicked(row); });
     connect(m_ui->Grid, &Grid::cellClickedAt, this, [this](int row, int) { gridClicked(row); });
     connect(m_ui->Grid, &Grid::cellDoubleClickedAt, this, &QuotEdit::gridDoubleClicked);
-    connect(m_ui->Grid, &Grid::rightReleased, this, &QuotEdit::gridRightReleased);
+    connect(m_ui->Grid, &Grid::popupRequested, this, &QuotEdit::gridPopupRequested);
     connect(m_ui->txtMargin, &QLineEdit::textChanged, this, &QuotEdit::marginChanged);
     connect(m_ui->txtShipCost, &QLineEdit::textChanged, this, &QuotEdit::shipCostChanged);
     connect(m_ui->txtSubtotal, &QLineEdit::textChanged, this,
@@ -99,6 +101,7 @@ void QuotEdit::setUpGrids()
     g.setColumnWidthText(ColQty, QStringLiteral("Q0ty"));
     g.setColumnWidthText(ColAdj, QStringLiteral("00.000"));
     g.hideCol(ColCatIndex);
+    g.setStretchCol(ColDescription);
     g.setRows(2);
 
     // The "On hand" column is there only while stock is tracked; the item number
@@ -114,20 +117,23 @@ void QuotEdit::setUpGrids()
     p.setColumnWidthText(ProdOnHand, letters(8));
     p.hideCol(ProdOnHand, !tracking);
     p.hideCol(ProdCategory);
+    p.setStretchCol(ProdDescription);
     p.setRows(2);
 }
 
-void QuotEdit::setUpKeyFilters()
+void QuotEdit::setUpInputRules()
 {
     Messenger &m = m_ctx.messenger;
-    new KeyFilter(m_ui->txtQuant, m, KeyFilter::digits(true));
-    auto *search = new KeyFilter(m_ui->txtItemstrg, m, KeyFilter::allBut(u'*'));
-    search->setEnterAction([this] { findItemsClicked(); });
-    auto *notes = new KeyFilter(m_ui->txtComments, m, KeyFilter::codes(32, 122));
-    notes->setMaxLength(200);
-    new KeyFilter(m_ui->txtMargin, m, KeyFilter::decimal(2));
-    new KeyFilter(m_ui->txtShipCost, m, KeyFilter::decimal(4));
-    new KeyFilter(m_ui->txtSubtotal, m, KeyFilter::decimal());
+    using V = InputValidator;
+    V::install(m_ui->txtQuant, m, V::digits(true));
+    V::install(m_ui->txtItemstrg, m, V::allBut(u'*'));
+    connect(m_ui->txtItemstrg, &QLineEdit::returnPressed, this, &QuotEdit::findItemsClicked);
+    // The notes' column holds 200 characters; a pasted "|" becomes a blank, as a line break does.
+    new PlainTextFilter(m_ui->txtComments, m, 32, 122, QStringLiteral("|"), 200);
+    V::install(m_ui->txtMargin, m, V::decimal(2));
+    // Amounts of money are typed to the cent.
+    V::install(m_ui->txtShipCost, m, V::decimal(4, 2));
+    V::install(m_ui->txtSubtotal, m, V::decimal(0, 2));
 }
 
 // ---- set-up ---------------------------------------------------------------------------------
@@ -388,7 +394,7 @@ void QuotEdit::gridClicked(int row)
     m_ui->Grid->highlight(row, ColCategory, ColEach);
 }
 
-void QuotEdit::gridRightReleased(const QPoint &globalPos)
+void QuotEdit::gridPopupRequested(const QPoint &globalPos)
 {
     if (isInvoice() || LineCount == 0 || m_ui->Grid->Row() == 0)
         return;
@@ -493,7 +499,7 @@ void QuotEdit::showTotals(const Totals &t)
     }
     const auto put = [](QLabel *label, const std::optional<Currency> &value) {
         if (value)
-            label->setText(value->format());
+            FigureLabel::show(label, value->format());
     };
     put(m_ui->lbScost, t.stdCost);
     put(m_ui->lbProfit, t.profit);
@@ -511,7 +517,7 @@ void QuotEdit::ClearTotals()
 {
     m_ui->txtSubtotal->clear();
     for (QLabel *l : {m_ui->lbScost, m_ui->lbProfit, m_ui->lbSubTotal, m_ui->lbTotal, m_ui->lbTax})
-        l->setText(Totals::emptyCaption());
+        FigureLabel::show(l, Totals::emptyCaption());
 }
 
 void QuotEdit::marginChanged()
@@ -623,10 +629,6 @@ void QuotEdit::saveClicked()
     v.terms = m_ui->txtTerms->text();
     v.fob = m_ui->txtFOB->text();
     v.shipCost = m_ui->txtShipCost->text();
-    v.profitCaption = m_ui->lbProfit->text();
-    v.subTotalCaption = m_ui->lbSubTotal->text();
-    v.taxCaption = m_ui->lbTax->text();
-    v.totalCaption = m_ui->lbTotal->text();
 
     QuoteStore store(m_ctx.state);
     const QuoteSaveSequence::Outcome outcome = QuoteSaveSequence(m_ctx.state, store).run(v);

@@ -50,7 +50,7 @@ protected:
 
 private:
     void setUpGrids();
-    void setUpKeyFilters();
+    void setUpInputRules();
     void applyUseCats();
     void useCatsClicked();
     void movePickClicked();
@@ -62,7 +62,7 @@ private:
     void catalogueDoubleClicked(int row);
     void gridClicked(int row);
     void gridDoubleClicked(int row, int col);
-    void gridRightReleased(const QPoint &globalPos);
+    void gridPopupRequested(const QPoint &globalPos);
     void marginChanged();
     void shipCostChanged();
     void subTotalClicked();

@@ -2,36 +2,26 @@
 
 #include "core/common/messenger.h"
 #include "ui/common/dialogrunner.h"
-#include "ui/common/keyfilter.h"
+#include "ui/common/inputvalidator.h"
 #include "ui/common/modaldialog.h"
 #include "ui/common/uicontext.h"
 #include "ui_setitem.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
-using Verdict = KeyFilter::Verdict;
-
-bool isDigit(QChar key)
+// A "." typed into a price that has one already goes silently; other refused keys beep.
+InputValidator::Rule priceRule()
 {
-    return key >= u'0' && key <= u'9';
+    return InputValidator::decimal(0, 2, InputValidator::Verdict::Refuse);
 }
 
-// Enter reaches the dialog, which runs the default button.
-Verdict priceKey(const QString &text, QChar key)
+bool hasDigit(const QString &text)
 {
-    if (key == u'\r' || isDigit(key))
-        return Verdict::Accept;
-    if (key == u'.')
-        return text.contains(u'.') ? Verdict::Refuse : Verdict::Accept;
-    return Verdict::RefuseBeep;
-}
-
-Verdict quantityKey(const QString &, QChar key)
-{
-    return key == u'\r' || isDigit(key) ? Verdict::Accept : Verdict::Refuse;
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
@@ -40,8 +30,8 @@ SetItem::SetItem(Messenger &messenger, QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::SetItem>()), m_messenger(messenger)
 {
     m_ui->setupUi(this);
-    new KeyFilter(m_ui->txtEach, m_messenger, priceKey);
-    new KeyFilter(m_ui->txtQuantity, m_messenger, quantityKey);
+    m_price = InputValidator::install(m_ui->txtEach, m_messenger, priceRule());
+    m_count = InputValidator::install(m_ui->txtQuantity, m_messenger, InputValidator::digits(false));
     connect(m_ui->cmdOk, &QPushButton::clicked, this, &SetItem::okClicked);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, &SetItem::reject);
 
@@ -74,8 +64,21 @@ void SetItem::setEach(const QString &text)
 
 void SetItem::okClicked()
 {
-    if (m_ui->txtEach->text().isEmpty() || m_ui->txtQuantity->text().isEmpty()) {
+    const QString each = m_ui->txtEach->text(), quantity = m_ui->txtQuantity->text();
+    if (each.isEmpty() || quantity.isEmpty()) {
         m_messenger.alert(QStringLiteral("Price and quantity must be set"));
+        return;
+    }
+    // The boxes refuse what the user types or pastes; the texts they were given
+    // (stored values) are judged here.
+    if (!m_price->accepts(each) || !hasDigit(each)) {
+        m_messenger.alert(QStringLiteral("The price must be a number with at most two decimals"));
+        m_ui->txtEach->setFocus();
+        return;
+    }
+    if (!m_count->accepts(quantity)) {
+        m_messenger.alert(QStringLiteral("The quantity must be a whole number"));
+        m_ui->txtQuantity->setFocus();
         return;
     }
     accept();

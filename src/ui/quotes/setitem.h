@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <memory>
 
+class InputValidator;
 class Messenger;
 struct UiContext;
 
@@ -37,4 +38,6 @@ private:
 
     std::unique_ptr<Ui::SetItem> m_ui;
     Messenger &m_messenger;
+    InputValidator *m_price = nullptr;
+    InputValidator *m_count = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/app/datafileopener.h"
 #include "core/data/database.h"
 #include "core/data/schema.h"
+#include "support/filedamage.h"
 #include "support/otherprocess.h"
 #include "support/recordingmessenger.h"
 
@@ -44,11 +45,16 @@ protected:
     {
         state.ProgramFolder = m_dir.path() + u'/';
         state.messenger = &messenger;
-        for (const char *name : {"tlydata.mdb", "other.mdb", "noaccounts.mdb", "notable.mdb", "noadmin.mdb"})
+        for (const char *name : {"tlydata.mdb", "other.mdb", "noaccounts.mdb", "notable.mdb", "noadmin.mdb", "trigger.mdb",
+                                 "damaged.mdb"})
             ASSERT_FALSE(Schema::create(path(QString::fromLatin1(name))));
         change(QStringLiteral("noaccounts.mdb"), QStringLiteral("DELETE FROM AccountNames"));
         change(QStringLiteral("notable.mdb"), QStringLiteral("DROP TABLE items"));
         change(QStringLiteral("noadmin.mdb"), QStringLiteral("DELETE FROM Admin"));
+        change(QStringLiteral("trigger.mdb"),
+               QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON quotes BEGIN DELETE FROM customers; END"));
+        FileDamage::breakIndex(path(QStringLiteral("damaged.mdb")), QStringLiteral("ix_items_Category"));
+        FileDamage::crashDuring(path(QStringLiteral("damaged.mdb")), QStringLiteral("UPDATE Admin SET tax = 5"));
         QFile text(path(QStringLiteral("text.mdb")));
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write(textContent());
@@ -88,21 +94,34 @@ struct OpenCase {
     bool dbOpen;
     int childrenClosed;
     int mainClosed;
+    int opened;            ///< the frame was told a file is open
     int beeps;
-    const char *message;   ///< start of the one message shown, "" for none
+    const char *message;   ///< start of the one message shown ("%1" the folder), "" for none
     const char *title;
+    MsgIcon icon = MsgIcon::None;
 };
 
+const char kNoAccounts[] = "The data file 'noaccounts.mdb' has no accounts, so it cannot be used.";
+
 const OpenCase kOpenCases[] = {
-    {"CancelAtStartUp", "", "", false, "", false, 0, 0, 0, "", ""},
-    {"CancelFromFileData", "tlydata.mdb", "", false, "tlydata.mdb", true, 0, 0, 0, "", ""},
-    {"SameFileAgain", "tlydata.mdb", "tlydata.mdb", false, "tlydata.mdb", true, 0, 0, 0, "", ""},
-    {"FirstOpen", "", "tlydata.mdb", true, "tlydata.mdb", true, 0, 0, 0, "", ""},
-    {"AnotherFile", "tlydata.mdb", "other.mdb", true, "other.mdb", true, 1, 0, 0, "", ""},
-    {"NoAccountsEndsQuietly", "", "noaccounts.mdb", false, "", false, 0, 1, 0, "", ""},
-    {"NotADatabase", "", "text.mdb", false, "text.mdb", false, 0, 1, 1, "FATAL Database Error: ", "ERROR"},
-    {"LacksATable", "", "notable.mdb", false, "notable.mdb", false, 0, 1, 1, "FATAL Database Error: ", "ERROR"},
-    {"NoAdminRow", "tlydata.mdb", "noadmin.mdb", false, "tlydata.mdb", false, 1, 1, 0,
+    {"CancelAtStartUp", "", "", false, "", false, 0, 0, 0, 0, "", ""},
+    {"CancelFromFileData", "tlydata.mdb", "", false, "tlydata.mdb", true, 0, 0, 0, 0, "", ""},
+    {"SameFileAgain", "tlydata.mdb", "tlydata.mdb", false, "tlydata.mdb", true, 0, 0, 0, 0, "", ""},
+    {"FirstOpen", "", "tlydata.mdb", true, "tlydata.mdb", true, 0, 0, 1, 0, "", ""},
+    {"AnotherFile", "tlydata.mdb", "other.mdb", true, "other.mdb", true, 1, 0, 1, 0, "", ""},
+    {"NoAccountsAtStartUpSaysWhyAndEnds", "", "noaccounts.mdb", false, "", false, 0, 1, 0, 1, kNoAccounts, "",
+     MsgIcon::Information},
+    {"NoAccountsFromFileDataKeepsTheFileInUse", "tlydata.mdb", "noaccounts.mdb", false, "tlydata.mdb", true, 1, 0, 1, 1,
+     kNoAccounts, "", MsgIcon::Information},
+    {"NotADatabase", "", "text.mdb", false, "text.mdb", false, 0, 1, 0, 1, "FATAL Database Error: ", "ERROR",
+     MsgIcon::Exclamation},
+    {"LacksATable", "", "notable.mdb", false, "notable.mdb", false, 0, 1, 0, 1,
+     "FATAL Database Error: not a Tallyman data file: table 'items' is missing from ", "ERROR", MsgIcon::Exclamation},
+    {"PlantedTrigger", "", "trigger.mdb", false, "trigger.mdb", false, 0, 1, 0, 1,
+     "FATAL Database Error: not a Tallyman data file: ", "ERROR", MsgIcon::Exclamation},
+    {"DamagedAfterACrash", "", "damaged.mdb", false, "damaged.mdb", false, 0, 1, 0, 1,
+     "FATAL Database Error: '%1damaged.mdb' is damaged (", "ERROR", MsgIcon::Exclamation},
+    {"NoAdminRow", "tlydata.mdb", "noadmin.mdb", false, "tlydata.mdb", false, 1, 1, 0, 0,
      "ERROR: 1 - corrupt or invalid Database. Sys msg: ", ""},
 };
 
@@ -119,15 +138,18 @@ TEST_P(OpenRoutineCase, EndsAsTheUserWasTold)
     EXPECT_EQ(state.MainDb != nullptr, c.dbOpen);
     EXPECT_EQ(frame.childrenClosed, c.childrenClosed);
     EXPECT_EQ(frame.mainClosed, c.mainClosed);
-    EXPECT_EQ(frame.opened, c.result ? 1 : 0);
+    EXPECT_EQ(frame.opened, c.opened);
     EXPECT_EQ(messenger.beeps, c.beeps);
     EXPECT_FALSE(messenger.busy);
     if (*c.message) {
         ASSERT_EQ(messenger.shown.size(), 1);
-        EXPECT_TRUE(messenger.lastText().startsWith(QString::fromLatin1(c.message)))
-            << messenger.lastText().toStdString();
-        EXPECT_GT(messenger.lastText().size(), int(qstrlen(c.message)));  // the engine's description follows
+        const QString message = QString::fromLatin1(c.message).replace(QStringLiteral("%1"), state.ProgramFolder);
+        EXPECT_TRUE(messenger.lastText().startsWith(message)) << messenger.lastText().toStdString();
+        if (c.message != kNoAccounts) {  // the engine's description follows
+            EXPECT_GT(messenger.lastText().size(), int(qstrlen(c.message)));
+        }
         EXPECT_EQ(messenger.shown.first().title, QString::fromLatin1(c.title));
+        EXPECT_EQ(messenger.shown.first().icon, c.icon);
     } else {
         EXPECT_TRUE(messenger.shown.isEmpty()) << messenger.lastText().toStdString();
     }
@@ -161,6 +183,71 @@ TEST_F(OpenRoutine, LoadsTheSharedListsAndResetsPrintCopies)
     EXPECT_TRUE(state.AdminInfo.Header.isEmpty());
     EXPECT_EQ(state.AccountList, (QStringList{Schema::defaultAccount(), QStringLiteral("RETAIL")}));
     EXPECT_EQ(state.CategoryList, QStringList{Schema::serviceCategory()});
+}
+
+TEST_F(OpenRoutine, SwitchingFilesStartsEveryValueOfTheFileAfresh)
+{
+    change(QStringLiteral("tlydata.mdb"),
+           QStringLiteral("UPDATE Admin SET tax = 8, company_name = 'Old Letterhead Ltd', company_phone = '555-0100', "
+                          "Address = '1 Old Road', CityStZip = 'Oldtown', Header = 'Since 1990', Footer = 'Thank you', "
+                          "InvTracking = 0, ItemsResetDate = '2024-03-01 10:00:00'"));
+    change(QStringLiteral("tlydata.mdb"), QStringLiteral("INSERT INTO AccountNames (Name) VALUES ('RETAIL')"));
+    change(QStringLiteral("tlydata.mdb"), QStringLiteral("INSERT INTO categories (Name) VALUES ('Printers')"));
+    change(QStringLiteral("other.mdb"),
+           QStringLiteral("UPDATE Admin SET company_name = NULL, company_phone = NULL, Address = NULL, CityStZip = NULL, "
+                          "Header = NULL, Footer = NULL"));
+    openFirst(QStringLiteral("tlydata.mdb"));
+    ASSERT_EQ(state.AdminInfo.CompanyName, QStringLiteral("Old Letterhead Ltd"));
+    state.CurrentQuote.QuoteNum = QStringLiteral("1042");
+    state.CurrentQuote.CustomerID = QStringLiteral("7");
+    state.CustGridChoice = 3;
+    state.SetItemChoice = 1;
+    state.InvenChoice = 0;
+    state.OvdueChoice = 0;
+    state.PrintCopies = 4;
+    state.UserSettings.RepFont = 12;
+
+    frame.picks.push_back(QStringLiteral("other.mdb"));
+    ASSERT_TRUE(opener.openRoutine());
+    const AdminRecord &admin = state.AdminInfo;
+    for (const QString *text : {&admin.CompanyName, &admin.CompanyPhone, &admin.Address, &admin.CityStZip, &admin.Header,
+                                &admin.Footer})
+        EXPECT_TRUE(text->isEmpty()) << text->toStdString();
+    EXPECT_EQ(admin.TaxRate, Currency());
+    EXPECT_TRUE(admin.InvTracking);
+    EXPECT_FALSE(admin.ItemsResetDate.isValid());
+    EXPECT_EQ(state.AccountList, QStringList{Schema::defaultAccount()});
+    EXPECT_EQ(state.CategoryList, QStringList{Schema::serviceCategory()});
+    EXPECT_TRUE(state.CurrentQuote.QuoteNum.isEmpty());
+    EXPECT_TRUE(state.CurrentQuote.CustomerID.isEmpty());
+    for (const int choice : {state.CustGridChoice, state.SetItemChoice, state.InvenChoice, state.OvdueChoice})
+        EXPECT_EQ(choice, -1);
+    EXPECT_EQ(state.PrintCopies, 1);
+    // What belongs to the user and the program, not to the file, stays.
+    EXPECT_EQ(state.UserSettings.RepFont, 12);
+    EXPECT_EQ(state.messenger, &messenger);
+    EXPECT_EQ(state.ProgramFolder, m_dir.path() + u'/');
+}
+
+TEST_F(OpenRoutine, AFileWithoutAccountsGivesBackTheFileInUseWithItsValues)
+{
+    change(QStringLiteral("tlydata.mdb"), QStringLiteral("UPDATE Admin SET company_name = 'Ours', tax = 6"));
+    change(QStringLiteral("noaccounts.mdb"), QStringLiteral("UPDATE Admin SET company_name = 'Theirs', tax = 9"));
+    openFirst(QStringLiteral("tlydata.mdb"));
+    frame.picks.push_back(QStringLiteral("noaccounts.mdb"));
+    EXPECT_FALSE(opener.openRoutine());
+    EXPECT_EQ(messenger.texts(), QStringList{QString::fromLatin1(kNoAccounts)});
+    EXPECT_EQ(state.DataFileName, QStringLiteral("tlydata.mdb"));
+    ASSERT_TRUE(state.MainDb);
+    EXPECT_EQ(state.MainDb->path(), path(QStringLiteral("tlydata.mdb")));
+    EXPECT_EQ(state.AdminInfo.CompanyName, QStringLiteral("Ours"));
+    EXPECT_EQ(state.AdminInfo.TaxRate, Currency::parse(QStringLiteral("0.06")));
+    EXPECT_EQ(state.AccountList, QStringList{Schema::defaultAccount()});
+    EXPECT_FALSE(messenger.busy);
+    // The refused file is let go: another program may have it exclusively.
+    DbError e;
+    EXPECT_TRUE(Database::open(path(QStringLiteral("noaccounts.mdb")), Database::Mode::Exclusive, &e))
+        << e.description.toStdString();
 }
 
 TEST_F(OpenRoutine, ExclusiveReopenIsRefusedWhileAnotherProcessHasTheFileOpen)

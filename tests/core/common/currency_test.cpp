@@ -22,7 +22,9 @@ TEST_P(CurrencyParse, ReadsTextExactlyOrRoundsToFourDecimalsTiesToEven)
 INSTANTIATE_TEST_SUITE_P(Table, CurrencyParse, ::testing::Values(
     ParseCase{"0", 0}, ParseCase{"12.5", 125000}, ParseCase{" 80.00 ", 800000}, ParseCase{"-3.25", -32500},
     ParseCase{".5", 5000}, ParseCase{"7.", 70000}, ParseCase{"0.00005", 0}, ParseCase{"0.00015", 2},
-    ParseCase{"0.00025", 2}, ParseCase{"1.23456", 12346}, ParseCase{"922337203685477.5807", std::numeric_limits<qint64>::max()}),
+    ParseCase{"0.00025", 2}, ParseCase{"1.23456", 12346}, ParseCase{"922337203685477.5807", std::numeric_limits<qint64>::max()},
+    ParseCase{"1.00005000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001", 10001},
+    ParseCase{"0.000049999999999999999999999999999999999999999999", 0}, ParseCase{"00000000000000000000000000012.5", 125000}),
     [](const ::testing::TestParamInfo<ParseCase> &info) {
         std::string name;
         for (const char *c = info.param.text; *c; ++c)
@@ -34,6 +36,34 @@ TEST(Currency, RejectsTextThatIsNotANumber)
 {
     for (const char *bad : {"", ".", "abc", "1.2.3", "12x", "- 1", "1 2"})
         EXPECT_THROW(Currency::parse(QString::fromLatin1(bad)), NumberError) << bad;
+}
+
+TEST(Currency, NumbersPastTheRangeAreAnErrorNotACrash)
+{
+    for (const char *big : {"922337203685477.5808", "123456789012345678901234567", "99999999999999999999999999999999999999999999"}) {
+        Currency c;
+        QString error;
+        EXPECT_FALSE(Currency::tryParse(QString::fromLatin1(big), &c, &error)) << big;
+        EXPECT_EQ(error, QStringLiteral("Overflow")) << big;
+        EXPECT_FALSE(Currency::tryParseLeading(QString::fromLatin1(big) + QStringLiteral("|3"), &c, &error)) << big;
+    }
+    Currency c;
+    QString error;
+    EXPECT_FALSE(Currency::tryParse(QStringLiteral("12ab"), &c, &error));
+    EXPECT_EQ(error, QStringLiteral("Type mismatch"));
+}
+
+TEST(Currency, CentsRoundHalvesAwayFromZeroOnce)
+{
+    struct { qint64 raw; qint64 cents; } cases[] = {{150, 200}, {149, 100}, {-150, -200}, {250, 300}, {12345, 12300}, {0, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Currency::fromRaw(c.raw).cents().raw(), c.cents) << c.raw;
+    // 0.0149 x 1 straight to cents is 0.01; through four decimals first it would still be 0.01,
+    // but 12.34495 x 1.0000 must not become 12.35 by rounding twice.
+    EXPECT_EQ(Currency::fromRaw(123449).timesToCents(Currency::fromRaw(10000)).raw(), 123400);
+    EXPECT_EQ(Currency::fromRaw(100).timesToCents(Currency::fromRaw(15000)).raw(), 200);
+    EXPECT_EQ(Currency::fromRaw(125000).formatPrice(), QStringLiteral("12.50"));
+    EXPECT_EQ(Currency::fromRaw(123450).formatPrice(), QStringLiteral("12.345"));
 }
 
 TEST(Currency, LeadingNumericPartIgnoresTheRest)

@@ -1,6 +1,9 @@
 #include "core/data/database.h"
 #include "core/data/schema.h"
+#include "support/filedamage.h"
+#include "support/otherprocess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -32,10 +35,16 @@ protected:
     {
         const ToolRun r = runTool(QStringList{QStringLiteral("create"), path("tlydata.mdb")} + extra);
         EXPECT_EQ(r.exitCode, 0) << r.error.toStdString();
+        // Nothing beside the new file: no temporary file, lock file or journal.
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("tlydata.mdb")});
         DbError e;
         auto db = Database::open(path("tlydata.mdb"), Database::Mode::Shared, &e);
         EXPECT_TRUE(db) << e.description.toStdString();
         return db;
+    }
+    QStringList entries() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
     QStringList column(Database &db, const QString &sql)
     {
@@ -73,7 +82,23 @@ TEST_F(CreateTool, WritesEveryTableWithTheColumnsInTheirPositions)
         EXPECT_GE(quotes.indexOf(QString::fromLatin1(c)), Schema::LineColumns) << c;
     EXPECT_EQ(column(*db, QStringLiteral("SELECT name FROM pragma_table_info('items') ORDER BY cid")),
               (QStringList{"ItemNum", "Category", "Description", "Cost", "NumOnHand", "ReorderAt", "OnOrder",
-                           "NumSold", "update"}));
+                           "NumSold", "update", "ChangeCount"}));
+    // The change counter comes last, after the columns reached by position.
+    EXPECT_EQ(customers.last(), Schema::changeCountColumn());
+    EXPECT_EQ(quotes.last(), Schema::changeCountColumn());
+    for (const char *table : {"customers", "quotes", "items"}) {
+        QSqlQuery q;
+        ASSERT_FALSE(db->select(q, QStringLiteral("SELECT type, \"notnull\", dflt_value FROM pragma_table_info(?) "
+                                                  "WHERE name = ?"),
+                                {QString::fromLatin1(table), Schema::changeCountColumn()}));
+        ASSERT_TRUE(q.next()) << table;
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("INTEGER")) << table;
+        EXPECT_EQ(q.value(1).toInt(), 1) << table;
+        EXPECT_EQ(q.value(2).toString(), QStringLiteral("0")) << table;
+    }
+    QVariant version;
+    ASSERT_FALSE(db->scalar(QStringLiteral("PRAGMA user_version"), {}, &version));
+    EXPECT_EQ(version.toInt(), 2);
 }
 
 TEST_F(CreateTool, TheSavedQueriesGiveTheColumnsTheReportsRead)
@@ -194,6 +219,86 @@ TEST_F(CreateTool, DemoFillsASmallBusiness)
         ASSERT_FALSE(db->scalar(QString::fromLatin1(sql), {}, &v));
         EXPECT_GT(v.toInt(), 0) << sql;
     }
+}
+
+TEST_F(CreateTool, ADemoFileNeverReplacesAFileMadeMeanwhile)
+{
+    const QString target = path("tlydata.mdb");
+    QProcess tool;
+    tool.start(QStringLiteral(TALLYMAN_DATA_TOOL), {QStringLiteral("create"), target, QStringLiteral("--demo")});
+    ASSERT_TRUE(tool.waitForStarted());
+    // While the demo is being written, another copy makes a file of that name
+    // and works in it.
+    while (entries().isEmpty() && !tool.waitForFinished(2)) {
+    }
+    ASSERT_FALSE(Schema::create(target));
+    {
+        DbError e;
+        auto db = Database::open(target, Database::Mode::Shared, &e);
+        ASSERT_TRUE(db) << e.description.toStdString();
+        ASSERT_FALSE(db->execute(QStringLiteral("UPDATE Admin SET company_name = 'Made meanwhile'")));
+    }
+    {
+        OtherProcess other(target);
+        ASSERT_TRUE(other.holding());
+        ASSERT_TRUE(tool.waitForFinished(120000));
+        EXPECT_NE(tool.exitCode(), 0);
+        EXPECT_EQ(QString::fromLocal8Bit(tool.readAllStandardError()).trimmed(),
+                  QStringLiteral("tallyman-data: %1 already exists; it is not overwritten").arg(target));
+        // The demo's own temporary file and lock file are gone; the other copy's lock stays.
+        EXPECT_EQ(entries(), (QStringList{QStringLiteral("tlydata.ldb"), QStringLiteral("tlydata.mdb")}));
+    }
+    DbError e;
+    auto db = Database::open(target, Database::Mode::Shared, &e);
+    ASSERT_TRUE(db) << e.description.toStdString();
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT company_name FROM Admin")), QStringList{QStringLiteral("Made meanwhile")});
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT COUNT(*) FROM customers")), QStringList{QStringLiteral("0")});
+}
+
+TEST_F(CreateTool, DemoWritesNothingIntoADamagedFile)
+{
+    create({QStringLiteral("--demo")}).reset();
+    const QString file = path("tlydata.mdb");
+    FileDamage::breakIndex(file, QStringLiteral("ix_quotes_Date"));
+    const QByteArray before = FileDamage::contents(file);
+    const ToolRun r = runTool({QStringLiteral("demo"), file, QStringLiteral("--customers"), QStringLiteral("5")});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("tallyman-data: '%1' is damaged (").arg(file))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.endsWith(QStringLiteral("Repair it with Admin \u25B8 Repair database."))) << r.error.toStdString();
+    EXPECT_EQ(FileDamage::contents(file), before);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("tlydata.mdb")});
+}
+
+TEST_F(CreateTool, DemoWaitsForTheDiskWhileOtherCopiesShareTheFile)
+{
+    create().reset();
+    const QString file = path("tlydata.mdb");
+    OtherProcess other(file);
+    ASSERT_TRUE(other.holding());
+    QProcess tool;
+    tool.start(QStringLiteral(TALLYMAN_DATA_TOOL),
+               {QStringLiteral("demo"), file, QStringLiteral("--customers"), QStringLiteral("40"), QStringLiteral("--items"),
+                QStringLiteral("40"), QStringLiteral("--quotes"), QStringLiteral("400")});
+    ASSERT_TRUE(tool.waitForStarted());
+    // Each write transaction starts its rollback journal with a header; a writer
+    // that does not wait for the disk marks its page count 0xFFFFFFFF there.
+    const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    int headers = 0;
+    int unsynced = 0;
+    while (!tool.waitForFinished(1)) {
+        QFile journal(FileDamage::journal(file));
+        if (!journal.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray head = journal.read(12);
+        if (head.size() < 12 || !head.startsWith(magic))
+            continue;
+        ++headers;
+        if (head.mid(8, 4) == QByteArray(4, char(0xFF)))
+            ++unsynced;
+    }
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_GT(headers, 0);
+    EXPECT_EQ(unsynced, 0);
 }
 
 TEST_F(CreateTool, RefusesBadArgumentsWithOneLineAndANonZeroExit)

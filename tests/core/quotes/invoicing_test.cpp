@@ -105,11 +105,13 @@ TEST_F(InvoicingSeveralLines, FailureRollsEverythingBackAndShowsTheDescription)
     const qint64 n = saveNew({{QStringLiteral("C"), QStringLiteral("1.00"), QStringLiteral("2")},
                               {QStringLiteral("B"), QStringLiteral("1.00"), QStringLiteral("1")}});
     QuoteRec q = load(n);
-    q.Items[1][QuoteRec::CellQty] = QStringLiteral("two");
+    // The stored lines are what invoicing reads, whatever the caller holds.
+    file.exec(QStringLiteral("UPDATE quotes SET Line1 = 'B|1.00|two'"));
     messenger.clear();
     EXPECT_FALSE(invoicing.ApplyInvoice(q, false));
     ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_EQ(messenger.shown[0].text, QStringLiteral("Type mismatch"));
+    EXPECT_EQ(messenger.shown[0].text,
+              QStringLiteral("Quantity \"two\" of item B is not a whole number; edit the quote to correct it."));
     EXPECT_EQ(messenger.shown[0].icon, MsgIcon::None);
     EXPECT_EQ(messenger.shown[0].title, QString());
     EXPECT_FALSE(messenger.busy);
@@ -122,11 +124,15 @@ TEST_F(InvoicingSeveralLines, FailureRollsEverythingBackAndShowsTheDescription)
 TEST_F(InvoicingSeveralLines, PaidFlagIsStoredAndAVanishedQuoteReported)
 {
     const qint64 n = saveNew({{QStringLiteral("C"), QStringLiteral("1.00"), QStringLiteral("2")}});
-    EXPECT_FALSE(invoicing.SetPaid(QString::number(n), true));
+    QuoteRec q = load(n);
+    ASSERT_TRUE(invoicing.ApplyInvoice(q, false));
+    EXPECT_FALSE(invoicing.SetPaid(q, true));
+    EXPECT_TRUE(q.Paid);
     EXPECT_EQ(value(QStringLiteral("SELECT Paid FROM quotes")).toInt(), 1);
-    EXPECT_FALSE(invoicing.SetPaid(QString::number(n), false));
+    EXPECT_FALSE(invoicing.SetPaid(q, false));
     EXPECT_EQ(value(QStringLiteral("SELECT Paid FROM quotes")).toInt(), 0);
-    EXPECT_EQ(invoicing.SetPaid(QStringLiteral("999"), true).description, QStringLiteral("No current record."));
+    q.QuoteNum = QStringLiteral("999");
+    EXPECT_EQ(invoicing.SetPaid(q, true).description, QStringLiteral("No current record."));
 }
 
 } // namespace

@@ -16,10 +16,6 @@ protected:
         values.margin = QStringLiteral(" 25 ");
         values.comments = QStringLiteral("  rush  ");
         values.shipCost = QStringLiteral("10");
-        values.profitCaption = QStringLiteral("60.00");
-        values.subTotalCaption = QStringLiteral("300.00");
-        values.taxCaption = QStringLiteral("0.00");
-        values.totalCaption = QStringLiteral("310.00");
     }
     QuoteEditorValues values;
     QuoteSaveSequence sequence{state, store};
@@ -86,6 +82,53 @@ TEST_F(SaveSequence, FailedSaveOffersRetriesUntilTheUserGivesUp)
                                QStringLiteral("Quote not found, possibly deleted:  :: "), QStringLiteral("Try to save again")};
     EXPECT_EQ(messenger.texts(), expected);
     EXPECT_EQ(messenger.shown.last().title, QStringLiteral("SAVE ERROR"));
+}
+
+} // namespace
+
+namespace {
+
+struct BadText {
+    const char *name;
+    const char *qty, *each, *margin, *shipping;
+    const char *message;
+};
+
+class SaveRefuses : public SaveSequence, public ::testing::WithParamInterface<BadText> {};
+
+TEST_P(SaveRefuses, TextsThatGotPastTheBoxesAndFailedCalculations)
+{
+    const BadText &c = GetParam();
+    values.lines[0][4] = QString::fromLatin1(c.qty);
+    values.lines[0][3] = QString::fromLatin1(c.each);
+    values.margin = QString::fromLatin1(c.margin);
+    values.shipCost = QString::fromLatin1(c.shipping);
+    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Stay);
+    EXPECT_EQ(messenger.lastText(), QString::fromLatin1(c.message));
+    EXPECT_FALSE(state.CurrentQuote.Saved);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM quotes")).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SaveRefuses,
+    ::testing::Values(
+        BadText{"NegativeQuantity", "-5", "80.00", "25", "", "The quantity of item A1 is not a whole number: \"-5\""},
+        BadText{"QuantityWithLetters", "12ab", "80.00", "25", "", "The quantity of item A1 is not a whole number: \"12ab\""},
+        BadText{"PriceWithASign", "3", "+80", "25", "", "The price of item A1 is not a number: \"+80\""},
+        BadText{"MarginNotANumber", "3", "80.00", "2x", "", "The margin is not a number: \"2x\""},
+        BadText{"NegativeShipping", "3", "80.00", "25", "-10", "The shipping cost is not a number: \"-10\""},
+        BadText{"QuantityPastTheRange", "40000", "80.00", "25", "", "Calculation error:Overflow"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SaveSequence, StoredFiguresAreRepricedWhateverTheLabelsShowed)
+{
+    // 80.00 x 3 at 25 % with 10 shipping, taxed at 6 %: 300.00 + 10.00 + 18.60.
+    state.AdminInfo.TaxRate = Currency::parse(QStringLiteral("0.06"));
+    values.taxable = true;
+    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Hide);
+    EXPECT_EQ(value(QStringLiteral("SELECT SubTotal || '/' || tax || '/' || total || '/' || Profit FROM quotes"))
+                  .toString(),
+              QStringLiteral("3000000/186000/3286000/600000"));
 }
 
 } // namespace

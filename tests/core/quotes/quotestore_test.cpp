@@ -135,9 +135,8 @@ TEST_F(QuoteStorage, CostRiseShowsAnAdjustmentButACopyTakesTheCurrentCost)
     QuoteRec original = newQuote({{QStringLiteral("C3"), QStringLiteral("10.00"), QStringLiteral("4")}});
     original.Shipping = Currency::parse(QStringLiteral("7.50"));
     original.ShipVia = QStringLiteral("UPS");
-    original.Invoiced = true;
     ASSERT_TRUE(store.SaveQuote(original));
-    file.exec(QStringLiteral("UPDATE quotes SET Paid = 1"));
+    file.exec(QStringLiteral("UPDATE quotes SET Invoiced = 1, Paid = 1"));
     file.exec(QStringLiteral("UPDATE items SET Cost = ? WHERE ItemNum = 'C3'"), {Currency::parse(QStringLiteral("12")).raw()});
     const qint64 n = original.QuoteNum.toLongLong();
 
@@ -239,6 +238,70 @@ TEST_F(QuoteStorage, CategoryIndexIsThePositionOrZero)
     EXPECT_EQ(store.CategoryIndex(QStringLiteral("Nowhere")), QStringLiteral("0"));
     state.CategoryList = QStringList{QStringLiteral("Service")};
     EXPECT_EQ(store.CategoryIndex(QStringLiteral("Service")), QStringLiteral("0"));
+}
+
+} // namespace
+
+namespace {
+
+// Runs the test body in a zone where clocks go forward at midnight: in
+// Santiago, 6 September 2026 has no 00:00.
+class ClocksForwardAtMidnight : public QuoteStorage {
+protected:
+    void SetUp() override
+    {
+        m_oldZone = qgetenv("TZ");
+        qputenv("TZ", "America/Santiago");
+        tzset();
+        QuoteStorage::SetUp();
+    }
+    void TearDown() override
+    {
+        if (m_oldZone.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_oldZone);
+        tzset();
+    }
+    QByteArray m_oldZone;
+};
+
+TEST_F(ClocksForwardAtMidnight, QuotesOfThatDaySaveLoadAndInvoice)
+{
+    // The zone really skips the hour in this environment: that local midnight is no time at all.
+    ASSERT_FALSE(QDateTime(QDate(2026, 9, 6), QTime(0, 0)).isValid());
+    state.clock.setFixed(Clock::at(QDate(2026, 9, 6), QTime(10, 15)));
+    const qint64 today = saveNew(threeLines);
+    ASSERT_GE(today, 0) << messenger.lastText().toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Date FROM quotes WHERE QuoteNum = ?"), {today}).toString(),
+              QStringLiteral("2026-09-06 10:15:00"));
+
+    // A quote dated that day but saved the next keeps the bare date.
+    state.clock.setFixed(Clock::at(QDate(2026, 9, 7), QTime(9, 0)));
+    QuoteRec q = newQuote(threeLines);
+    q.Date = QStringLiteral("9/6/2026");
+    ASSERT_TRUE(store.SaveQuote(q)) << messenger.lastText().toStdString();
+    const qint64 other = q.QuoteNum.toLongLong();
+    EXPECT_EQ(value(QStringLiteral("SELECT Date FROM quotes WHERE QuoteNum = ?"), {other}).toString(),
+              QStringLiteral("2026-09-06 00:00:00"));
+    EXPECT_EQ(load(other).Date, QStringLiteral("9/6/2026"));
+
+    // Taken back after a sales reset at that midnight: the order still holds.
+    state.AdminInfo.ItemsResetDate = Clock::fromStorage(QStringLiteral("2026-09-06 00:00:00"));
+    ASSERT_TRUE(state.AdminInfo.ItemsResetDate.isValid());
+    EXPECT_LT(Clock::fromStorage(QStringLiteral("2026-09-05 23:59:59")), state.AdminInfo.ItemsResetDate);
+}
+
+TEST_F(QuoteStorage, APriceWithMoreDecimalsKeepsItsValueThroughLoadAndSave)
+{
+    addItem(QStringLiteral("P"), QStringLiteral("Hardware"), QStringLiteral("12.345"));
+    const qint64 n = saveNew({{QStringLiteral("P"), QStringLiteral("12.345"), QStringLiteral("1000")}});
+    QuoteRec q = load(n);
+    EXPECT_EQ(q.Items[0][QuoteRec::CellEach], QStringLiteral("12.345"));
+    EXPECT_EQ(q.Items[0][QuoteRec::CellAdj], QString());
+    ASSERT_TRUE(store.SaveQuote(q));
+    EXPECT_EQ(storedRow(n).first(), QStringLiteral("P|12.345|1000"));
+    EXPECT_EQ(load(n).Items[0][QuoteRec::CellEach], QStringLiteral("12.345"));
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -172,6 +173,49 @@ TEST_F(MainFrmTest, FileDataSwitchesFilesClosingTheWindowsAndResettingTheCounter
     EXPECT_TRUE(frame->isVisible());
 }
 
+/// A data file in the program folder whose accounts were all removed.
+void writeFileWithoutAccounts(const QString &path)
+{
+    ASSERT_FALSE(Schema::create(path));
+    DbError e;
+    auto db = Database::open(path, Database::Mode::Exclusive, &e);
+    ASSERT_TRUE(db) << e.description.toStdString();
+    ASSERT_FALSE(db->execute(QStringLiteral("DELETE FROM AccountNames")));
+}
+
+TEST_F(MainFrmTest, FileDataToAFileWithoutAccountsSaysWhyAndKeepsTheFileInUse)
+{
+    writeFileWithoutAccounts(m_dir.filePath(QStringLiteral("empty.mdb")));
+    startOn(QStringLiteral("tlydata.mdb"));
+    pick(QStringLiteral("empty.mdb"));
+    entry("mnuFileData")->trigger();
+    EXPECT_EQ(messenger.texts(),
+              QStringList{QStringLiteral("The data file 'empty.mdb' has no accounts, so it cannot be used.")});
+    EXPECT_EQ(messenger.shown.first().icon, MsgIcon::Information);
+    EXPECT_EQ(messenger.beeps, 1);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(label("lbdata"), QStringLiteral("tlydata.mdb"));
+    EXPECT_EQ(label("lbStatus"), QStringLiteral("Ready"));
+    ASSERT_TRUE(frame->state().MainDb);
+    EXPECT_EQ(frame->state().MainDb->path(), m_dir.filePath(QStringLiteral("tlydata.mdb")));
+    EXPECT_EQ(frame->state().DataFileName, QStringLiteral("tlydata.mdb"));
+    EXPECT_FALSE(messenger.busy);
+    // The program goes on working in the file.
+    entry("mnuSalesCustomers")->trigger();
+    EXPECT_EQ(openChildren(), 1);
+}
+
+TEST_F(MainFrmTest, AFileWithoutAccountsAtStartUpSaysWhyAndEnds)
+{
+    writeFileWithoutAccounts(m_dir.filePath(QStringLiteral("empty.mdb")));
+    pick(QStringLiteral("empty.mdb"));
+    EXPECT_FALSE(frame->startUp());
+    EXPECT_EQ(messenger.texts(),
+              QStringList{QStringLiteral("The data file 'empty.mdb' has no accounts, so it cannot be used.")});
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(frame->state().MainDb);
+}
+
 TEST_F(MainFrmTest, DataWindowsLockTheAdminMenuUntilTheLastCloses)
 {
     startOn(QStringLiteral("tlydata.mdb"));
@@ -295,6 +339,71 @@ TEST_F(MainFrmTest, SalesCustomersOpensTheCustomersWindowAsADataWindow)
     frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"))->closeAllSubWindows();
     EXPECT_EQ(frame->userCount(), 0);
     EXPECT_TRUE(menuEnabled("mnuAdmin"));
+}
+
+/// The customers window opened from the menu, active, with the focus in its search box.
+QWidget *openCustomers(MainFrm &frame)
+{
+    frame.findChild<QAction *>(QStringLiteral("mnuSalesCustomers"))->trigger();
+    QWidget *customers = frame.findChild<QWidget *>(QStringLiteral("Customers"));
+    if (!customers)
+        return nullptr;
+    QApplication::setActiveWindow(&frame);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+    customers->findChild<QWidget *>(QStringLiteral("txtCust"))->setFocus();
+    return customers;
+}
+
+struct CloseKeyCase {
+    const char *name;
+    const char *keys;
+    bool focusInFrame;  ///< the focus on the frame's document area, not in the child window
+};
+
+class MainFrmCloseKeys : public MainFrmTest, public ::testing::WithParamInterface<CloseKeyCase> {};
+
+TEST_P(MainFrmCloseKeys, CloseTheActiveChildWindow)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    QWidget *customers = openCustomers(*frame);
+    ASSERT_TRUE(customers);
+    auto *area = frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    if (GetParam().focusInFrame)
+        area->setFocus();
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence(QString::fromLatin1(GetParam().keys)));
+    QApplication::processEvents();
+    EXPECT_EQ(openChildren(), 0);
+    // It closed by its own close logic: a data window no more.
+    EXPECT_EQ(frame->userCount(), 0);
+    EXPECT_TRUE(frame->isVisible());
+}
+
+const CloseKeyCase closeKeyCases[] = {
+    {"CtrlF4", "Ctrl+F4", false},
+    {"CtrlW", "Ctrl+W", false},
+    {"CtrlF4FocusInTheFrame", "Ctrl+F4", true},
+    {"CtrlWFocusInTheFrame", "Ctrl+W", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, MainFrmCloseKeys, ::testing::ValuesIn(closeKeyCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MainFrmTest, AltHShowsTheHintsOfTheActiveCustomersWindow)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    ASSERT_TRUE(openCustomers(*frame));
+    // The menu bar's Help takes the same letter; the window's own access key wins.
+    for (int press = 0; press < 2; ++press) {
+        messenger.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+        // An access key presses its button as a click would, visibly.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !messenger.shown.isEmpty(); }, 2000));
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_EQ(messenger.shown.size(), 1) << "press " << press;
+        EXPECT_EQ(messenger.shown[0].title, QStringLiteral("Hints"));
+    }
+    EXPECT_EQ(frame->findChild<QWidget *>(QStringLiteral("txtCust"))->property("text").toString(), QString());
 }
 
 TEST_F(MainFrmTest, PrintSetupKeepsAtMostFiveCopies)

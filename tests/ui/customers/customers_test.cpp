@@ -7,7 +7,13 @@
 #include "ui/quotes/quotedit.h"
 #include "ui/quotes/setitem.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -136,6 +142,37 @@ public:
         if (!entry.isEmpty())
             ui.dialogs.choosePopup(entry);
         click(1, Qt::RightButton);
+    }
+
+    /// Row numbers of the highlighted cells, one entry per highlighted block.
+    QList<QTableWidgetSelectionRange> highlighted() { return grid()->selectedRanges(); }
+    bool highlightIsRow(int r)
+    {
+        const QList<QTableWidgetSelectionRange> h = highlighted();
+        return h.size() == 1 && h[0].topRow() == r - 1 && h[0].bottomRow() == r - 1 && h[0].leftColumn() == 0
+               && h[0].rightColumn() == 4 && grid()->Row() == r;
+    }
+    /// The quote number the preview is shown for when Print is chosen in the popup.
+    QString printed()
+    {
+        QString number;
+        ui.dialogs.onDialog([this, &number](QDialog &) {
+            number = ui.state.CurrentQuote.QuoteNum;
+            return int(QDialog::Rejected);
+        });
+        popup("Print");
+        return number;
+    }
+    /// The user opens the customer list and picks a line there with the keyboard.
+    void pickLine(int line)
+    {
+        QComboBox *combo = list();
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_F4);
+        QAbstractItemView *view = combo->view();
+        EXPECT_TRUE(view->isVisible());
+        view->setCurrentIndex(combo->model()->index(line, 0));
+        QTest::keyClick(view, Qt::Key_Return);
     }
 
     QVariant value(const QString &sql, const QVariantList &values = {})
@@ -486,6 +523,225 @@ TEST_F(CustomersTest, AQuoteWithAMissingItemIsNotPrinted)
     popup("Print");
     EXPECT_TRUE(ui.dialogs.dialogsShown.isEmpty());
     EXPECT_EQ(ui.messenger.lastText(), "Print cancelled, items missing");
+}
+
+// ---- what the user sees is what the grid acts on ----------------------------------
+
+struct MoveCase {
+    const char *name;
+    const char *from;   ///< quote clicked first
+    int key;
+    const char *to;     ///< quote highlighted after the key
+    const char *paid;   ///< the popup's last entry for that quote
+};
+
+const MoveCase moveCases[] = {
+    // Customer 1's quotes, newest first: 1002 invoice, 1003 paid invoice, 1001 quote.
+    {"Down", "1002", Qt::Key_Down, "1003", "Set as not paid"},
+    {"Up", "1001", Qt::Key_Up, "1003", "Set as not paid"},
+    {"PageDown", "1002", Qt::Key_PageDown, "1001", "-Set as paid"},
+    {"PageUp", "1001", Qt::Key_PageUp, "1002", "Set as paid"},
+    {"End", "1002", Qt::Key_End, "1001", "-Set as paid"},
+    {"Home", "1001", Qt::Key_Home, "1002", "Set as paid"},
+};
+
+class CustomersMove : public ::testing::TestWithParam<MoveCase>, public CustomersWindow {};
+
+TEST_P(CustomersMove, ThePopupAndPrintActOnTheHighlightedQuote)
+{
+    const MoveCase &c = GetParam();
+    find(CustomerSearch::CustNumber, QStringLiteral("1"));
+    click(rowOf(QString::fromUtf8(c.from)));
+    QTest::keyClick(grid(), Qt::Key(c.key));
+    const int to = rowOf(QString::fromUtf8(c.to));
+    EXPECT_TRUE(highlightIsRow(to));
+    popup();
+    ASSERT_EQ(ui.dialogs.lastPopupEntries.size(), 5);
+    EXPECT_EQ(ui.dialogs.lastPopupEntries.at(4), QString::fromUtf8(c.paid));
+    EXPECT_EQ(printed(), QString::fromUtf8(c.to));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CustomersMove, ::testing::ValuesIn(moveCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CustomersTest, ADragHighlightsTheRowWhereItEndsAndThePopupActsOnIt)
+{
+    find(CustomerSearch::CustNumber, QStringLiteral("1"));
+    Grid *g = grid();
+    const auto at = [g](int r) { return g->visualRect(g->model()->index(r - 1, 1)).center(); };
+    QTest::mousePress(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(1));
+    QTest::mouseMove(g->viewport(), at(2));
+    QTest::mouseMove(g->viewport(), at(3));
+    QTest::mouseRelease(g->viewport(), Qt::LeftButton, Qt::NoModifier, at(3));
+    EXPECT_TRUE(highlightIsRow(3));
+    EXPECT_TRUE(w<QCheckBox>(QStringLiteral("ckCopyNew"))->isVisible());
+    ui.messenger.answer(MsgAnswer::No);
+    popup("Delete");
+    EXPECT_EQ(ui.messenger.lastText(), "Delete Quote:1001");
+}
+
+TEST_F(CustomersTest, EnterOnAQuoteRowEditsIt)
+{
+    find(CustomerSearch::CustNumber, QStringLiteral("1"));
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_Down);
+    QTest::keyClick(grid(), Qt::Key_Down);
+    QString edited;
+    ui.dialogs.onDialog([this, &edited](QDialog &d) {
+        edited = ui.state.CurrentQuote.QuoteNum;
+        d.findChild<QLineEdit *>(QStringLiteral("txtPO"))->setText(QStringLiteral("PO-9"));
+        d.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        return d.result();
+    });
+    QTest::keyClick(grid(), Qt::Key_Return);
+    EXPECT_EQ(edited, "1001");
+    EXPECT_EQ(row(3), (QStringList{"1001", "1/5/2024", "PO-9", "", ""}));
+    EXPECT_EQ(value("SELECT PurchaseOrder FROM quotes WHERE QuoteNum = 1001").toString(), "PO-9");
+}
+
+struct PopupKeyCase {
+    const char *name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+const PopupKeyCase popupKeyCases[] = {
+    {"MenuKey", Qt::Key_Menu, Qt::NoModifier},
+    {"ShiftF10", Qt::Key_F10, Qt::ShiftModifier},
+};
+
+class CustomersPopupKeys : public ::testing::TestWithParam<PopupKeyCase>, public CustomersWindow {};
+
+TEST_P(CustomersPopupKeys, OpenThePopupForTheCurrentRow)
+{
+    find(CustomerSearch::CustNumber, QStringLiteral("1"));
+    grid()->setFocus();
+    // Before any row is picked, the current row is the first.
+    QTest::keyClick(grid(), Qt::Key(GetParam().key), GetParam().modifiers);
+    EXPECT_EQ(ui.dialogs.lastPopupEntries,
+              (QStringList{"&Edit", "&Delete", "&Print", "UnInvoice", "Set as paid"}));
+    EXPECT_TRUE(highlightIsRow(1));
+
+    QTest::keyClick(grid(), Qt::Key_End);
+    ui.dialogs.choosePopup(QStringLiteral("Set as Invoiced"));
+    QTest::keyClick(grid(), Qt::Key(GetParam().key), GetParam().modifiers);
+    EXPECT_EQ(value("SELECT Invoiced FROM quotes WHERE QuoteNum = 1001").toInt(), 1);
+    EXPECT_EQ(row(3).at(3), "Yes");
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CustomersPopupKeys, ::testing::ValuesIn(popupKeyCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ---- choosing the chosen customer again ----------------------------------------------
+
+TEST_F(CustomersTest, ChoosingTheChosenCustomerAgainShowsWhatAnotherCopyAdded)
+{
+    find(CustomerSearch::Company, QStringLiteral("ab"));
+    const int abc = list()->findText(QStringLiteral("ABC Corp"), Qt::MatchStartsWith);
+    ASSERT_GE(abc, 0);
+    pickLine(abc);
+    ASSERT_EQ(chosen(), 1);
+    ASSERT_EQ(grid()->Rows(), 4);
+
+    // Another copy of the program adds quotes meanwhile.
+    QProcess other;
+    other.start(QStringLiteral(TALLYMAN_DATA_TOOL),
+                {QStringLiteral("demo"), ui.state.fullDataPath(), QStringLiteral("--quotes"), QStringLiteral("30")});
+    ASSERT_TRUE(other.waitForFinished(60000));
+    ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    const int stored = value("SELECT COUNT(*) FROM quotes WHERE customerID = 1").toInt();
+    ASSERT_GT(stored, 3) << "the other copy added no quote for this customer";
+
+    ui.messenger.clear();
+    pickLine(abc);
+    EXPECT_EQ(chosen(), 1);
+    EXPECT_EQ(grid()->Rows(), stored + 1);
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.texts().join(u'|').toStdString();
+}
+
+TEST_F(CustomersTest, PickingAnotherLineReadsTheCustomerOnce)
+{
+    find(CustomerSearch::Company, QStringLiteral("ab"));
+    ui.file.exec(QStringLiteral("DELETE FROM customers WHERE CustomerID = 1"));
+    pickLine(list()->findText(QStringLiteral("ABC Corp"), Qt::MatchStartsWith));
+    EXPECT_EQ(ui.messenger.texts(), QStringList{"Customer not found"});
+}
+
+// ---- boxes, screen readers and widths ------------------------------------------------
+
+TEST_F(CustomersTest, TheSearchBoxTakesPastedTextByItsRuleAndDeleteAsX11SendsIt)
+{
+    auto *box = w<QLineEdit>(QStringLiteral("txtCust"));
+    box->setText(QStringLiteral("abc"));
+    box->setFocus();
+    box->setCursorPosition(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(box, &del);
+    EXPECT_EQ(box->text(), "bc");
+    QGuiApplication::clipboard()->setText(QStringLiteral("a*"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "bc");
+    QGuiApplication::clipboard()->setText(QStringLiteral("Ab"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "Abbc");
+    EXPECT_EQ(ui.messenger.beeps, 0);
+}
+
+TEST_F(CustomersTest, ScreenReadersHearTheFoundCountAndEveryQuoteCell)
+{
+    const auto name = [](QObject *o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name); };
+    auto *count = w<QLabel>(QStringLiteral("lbCustCnt"));
+    find(CustomerSearch::Company, QStringLiteral("ab"));
+    EXPECT_EQ(name(count), "Customers found 2");
+    find(CustomerSearch::Company, QStringLiteral("zz"));
+    EXPECT_EQ(name(count), "Customers found 0");
+    EXPECT_EQ(count->text(), ":0000");
+
+    find(CustomerSearch::CustNumber, QStringLiteral("1"));
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid());
+    ASSERT_TRUE(table && table->tableInterface());
+    EXPECT_EQ(table->text(QAccessible::Name), "Quotes");
+    EXPECT_EQ(table->tableInterface()->rowCount(), 3);
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 0; c < 5; ++c) {
+            QAccessibleInterface *cell = table->tableInterface()->cellAt(r - 1, c);
+            ASSERT_TRUE(cell) << r << "," << c;
+            EXPECT_EQ(cell->text(QAccessible::Name), grid()->TextMatrix(r, c)) << r << "," << c;
+        }
+    }
+    EXPECT_EQ(table->tableInterface()->columnDescription(2), "Pur. Order");
+}
+
+TEST_F(CustomersTest, TheQuoteGridFillsTheWidthAndTheListShowsItsLongestLine)
+{
+    find(CustomerSearch::CustNumber, QStringLiteral("1"));
+    for (const int width : {900, 1300}) {
+        window->resize(width, 700);
+        QApplication::processEvents();
+        Grid *g = grid();
+        int used = 0;
+        for (int c = 0; c < g->Cols(); ++c)
+            used += g->columnWidth(c);
+        EXPECT_EQ(used, g->viewport()->width()) << width;
+        EXPECT_GT(g->columnWidth(2), g->fontMetrics().horizontalAdvance(QString(14, u'A'))) << width;
+        EXPECT_FALSE(g->horizontalScrollBar()->isVisible()) << width;
+    }
+
+    // By name, the long company follows a padded name: the longest line of the list.
+    window->resize(window->minimumSize());
+    w<QRadioButton>(QStringLiteral("opSelectCust_1"))->click();
+    find(CustomerSearch::Account, QStringLiteral("ZED"));
+    QComboBox *combo = list();
+    QString longest;
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).size() > longest.size())
+            longest = combo->itemText(i);
+    const int needed = combo->view()->fontMetrics().horizontalAdvance(longest);
+    ASSERT_LT(combo->width(), needed) << "the closed list must be narrower than its longest line";
+    combo->showPopup();
+    QApplication::processEvents();
+    EXPECT_GE(combo->view()->viewport()->width(), needed);
+    combo->hidePopup();
 }
 
 // ---- customers ------------------------------------------------------------------

@@ -2,9 +2,11 @@
 #include "ui/quotes/setitem.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +101,115 @@ TEST_F(SetItemDialog, CancelEmptiesTheQuantityEvenAfterTyping)
     EXPECT_EQ(qty, QStringLiteral("2"));
     EXPECT_EQ(price, QStringLiteral("10.00"));
 }
+
+TEST_F(SetItemDialog, PriceTakesAtMostTwoDecimals)
+{
+    type(each, QStringLiteral("12.345"));
+    EXPECT_EQ(each->text(), QStringLiteral("12.34"));
+    EXPECT_EQ(ui.messenger.beeps, 1);
+}
+
+TEST_F(SetItemDialog, DeleteAsX11SendsItRemovesACharacterInBothBoxes)
+{
+    for (QLineEdit *box : {each, quantity}) {
+        box->setText(QStringLiteral("12"));
+        box->setCursorPosition(0);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+        QApplication::sendEvent(box, &del);
+        EXPECT_EQ(box->text(), QStringLiteral("2")) << box->objectName().toStdString();
+    }
+    EXPECT_EQ(ui.messenger.beeps, 0);
+}
+
+struct PasteCase {
+    const char *name;
+    bool price;  ///< the price box, else the quantity box
+    const char *pasted;
+    const char *after;
+    int beeps;
+};
+
+void PrintTo(const PasteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SetItemPaste : public SetItemDialog, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(SetItemPaste, TakesPastedTextByTheBoxsRule)
+{
+    const PasteCase &c = GetParam();
+    QLineEdit *box = c.price ? each : quantity;
+    box->clear();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), QString::fromUtf8(c.after));
+    EXPECT_EQ(ui.messenger.beeps, c.beeps);
+}
+
+const PasteCase pasteCases[] = {
+    {"PriceNegative", true, "-5", "", 1},
+    {"PriceLetters", true, "12ab", "", 1},
+    {"PriceThreeDecimals", true, "12.345", "", 1},
+    {"PriceTwoPoints", true, "1.2.3", "", 0},
+    {"PriceCents", true, "12.34", "12.34", 0},
+    {"QuantityNegative", false, "-5", "", 0},
+    {"QuantityLetters", false, "12ab", "", 0},
+    {"QuantityDecimal", false, "1.5", "", 0},
+    {"QuantityDigits", false, "12", "12", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boxes, SetItemPaste, ::testing::ValuesIn(pasteCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct OkCase {
+    const char *name;
+    const char *each;
+    const char *quantity;
+    const char *message;  ///< empty: accepted
+};
+
+void PrintTo(const OkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SetItemOk : public SetItemDialog, public ::testing::WithParamInterface<OkCase> {};
+
+// The texts a caller puts in the boxes (a line's stored values) are not typed;
+// Ok judges them by the same rules.
+TEST_P(SetItemOk, JudgesTheFinalTexts)
+{
+    const OkCase &c = GetParam();
+    each->setText(QString::fromUtf8(c.each));
+    quantity->setText(QString::fromUtf8(c.quantity));
+    EXPECT_EQ(ui.messenger.beeps, 0) << "a text the program sets makes no sound";
+    ok->click();
+    if (*c.message) {
+        EXPECT_EQ(ui.messenger.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(ui.messenger.beeps, 1);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(each->text(), QString::fromUtf8(c.each)) << "the texts stay for the user to mend";
+        EXPECT_EQ(quantity->text(), QString::fromUtf8(c.quantity));
+    } else {
+        EXPECT_TRUE(ui.messenger.shown.isEmpty());
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+}
+
+const OkCase okCases[] = {
+    {"Accepted", "12.34", "3", ""},
+    {"WholePrice", "12", "3", ""},
+    {"PriceThreeDecimals", "12.345", "3", "The price must be a number with at most two decimals"},
+    {"PriceNegative", "-5", "3", "The price must be a number with at most two decimals"},
+    {"PriceLonePoint", ".", "3", "The price must be a number with at most two decimals"},
+    {"PriceExponent", "1e3", "3", "The price must be a number with at most two decimals"},
+    {"QuantityNegative", "10.00", "-5", "The quantity must be a whole number"},
+    {"QuantityLetters", "10.00", "12ab", "The quantity must be a whole number"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, SetItemOk, ::testing::ValuesIn(okCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SetItemDialog, EscapeCancelsLikeTheButton)
 {

@@ -1,0 +1,219 @@
+#include "core/data/schemacheck.h"
+
+#include "core/data/database.h"
+#include "core/data/schema.h"
+#include "core/data/transaction.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <vector>
+
+namespace {
+
+struct Table {
+    QString name;
+    QStringList columns;  ///< in stored order
+};
+
+/// Views and triggers: statements stored in a file that the engine runs.
+struct Code {
+    QString type;
+    QString name;
+    QString sql;
+};
+
+struct Layout {
+    std::vector<Table> tables;
+    std::vector<Code> code;
+    DbError error;
+
+    const Table *table(const QString &name) const
+    {
+        for (const Table &t : tables) {
+            if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &t;
+        }
+        return nullptr;
+    }
+    const Code *find(const Code &c) const
+    {
+        for (const Code &o : code) {
+            if (o.type == c.type && o.name.compare(c.name, Qt::CaseInsensitive) == 0)
+                return &o;
+        }
+        return nullptr;
+    }
+};
+
+DbError sqlError(const QSqlQuery &q)
+{
+    return DbError::fromSql(q.lastError());
+}
+
+/// The tables with their columns, the views and the triggers of a connection.
+Layout readLayout(const QSqlDatabase &connection)
+{
+    Layout out;
+    QSqlQuery q(connection);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view', 'trigger') "
+                               "ORDER BY rowid"))) {
+        out.error = sqlError(q);
+        return out;
+    }
+    while (q.next()) {
+        const QString type = q.value(0).toString();
+        if (type == QLatin1String("table"))
+            out.tables.push_back({q.value(1).toString(), {}});
+        else
+            out.code.push_back({type, q.value(1).toString(), q.value(2).toString()});
+    }
+    if (q.lastError().isValid()) {
+        out.error = sqlError(q);
+        return out;
+    }
+    q.finish();
+    QSqlQuery columns(connection);
+    columns.setForwardOnly(true);
+    if (!columns.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"))) {
+        out.error = sqlError(columns);
+        return out;
+    }
+    for (Table &t : out.tables) {
+        columns.bindValue(0, t.name);
+        if (!columns.exec()) {
+            out.error = sqlError(columns);
+            return out;
+        }
+        while (columns.next())
+            t.columns << columns.value(0).toString();
+        if (columns.lastError().isValid()) {
+            out.error = sqlError(columns);
+            return out;
+        }
+        columns.finish();
+    }
+    return out;
+}
+
+Layout build()
+{
+    const QString name = QStringLiteral("tallyman-expected-schema");
+    Layout out;
+    {
+        QSqlDatabase memory = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        memory.setDatabaseName(QStringLiteral(":memory:"));
+        if (!memory.open()) {
+            out.error = DbError::fromSql(memory.lastError());
+        } else {
+            QSqlQuery q(memory);
+            for (const QString &sql : Schema::statements()) {
+                if (!q.exec(sql)) {
+                    out.error = sqlError(q);
+                    break;
+                }
+            }
+            q.finish();
+            if (!out.error)
+                out = readLayout(memory);
+            memory.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+/// What the schema writer makes, learnt once.
+const Layout &expected()
+{
+    static const Layout layout = build();
+    return layout;
+}
+
+DbError notOurs(const QString &reason)
+{
+    return DbError::make(DbError::NotOurs, QStringLiteral("not a Tallyman data file: ") + reason);
+}
+
+int columnIndex(const QStringList &columns, const QString &name)
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+DbError SchemaCheck::check(Database &db, int version)
+{
+    const Layout &want = expected();
+    if (want.error)
+        return want.error;
+    const Layout have = readLayout(db.connection());
+    if (have.error)
+        return have.error;
+    const QString file = db.path();
+
+    // Statements stored in the file run when its tables are read or changed: only
+    // what the schema writer makes may be there, word for word.
+    for (const Code &c : have.code) {
+        const Code *ours = want.find(c);
+        if (!ours || ours->sql != c.sql)
+            return notOurs(QStringLiteral("'%1' holds %2 '%3', which Tallyman did not make.").arg(file, c.type, c.name));
+    }
+    for (const Code &c : want.code) {
+        if (!have.find(c))
+            return notOurs(QStringLiteral("%1 '%2' is missing from '%3'.")
+                               .arg(c.type == QLatin1String("view") ? QStringLiteral("saved query") : c.type, c.name, file));
+    }
+    for (const Table &t : want.tables) {
+        const Table *found = have.table(t.name);
+        if (!found)
+            return notOurs(QStringLiteral("table '%1' is missing from '%2'.").arg(t.name, file));
+        const int positioned = Schema::positionedColumns(t.name);
+        for (int i = 0; i < t.columns.size(); ++i) {
+            const QString &column = t.columns.at(i);
+            const int at = columnIndex(found->columns, column);
+            if (at < 0 && version < Database::SchemaVersion && column == Schema::changeCountColumn())
+                continue;
+            if (at < 0)
+                return notOurs(QStringLiteral("column '%1' of table '%2' is missing from '%3'.").arg(column, t.name, file));
+            if (i < positioned && at != i)
+                return notOurs(QStringLiteral("column '%1' of table '%2' is not in its place in '%3'.")
+                                   .arg(column, t.name, file));
+        }
+    }
+    return {};
+}
+
+DbError SchemaCheck::upgrade(Database &db)
+{
+    const Layout &want = expected();
+    if (want.error)
+        return want.error;
+    // Two copies may meet an older file at once: the second finds the work done
+    // when it reads the file again inside its own transaction.
+    return Transaction::run(db, [&]() -> DbError {
+        QVariant version;
+        if (DbError e = db.scalar(QStringLiteral("PRAGMA user_version"), {}, &version))
+            return e;
+        if (version.toInt() >= Database::SchemaVersion)
+            return {};
+        const Layout have = readLayout(db.connection());
+        if (have.error)
+            return have.error;
+        for (const Table &t : want.tables) {
+            const Table *found = have.table(t.name);
+            if (!found || !t.columns.contains(Schema::changeCountColumn())
+                || columnIndex(found->columns, Schema::changeCountColumn()) >= 0)
+                continue;
+            if (DbError e = db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                           .arg(Database::quotedName(found->name), Schema::changeCountDefinition())))
+                return e;
+        }
+        return db.execute(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion));
+    });
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/data/dberror.h"
+
+class Database;
+
+/// What a data file of ours holds, learnt from the schema writer's own statements
+/// (built once in memory), and the open routine's checks of a file against it.
+class SchemaCheck {
+public:
+    /// Refuses ("not a Tallyman data file: ...") a file holding a view or trigger
+    /// the schema writer does not make, or lacking one of its saved queries,
+    /// tables or columns, or with a column the program reaches by position out of
+    /// its place. A file older than `Database::SchemaVersion` (its `version`) may
+    /// lack the change counter, which the upgrade adds. Reads only.
+    static DbError check(Database &db, int version);
+    /// Brings an older file up to `Database::SchemaVersion` in one transaction:
+    /// the change counter for each table that lacks it, then the version.
+    static DbError upgrade(Database &db);
+};

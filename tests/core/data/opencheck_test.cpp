@@ -1,0 +1,296 @@
+#include "core/data/database.h"
+#include "core/data/lockfile.h"
+#include "core/data/schema.h"
+#include "support/filedamage.h"
+#include "support/testdatafile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+// What the open routine lets through: files of ours, older ones brought up to
+// date, and nothing that is not ours or is damaged.
+namespace {
+
+const QStringList kCountedTables{QStringLiteral("customers"), QStringLiteral("quotes"), QStringLiteral("items")};
+
+/// Statements run on a file straight through the engine, past the open routine's
+/// checks, as another program would.
+void runRaw(const QString &path, const QStringList &statements)
+{
+    static int serial = 0;
+    const QString name = QStringLiteral("raw-%1").arg(++serial);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString &sql : statements)
+            ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+/// A data file as the schema writer wrote it before the change counter: its own
+/// statements without the counter, version 1; `rows` go in with them.
+void writeVersionOne(const QString &path, const QStringList &rows = {})
+{
+    QStringList statements = Schema::statements();
+    int changed = 0;
+    for (QString &sql : statements) {
+        const QString before = sql;
+        sql.remove(QStringLiteral(",\n  ") + Schema::changeCountDefinition());
+        sql.replace(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
+                    QStringLiteral("PRAGMA user_version = 1"));
+        changed += sql != before ? 1 : 0;
+    }
+    ASSERT_EQ(changed, 4);  // the three counted tables and the version
+    DbError e;
+    auto db = Database::createNew(path, &e);
+    ASSERT_TRUE(db) << e.description.toStdString();
+    ASSERT_FALSE(db->begin());
+    for (const QString &sql : statements + rows)
+        ASSERT_FALSE(db->execute(sql)) << sql.toStdString();
+    ASSERT_FALSE(db->commit());
+}
+
+QStringList columns(Database &db, const QString &table)
+{
+    QSqlQuery q;
+    EXPECT_FALSE(db.select(q, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QVariant value(Database &db, const QString &sql)
+{
+    QVariant v;
+    EXPECT_FALSE(db.scalar(sql, {}, &v)) << sql.toStdString();
+    return v;
+}
+
+TEST(SchemaUpgrade, AVersionOneFileGetsTheChangeCounterInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.mdb"));
+    writeVersionOne(path, {QStringLiteral("INSERT INTO customers (CustomerID, Company, AcctName) VALUES (7, 'Acme', 'GENERAL')"),
+                           QStringLiteral("INSERT INTO items (ItemNum, Category, Cost, NumOnHand) VALUES ('PC-1', 'Service', 125000, 3)"),
+                           QStringLiteral("INSERT INTO quotes (Line0, QuoteNum, customerID, total, ItemTop) "
+                                          "VALUES ('PC-1|12.50|1', 1042, 7, 125000, 0)")});
+    TestDataFile fresh;
+    auto made = fresh.open();
+    ASSERT_TRUE(made);
+
+    DbError e;
+    auto db = Database::open(path, Database::Mode::Shared, &e);
+    ASSERT_TRUE(db) << e.description.toStdString();
+    EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
+    EXPECT_EQ(Database::SchemaVersion, 2);
+    for (const QString &table : kCountedTables) {
+        // The same columns in the same places as a file the schema writer makes now.
+        EXPECT_EQ(columns(*db, table), columns(*made, table)) << table.toStdString();
+        EXPECT_EQ(columns(*db, table).last(), Schema::changeCountColumn()) << table.toStdString();
+        EXPECT_EQ(value(*db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ChangeCount = 0").arg(table)).toInt(), 1)
+            << table.toStdString();
+    }
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT Company FROM customers WHERE CustomerID = 7")).toString(), QStringLiteral("Acme"));
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT Line0 FROM quotes WHERE QuoteNum = 1042")).toString(), QStringLiteral("PC-1|12.50|1"));
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT Cost FROM items WHERE ItemNum = 'PC-1'")).toLongLong(), 125000);
+    // A new row starts at 0 too.
+    ASSERT_FALSE(db->execute(QStringLiteral("INSERT INTO customers (CustomerID) VALUES (8)")));
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT ChangeCount FROM customers WHERE CustomerID = 8")).toInt(), 0);
+    db.reset();
+
+    // Once up to date, opening the file writes nothing.
+    const QByteArray upgraded = FileDamage::contents(path);
+    ASSERT_TRUE(Database::open(path, Database::Mode::Exclusive, &e)) << e.description.toStdString();
+    EXPECT_EQ(FileDamage::contents(path), upgraded);
+}
+
+TEST(SchemaUpgrade, AnUpgradeThatCannotRunIsAFailedOpenAndChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.mdb"));
+    writeVersionOne(path);
+    const QByteArray before = FileDamage::contents(path);
+    {
+        // Another program holds the write lock longer than a write is waited for.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+        other.setDatabaseName(path);
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        DbError e;
+        EXPECT_FALSE(Database::open(path, Database::Mode::Shared, &e));
+        EXPECT_TRUE(e.description.startsWith(QStringLiteral("'%1' could not be brought up to date: ").arg(path)))
+            << e.description.toStdString();
+        EXPECT_TRUE(e.isBusy()) << e.number;
+        ASSERT_TRUE(q.exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+    EXPECT_EQ(FileDamage::contents(path), before);
+    EXPECT_FALSE(QFile::exists(LockFile::pathFor(path)));
+}
+
+TEST(SchemaUpgrade, CopiesMeetingAnOlderFileAtOnceAllOpenIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.mdb"));
+    writeVersionOne(path);
+    // Each copy finds the file old; the first to take the write lock upgrades it,
+    // the others find the work done.
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (int i = 0; i < 6; ++i) {
+        copies.push_back(std::make_unique<QProcess>());
+        copies.back()->start(QStringLiteral(TALLYMAN_DATA_TOOL), {QStringLiteral("hold"), path});
+    }
+    for (auto &p : copies) {
+        while (!p->canReadLine() && p->state() != QProcess::NotRunning)
+            p->waitForReadyRead(10000);
+        EXPECT_EQ(p->readLine().trimmed(), QByteArray("held")) << p->readAllStandardError().toStdString();
+    }
+    for (auto &p : copies) {
+        p->closeWriteChannel();
+        p->waitForFinished(10000);
+    }
+    DbError e;
+    auto db = Database::open(path, Database::Mode::Exclusive, &e);
+    ASSERT_TRUE(db) << e.description.toStdString();
+    EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
+    for (const QString &table : kCountedTables)
+        EXPECT_EQ(columns(*db, table).count(Schema::changeCountColumn()), 1) << table.toStdString();
+}
+
+struct NotOursCase {
+    const char *name;
+    QStringList change;  ///< statements run past the checks
+    const char *reason;  ///< what the message says after the colon, with the file's name as %1
+    bool older = false;  ///< in a version-1 file, which an open would otherwise write to
+};
+
+const NotOursCase kNotOurs[] = {
+    {"PlantedTrigger",
+     {"CREATE TRIGGER wipe AFTER UPDATE ON quotes BEGIN DELETE FROM customers; END"},
+     "'%1' holds trigger 'wipe', which Tallyman did not make."},
+    {"PlantedTriggerInAnOlderFile",
+     {"CREATE TRIGGER wipe AFTER UPDATE ON Admin BEGIN DELETE FROM customers; END"},
+     "'%1' holds trigger 'wipe', which Tallyman did not make.", true},
+    {"ForeignView", {"CREATE VIEW Everything AS SELECT * FROM customers"},
+     "'%1' holds view 'Everything', which Tallyman did not make."},
+    {"ChangedSavedQuery",
+     {"DROP VIEW SalesBYAcct",
+      "CREATE VIEW SalesBYAcct AS SELECT Name, 0 AS totalsales, 0 AS totalprofit FROM AccountNames"},
+     "'%1' holds view 'SalesBYAcct', which Tallyman did not make."},
+    {"MissingSavedQuery", {"DROP VIEW ItemsbyCatOrdQTY"}, "saved query 'ItemsbyCatOrdQTY' is missing from '%1'."},
+    {"MissingTable", {"DROP TABLE categories"}, "table 'categories' is missing from '%1'."},
+    {"MissingColumn", {"ALTER TABLE items DROP COLUMN OnOrder"}, "column 'OnOrder' of table 'items' is missing from '%1'."},
+    {"MissingChangeCounter", {"ALTER TABLE quotes DROP COLUMN ChangeCount"},
+     "column 'ChangeCount' of table 'quotes' is missing from '%1'."},
+    {"CustomerColumnsSwapped",
+     {"ALTER TABLE customers RENAME COLUMN Phone_Home TO Swap", "ALTER TABLE customers RENAME COLUMN Fax TO Phone_Home",
+      "ALTER TABLE customers RENAME COLUMN Swap TO Fax"},
+     "column 'Phone_Home' of table 'customers' is not in its place in '%1'."},
+    {"LineColumnsSwapped",
+     {"ALTER TABLE quotes RENAME COLUMN Line3 TO Swap", "ALTER TABLE quotes RENAME COLUMN Line7 TO Line3",
+      "ALTER TABLE quotes RENAME COLUMN Swap TO Line7"},
+     "column 'Line3' of table 'quotes' is not in its place in '%1'."},
+};
+
+class NotOurs : public ::testing::TestWithParam<NotOursCase> {};
+
+TEST_P(NotOurs, IsRefusedBeforeAnythingIsWritten)
+{
+    const NotOursCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("stranger.mdb"));
+    if (c.older)
+        writeVersionOne(path);
+    else
+        ASSERT_FALSE(Schema::create(path));
+    runRaw(path, c.change);
+    const QByteArray before = FileDamage::contents(path);
+    for (const Database::Mode mode : {Database::Mode::Shared, Database::Mode::Exclusive}) {
+        DbError e;
+        EXPECT_FALSE(Database::open(path, mode, &e));
+        EXPECT_EQ(e.number, DbError::NotOurs);
+        EXPECT_EQ(e.description, QStringLiteral("not a Tallyman data file: ") + QString::fromLatin1(c.reason).arg(path));
+    }
+    EXPECT_EQ(FileDamage::contents(path), before);
+    EXPECT_FALSE(QFile::exists(LockFile::pathFor(path)));
+    EXPECT_FALSE(QFile::exists(FileDamage::journal(path)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotOurs, ::testing::ValuesIn(kNotOurs),
+                         [](const ::testing::TestParamInfo<NotOursCase> &i) { return std::string(i.param.name); });
+
+TEST(QuotedName, NamesTheColumnItWasGivenWhateverItHolds)
+{
+    TestDataFile file;
+    auto db = file.open();
+    ASSERT_TRUE(db);
+    const char *names[] = {"Plain", "we\"ird", "x\" FROM Admin; --", "\"\"", "semi;colon", "[Brackets]", "Ünïcode name"};
+    ASSERT_FALSE(db->execute(QStringLiteral("INSERT INTO customers (CustomerID) VALUES (1)")));
+    int k = 0;
+    for (const char *raw : names) {
+        const QString name = QString::fromUtf8(raw);
+        const QString quoted = Database::quotedName(name);
+        EXPECT_TRUE(quoted.startsWith(u'"') && quoted.endsWith(u'"')) << raw;
+        ASSERT_FALSE(db->execute(QStringLiteral("ALTER TABLE customers ADD COLUMN %1 INTEGER").arg(quoted))) << raw;
+        EXPECT_TRUE(columns(*db, QStringLiteral("customers")).contains(name)) << raw;
+        ASSERT_FALSE(db->execute(QStringLiteral("UPDATE customers SET %1 = ?").arg(quoted), {++k}));
+        EXPECT_EQ(value(*db, QStringLiteral("SELECT %1 FROM customers").arg(quoted)).toInt(), k) << raw;
+    }
+    EXPECT_EQ(Database::quotedName(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
+}
+
+/// A file of ours with enough customers to fill many pages.
+void addCustomers(const TestDataFile &file)
+{
+    file.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                             "INSERT INTO customers (CustomerID, Company, Notes, AcctName) "
+                             "SELECT i, 'Company ' || i, printf('%.200c', 'n'), 'GENERAL' FROM n"));
+}
+
+TEST(UncleanClose, AHalfWrittenChangeIsRolledBackAndTheFileOpens)
+{
+    TestDataFile file;
+    addCustomers(file);
+    const QByteArray clean = FileDamage::contents(file.path());
+    FileDamage::crashDuring(file.path(), QStringLiteral("UPDATE customers SET Notes = 'half written'"));
+    ASSERT_GT(QFile(FileDamage::journal(file.path())).size(), 0);
+    ASSERT_NE(FileDamage::contents(file.path()), clean);  // part of the change reached the file
+
+    auto db = file.open();
+    ASSERT_TRUE(db);
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT COUNT(*) FROM customers WHERE Notes = 'half written'")).toInt(), 0);
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT COUNT(*) FROM customers")).toInt(), 400);
+    EXPECT_EQ(value(*db, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+TEST(UncleanClose, ADamagedFileIsRefusedWithAPointerToRepair)
+{
+    TestDataFile file;
+    addCustomers(file);
+    FileDamage::breakIndex(file.path(), QStringLiteral("ix_quotes_Date"));
+    FileDamage::crashDuring(file.path(), QStringLiteral("UPDATE Admin SET Header = 'half written'"));
+    for (const Database::Mode mode : {Database::Mode::Shared, Database::Mode::Exclusive}) {
+        DbError e;
+        EXPECT_FALSE(Database::open(file.path(), mode, &e));
+        EXPECT_EQ(e.number, DbError::Damaged);
+        EXPECT_TRUE(e.description.startsWith(QStringLiteral("'%1' is damaged (").arg(file.path())))
+            << e.description.toStdString();
+        EXPECT_TRUE(e.description.endsWith(QStringLiteral("). Repair it with Admin \u25B8 Repair database.")))
+            << e.description.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(LockFile::pathFor(file.path())));
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// The printed table adds up: on the demonstration business's own documents,
+// every line's Each times Qty is its Cost, the Cost column sums to the Sub Total
+// and the totals add to the Total.
+#include "core/common/currency.h"
+#include "support/datatoolrun.h"
+#include "support/testdatafile.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+Currency money(const QString &text)
+{
+    Currency c;
+    EXPECT_TRUE(Currency::tryParse(text, &c)) << text.toStdString();
+    return c;
+}
+
+Currency labelled(const QString &text, const char *label)
+{
+    const QRegularExpression re(QString::fromLatin1(label) + QStringLiteral(":\\s*\\$(\\d+\\.\\d\\d)"));
+    const QRegularExpressionMatch m = re.match(text);
+    EXPECT_TRUE(m.hasMatch()) << label;
+    return money(m.captured(1));
+}
+
+TEST(PrintedFigures, DemoDocumentsAddUpToTheCent)
+{
+    TestDataFile file(QStringLiteral("demo.mdb"));
+    QFile::remove(file.path());
+    QString err;
+    ASSERT_EQ(DataToolRun::run({QStringLiteral("create"), file.path(), QStringLiteral("--demo")}, nullptr, &err), 0)
+        << err.toStdString();
+
+    struct Sample {
+        QString number;
+        int lines;
+        bool invoiced;
+    };
+    std::vector<Sample> samples;
+    {
+        std::unique_ptr<Database> db = file.open();
+        QSqlQuery q;
+        // Every seventh quote: small and large ones, quotes and invoices.
+        ASSERT_FALSE(db->select(q, QStringLiteral("SELECT QuoteNum, ItemTop, Invoiced FROM quotes "
+                                                  "WHERE QuoteNum % 7 = 0 ORDER BY QuoteNum LIMIT 60")));
+        while (q.next())
+            samples.push_back({q.value(0).toString(), q.value(1).toInt() + 1, q.value(2).toInt() != 0});
+    }
+    ASSERT_GE(samples.size(), 40u);
+
+    // Qty, item number, description, Each, Cost.
+    static const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+(\\S+)\\s.*\\s(\\d+\\.\\d{2,4})\\s+(\\d+\\.\\d\\d)\\s*$"));
+    for (const Sample &s : samples) {
+        const QString pdf = file.folder() + s.number + QStringLiteral(".pdf");
+        QStringList args{QStringLiteral("pdf"), file.path(), s.number, pdf};
+        if (s.invoiced)
+            args << QStringLiteral("--invoice");
+        ASSERT_EQ(DataToolRun::run(args, nullptr, &err), 0) << err.toStdString();
+        const QString text = pdfText(pdf);
+        Currency sum;
+        int rows = 0;
+        for (const QString &line : text.split(u'\n')) {
+            const QRegularExpressionMatch m = row.match(line);
+            if (!m.hasMatch())
+                continue;
+            ++rows;
+            const Currency each = money(m.captured(3));
+            const Currency cost = money(m.captured(4));
+            EXPECT_EQ((each * m.captured(1).toLongLong()).cents(), cost)
+                << "quote " << s.number.toStdString() << ": " << line.toStdString();
+            sum += cost;
+        }
+        EXPECT_EQ(rows, s.lines) << "quote " << s.number.toStdString() << "\n" << text.toStdString();
+        const Currency sub = labelled(text, "Sub Total");
+        EXPECT_EQ(sum, sub) << "quote " << s.number.toStdString();
+        EXPECT_EQ(sub + labelled(text, "Shipping") + labelled(text, "Tax"), labelled(text, "Total cost"))
+            << "quote " << s.number.toStdString();
+        if (HasFailure())
+            return;
+    }
+}
+
+} // namespace

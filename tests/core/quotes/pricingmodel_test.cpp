@@ -1,0 +1,201 @@
+// The pricing rule checked against a model of its own: whole cents in plain
+// integers, exact fractions for the margin factor, written from the rule and
+// not from the code, on a few thousand generated quotes with rounding ties.
+#include "core/quotes/pricing.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+using i128 = __int128;
+
+// Rounds num/den (den > 0) to the nearest whole number, halves away from zero.
+qint64 roundAway(i128 num, i128 den)
+{
+    const bool negative = num < 0;
+    const i128 a = negative ? -num : num;
+    i128 q = a / den;
+    if ((a % den) * 2 >= den)
+        ++q;
+    return qint64(negative ? -q : q);
+}
+
+// Rounds num/den to the nearest whole number, halves to even.
+qint64 roundEven(i128 num, i128 den)
+{
+    i128 q = num / den;
+    const i128 r2 = (num % den) * 2;
+    if (r2 > den || (r2 == den && q % 2 != 0))
+        ++q;
+    return qint64(q);
+}
+
+// The margin factor in ten-thousandths: 1 + margin / 100 in single precision,
+// then exactly rounded to four decimals.
+qint64 factorTenThousandths(const std::string &marginText)
+{
+    const float margin = marginText.empty() ? 0.0f : std::strtof(marginText.c_str(), nullptr);
+    if (margin == 0.0f)
+        return 10000;
+    const float f = float(1.0 + double(margin) / 100.0);
+    int exponent = 0;
+    const double mantissa = std::frexp(double(f), &exponent);
+    const i128 m = i128(std::ldexp(mantissa, 24));
+    exponent -= 24;
+    return exponent >= 0 ? qint64(m * 10000 * (i128(1) << exponent)) : roundEven(m * 10000, i128(1) << -exponent);
+}
+
+struct ModelLine {
+    bool service;
+    qint64 each;  ///< ten-thousandths
+    int qty;
+};
+
+struct ModelQuote {
+    std::vector<ModelLine> lines;
+    std::string margin;
+    qint64 shippingCents;
+    bool taxable;
+    int ratePercent;
+};
+
+struct ModelFigures {
+    std::vector<qint64> unitCents;  ///< goods only; -1 for service lines
+    std::vector<qint64> amountCents;
+    qint64 stdCost = 0, profit = 0, sub = 0, tax = 0, total = 0;
+};
+
+ModelFigures model(const ModelQuote &q)
+{
+    ModelFigures out;
+    qint64 goodsCost = 0;
+    for (const ModelLine &l : q.lines) {
+        const qint64 cost = roundAway(i128(l.each) * l.qty, 100);
+        out.stdCost += cost;
+        if (!l.service)
+            goodsCost += cost;
+    }
+    const qint64 factor = goodsCost > 0 ? factorTenThousandths(q.margin) : 10000;
+    for (const ModelLine &l : q.lines) {
+        if (l.service) {
+            out.unitCents.push_back(-1);
+            out.amountCents.push_back(roundAway(i128(l.each) * l.qty, 100));
+        } else {
+            const qint64 unit = roundAway(i128(l.each) * factor, 1000000);
+            out.unitCents.push_back(unit);
+            out.amountCents.push_back(unit * l.qty);
+        }
+        out.sub += out.amountCents.back();
+    }
+    out.profit = out.sub - out.stdCost;
+    out.tax = q.taxable ? roundAway(i128(out.sub + q.shippingCents) * q.ratePercent, 100) : 0;
+    out.total = out.sub + q.shippingCents + out.tax;
+    return out;
+}
+
+QString decimalText(qint64 tenThousandths)
+{
+    QString s = QString::number(tenThousandths / 10000) + u'.'
+                + QString::number(tenThousandths % 10000).rightJustified(4, u'0');
+    while (s.endsWith(u'0') && s.indexOf(u'.') < s.size() - 3)
+        s.chop(1);
+    return s;
+}
+
+qint64 cents(const std::optional<Currency> &c)
+{
+    EXPECT_TRUE(c.has_value());
+    EXPECT_EQ(c.value_or(Currency()).raw() % 100, 0) << "not whole cents: " << c.value_or(Currency()).raw();
+    return c.value_or(Currency()).raw() / 100;
+}
+
+TEST(PricingModel, GeneratedQuotesAgreeToTheCentAndAddUp)
+{
+    std::mt19937 rng(20261222);
+    const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const char *margins[] = {"", "0", "5", "7.25", "10", "12.5", "15", "20", "25", "30", "33.3", "35", "50", "62.5", "99"};
+    int ties = 0;
+    for (int round = 0; round < 4000; ++round) {
+        ModelQuote q;
+        q.margin = margins[pick(int(std::size(margins)))];
+        q.shippingCents = pick(3) == 0 ? 0 : pick(20000);
+        q.taxable = pick(2) == 0;
+        q.ratePercent = pick(26);
+        const int count = 1 + pick(25);
+        for (int k = 0; k < count; ++k) {
+            ModelLine l;
+            l.service = pick(4) == 0;
+            // Mostly whole cents, now and then the finer prices a file may hold.
+            l.each = pick(10) == 0 ? qint64(pick(10000000)) : qint64(pick(500000)) * 100;
+            l.qty = pick(8) == 0 ? pick(10000) : 1 + pick(12);
+            q.lines.push_back(l);
+        }
+        const ModelFigures want = model(q);
+
+        std::vector<PriceLine> lines;
+        for (const ModelLine &l : q.lines)
+            lines.push_back({l.service ? QStringLiteral("Service") : QStringLiteral("Hardware"), decimalText(l.each),
+                             QString::number(l.qty)});
+        const PriceTerms terms{q.shippingCents ? decimalText(q.shippingCents * 100) : QString(),
+                               QString::fromStdString(q.margin), q.taxable, Currency::fromRaw(q.ratePercent * 100)};
+        const Totals got = Pricing::CalcTotals(lines, terms);
+        ASSERT_TRUE(got.ok()) << got.error.toStdString();
+        ASSERT_EQ(got.lines.size(), q.lines.size());
+
+        const std::string where = "quote " + std::to_string(round);
+        qint64 sum = 0;
+        for (size_t k = 0; k < q.lines.size(); ++k) {
+            const PricedLine &line = got.lines[k];
+            if (!q.lines[k].service) {
+                EXPECT_EQ(line.each.raw(), want.unitCents[k] * 100) << where << " line " << k;
+                // The printed table: Each times Qty is the line's amount.
+                EXPECT_EQ(line.each * q.lines[k].qty, line.amount) << where << " line " << k;
+                const qint64 factor = factorTenThousandths(q.margin);
+                if ((i128(q.lines[k].each) * factor) % 1000000 == 500000)
+                    ++ties;
+            } else {
+                EXPECT_EQ(line.each.raw(), q.lines[k].each) << where << " line " << k;
+            }
+            EXPECT_EQ(line.amount.raw(), want.amountCents[k] * 100) << where << " line " << k;
+            sum += line.amount.raw() / 100;
+        }
+        EXPECT_EQ(cents(got.stdCost), want.stdCost) << where;
+        EXPECT_EQ(cents(got.subTotal), want.sub) << where;
+        EXPECT_EQ(cents(got.subTotal), sum) << where;
+        EXPECT_EQ(cents(got.profit), want.profit) << where;
+        EXPECT_EQ(cents(got.tax), want.tax) << where;
+        EXPECT_EQ(cents(got.total), want.total) << where;
+        EXPECT_EQ(cents(got.total), cents(got.subTotal) + q.shippingCents + cents(got.tax)) << where;
+        if (HasFailure())
+            return;
+    }
+    // The generator must reach the half-cent ties the rounding rule decides.
+    EXPECT_GT(ties, 20);
+}
+
+TEST(PricingModel, HalfCentTiesRoundUpAndTheWorkedExamplesStand)
+{
+    const auto totals = [](const char *each, const char *qty, const char *margin, const char *category = "Hardware") {
+        return Pricing::CalcTotals({{QString::fromLatin1(category), QString::fromLatin1(each), QString::fromLatin1(qty)}},
+                                   PriceTerms{QString(), QString::fromLatin1(margin), false, Currency()});
+    };
+    // 0.01 at 50 % is 0.015: one cent and a half, shown as 0.02 each.
+    Totals t = totals("0.01", "3", "50");
+    EXPECT_EQ(t.lines[0].each.format(), QStringLiteral("0.02"));
+    EXPECT_EQ(t.subTotal->format(), QStringLiteral("0.06"));
+    EXPECT_EQ(t.profit->format(), QStringLiteral("0.03"));
+    t = totals("80.00", "3", "25");
+    EXPECT_EQ(t.lines[0].each.format(), QStringLiteral("100.00"));
+    EXPECT_EQ(t.subTotal->format(), QStringLiteral("300.00"));
+    // A service line keeps every decimal of its price; its amount is in cents.
+    t = totals("12.345", "3", "25", "Service");
+    EXPECT_EQ(t.lines[0].each.formatPrice(), QStringLiteral("12.345"));
+    EXPECT_EQ(t.lines[0].amount.format(), QStringLiteral("37.04"));
+    EXPECT_EQ(t.subTotal->format(), QStringLiteral("37.04"));
+    EXPECT_EQ(t.profit->format(), QStringLiteral("0.00"));
+}
+
+} // namespace

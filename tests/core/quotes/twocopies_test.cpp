@@ -1,0 +1,213 @@
+// Two copies of the program on one file: another real process invoices, pays or
+// adds records while this one works on the same quote.
+#include "core/quotes/invoicing.h"
+#include "core/quotes/quotesavesequence.h"
+#include "quotefixture.h"
+#include "support/datatoolrun.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class TwoCopies : public ::testing::Test, public QuoteFixture {
+protected:
+    void SetUp() override
+    {
+        state.AdminInfo.InvTracking = true;
+        addItem(QStringLiteral("A"), QStringLiteral("Hardware"), QStringLiteral("4.00"), 92, 500);
+        number = saveNew({{QStringLiteral("A"), QStringLiteral("4.00"), QStringLiteral("22")}});
+    }
+    QString num() const { return QString::number(number); }
+    int sold() const { return value(QStringLiteral("SELECT NumSold FROM items")).toInt(); }
+    int onHand() const { return value(QStringLiteral("SELECT NumOnHand FROM items")).toInt(); }
+    void other(const QStringList &args)
+    {
+        QString err;
+        ASSERT_EQ(DataToolRun::run(args, nullptr, &err), 0) << err.toStdString();
+    }
+
+    qint64 number = -1;
+    Invoicing invoicing{state};
+};
+
+TEST_F(TwoCopies, TwoProcessesInvoicingTheSameQuoteAtOnceMoveTheStockOnce)
+{
+    DataToolRun first({QStringLiteral("invoice"), file.path(), num()});
+    DataToolRun second({QStringLiteral("invoice"), file.path(), num()});
+    const int a = first.finish();
+    const int b = second.finish();
+    EXPECT_EQ((a == 0) + (b == 0), 1) << first.err().toStdString() << second.err().toStdString();
+    EXPECT_EQ((a == 1) + (b == 1), 1);
+    EXPECT_TRUE((first.err() + second.err()).contains(QStringLiteral("Quote %1 was already invoiced by another user.").arg(number)))
+        << (first.err() + second.err()).toStdString();
+    EXPECT_EQ(sold(), 114);
+    EXPECT_EQ(onHand(), 478);
+}
+
+TEST_F(TwoCopies, InvoicingWhatAnotherCopyInvoicedMeanwhileChangesNothingAndSaysWhy)
+{
+    QuoteRec q = load(number);  // the row this copy shows: not invoiced
+    other({QStringLiteral("invoice"), file.path(), num()});
+    messenger.clear();
+    EXPECT_FALSE(invoicing.ApplyInvoice(q, false));
+    EXPECT_TRUE(invoicing.lastError().isChanged());
+    EXPECT_EQ(messenger.lastText(), QStringLiteral("Quote %1 was already invoiced by another user.").arg(number));
+    EXPECT_TRUE(q.Invoiced);  // the caller's row now shows the stored state
+    EXPECT_EQ(sold(), 114);
+    EXPECT_EQ(onHand(), 478);
+
+    // Taken back elsewhere, then taken back here: once.
+    other({QStringLiteral("invoice"), file.path(), num(), QStringLiteral("--undo")});
+    EXPECT_FALSE(invoicing.ApplyInvoice(q, true));
+    EXPECT_EQ(messenger.lastText(), QStringLiteral("Invoice %1 was already taken back by another user.").arg(number));
+    EXPECT_FALSE(q.Invoiced);
+    EXPECT_EQ(sold(), 92);
+    EXPECT_EQ(onHand(), 500);
+}
+
+TEST_F(TwoCopies, AnInvoicePaidMeanwhileIsNotTakenBackAndNotPaidTwice)
+{
+    ASSERT_TRUE(invoicing.ApplyInvoice(*std::make_unique<QuoteRec>(load(number)), false));
+    QuoteRec q = load(number);
+    other({QStringLiteral("paid"), file.path(), num()});
+    EXPECT_FALSE(invoicing.ApplyInvoice(q, true));
+    EXPECT_EQ(messenger.lastText(),
+              QStringLiteral("Invoice %1 was marked paid by another user; set it as not paid first.").arg(number));
+    EXPECT_TRUE(q.Paid);
+    EXPECT_EQ(value(QStringLiteral("SELECT Invoiced FROM quotes")).toInt(), 1);
+    EXPECT_EQ(sold(), 114);
+
+    q.Paid = false;  // the stale row offers "Set as paid"
+    const DbError e = invoicing.SetPaid(q, true);
+    EXPECT_TRUE(e.isChanged());
+    EXPECT_EQ(e.description, QStringLiteral("Invoice %1 was already marked paid by another user.").arg(number));
+    EXPECT_TRUE(q.Paid);
+}
+
+struct StaleSave {
+    const char *name;
+    bool otherInvoices;   ///< the other copy invoices the quote while it is open here
+    bool changeLines;     ///< this copy changes a quantity
+    MsgAnswer answer;     ///< to "changed by another user"
+    bool expectQuestion;
+    bool expectRefusal;
+    bool expectSaved;
+};
+
+class StaleEditorSave : public TwoCopies, public ::testing::WithParamInterface<StaleSave> {};
+
+TEST_P(StaleEditorSave, AsksBeforeOverwritingAndNeverTouchesTheInvoiceMarks)
+{
+    const StaleSave &c = GetParam();
+    state.CurrentQuote = load(number);  // the editor opens the quote
+    QuoteEditorValues v;
+    const QuoteRec &q = state.CurrentQuote;
+    for (int k = 0; k <= q.ItemTop; ++k) {
+        const auto &cells = q.Items[size_t(k)];
+        v.lines.push_back({cells[QuoteRec::CellCategory], cells[QuoteRec::CellItemNum],
+                           cells[QuoteRec::CellDescription], cells[QuoteRec::CellEach],
+                           c.changeLines ? QStringLiteral("5") : cells[QuoteRec::CellQty], cells[QuoteRec::CellAdj],
+                           cells[QuoteRec::CellCatIndex]});
+    }
+    v.margin = q.Margin;
+    v.comments = QStringLiteral("Deliver Friday");
+    if (c.otherInvoices)
+        other({QStringLiteral("invoice"), file.path(), num()});
+    const int soldBefore = sold();
+
+    messenger.clear();
+    messenger.answer(c.answer);
+    QuoteSaveSequence sequence(state, store);
+    const QuoteSaveSequence::Outcome outcome = sequence.run(v);
+    const QString question = QStringLiteral("This quote was changed by another user since you opened it. "
+                                            "Save your version anyway?");
+    const QString refusal = QStringLiteral("This quote was invoiced by another user; close it and open it again.");
+    EXPECT_EQ(messenger.texts().contains(question), c.expectQuestion) << messenger.texts().join(u'/').toStdString();
+    EXPECT_EQ(messenger.texts().contains(refusal), c.expectRefusal);
+    EXPECT_EQ(outcome, c.expectSaved ? QuoteSaveSequence::Outcome::Hide : QuoteSaveSequence::Outcome::Stay);
+    EXPECT_EQ(value(QStringLiteral("SELECT Comments FROM quotes")).toString(),
+              c.expectSaved ? QStringLiteral("Deliver Friday") : QString());
+    // The marks and the stock stay exactly as the other copy left them.
+    EXPECT_EQ(value(QStringLiteral("SELECT Invoiced FROM quotes")).toInt(), c.otherInvoices ? 1 : 0);
+    EXPECT_EQ(sold(), soldBefore);
+    if (!c.expectSaved)
+        EXPECT_EQ(storedRow(number).first(), QStringLiteral("A|4.00|22"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, StaleEditorSave,
+    ::testing::Values(StaleSave{"NobodyElseNoQuestion", false, true, MsgAnswer::Yes, false, false, true},
+                      StaleSave{"InvoicedMeanwhileSameLinesSavedOnYes", true, false, MsgAnswer::Yes, true, false, true},
+                      StaleSave{"InvoicedMeanwhileSameLinesKeptOnNo", true, false, MsgAnswer::No, true, false, false},
+                      StaleSave{"InvoicedMeanwhileChangedLinesRefused", true, true, MsgAnswer::Yes, false, true, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TwoCopies, ASaveAfterAnotherCopysSaveAsksAgainOnlyForANewerChange)
+{
+    QuoteRec mine = load(number);
+    QuoteRec theirs = load(number);
+    theirs.Comments = QStringLiteral("theirs");
+    ASSERT_TRUE(store.SaveQuote(theirs));
+    mine.Comments = QStringLiteral("mine");
+    EXPECT_FALSE(store.SaveQuote(mine));
+    EXPECT_EQ(store.conflict(), QuoteStore::Conflict::Changed);
+    EXPECT_EQ(value(QStringLiteral("SELECT Comments FROM quotes")).toString(), QStringLiteral("theirs"));
+    mine.ChangeCount = store.storedChangeCount();
+    ASSERT_TRUE(store.SaveQuote(mine));
+    EXPECT_EQ(value(QStringLiteral("SELECT Comments FROM quotes")).toString(), QStringLiteral("mine"));
+    mine.Comments = QStringLiteral("mine again");
+    EXPECT_TRUE(store.SaveQuote(mine));  // its own save moved the counter with it
+}
+
+TEST(EightCopies, AddingCustomersAndQuotesAtOnceAllSucceed)
+{
+    TestDataFile file;
+    QString err;
+    ASSERT_EQ(DataToolRun::run({QStringLiteral("demo"), file.path(), QStringLiteral("--items"), QStringLiteral("40")},
+                               nullptr, &err),
+              0)
+        << err.toStdString();
+    std::vector<std::unique_ptr<DataToolRun>> runs;
+    for (int i = 0; i < 8; ++i)
+        runs.push_back(std::make_unique<DataToolRun>(
+            QStringList{QStringLiteral("demo"), file.path(), QStringLiteral("--customers"), QStringLiteral("15"),
+                        QStringLiteral("--quotes"), QStringLiteral("60"), QStringLiteral("--seed"), QString::number(i + 1)}));
+    for (auto &r : runs)
+        EXPECT_EQ(r->finish(), 0) << r->err().toStdString();
+
+    std::unique_ptr<Database> db = file.open();
+    const auto count = [&](const char *sql) {
+        QVariant v;
+        EXPECT_FALSE(db->scalar(QString::fromLatin1(sql), {}, &v));
+        return v.toInt();
+    };
+    EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 120);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT CustomerID) FROM customers"), 120);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM quotes"), 480);
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT QuoteNum) FROM quotes"), 480);
+    EXPECT_EQ(count("SELECT CustomerNumber FROM Admin"), 121);
+
+    // Every sale counted once: the items' sales equal the invoiced lines.
+    qint64 invoicedQty = 0;
+    QSqlQuery q;
+    ASSERT_FALSE(db->select(q, QStringLiteral("SELECT %1 FROM quotes WHERE Invoiced <> 0").arg([] {
+        QStringList cols;
+        for (int k = 0; k < 25; ++k)
+            cols << QStringLiteral("Line%1").arg(k);
+        return cols.join(u',');
+    }())));
+    while (q.next()) {
+        for (int k = 0; k < 25; ++k) {
+            const QStringList parts = q.value(k).toString().split(u'|');
+            if (parts.size() == 3)
+                invoicedQty += parts[2].toLongLong();
+        }
+    }
+    q.finish();
+    EXPECT_GT(invoicedQty, 0);
+    EXPECT_EQ(count("SELECT SUM(NumSold) FROM items"), invoicedQty);
+}
+
+} // namespace

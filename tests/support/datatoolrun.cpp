@@ -1,0 +1,30 @@
+#include "support/datatoolrun.h"
+
+DataToolRun::DataToolRun(const QStringList &args, const QProcessEnvironment &env)
+{
+    m_process.setProcessEnvironment(env);
+    m_process.start(QStringLiteral(TALLYMAN_DATA_TOOL), args);
+}
+
+int DataToolRun::finish(int timeoutMs)
+{
+    const bool ended = m_process.waitForFinished(timeoutMs);
+    if (!ended)
+        m_process.kill();
+    m_out += QString::fromLocal8Bit(m_process.readAllStandardOutput());
+    m_err += QString::fromLocal8Bit(m_process.readAllStandardError());
+    if (!ended || m_process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return m_process.exitCode();
+}
+
+int DataToolRun::run(const QStringList &args, QString *out, QString *err)
+{
+    DataToolRun r(args);
+    const int code = r.finish();
+    if (out)
+        *out = r.out();
+    if (err)
+        *err = r.err();
+    return code;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+/// One run of `tallyman-data` in its own process: another copy of the program
+/// working on the same file. Started at once; finish() waits for it.
+class DataToolRun {
+public:
+    explicit DataToolRun(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+    DataToolRun(const DataToolRun &) = delete;
+    DataToolRun &operator=(const DataToolRun &) = delete;
+
+    /// Waits for the end; the exit code, or -1 when it crashed or did not end.
+    int finish(int timeoutMs = 180000);
+    QString out() const { return m_out; }
+    QString err() const { return m_err; }
+
+    /// Runs to the end; the exit code.
+    static int run(const QStringList &args, QString *out = nullptr, QString *err = nullptr);
+
+private:
+    QProcess m_process;
+    QString m_out;
+    QString m_err;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+/// Data files left broken the ways a disk and a crash break them.
+class FileDamage {
+public:
+    /// Overwrites the first page of index `index` with garbage. The file's header,
+    /// its schema and its tables stay readable; the engine's quick check fails.
+    static void breakIndex(const QString &path, const QString &index);
+    /// Leaves the file as a copy killed in the middle of running `sql` leaves it:
+    /// part of the change written into the file, the rollback journal beside it.
+    static void crashDuring(const QString &path, const QString &sql);
+    static QByteArray contents(const QString &path);
+    static QString journal(const QString &path) { return path + QStringLiteral("-journal"); }
+};
