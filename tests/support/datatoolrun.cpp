@@ -8,7 +8,9 @@ DataToolRun::DataToolRun(const QStringList &args, const QProcessEnvironment &env
 
 int DataToolRun::finish(int timeoutMs)
 {
-    const bool ended = m_process.waitForFinished(timeoutMs);
+    // It may have ended already, seen by waitForFinished().
+    const bool ended = m_process.error() != QProcess::FailedToStart
+                       && (m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs));
     if (!ended)
         m_process.kill();
     m_out += QString::fromLocal8Bit(m_process.readAllStandardOutput());
@@ -16,6 +18,12 @@ int DataToolRun::finish(int timeoutMs)
     if (!ended || m_process.exitStatus() != QProcess::NormalExit)
         return -1;
     return m_process.exitCode();
+}
+
+void DataToolRun::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished(30000);
 }
 
 int DataToolRun::run(const QStringList &args, QString *out, QString *err)

@@ -14,6 +14,10 @@ public:
 
     /// Waits for the end; the exit code, or -1 when it crashed or did not end.
     int finish(int timeoutMs = 180000);
+    /// Waits at most `ms` for the end; true when it has ended.
+    bool waitForFinished(int ms) { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms); }
+    /// Ends it at once with SIGKILL, as a power cut or a crash would, and reaps it.
+    void kill();
     QString out() const { return m_out; }
     QString err() const { return m_err; }
 

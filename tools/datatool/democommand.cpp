@@ -5,6 +5,7 @@
 #include "datatool/demomessenger.h"
 #include "datatool/demoquotes.h"
 
+#include <QFile>
 #include <cstdio>
 
 TALLYMAN_COMMAND(DemoCommand)
@@ -14,9 +15,14 @@ int DemoCommand::run(const QStringList &args)
     QString file;
     int customers = 0, items = 0, quotes = 0;
     quint32 seed = 1;
+    QFile log;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
-        if (a.startsWith(QLatin1String("--"))) {
+        if (a == QLatin1String("--log") && i + 1 < args.size()) {
+            log.setFileName(args[++i]);
+            if (!log.open(QIODevice::Append))
+                return fail(QStringLiteral("demo: cannot write %1").arg(log.fileName()));
+        } else if (a.startsWith(QLatin1String("--"))) {
             bool ok = false;
             const qint64 n = i + 1 < args.size() ? args[i + 1].toLongLong(&ok) : 0;
             if (!ok || n < 0 || n > 10000000)
@@ -66,7 +72,12 @@ int DemoCommand::run(const QStringList &args)
 
     DemoQuotes::Counts counts;
     if (quotes > 0) {
-        if ((e = DemoQuotes::addTo(state, quotes, seed, &counts))) {
+        // One line per committed batch, handed to the system before the next batch starts.
+        const auto logCommit = [&log](const QStringList &entries) {
+            if (log.isOpen() && log.write("commit " + entries.join(u' ').toUtf8() + '\n') > 0)
+                log.flush();
+        };
+        if ((e = DemoQuotes::addTo(state, quotes, seed, &counts, logCommit))) {
             const QString shown = messenger.shown.isEmpty() ? QString() : QStringLiteral(" (") + messenger.shown.last() + u')';
             return fail(QStringLiteral("quotes: %1%2; %3 quotes were added").arg(e.description, shown).arg(counts.quotes));
         }

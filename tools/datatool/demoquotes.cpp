@@ -29,15 +29,16 @@ const char *const kComments[] = {"Prices valid for 30 days.", "Installation on s
 
 DemoQuotes::DemoQuotes(AppState &state, quint32 seed) : m_state(state), m_rng(seed) {}
 
-DbError DemoQuotes::addTo(AppState &state, int count, quint32 seed, Counts *done)
+DbError DemoQuotes::addTo(AppState &state, int count, quint32 seed, Counts *done, const CommitLog &log)
 {
     const SharedLists::Outcome lists = SharedLists::load(state.db(), state);
     if (lists.kind == SharedLists::Outcome::Failed)
         return lists.error;
-    return DemoQuotes(state, seed).add(count, state.clock.now(), done);
+    return DemoQuotes(state, seed).add(count, state.clock.now(), done, log);
 }
 
-DbError DemoQuotes::addBatch(const std::vector<qint64> &offsets, const QDateTime &end, Counts &counts)
+DbError DemoQuotes::addBatch(const std::vector<qint64> &offsets, const QDateTime &end, Counts &counts,
+                             QStringList &entries)
 {
     QuoteStore store(m_state);
     Invoicing invoicing(m_state);
@@ -62,6 +63,8 @@ DbError DemoQuotes::addBatch(const std::vector<qint64> &offsets, const QDateTime
                 ++counts.paid;
             }
         }
+        const QChar status = quote.Paid ? u'P' : quote.Invoiced ? u'I' : u'Q';
+        entries << QStringLiteral("%1:%2:%3").arg(quote.QuoteNum, QString(status), quote.Total.format());
     }
     return {};
 }
@@ -151,7 +154,7 @@ QuoteRec DemoQuotes::makeQuote(const Customer &customer)
     return q;
 }
 
-DbError DemoQuotes::add(int count, const QDateTime &end, Counts *done)
+DbError DemoQuotes::add(int count, const QDateTime &end, Counts *done, const CommitLog &log)
 {
     Counts local;
     Counts &counts = done ? *done : local;
@@ -173,15 +176,19 @@ DbError DemoQuotes::add(int count, const QDateTime &end, Counts *done)
         // A retried batch makes the very same quotes again.
         const QRandomGenerator start = m_rng;
         Counts added;
+        QStringList entries;
         const DbError e = Transaction::run(m_state.db(), [&]() -> DbError {
             m_rng = start;
             added = {};
-            return addBatch(batch, end, added);
+            entries.clear();
+            return addBatch(batch, end, added, entries);
         }, DemoBusiness::BusyAttempts);
         if (e) {
             m_state.clock.clearFixed();
             return e;
         }
+        if (log)
+            log(entries);
         counts.quotes += added.quotes;
         counts.invoices += added.invoices;
         counts.paid += added.paid;

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 struct AppState;
@@ -22,6 +24,10 @@ public:
         int paid = 0;
     };
 
+    /// Told after each committed batch: one "number:status:total" entry per quote,
+    /// status Q (quote), I (invoiced) or P (paid), total as stored.
+    using CommitLog = std::function<void(const QStringList &entries)>;
+
     /// Quotes in a new demo file.
     static constexpr int NewFileQuotes = 600;
     /// Quotes per transaction: few enough that other copies wait only briefly.
@@ -32,10 +38,10 @@ public:
 
     /// Loads the file's tax rate, tracking switch and categories into `state`, then
     /// adds `count` quotes dated over the two years up to now.
-    static DbError addTo(AppState &state, int count, quint32 seed, Counts *done = nullptr);
+    static DbError addTo(AppState &state, int count, quint32 seed, Counts *done = nullptr, const CommitLog &log = {});
 
     /// Adds `count` quotes dated over the two years before `end`, oldest first.
-    DbError add(int count, const QDateTime &end, Counts *done = nullptr);
+    DbError add(int count, const QDateTime &end, Counts *done = nullptr, const CommitLog &log = {});
 
 private:
     struct Customer {
@@ -54,7 +60,7 @@ private:
     QuoteRec makeQuote(const Customer &customer);
     int pick(int count) { return int(m_rng.bounded(quint32(count))); }
     /// Writes the quotes dated `offsets` seconds before `end` (one batch).
-    DbError addBatch(const std::vector<qint64> &offsets, const QDateTime &end, Counts &counts);
+    DbError addBatch(const std::vector<qint64> &offsets, const QDateTime &end, Counts &counts, QStringList &entries);
 
     AppState &m_state;
     QRandomGenerator m_rng;

@@ -21,26 +21,6 @@ DbError changedBy(const QString &text)
     return DbError::make(DbError::Changed, text);
 }
 
-// A stored quantity as a whole count: a plain number, rounded half to even; a
-// sign or text is refused, so a line can never move stock the wrong way.
-DbError wholeQuantity(const QString &itemNum, const QString &text, qint64 &out)
-{
-    Currency raw;
-    if (!Currency::tryParse(text, &raw) || raw < Currency()) {
-        return DbError::make(13, QStringLiteral("Quantity \"%1\" of item %2 is not a whole number; edit the quote "
-                                                "to correct it.")
-                                     .arg(text, itemNum));
-    }
-    qint64 whole = raw.raw() / Currency::Scale;
-    const qint64 rest = raw.raw() % Currency::Scale;
-    if (rest * 2 > Currency::Scale || (rest * 2 == Currency::Scale && whole % 2 != 0))
-        ++whole;
-    if (whole > std::numeric_limits<qint32>::max())
-        return StoredValue::overflow();
-    out = whole;
-    return {};
-}
-
 DbError checkedCount(qint64 value, qint64 &out)
 {
     if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
@@ -60,6 +40,24 @@ void takeStatus(QuoteRec &quote, const QuoteStore::StoredState &stored)
 }
 
 } // namespace
+
+DbError Invoicing::storedQuantity(const QString &itemNum, const QString &text, qint64 &out)
+{
+    Currency raw;
+    if (!Currency::tryParse(text, &raw) || raw < Currency()) {
+        return DbError::make(13, QStringLiteral("Quantity \"%1\" of item %2 is not a whole number; edit the quote "
+                                                "to correct it.")
+                                     .arg(text, itemNum));
+    }
+    qint64 whole = raw.raw() / Currency::Scale;
+    const qint64 rest = raw.raw() % Currency::Scale;
+    if (rest * 2 > Currency::Scale || (rest * 2 == Currency::Scale && whole % 2 != 0))
+        ++whole;
+    if (whole > std::numeric_limits<qint32>::max())
+        return StoredValue::overflow();
+    out = whole;
+    return {};
+}
 
 Invoicing::Invoicing(AppState &state) : m_state(state) {}
 
@@ -131,7 +129,7 @@ bool Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
                 return e;
             if (DbError e = StoredValue::count(item.at(2), &onHand))
                 return e;
-            if (DbError e = wholeQuantity(itemNum, qtyText, qty))
+            if (DbError e = storedQuantity(itemNum, qtyText, qty))
                 return e;
             if (undo)
                 qty = -qty;

@@ -35,6 +35,11 @@ public:
     /// the stored ones.
     DbError SetPaid(QuoteRec &quote, bool paid);
 
+    /// A stored quantity as the whole count the stock moves by: a plain number,
+    /// rounded half to even. A sign or text is refused, so a line can never move
+    /// stock the wrong way.
+    static DbError storedQuantity(const QString &itemNum, const QString &text, qint64 &out);
+
     /// The failure of the last ApplyInvoice (ok after a success).
     const DbError &lastError() const { return m_lastError; }
 

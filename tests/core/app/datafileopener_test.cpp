@@ -5,6 +5,7 @@
 #include "core/data/schema.h"
 #include "support/filedamage.h"
 #include "support/otherprocess.h"
+#include "support/recordingframe.h"
 #include "support/recordingmessenger.h"
 
 #include <QFile>
@@ -14,29 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-/// The main window's side of the open routine, recording what it was asked.
-struct FakeFrame : DataFileFrame {
-    explicit FakeFrame(AppState &s) : state(s) {}
-    void pickDataFile() override
-    {
-        ++picked;
-        state.DataFileName = picks.empty() ? QString() : picks.front();
-        if (!picks.empty())
-            picks.pop_front();
-    }
-    void closeChildWindows() override { ++childrenClosed; }
-    void closeMainWindow() override { ++mainClosed; }
-    void dataFileOpened() override { ++opened; }
-    void reset() { picked = childrenClosed = mainClosed = opened = 0; }
-
-    AppState &state;
-    std::deque<QString> picks;
-    int picked = 0;
-    int childrenClosed = 0;
-    int mainClosed = 0;
-    int opened = 0;
-};
 
 /// A program folder with data files of every kind the open routine meets.
 class OpenRoutine : public ::testing::Test {
@@ -81,7 +59,7 @@ protected:
     QTemporaryDir m_dir;
     AppState state;
     RecordingMessenger messenger;
-    FakeFrame frame{state};
+    RecordingFrame frame{state};
     DataFileOpener opener{state, messenger, frame};
 };
 

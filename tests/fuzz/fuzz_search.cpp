@@ -1,0 +1,30 @@
+// Search text as typed or pasted into the customers window: the begins-with
+// pattern matches the text literally, and every search mode runs on a real file.
+#include "core/customers/customersearch.h"
+#include "fuzzsupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString input = Fuzz::text(data, size);
+    AppState &state = Fuzz::dataFile();
+    const QString pattern = Database::likePrefix(input);
+    QVariant matches;
+    // The text matches itself and anything after it. The engine reads a pattern up
+    // to its first NUL, and no box lets one through.
+    const bool plain = !input.contains(QChar(0));
+    if (plain && !state.db().scalar(QStringLiteral("SELECT ? LIKE ? ESCAPE '\\' AND ? LIKE ? ESCAPE '\\'"),
+                                    {input, pattern, input + QStringLiteral("xyz"), pattern}, &matches))
+        Fuzz::require(matches.toInt() == 1, "the pattern matches the text it was made of", input);
+    if (plain && !input.isEmpty()) {
+        // Another first character: no match, whatever follows.
+        QString other = input;
+        other[0] = input.at(0).toLower() == u'x' ? u'y' : u'x';
+        if (!state.db().scalar(QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {other, pattern}, &matches))
+            Fuzz::require(matches.toInt() == 0, "the pattern only matches from the start", input);
+    }
+    CustomerSearch search(state);
+    for (int mode = 0; mode < CustomerSearch::ModeCount; ++mode)
+        search.Find(mode, input, input);
+    CustomerSearch::numericValue(input);
+    return 0;
+}

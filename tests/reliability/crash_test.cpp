@@ -1,0 +1,189 @@
+// Writers killed with SIGKILL at random moments, as a crash or a power cut ends a
+// copy of the program: the next open recovers the file, the data tool's check finds
+// it whole with its figures agreeing, and every quote a writer logged as committed
+// is there as it was committed.
+#include "core/common/currency.h"
+#include "core/data/database.h"
+#include "support/datatoolrun.h"
+#include "support/suitefigures.h"
+#include "support/testdatafile.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr quint32 DefaultSeed = 20240611;
+constexpr int DefaultKills = 50;
+/// Kills on one file before the next starts afresh, so the check stays quick.
+constexpr int KillsPerFile = 10;
+constexpr int QuotesPerWriter = 150;
+
+int envNumber(const char *name, int fallback)
+{
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok && v > 0 ? v : fallback;
+}
+
+/// A quote as its writer logged it right after the commit.
+struct Committed {
+    QChar status;  ///< Q, I (invoiced) or P (paid)
+    QString total;
+};
+
+/// The "commit N:S:T ..." lines of a writer's log.
+void readLog(const QString &path, QHash<qint64, Committed> &out)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;  // killed before its first commit
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine());
+        // A line cut short by the kill ends without its line feed; its batch was committed all the same.
+        const QStringList words = line.trimmed().split(u' ', Qt::SkipEmptyParts);
+        ASSERT_FALSE(words.isEmpty());
+        ASSERT_EQ(words.first(), QStringLiteral("commit")) << line.toStdString();
+        for (qsizetype i = 1; i < words.size(); ++i) {
+            const QStringList parts = words[i].split(u':');
+            if (parts.size() != 3 || !line.endsWith(u'\n'))
+                continue;  // the last entry of a cut line
+            out.insert(parts[0].toLongLong(), {parts[1].at(0), parts[2]});
+        }
+    }
+}
+
+/// What the file holds for each quote: status and total as the writers log them.
+QHash<qint64, Committed> storedQuotes(const QString &path)
+{
+    QHash<qint64, Committed> out;
+    DbError e;
+    std::unique_ptr<Database> db = Database::open(path, Database::Mode::Shared, &e);
+    EXPECT_TRUE(db) << e.description.toStdString();
+    if (!db)
+        return out;
+    QSqlQuery q;
+    EXPECT_FALSE(db->select(q, QStringLiteral("SELECT QuoteNum, Invoiced, Paid, total FROM quotes")));
+    while (q.next()) {
+        const QChar status = q.value(2).toInt() ? u'P' : q.value(1).toInt() ? u'I' : u'Q';
+        out.insert(q.value(0).toLongLong(), {status, Currency::fromRaw(q.value(3).toLongLong()).format()});
+    }
+    return out;
+}
+
+class CrashTest : public ::testing::Test {
+protected:
+    QStringList writer(const QString &path, quint32 seed, const QString &log) const
+    {
+        return {QStringLiteral("demo"), path, QStringLiteral("--customers"), QStringLiteral("2"),
+                QStringLiteral("--quotes"), QString::number(QuotesPerWriter), QStringLiteral("--seed"),
+                QString::number(seed), QStringLiteral("--log"), log};
+    }
+};
+
+TEST_F(CrashTest, WritersKilledAtRandomMomentsLoseNothingTheyReportedCommitted)
+{
+    const quint32 seed = quint32(envNumber("TALLYMAN_CRASH_SEED", int(DefaultSeed)));
+    const int wanted = envNumber("TALLYMAN_CRASH_ROUNDS", DefaultKills);
+    std::printf("crash test: seed %u, %d kills (set TALLYMAN_CRASH_SEED, TALLYMAN_CRASH_ROUNDS to change)\n", seed,
+                wanted);
+    std::fflush(stdout);
+    QRandomGenerator rng(seed);
+
+    int kills = 0, hotJournals = 0, rounds = 0, verified = 0, carriedOn = 0;
+    while (kills < wanted) {
+        TestDataFile file;
+        const QString path = file.path();
+        const QString journal = path + QStringLiteral("-journal");
+        QString err;
+        ASSERT_EQ(DataToolRun::run({QStringLiteral("demo"), path, QStringLiteral("--customers"), QStringLiteral("20"),
+                                    QStringLiteral("--items"), QStringLiteral("60")},
+                                   nullptr, &err),
+                  0)
+            << err.toStdString();
+        // One writer alone to its end: how long a writer lives, so the kills fall across its whole life.
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_EQ(DataToolRun::run(writer(path, rng.bounded(1000000u), file.folder() + QStringLiteral("calibrate.log")),
+                                   nullptr, &err),
+                  0)
+            << err.toStdString();
+        const int lifetime = int(qMax<qint64>(timer.elapsed(), 50)) * 3 / 2;
+
+        QHash<qint64, Committed> committed;
+        readLog(file.folder() + QStringLiteral("calibrate.log"), committed);
+        for (int onThisFile = 0; onThisFile < KillsPerFile && kills < wanted; ++rounds) {
+            ASSERT_LT(rounds, wanted * 4) << "the writers keep ending before their kill";
+            SCOPED_TRACE(QStringLiteral("seed %1, round %2").arg(seed).arg(rounds).toStdString());
+            const QString logA = file.folder() + QStringLiteral("a%1.log").arg(rounds);
+            const QString logB = file.folder() + QStringLiteral("b%1.log").arg(rounds);
+            DataToolRun a(writer(path, rng.bounded(1000000u), logA));
+            DataToolRun b(writer(path, rng.bounded(1000000u), logB));
+            const bool first = rng.bounded(2) == 0;
+            DataToolRun &victim = first ? a : b;
+            DataToolRun &other = first ? b : a;
+            // Kills `run` at a random moment of its life; true when it was still running.
+            const auto killSoon = [&](DataToolRun &run) {
+                if (run.waitForFinished(int(rng.bounded(quint32(lifetime))))) {
+                    EXPECT_EQ(run.finish(), 0) << run.err().toStdString();
+                    return false;
+                }
+                run.kill();
+                ++kills;
+                ++onThisFile;
+                return true;
+            };
+            bool killed = killSoon(victim);
+            if (rng.bounded(2) == 0) {
+                killed = killSoon(other) || killed;
+            } else {
+                // The other writer meets what the kill left (a hot journal, a held lock) and carries on.
+                EXPECT_EQ(other.finish(), 0) << other.err().toStdString();
+                carriedOn += killed;
+            }
+            const bool hot = killed && QFileInfo(journal).size() > 0;
+            hotJournals += hot;
+            {
+                DbError e;
+                std::unique_ptr<Database> db = Database::open(path, Database::Mode::Shared, &e);
+                ASSERT_TRUE(db) << "the open after a kill failed: " << e.description.toStdString();
+            }
+            EXPECT_LE(QFileInfo(journal).size(), 0) << "the open did not roll the journal back";
+            QString out;
+            ASSERT_EQ(DataToolRun::run({QStringLiteral("check"), path}, &out, &err), 0)
+                << err.toStdString() << (hot ? "(after a hot journal)" : "");
+
+            readLog(logA, committed);
+            readLog(logB, committed);
+            const QHash<qint64, Committed> stored = storedQuotes(path);
+            for (auto it = committed.cbegin(); it != committed.cend(); ++it) {
+                const auto found = stored.constFind(it.key());
+                ASSERT_NE(found, stored.cend()) << "committed quote " << it.key() << " is gone";
+                EXPECT_EQ(found->status, it->status) << "quote " << it.key();
+                EXPECT_EQ(found->total, it->total) << "quote " << it.key();
+            }
+            if (HasFailure())
+                return;
+        }
+        verified += int(committed.size());
+    }
+    SuiteFigures::record(QStringLiteral("crash"),
+                         QStringLiteral("crash: %1 writers killed at random moments in %2 rounds (seed %3); %4 "
+                                        "hot journals rolled back by the next open, %5 writers carried on past a "
+                                        "kill; every check clean, %6 committed quotes found whole")
+                             .arg(kills)
+                             .arg(rounds)
+                             .arg(seed)
+                             .arg(hotJournals)
+                             .arg(carriedOn)
+                             .arg(verified));
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+/// The reliability suite's figures (kills survived, cases refused, copies at
+/// once), one line per test in the build folder; the test command prints them
+/// at its end.
+class SuiteFigures {
+public:
+    /// Keeps `line` as the figure of `name`, replacing an earlier run's.
+    static void record(const QString &name, const QString &line);
+};

@@ -1,0 +1,31 @@
+#include "datatool/checkcommand.h"
+
+#include "core/app/appstate.h"
+#include "core/quotes/consistencycheck.h"
+#include "datatool/demomessenger.h"
+
+#include <cstdio>
+
+TALLYMAN_COMMAND(CheckCommand)
+
+int CheckCommand::run(const QStringList &args)
+{
+    if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
+        return fail(QStringLiteral("check needs exactly one FILE"));
+    const QString &file = args.first();
+    AppState state;
+    DemoMessenger messenger;
+    state.messenger = &messenger;
+    // Nobody else may write while the figures are compared.
+    DbError e;
+    state.MainDb = Database::open(file, Database::Mode::Exclusive, &e);
+    if (!state.MainDb)
+        return fail(e.description);
+    const ConsistencyCheck::Result result = ConsistencyCheck(state).run();
+    for (QString finding : result.findings)
+        fail(QStringLiteral("check: ") + finding.replace(u'\n', u' '));
+    if (!result.findings.isEmpty())
+        return 1;
+    std::printf("%s: clean (%d quotes, %d items)\n", qPrintable(file), result.quotes, result.items);
+    return 0;
+}
