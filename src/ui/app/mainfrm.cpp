@@ -12,6 +12,7 @@
 #include "ui/common/modaldialog.h"
 #include "ui/common/uicontext.h"
 #include "ui/customers/customers.h"
+#include "ui/printing/reports.h"
 #include "ui/quotes/quoteeditorhost.h"
 
 #include <QApplication>
@@ -97,7 +98,9 @@ void MainFrm::wireMenus()
     // Report entries carry their report code and option as properties.
     for (QAction *a : findChildren<QAction *>()) {
         if (a->property("reportCode").isValid())
-            m_unavailable << a;
+            onEntry(a, [this, a] {
+                openReport(a->property("reportCode").toInt(), a->property("reportOption").toInt());
+            });
     }
     for (QAction *a : std::as_const(m_unavailable))
         a->setEnabled(false);
@@ -283,6 +286,16 @@ void MainFrm::mnuFileData_Click()
 void MainFrm::mnuFilePrintSetup_Click()
 {
     m_printers.run(m_dialogs, m_state, this);
+}
+
+void MainFrm::openReport(int kind, int option)
+{
+    ModalDialog<Reports> report(*m_ctx, this);
+    report->SetUp(kind, option);
+    // The window puts the pointer back once it has drawn the report.
+    m_messenger.setBusy(true);
+    m_dialogs.exec(*report);
+    m_messenger.setBusy(false);
 }
 
 void MainFrm::mnuHelpAbout_Click()

@@ -99,6 +99,8 @@ private:
     void mnuFileData_Click();
     void mnuFilePrintSetup_Click();
     void mnuHelpAbout_Click();
+    /// The report window for one report kind and option, modal.
+    void openReport(int kind, int option);
 
     std::unique_ptr<Ui::MainFrm> m_ui;
     AppState m_state;

@@ -1,0 +1,321 @@
+#include "core/printing/reportbuilder.h"
+
+#include "core/app/appstate.h"
+#include "core/common/messenger.h"
+#include "core/data/database.h"
+#include "core/data/storedvalue.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <limits>
+
+namespace {
+
+QString text(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+DbError money(const QVariant &value, QString *out, Currency *sum = nullptr)
+{
+    Currency c;
+    if (DbError e = StoredValue::money(value, &c))
+        return e;
+    if (sum) {
+        try {
+            *sum += c;
+        } catch (const NumberError &n) {
+            return StoredValue::fromNumberError(n);
+        }
+    }
+    *out = c.toPlainText();
+    return {};
+}
+
+/// Adds a 32-bit count to a 32-bit total.
+DbError addCount(qint64 value, qint64 *total)
+{
+    *total += value;
+    if (*total > std::numeric_limits<qint32>::max() || *total < std::numeric_limits<qint32>::min())
+        return StoredValue::overflow();
+    return {};
+}
+
+QString dashes(int n)
+{
+    return QString(n, u'-');
+}
+
+} // namespace
+
+ReportBuilder::ReportBuilder(AppState &state, Messenger &messenger) : m_state(state), m_messenger(messenger) {}
+
+bool ReportBuilder::validOption(int kind, int option)
+{
+    switch (kind) {
+    case ItemSales:
+        return option >= 0 && option <= 2;
+    case UnpaidInvoices:
+        return option == 30 || option == 60 || option == 90;
+    default:
+        return validKind(kind) && option == 0;
+    }
+}
+
+QString ReportBuilder::shortDate(const QDate &date)
+{
+    return QLocale().toString(date, QLocale::ShortFormat);
+}
+
+QString ReportBuilder::fileName() const
+{
+    return m_state.DataFileName;
+}
+
+QString ReportBuilder::today() const
+{
+    return shortDate(m_state.clock.today());
+}
+
+QString ReportBuilder::resetDate() const
+{
+    const QDateTime reset = m_state.AdminInfo.ItemsResetDate;
+    return reset.isValid() ? shortDate(reset.date()) : QString();
+}
+
+bool ReportBuilder::build(int kind, int option, ReportContent &out)
+{
+    bool ok = false;
+    switch (kind) {
+    case SalesByAccount: ok = BuildSalesByAccount(out); break;
+    case ItemSales: ok = BuildItemSales(option, out); break;
+    case CategoriesByQuantity: ok = BuildCategorySales(QStringLiteral("QTY"), out); break;
+    case CategoriesByCost: ok = BuildCategorySales(QStringLiteral("PRICE"), out); break;
+    case UnpaidInvoices: ok = BuildUnpaidInvoices(option, out); break;
+    case LowStock: ok = BuildLowStock(out); break;
+    case OnOrder: ok = BuildOnOrder(out); break;
+    case SalesByCustomer: ok = BuildSalesByCustomer(out); break;
+    default: break;
+    }
+    out.BoldLastRow = hasTotalRow(kind);
+    return ok;
+}
+
+bool ReportBuilder::fill(ReportContent &out, const QString &title, const QStringList &heads,
+                         const QList<int> &widths, const QString &sql, const QVariantList &values,
+                         const RowReader &row, const std::function<DbError(ReportContent &)> &finish)
+{
+    out = ReportContent();
+    out.RepTitle = title;
+    out.ColCount = int(heads.size());
+    out.ColHead = heads;
+    out.ColChars = widths;
+    BusyPointer busy(m_messenger);
+    DbError error;
+    {
+        QSqlQuery q;
+        error = m_state.db().select(q, sql, values);
+        QStringList cells;
+        while (!error && q.next()) {
+            cells.clear();
+            error = row(q, cells);
+            out.RepCells += cells;
+        }
+        if (!error && q.lastError().isValid())
+            error = DbError::fromSql(q.lastError());
+        // The read lock goes with the statement.
+        q.finish();
+    }
+    if (!error && out.RepCells.isEmpty()) {
+        busy.restore();
+        out = ReportContent();
+        m_messenger.alert(QStringLiteral("No data is available"));
+        return false;
+    }
+    if (!error && finish)
+        error = finish(out);
+    if (error) {
+        busy.restore();
+        out = ReportContent();
+        m_messenger.alert(error.description, QString(), MsgIcon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+bool ReportBuilder::BuildSalesByAccount(ReportContent &out)
+{
+    Currency sales;
+    Currency profit;
+    return fill(
+        out, QStringLiteral("Sales by Account[") + fileName() + QStringLiteral("]  ") + today(),
+        {QStringLiteral("Account"), QStringLiteral("Total sales"), QStringLiteral("Total Profit")}, {22, 20, 16},
+        QStringLiteral("SELECT Name, totalsales, totalprofit FROM SalesBYAcct"), {},
+        [&](const QSqlQuery &q, QStringList &cells) -> DbError {
+            const QString name = text(q.value(0));
+            QString s, p;
+            if (DbError e = money(q.value(1), &s, &sales))
+                return e;
+            if (DbError e = money(q.value(2), &p, &profit))
+                return e;
+            cells << name << s << p;
+            return {};
+        },
+        [&](ReportContent &c) -> DbError {
+            c.separatorRow = c.rowCount();
+            c.RepCells << dashes(19) << dashes(17) << dashes(13);
+            c.RepCells << QStringLiteral("TOTAL") << sales.toPlainText() << profit.toPlainText();
+            return {};
+        });
+}
+
+bool ReportBuilder::BuildItemSales(int option, ReportContent &out)
+{
+    // One fixed statement per filter of the menu.
+    QString filter;
+    switch (option) {
+    case 1: filter = QStringLiteral("NumSold > 0"); break;
+    case 2: filter = QStringLiteral("NumSold = 0"); break;
+    default: filter = QStringLiteral("NumSold >= 0"); break;
+    }
+    return fill(out,
+                QStringLiteral("Item sales [") + fileName() + QStringLiteral("] from ") + resetDate() +
+                    QStringLiteral(" to ") + today(),
+                {QStringLiteral("Item number"), QStringLiteral("Category"), QStringLiteral("Quantity sold")},
+                {24, 23, 16},
+                QStringLiteral("SELECT NumSold, ItemNum, Category FROM items WHERE ") + filter +
+                    QStringLiteral(" ORDER BY NumSold"),
+                {}, [](const QSqlQuery &q, QStringList &cells) -> DbError {
+                    qint64 sold = 0;
+                    if (DbError e = StoredValue::count(q.value(0), &sold))
+                        return e;
+                    const QString item = text(q.value(1));
+                    const QString category = text(q.value(2));
+                    cells << item << category << QString::number(sold);
+                    return {};
+                });
+}
+
+bool ReportBuilder::BuildCategorySales(const QString &order, ReportContent &out)
+{
+    const QString query = order == QLatin1String("QTY") ? QStringLiteral("ItemsbyCatOrdQTY")
+                                                          : QStringLiteral("ItemsbyCatOrdPRICE");
+    qint64 quantity = 0;
+    Currency amount;
+    return fill(
+        out,
+        QStringLiteral("Item Category sales[") + fileName() + QStringLiteral("] from ") + resetDate() +
+            QStringLiteral(" to ") + today(),
+        {QStringLiteral("Category"), QStringLiteral("Quantity"), QStringLiteral("Amount")}, {27, 16, 16},
+        QStringLiteral("SELECT Category, tqty, tCost FROM ") + query, {},
+        [&](const QSqlQuery &q, QStringList &cells) -> DbError {
+            const QString category = text(q.value(0));
+            qint64 qty = 0;
+            if (DbError e = StoredValue::count(q.value(1), &qty))
+                return e;
+            if (DbError e = addCount(qty, &quantity))
+                return e;
+            Currency cost;
+            if (DbError e = StoredValue::money(q.value(2), &cost))
+                return e;
+            try {
+                amount += cost;
+            } catch (const NumberError &n) {
+                return StoredValue::fromNumberError(n);
+            }
+            cells << category << QString::number(qty) << cost.formatFixed(2);
+            return {};
+        },
+        [&](ReportContent &c) -> DbError {
+            c.separatorRow = c.rowCount();
+            c.RepCells << dashes(24) << dashes(13) << dashes(13);
+            c.RepCells << QStringLiteral("TOTAL") << QString::number(quantity) << amount.formatFixed(2);
+            return {};
+        });
+}
+
+bool ReportBuilder::BuildUnpaidInvoices(int days, ReportContent &out)
+{
+    // Dated before the start of the day `days` days ago.
+    const QString cutoff = Clock::toStorage(Clock::at(m_state.clock.today().addDays(-days)));
+    return fill(out, QStringLiteral("Unpaid Invoices [") + fileName() + QStringLiteral("] ") + today(),
+                {QStringLiteral("Customer #"), QStringLiteral("Invoice #"), QStringLiteral("Date")}, {16, 16, 8},
+                QStringLiteral("SELECT customerID, QuoteNum, Date FROM quotes "
+                               "WHERE Date < ? AND Invoiced <> 0 AND Paid = 0 ORDER BY Date"),
+                {cutoff}, [](const QSqlQuery &q, QStringList &cells) -> DbError {
+                    qint64 customer = 0;
+                    qint64 number = 0;
+                    if (DbError e = StoredValue::whole(q.value(0), std::numeric_limits<qint32>::min(),
+                                                       std::numeric_limits<qint32>::max(), &customer))
+                        return e;
+                    if (DbError e = StoredValue::whole(q.value(1), std::numeric_limits<qint32>::min(),
+                                                       std::numeric_limits<qint32>::max(), &number))
+                        return e;
+                    const QDateTime date = Clock::fromStorage(q.value(2).toString());
+                    if (!date.isValid())
+                        return StoredValue::typeMismatch();
+                    cells << QString::number(customer) << QString::number(number) << shortDate(date.date());
+                    return {};
+                });
+}
+
+bool ReportBuilder::BuildLowStock(ReportContent &out)
+{
+    return fill(out, QStringLiteral("Items low on stock [") + fileName() + QStringLiteral("] ") + today(),
+                {QStringLiteral("Item #"), QStringLiteral("On hand"), QStringLiteral("Needed"),
+                 QStringLiteral("On order")},
+                {26, 12, 12, 12},
+                QStringLiteral("SELECT ReorderAt, OnOrder, NumOnHand, ItemNum FROM items "
+                               "WHERE NumOnHand < ReorderAt ORDER BY ItemNum"),
+                {}, [](const QSqlQuery &q, QStringList &cells) -> DbError {
+                    qint64 reorder = 0, onOrder = 0, onHand = 0;
+                    if (DbError e = StoredValue::count(q.value(0), &reorder))
+                        return e;
+                    if (DbError e = StoredValue::count(q.value(1), &onOrder))
+                        return e;
+                    if (DbError e = StoredValue::count(q.value(2), &onHand))
+                        return e;
+                    const QString item = text(q.value(3));
+                    cells << item << QString::number(onHand) << QString::number(reorder - onHand)
+                          << QString::number(onOrder);
+                    return {};
+                });
+}
+
+bool ReportBuilder::BuildOnOrder(ReportContent &out)
+{
+    return fill(out, QStringLiteral("Items on order [") + fileName() + QStringLiteral("] ") + today(),
+                {QStringLiteral("Item #"), QStringLiteral("On order"), QStringLiteral("On hand")}, {26, 16, 8},
+                QStringLiteral("SELECT OnOrder, NumOnHand, ItemNum FROM items WHERE OnOrder > 0 ORDER BY ItemNum"),
+                {}, [](const QSqlQuery &q, QStringList &cells) -> DbError {
+                    qint64 onOrder = 0, onHand = 0;
+                    if (DbError e = StoredValue::count(q.value(0), &onOrder))
+                        return e;
+                    if (DbError e = StoredValue::count(q.value(1), &onHand))
+                        return e;
+                    const QString item = text(q.value(2));
+                    cells << item << QString::number(onOrder) << QString::number(onHand);
+                    return {};
+                });
+}
+
+bool ReportBuilder::BuildSalesByCustomer(ReportContent &out)
+{
+    return fill(out, QStringLiteral("Sales by Customer[") + fileName() + QStringLiteral("]  ") + today(),
+                {QStringLiteral("Customer"), QStringLiteral("Company"), QStringLiteral("Total Sales")}, {22, 35, 10},
+                QStringLiteral("SELECT customerID, Last_Name, Company, Sumoftotal FROM SalesBYCust"), {},
+                [](const QSqlQuery &q, QStringList &cells) -> DbError {
+                    qint64 customer = 0;
+                    if (DbError e = StoredValue::whole(q.value(0), std::numeric_limits<qint32>::min(),
+                                                       std::numeric_limits<qint32>::max(), &customer))
+                        return e;
+                    const QString last = text(q.value(1));
+                    const QString company = text(q.value(2));
+                    QString total;
+                    if (DbError e = money(q.value(3), &total))
+                        return e;
+                    cells << QStringLiteral("#") + QString::number(customer) + QStringLiteral("  ") + last
+                          << company << total;
+                    return {};
+                });
+}

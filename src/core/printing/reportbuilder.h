@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/data/dberror.h"
+#include "core/printing/reportcontent.h"
+
+#include <QDate>
+#include <QVariantList>
+#include <functional>
+
+struct AppState;
+class Messenger;
+class QSqlQuery;
+
+/// The eight reports of the report window, each built from the open data file in
+/// one read: four from the file's saved queries, four from fixed statements whose
+/// only outside values (the cut-off date) are bound. A builder fills the content
+/// and returns true, or tells the user why not ("No data is available", or the
+/// engine's description) and returns false.
+class ReportBuilder {
+public:
+    enum Kind {
+        SalesByAccount = 1,
+        ItemSales = 2,
+        CategoriesByQuantity = 3,
+        CategoriesByCost = 4,
+        UnpaidInvoices = 5,
+        LowStock = 6,
+        OnOrder = 7,
+        SalesByCustomer = 8,
+    };
+
+    ReportBuilder(AppState &state, Messenger &messenger);
+
+    /// The builder of `kind` with its option; BoldLastRow set for the kinds with a TOTAL row.
+    bool build(int kind, int option, ReportContent &out);
+
+    bool BuildSalesByAccount(ReportContent &out);
+    /// 0 all items, 1 one or more sold, 2 none sold.
+    bool BuildItemSales(int option, ReportContent &out);
+    /// "QTY" orders by quantity, anything else by amount.
+    bool BuildCategorySales(const QString &order, ReportContent &out);
+    /// Invoiced quotes not yet paid, dated before today minus `days`.
+    bool BuildUnpaidInvoices(int days, ReportContent &out);
+    bool BuildLowStock(ReportContent &out);
+    bool BuildOnOrder(ReportContent &out);
+    bool BuildSalesByCustomer(ReportContent &out);
+
+    /// The kinds of the menus and their options: 2 takes 0, 1 or 2; 5 takes 30, 60
+    /// or 90; every other kind 0.
+    static bool validKind(int kind) { return kind >= SalesByAccount && kind <= SalesByCustomer; }
+    static bool validOption(int kind, int option);
+    static bool hasTotalRow(int kind)
+    {
+        return kind == SalesByAccount || kind == CategoriesByQuantity || kind == CategoriesByCost;
+    }
+    /// A date as the titles and cells show it: the system's short date form.
+    static QString shortDate(const QDate &date);
+
+private:
+    using RowReader = std::function<DbError(const QSqlQuery &, QStringList &)>;
+    /// The common course: headings, the select, one row per record, the messages.
+    bool fill(ReportContent &out, const QString &title, const QStringList &heads, const QList<int> &widths,
+              const QString &sql, const QVariantList &values, const RowReader &row,
+              const std::function<DbError(ReportContent &)> &finish = {});
+    QString fileName() const;
+    QString today() const;
+    QString resetDate() const;
+
+    AppState &m_state;
+    Messenger &m_messenger;
+};

@@ -1,0 +1,56 @@
+#include "core/printing/reportcsv.h"
+
+#include <QSaveFile>
+
+namespace {
+void writeRow(QIODevice &out, const QStringList &cells)
+{
+    QString line;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            line += u',';
+        line += ReportCsv::field(cells.at(i));
+    }
+    line += QStringLiteral("\r\n");
+    out.write(line.toUtf8());
+}
+} // namespace
+
+QString ReportCsv::field(const QString &text)
+{
+    const bool quoted = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
+    if (!quoted)
+        return text;
+    QString out = text;
+    out.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + out + u'"';
+}
+
+void ReportCsv::write(const ReportContent &content, QIODevice &out)
+{
+    writeRow(out, content.ColHead.mid(0, content.ColCount));
+    QStringList cells;
+    for (int r = 0; r < content.rowCount(); ++r) {
+        if (r == content.separatorRow)
+            continue;
+        cells.clear();
+        for (int c = 0; c < content.ColCount; ++c)
+            cells << content.cell(r, c);
+        writeRow(out, cells);
+    }
+}
+
+bool ReportCsv::write(const ReportContent &content, const QString &fileName, QString *error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("Can't write %1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    write(content, file);
+    if (!file.commit()) {
+        *error = QStringLiteral("Can't write %1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/printing/drawtarget.h"
+#include "core/printing/reportcontent.h"
+
+#include <QList>
+#include <optional>
+
+class Messenger;
+
+/// Where a report is drawn: the report window (a small face, sized to mirror the
+/// printed line) or paper (the printer and PDF files).
+enum class ReportSurface { Window, Printer };
+
+/// Lays a report out on any drawing target, page by page: a centred title, the
+/// underlined headings and the rows; a page ends when three more lines would not
+/// fit and at least two rows remain, so the TOTAL row never stands alone; pages
+/// are numbered at the bottom when there is more than one. Pages are drawn one at
+/// a time; only the first row of each page is kept.
+class ReportEngine {
+public:
+    static QString windowFace() { return QStringLiteral("small fonts"); }
+    static QString printerFace() { return QStringLiteral("courier new"); }
+    /// The face FitScreenFont measures the printed line with.
+    static QString measureFace() { return QStringLiteral("times new roman"); }
+    static constexpr int WindowHeadSize = 7;
+    static constexpr int PrinterHeadSize = 12;
+
+    explicit ReportEngine(const ReportContent &content) : m_content(content) {}
+
+    /// The printer's font size (`RepFont`).
+    int RepFont = 10;
+    /// The body's size on the window, set by FitScreenFont.
+    int ScreenFontSize = 7;
+
+    /// The smallest size from 3 to 7 at which the window holds fewer characters of
+    /// "A" than a printed line does at RepFont (7 when none does).
+    void FitScreenFont(DrawTarget &printer, DrawTarget &window);
+    /// The body font of the surface.
+    void SetReportFont(DrawTarget &target, ReportSurface surface);
+
+    /// The first row of each page on this target.
+    QList<int> paginate(DrawTarget &target, ReportSurface surface);
+    /// Draws page `page` (0-based) of `pages`, as paginate gave them.
+    void drawPage(DrawTarget &target, ReportSurface surface, const QList<int> &pages, int page);
+    /// The same for a paint event: the failure is returned, not shown.
+    std::optional<DrawFailure> tryDrawPage(DrawTarget &target, ReportSurface surface, const QList<int> &pages,
+                                           int page);
+    /// Every page, a new page between them (the caller ends the document). A
+    /// failure is shown with its description and the rest is not drawn.
+    bool RenderReport(DrawTarget &target, ReportSurface surface, Messenger &messenger);
+    /// "(2)" at the bottom, in the middle.
+    void PageFooter(DrawTarget &target, ReportSurface surface, int page);
+
+    /// Left edge of each column on the last target laid out.
+    const QList<int> &columnX() const { return m_colX; }
+
+private:
+    /// Lays out one page from row `first`; draws only when `draw`. Returns the first
+    /// row of the next page, or the row count when the report ends on this page.
+    int layPage(DrawTarget &target, ReportSurface surface, int first, bool draw);
+    void pageHead(DrawTarget &target, ReportSurface surface, bool draw);
+    void placeColumns(DrawTarget &target);
+
+    const ReportContent &m_content;
+    QList<int> m_colX;
+    int m_centerX = 0;
+};

@@ -1,0 +1,273 @@
+#include "ui/printing/reports.h"
+
+#include "core/app/appstate.h"
+#include "core/common/messenger.h"
+#include "core/printing/reportbuilder.h"
+#include "core/printing/reportcsv.h"
+#include "paint/pagetarget.h"
+#include "paint/pdfexport.h"
+#include "paint/surfacetarget.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/mainwindowops.h"
+#include "ui/common/printersetup.h"
+#include "ui/common/uicontext.h"
+#include "ui_reports.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+// The window's design size, in twips.
+constexpr int DesignWidth = 5055;
+constexpr int DesignHeight = 6000;
+constexpr int TwipsPerInch = 1440;
+
+qreal pixelsPerPoint(const QWidget *w)
+{
+    return w->logicalDpiY() / 72.0;
+}
+} // namespace
+
+Reports::Reports(UiContext &ctx, QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::Reports>()), m_ctx(ctx), m_engine(m_content)
+{
+    m_ui->setupUi(this);
+    m_ui->reportLayout->setMenuBar(m_ui->menuBar);
+    m_ui->picReport->installEventFilter(this);
+    m_ui->picReport->setPainter([this](QPainter &p, const QSize &area) { paintReport(p, area); });
+    m_fontEntries = {m_ui->mnuFontOp_0, m_ui->mnuFontOp_1, m_ui->mnuFontOp_2};
+    for (int i = 0; i < m_fontEntries.size(); ++i)
+        connect(m_fontEntries.at(i), &QAction::triggered, this, [this, i] { chooseFont(i); });
+    connect(m_ui->mnuSetup, &QAction::triggered, this, &Reports::setup);
+    connect(m_ui->mnuPrint, &QAction::triggered, this, &Reports::print);
+    connect(m_ui->mnuSavePdf, &QAction::triggered, this, &Reports::saveAsPdf);
+    connect(m_ui->mnuExportCsv, &QAction::triggered, this, &Reports::exportCsv);
+    connect(m_ui->mnuNextPage, &QAction::triggered, this, [this] { showPage(m_page + 1); });
+    connect(m_ui->mnuPrevPage, &QAction::triggered, this, [this] { showPage(m_page - 1); });
+    connect(m_ui->mnuExit, &QAction::triggered, this, &QDialog::reject);
+
+    // The design's client area, centred on the screen.
+    const QSize client(DesignWidth * logicalDpiX() / TwipsPerInch, DesignHeight * logicalDpiY() / TwipsPerInch);
+    m_ui->picReport->resize(client);
+    resize(client + QSize(0, m_ui->menuBar->sizeHint().height() + m_ui->lbPage->sizeHint().height()));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+
+    m_drawn = false;
+    m_engine.RepFont = m_ctx.state.UserSettings.RepFont;
+    checkFontEntry();
+    FitScreenFont();
+}
+
+Reports::~Reports() = default;
+
+void Reports::SetUp(int kind, int option)
+{
+    m_repType = kind;
+    m_repOption = option;
+}
+
+void Reports::checkFontEntry()
+{
+    const int font = m_ctx.state.UserSettings.RepFont;
+    int checked = -1;
+    if (font < 8 || font > 12)
+        checked = 1;
+    else if (font % 2 == 0)
+        checked = (font - 8) / 2;
+    for (int i = 0; i < m_fontEntries.size(); ++i)
+        m_fontEntries.at(i)->setChecked(i == checked);
+}
+
+void Reports::FitScreenFont()
+{
+    QPrinter &printer = m_ctx.printers.printer();
+    SurfaceTarget paper(printer.pageLayout(), printer.resolution());
+    SurfaceTarget window(m_ui->picReport->size(), pixelsPerPoint(m_ui->picReport));
+    m_engine.FitScreenFont(paper, window);
+    m_ctx.main.SetStatus(QStringLiteral("Waiting to print report"));
+}
+
+bool Reports::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate && !m_drawn) {
+        refreshCaption();
+        m_drawn = true;
+        ShowReport();
+        m_ctx.messenger.setBusy(false);
+    }
+    return QDialog::event(e);
+}
+
+bool Reports::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == m_ui->picReport && e->type() == QEvent::Resize && m_built)
+        layoutPages();
+    return QDialog::eventFilter(watched, e);
+}
+
+void Reports::refreshCaption()
+{
+    const QPrinter &printer = m_ctx.printers.printer();
+    const QString device = printer.printerName().isEmpty() ? QStringLiteral("PDF file") : printer.printerName();
+    setWindowTitle(QStringLiteral("PRINTER:") + device);
+}
+
+void Reports::ShowReport()
+{
+    if (!m_built) {
+        m_built = ReportBuilder(m_ctx.state, m_ctx.messenger).build(m_repType, m_repOption, m_content);
+        if (!m_built) {
+            reject();
+            return;
+        }
+    }
+    m_failureReported = false;
+    layoutPages();
+}
+
+void Reports::layoutPages()
+{
+    SurfaceTarget window(m_ui->picReport->size(), pixelsPerPoint(m_ui->picReport));
+    m_pages = m_engine.paginate(window, ReportSurface::Window);
+    showPage(m_page);
+}
+
+void Reports::showPage(int page)
+{
+    if (!m_built)
+        return;
+    m_page = qBound(0, page, int(m_pages.size()) - 1);
+    m_ui->lbPage->setText(QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(m_pages.size()));
+    m_ui->mnuNextPage->setEnabled(m_page + 1 < m_pages.size());
+    m_ui->mnuPrevPage->setEnabled(m_page > 0);
+    m_ui->picReport->update();
+}
+
+void Reports::paintReport(QPainter &painter, const QSize &area)
+{
+    if (!m_built)
+        return;
+    SurfaceTarget window(painter, area, pixelsPerPoint(m_ui->picReport));
+    const std::optional<DrawFailure> failure =
+        m_engine.tryDrawPage(window, ReportSurface::Window, m_pages, m_page);
+    if (failure && !m_failureReported) {
+        // A modal message must not run inside a paint event.
+        m_failureReported = true;
+        QTimer::singleShot(0, this, [this, f = *failure] { f.report(m_ctx.messenger); });
+    }
+}
+
+void Reports::chooseFont(int index)
+{
+    m_ctx.state.UserSettings.RepFont = qint16(8 + 2 * index);
+    m_engine.RepFont = m_ctx.state.UserSettings.RepFont;
+    for (int i = 0; i < m_fontEntries.size(); ++i)
+        m_fontEntries.at(i)->setChecked(i == index);
+    FitScreenFont();
+    if (m_built)
+        ShowReport();
+}
+
+void Reports::setup()
+{
+    m_ctx.printers.run(m_ctx.dialogs, m_ctx.state, this);
+    refreshCaption();
+}
+
+bool Reports::printsOnPrinter() const
+{
+    const QPrinter &printer = m_ctx.printers.printer();
+    return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+}
+
+void Reports::print()
+{
+    if (!m_built)
+        return;
+    m_engine.RepFont = m_ctx.state.UserSettings.RepFont;
+    QPrinter &printer = m_ctx.printers.printer();
+    if (printsOnPrinter()) {
+        PageTarget target(printer, printer.printerName());
+        if (!m_engine.RenderReport(target, ReportSurface::Printer, m_ctx.messenger))
+            return;
+        try {
+            target.EndDoc();
+        } catch (const DrawFailure &e) {
+            e.report(m_ctx.messenger);
+        }
+        return;
+    }
+    // No printer installed, or print set-up chose a PDF file.
+    QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (file.isEmpty())
+        file = askFileName(QStringLiteral("Save as PDF"), QStringLiteral(".pdf"), QStringLiteral("PDF files (*.pdf)"));
+    if (!file.isEmpty())
+        writePdf(file);
+}
+
+void Reports::saveAsPdf()
+{
+    if (!m_built)
+        return;
+    const QString file =
+        askFileName(QStringLiteral("Save as PDF"), QStringLiteral(".pdf"), QStringLiteral("PDF files (*.pdf)"));
+    if (!file.isEmpty())
+        writePdf(file);
+}
+
+bool Reports::writePdf(const QString &fileName)
+{
+    m_engine.RepFont = m_ctx.state.UserSettings.RepFont;
+    return PdfExport::write(fileName, m_ctx.printers.printer().pageLayout(), 1, m_ctx.messenger,
+                            [this](DrawTarget &t) {
+                                return m_engine.RenderReport(t, ReportSurface::Printer, m_ctx.messenger);
+                            });
+}
+
+void Reports::exportCsv()
+{
+    if (!m_built)
+        return;
+    const QString file =
+        askFileName(QStringLiteral("Export CSV"), QStringLiteral(".csv"), QStringLiteral("CSV files (*.csv)"));
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (!ReportCsv::write(m_content, file, &error))
+        DrawFailure(PdfExport::FileError, error).report(m_ctx.messenger);
+}
+
+QString Reports::proposedFileName(const QString &suffix) const
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    // The title's dates hold "/", which a file name cannot.
+    static const QRegularExpression unsafe(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    QString name = m_content.RepTitle;
+    name.replace(unsafe, QStringLiteral("-"));
+    name = name.simplified();
+    if (name.isEmpty())
+        name = QStringLiteral("Report");
+    return QDir(folder).filePath(name + suffix);
+}
+
+QString Reports::askFileName(const QString &caption, const QString &suffix, const QString &filter)
+{
+    const QString proposed = proposedFileName(suffix);
+    QDir().mkpath(QFileInfo(proposed).absolutePath());
+    return m_ctx.dialogs.saveFileName(this, caption, proposed, filter);
+}
+
+void Reports::done(int result)
+{
+    m_ctx.main.SetStatus(QString());
+    QDialog::done(result);
+}

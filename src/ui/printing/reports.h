@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/printing/reportcontent.h"
+#include "core/printing/reportengine.h"
+
+#include <QDialog>
+#include <QList>
+#include <memory>
+
+struct UiContext;
+class QAction;
+
+namespace Ui {
+class Reports;
+}
+
+/// The report window: one of the eight reports, built once from the data file when
+/// the window is first shown, drawn page by page on the window (Page Down / Page Up),
+/// printed whole on the printer of print set-up, saved as a PDF file exactly as
+/// printed, or exported as CSV. Opened modally by the main window after SetUp.
+class Reports : public QDialog {
+    Q_OBJECT
+public:
+    explicit Reports(UiContext &ctx, QWidget *parent = nullptr);
+    ~Reports() override;
+
+    /// The report kind (1-8) and its option.
+    void SetUp(int kind, int option);
+    /// Builds the report the first time, then draws it; a report that cannot be
+    /// built closes the window.
+    void ShowReport();
+
+    int RepType() const { return m_repType; }
+    int RepOption() const { return m_repOption; }
+    bool Drawn() const { return m_drawn; }
+    const ReportContent &content() const { return m_content; }
+    int ScreenFontSize() const { return m_engine.ScreenFontSize; }
+
+    /// The font menu: 0 small (8), 1 medium (10), 2 large (12).
+    void chooseFont(int index);
+    void print();
+    void saveAsPdf();
+    void exportCsv();
+    void setup();
+    /// Shows page `page` (0-based) of the window's pages.
+    void showPage(int page);
+    int page() const { return m_page; }
+    int pageCount() const { return int(m_pages.size()); }
+
+    /// The report's title as a file name in the user's documents folder.
+    QString proposedFileName(const QString &suffix) const;
+
+    void done(int result) override;
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void FitScreenFont();
+    void refreshCaption();
+    void checkFontEntry();
+    void layoutPages();
+    void paintReport(QPainter &painter, const QSize &area);
+    bool printsOnPrinter() const;
+    QString askFileName(const QString &caption, const QString &suffix, const QString &filter);
+    bool writePdf(const QString &fileName);
+
+    std::unique_ptr<Ui::Reports> m_ui;
+    UiContext &m_ctx;
+    ReportContent m_content;
+    ReportEngine m_engine;
+    QList<QAction *> m_fontEntries;
+    int m_repType = 0;
+    int m_repOption = 0;
+    bool m_drawn = false;
+    bool m_built = false;
+    QList<int> m_pages;
+    int m_page = 0;
+    bool m_failureReported = false;
+};

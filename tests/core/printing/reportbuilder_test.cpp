@@ -1,0 +1,239 @@
+#include "core/app/appstate.h"
+#include "core/printing/reportbuilder.h"
+#include "support/recordingmessenger.h"
+#include "support/reportfixture.h"
+#include "support/testdatafile.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency money(const char *text)
+{
+    return Currency::parse(QString::fromLatin1(text));
+}
+
+class ReportBuilderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        state.clock.setFixed(QDateTime(QDate(2026, 3, 20), QTime(15, 30)));
+        state.DataFileName = file.name();
+        state.AdminInfo.ItemsResetDate = Clock::at(QDate(2026, 1, 2));
+        state.messenger = &messenger;
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    bool build(int kind, int option = 0)
+    {
+        state.MainDb = file.open();
+        const bool ok = ReportBuilder(state, messenger).build(kind, option, content);
+        state.MainDb.reset();
+        return ok;
+    }
+    QStringList row(int r) const
+    {
+        QStringList cells;
+        for (int c = 0; c < content.ColCount; ++c)
+            cells << content.cell(r, c);
+        return cells;
+    }
+    QStringList column(int c) const
+    {
+        QStringList cells;
+        for (int r = 0; r < content.rowCount(); ++r)
+            cells << content.cell(r, c);
+        return cells;
+    }
+    QDateTime daysAgo(int days, QTime time = QTime(9, 0)) const
+    {
+        return Clock::at(state.clock.today().addDays(-days), time);
+    }
+
+    TestDataFile file;
+    ReportFixture add{file};
+    AppState state;
+    RecordingMessenger messenger;
+    ReportContent content;
+};
+
+TEST_F(ReportBuilderTest, SalesByAccountListsEveryAccountThenDashesAndABoldTotal)
+{
+    add.account(QStringLiteral("RETAIL"));
+    add.account(QStringLiteral("WHOLESALE"));
+    add.customer(1, QStringLiteral("Smith"), QStringLiteral("Acme"), QStringLiteral("RETAIL"));
+    add.customer(2, QStringLiteral("Jones"), QStringLiteral("Bolt"), QStringLiteral("WHOLESALE"));
+    add.quote(1001, 1, daysAgo(5), money("100.25"), money("20.10"), true);
+    add.quote(1002, 1, daysAgo(4), money("50.50"), money("10.05"), true);
+    add.quote(1003, 2, daysAgo(3), money("0.10"), money("0.20"), true);
+    add.quote(1004, 2, daysAgo(2), money("999"), money("999"), false);  // a quote, not a sale
+
+    ASSERT_TRUE(build(ReportBuilder::SalesByAccount)) << messenger.lastText().toStdString();
+    EXPECT_EQ(content.RepTitle, QStringLiteral("Sales by Account[tlydata.mdb]  3/20/26"));
+    EXPECT_EQ(content.ColHead, (QStringList{"Account", "Total sales", "Total Profit"}));
+    EXPECT_EQ(content.ColChars, (QList<int>{22, 20, 16}));
+    ASSERT_EQ(content.rowCount(), 5);
+    EXPECT_EQ(row(0), (QStringList{"GENERAL", "0", "0"}));
+    EXPECT_EQ(row(1), (QStringList{"RETAIL", "150.75", "30.15"}));
+    EXPECT_EQ(row(2), (QStringList{"WHOLESALE", "0.1", "0.2"}));
+    EXPECT_EQ(row(3), (QStringList{QString(19, u'-'), QString(17, u'-'), QString(13, u'-')}));
+    EXPECT_EQ(row(4), (QStringList{"TOTAL", "150.85", "30.35"}));
+    EXPECT_EQ(content.separatorRow, 3);
+    EXPECT_TRUE(content.BoldLastRow);
+    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_FALSE(messenger.busy);
+}
+
+TEST_F(ReportBuilderTest, ItemSalesFiltersBySoldQuantitySmallestFirst)
+{
+    add.item(QStringLiteral("B2"), QStringLiteral("Parts"), money("1"), 0, 0, 0, 5);
+    add.item(QStringLiteral("A1"), QStringLiteral("Parts"), money("1"), 0, 0, 0, 0);
+    add.item(QStringLiteral("C3"), QStringLiteral("Tools"), money("1"), 0, 0, 0, 2);
+    add.item(QStringLiteral("D4"), QStringLiteral("Tools"), money("1"), 0, 0, 0, 0);
+    const struct {
+        int option;
+        QStringList items;
+        QStringList sold;
+    } cases[] = {
+        {0, {"A1", "D4", "C3", "B2"}, {"0", "0", "2", "5"}},
+        {1, {"C3", "B2"}, {"2", "5"}},
+        {2, {"A1", "D4"}, {"0", "0"}},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(build(ReportBuilder::ItemSales, c.option)) << c.option;
+        EXPECT_EQ(column(0), c.items) << c.option;
+        EXPECT_EQ(column(2), c.sold) << c.option;
+        EXPECT_FALSE(content.BoldLastRow);
+        EXPECT_EQ(content.separatorRow, -1);
+    }
+    EXPECT_EQ(row(0), (QStringList{"A1", "Parts", "0"}));
+    EXPECT_EQ(content.RepTitle, QStringLiteral("Item sales [tlydata.mdb] from 1/2/26 to 3/20/26"));
+    EXPECT_EQ(content.ColChars, (QList<int>{24, 23, 16}));
+}
+
+TEST_F(ReportBuilderTest, UnpaidInvoicesListsInvoicedUnpaidQuotesOlderThanTheCutOff)
+{
+    add.quote(2001, 7, daysAgo(29), money("10"), money("1"), true);
+    add.quote(2002, 8, daysAgo(31), money("10"), money("1"), true);
+    add.quote(2003, 9, daysAgo(31), money("10"), money("1"), true, true);   // paid
+    add.quote(2004, 9, daysAgo(45), money("10"), money("1"), false);        // not invoiced
+    add.quote(2005, 6, daysAgo(61), money("10"), money("1"), true);
+    // Exactly thirty days ago, before midnight of the cut-off day: not yet older.
+    add.quote(2006, 5, daysAgo(30, QTime(0, 0)), money("10"), money("1"), true);
+
+    ASSERT_TRUE(build(ReportBuilder::UnpaidInvoices, 30));
+    EXPECT_EQ(content.RepTitle, QStringLiteral("Unpaid Invoices [tlydata.mdb] 3/20/26"));
+    EXPECT_EQ(content.ColChars, (QList<int>{16, 16, 8}));
+    ASSERT_EQ(content.rowCount(), 2);
+    EXPECT_EQ(row(0), (QStringList{"6", "2005", "1/18/26"}));
+    EXPECT_EQ(row(1), (QStringList{"8", "2002", "2/17/26"}));
+
+    ASSERT_TRUE(build(ReportBuilder::UnpaidInvoices, 60));
+    EXPECT_EQ(column(1), (QStringList{"2005"}));
+    EXPECT_FALSE(build(ReportBuilder::UnpaidInvoices, 90));
+    EXPECT_EQ(messenger.lastText(), QStringLiteral("No data is available"));
+}
+
+TEST_F(ReportBuilderTest, LowStockShowsWhatIsNeededToReachTheReorderLevel)
+{
+    add.item(QStringLiteral("W200"), QStringLiteral("Parts"), money("2.5"), 3, 10, 4, 0);
+    add.item(QStringLiteral("W100"), QStringLiteral("Parts"), money("2.5"), 0, 1, 0, 0);
+    add.item(QStringLiteral("W300"), QStringLiteral("Parts"), money("2.5"), 10, 10, 6, 0);  // at the level
+    add.item(QStringLiteral("W400"), QStringLiteral("Parts"), money("2.5"), 11, 10, 0, 0);
+    ASSERT_TRUE(build(ReportBuilder::LowStock));
+    EXPECT_EQ(content.ColCount, 4);
+    EXPECT_EQ(content.ColHead, (QStringList{"Item #", "On hand", "Needed", "On order"}));
+    EXPECT_EQ(content.ColChars, (QList<int>{26, 12, 12, 12}));
+    ASSERT_EQ(content.rowCount(), 2);
+    EXPECT_EQ(row(0), (QStringList{"W100", "0", "1", "0"}));
+    EXPECT_EQ(row(1), (QStringList{"W200", "3", "7", "4"}));
+    EXPECT_EQ(content.RepTitle, QStringLiteral("Items low on stock [tlydata.mdb] 3/20/26"));
+}
+
+TEST_F(ReportBuilderTest, OnOrderListsItemsWithAPositiveQuantityOnOrder)
+{
+    add.item(QStringLiteral("Z9"), QStringLiteral("Parts"), money("1"), 2, 0, 12, 0);
+    add.item(QStringLiteral("A5"), QStringLiteral("Parts"), money("1"), 0, 0, 1, 0);
+    add.item(QStringLiteral("M1"), QStringLiteral("Parts"), money("1"), 9, 0, 0, 0);
+    ASSERT_TRUE(build(ReportBuilder::OnOrder));
+    EXPECT_EQ(content.ColHead, (QStringList{"Item #", "On order", "On hand"}));
+    ASSERT_EQ(content.rowCount(), 2);
+    EXPECT_EQ(row(0), (QStringList{"A5", "1", "0"}));
+    EXPECT_EQ(row(1), (QStringList{"Z9", "12", "2"}));
+    EXPECT_EQ(content.RepTitle, QStringLiteral("Items on order [tlydata.mdb] 3/20/26"));
+}
+
+TEST_F(ReportBuilderTest, SalesByCustomerJoinsTheNumberAndTheLastName)
+{
+    add.customer(12, QStringLiteral("Adams"), QStringLiteral("Acme"), QStringLiteral("GENERAL"));
+    add.customer(7, QString(), QStringLiteral("Nameless Ltd"), QStringLiteral("GENERAL"));
+    add.quote(1, 12, daysAgo(3), money("10.5"), money("1"), true);
+    add.quote(2, 12, daysAgo(3), money("4.5"), money("1"), true);
+    add.quote(3, 7, daysAgo(3), money("3"), money("1"), true);
+    ASSERT_TRUE(build(ReportBuilder::SalesByCustomer));
+    EXPECT_EQ(content.RepTitle, QStringLiteral("Sales by Customer[tlydata.mdb]  3/20/26"));
+    EXPECT_EQ(content.ColChars, (QList<int>{22, 35, 10}));
+    ASSERT_EQ(content.rowCount(), 2);
+    const QStringList first = column(0);
+    EXPECT_TRUE(first.contains(QStringLiteral("#12  Adams")));
+    EXPECT_TRUE(first.contains(QStringLiteral("#7  ")));
+    const int adams = int(first.indexOf(QStringLiteral("#12  Adams")));
+    EXPECT_EQ(row(adams), (QStringList{"#12  Adams", "Acme", "15"}));
+    EXPECT_FALSE(content.BoldLastRow);
+}
+
+TEST_F(ReportBuilderTest, CategorySalesByQuantityAndByCostDifferOnlyInOrder)
+{
+    add.item(QStringLiteral("P1"), QStringLiteral("Parts"), money("0.335"), 0, 0, 0, 30);   // 10.05
+    add.item(QStringLiteral("P2"), QStringLiteral("Parts"), money("1"), 0, 0, 0, 1);        // 1
+    add.item(QStringLiteral("T1"), QStringLiteral("Tools"), money("25"), 0, 0, 0, 2);       // 50
+    ASSERT_TRUE(build(ReportBuilder::CategoriesByQuantity));
+    EXPECT_EQ(content.RepTitle, QStringLiteral("Item Category sales[tlydata.mdb] from 1/2/26 to 3/20/26"));
+    EXPECT_EQ(content.ColChars, (QList<int>{27, 16, 16}));
+    ASSERT_EQ(content.rowCount(), 4);
+    EXPECT_EQ(row(0), (QStringList{"Parts", "31", "11.05"}));
+    EXPECT_EQ(row(1), (QStringList{"Tools", "2", "50.00"}));
+    EXPECT_EQ(row(2), (QStringList{QString(24, u'-'), QString(13, u'-'), QString(13, u'-')}));
+    EXPECT_EQ(row(3), (QStringList{"TOTAL", "33", "61.05"}));
+    EXPECT_TRUE(content.BoldLastRow);
+
+    ASSERT_TRUE(build(ReportBuilder::CategoriesByCost));
+    EXPECT_EQ(column(0), (QStringList{"Tools", "Parts", QString(24, u'-'), "TOTAL"}));
+    EXPECT_EQ(row(3), (QStringList{"TOTAL", "33", "61.05"}));
+    EXPECT_TRUE(content.BoldLastRow);
+}
+
+TEST_F(ReportBuilderTest, AnEmptyItemsTableHasNoDataForTheItemReports)
+{
+    for (int kind : {ReportBuilder::ItemSales, ReportBuilder::LowStock, ReportBuilder::OnOrder}) {
+        messenger.clear();
+        EXPECT_FALSE(build(kind)) << kind;
+        ASSERT_EQ(messenger.shown.size(), 1) << kind;
+        EXPECT_EQ(messenger.shown[0].text, QStringLiteral("No data is available"));
+        EXPECT_EQ(messenger.shown[0].icon, MsgIcon::None);
+        EXPECT_TRUE(messenger.shown[0].title.isEmpty());
+        EXPECT_EQ(messenger.beeps, 1);
+        EXPECT_FALSE(messenger.busy);
+        EXPECT_EQ(content.rowCount(), 0);
+    }
+}
+
+TEST_F(ReportBuilderTest, AStoredValueThatIsNoNumberStopsTheReportWithItsMessage)
+{
+    add.item(QStringLiteral("P1"), QStringLiteral("Parts"), money("1"), 0, 0, 0, 3);
+    file.exec(QStringLiteral("UPDATE items SET NumSold = 'lots'"));
+    EXPECT_FALSE(build(ReportBuilder::ItemSales));
+    EXPECT_EQ(messenger.lastText(), QStringLiteral("Type mismatch"));
+    EXPECT_EQ(content.rowCount(), 0);
+
+    // Sums past the range of the quantity total.
+    file.exec(QStringLiteral("UPDATE items SET NumSold = 2147483647"));
+    add.item(QStringLiteral("P2"), QStringLiteral("Parts"), money("0"), 0, 0, 0, 1);
+    add.item(QStringLiteral("T2"), QStringLiteral("Tools"), money("0"), 0, 0, 0, 1);
+    EXPECT_FALSE(build(ReportBuilder::CategoriesByQuantity));
+    EXPECT_EQ(messenger.lastText(), QStringLiteral("Overflow"));
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+#include "core/common/messenger.h"
+#include "core/printing/reportengine.h"
+#include "support/recordingmessenger.h"
+#include "support/recordingtarget.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// `rows` data rows, and with `total` a row of dashes and a TOTAL row.
+ReportContent sample(int rows, bool total)
+{
+    ReportContent c;
+    c.RepTitle = QStringLiteral("Sales by Account[t.mdb]  1/2/26");
+    c.ColCount = 3;
+    c.ColChars = {22, 20, 16};
+    c.ColHead = {QStringLiteral("Account"), QStringLiteral("Total sales"), QStringLiteral("Total Profit")};
+    for (int r = 0; r < rows; ++r)
+        c.RepCells << QStringLiteral("ACCT%1").arg(r) << QString::number(r) << QString::number(r * 2);
+    if (total) {
+        c.separatorRow = rows;
+        c.RepCells << QString(19, u'-') << QString(17, u'-') << QString(13, u'-');
+        c.RepCells << QStringLiteral("TOTAL") << QStringLiteral("1") << QStringLiteral("2");
+        c.BoldLastRow = true;
+    }
+    return c;
+}
+
+/// The rows of each page as drawn: the first cell of each row, page by page.
+QList<QStringList> pagesOf(const RecordingTarget &t)
+{
+    QList<QStringList> pages{{}};
+    for (const RecordingTarget::Op &op : t.ops) {
+        if (op.kind == RecordingTarget::Kind::NewPage)
+            pages << QStringList();
+        else if (op.kind == RecordingTarget::Kind::Text && op.text.startsWith(QLatin1String("ACCT")))
+            pages.last() << op.text;
+        else if (op.kind == RecordingTarget::Kind::Text &&
+                 (op.text == QLatin1String("TOTAL") || op.text == QString(19, u'-')))
+            pages.last() << op.text;
+    }
+    return pages;
+}
+
+TEST(ReportEngineTest, AOnePageReportHasHeadingsRowsAndNoPageNumber)
+{
+    const ReportContent c = sample(3, true);
+    ReportEngine engine(c);
+    engine.RepFont = 10;
+    RecordingTarget paper(6000, 8000);
+    RecordingMessenger messenger;
+    ASSERT_TRUE(engine.RenderReport(paper, ReportSurface::Printer, messenger));
+    EXPECT_TRUE(paper.ofKind(RecordingTarget::Kind::NewPage).isEmpty());
+    EXPECT_FALSE(paper.text(QStringLiteral("(1)")));
+
+    // Title bold at 12 and centred; headings at the columns; the table centred.
+    const RecordingTarget::Op *title = paper.text(c.RepTitle);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->size, 12);
+    EXPECT_TRUE(title->bold);
+    EXPECT_EQ(title->x, 3000 - int(c.RepTitle.size()) * 60 / 2);
+    const int tableWidth = 58 * 50;
+    const RecordingTarget::Op *account = paper.text(QStringLiteral("Account"));
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->x, 3000 - tableWidth / 2);
+    EXPECT_EQ(account->font, QStringLiteral("courier new"));
+    EXPECT_EQ(account->size, 10);
+    EXPECT_EQ(paper.text(QStringLiteral("Total sales"))->x, account->x + 22 * 50);
+    EXPECT_EQ(paper.text(QStringLiteral("Total Profit"))->x, account->x + 42 * 50);
+    EXPECT_GT(account->y, title->y);
+    // Only the TOTAL row is bold.
+    EXPECT_TRUE(paper.text(QStringLiteral("TOTAL"))->bold);
+    EXPECT_FALSE(paper.text(QStringLiteral("ACCT2"))->bold);
+    EXPECT_GT(paper.text(QStringLiteral("TOTAL"))->y, paper.text(QStringLiteral("ACCT2"))->y);
+}
+
+TEST(ReportEngineTest, PagesRepeatTheHeadsAreNumberedAndNeverLeaveTheTotalAlone)
+{
+    // Page 2000 high, lines 120 high: around a dozen rows a page. Every row count
+    // across several page ends.
+    for (int rows = 1; rows <= 60; ++rows) {
+        const ReportContent c = sample(rows, true);
+        ReportEngine engine(c);
+        engine.RepFont = 10;
+        RecordingTarget paper(6000, 2000);
+        RecordingMessenger messenger;
+        ASSERT_TRUE(engine.RenderReport(paper, ReportSurface::Printer, messenger));
+        const QList<QStringList> pages = pagesOf(paper);
+        const int n = int(pages.size());
+        int drawn = 0;
+        for (const QStringList &p : pages)
+            drawn += int(p.size());
+        EXPECT_EQ(drawn, rows + 2) << rows;
+        EXPECT_GE(pages.last().size(), 2) << rows;
+        EXPECT_EQ(pages.last().last(), QStringLiteral("TOTAL")) << rows;
+        EXPECT_EQ(paper.texts().count(c.RepTitle), n) << rows;
+        EXPECT_EQ(paper.texts().count(QStringLiteral("Account")), n) << rows;
+        for (int p = 1; p <= n; ++p)
+            EXPECT_EQ(paper.texts().count(QStringLiteral("(%1)").arg(p)), n > 1 ? 1 : 0) << rows << " page " << p;
+        EXPECT_FALSE(paper.text(QStringLiteral("(%1)").arg(n + 1)));
+        // Paging on a surface gives the same pages one at a time.
+        RecordingTarget measure(6000, 2000);
+        EXPECT_EQ(engine.paginate(measure, ReportSurface::Printer).size(), n) << rows;
+        // Rows never run into the page number.
+        if (n > 1) {
+            const RecordingTarget::Op *footer = paper.text(QStringLiteral("(1)"));
+            for (const RecordingTarget::Op &op : paper.ops) {
+                if (op.kind == RecordingTarget::Kind::NewPage)
+                    break;
+                if (op.kind == RecordingTarget::Kind::Text && &op != footer) {
+                    EXPECT_LT(op.y + 120, footer->y) << rows << " " << op.text.toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST(ReportEngineTest, TheWindowDrawsOnePageAtATimeInItsSmallFace)
+{
+    const ReportContent c = sample(40, false);
+    ReportEngine engine(c);
+    engine.ScreenFontSize = 5;
+    RecordingTarget window(4000, 1500);
+    const QList<int> pages = engine.paginate(window, ReportSurface::Window);
+    ASSERT_GT(pages.size(), 2);
+    EXPECT_EQ(pages.first(), 0);
+
+    RecordingTarget second(4000, 1500);
+    engine.drawPage(second, ReportSurface::Window, pages, 1);
+    const RecordingTarget::Op *first = second.text(QStringLiteral("ACCT%1").arg(pages.at(1)));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->font, QStringLiteral("small fonts"));
+    EXPECT_EQ(first->size, 5);
+    EXPECT_FALSE(second.text(QStringLiteral("ACCT%1").arg(pages.at(1) - 1)));
+    EXPECT_FALSE(second.text(QStringLiteral("ACCT%1").arg(pages.at(2))));
+    EXPECT_TRUE(second.text(QStringLiteral("ACCT%1").arg(pages.at(2) - 1)));
+    EXPECT_EQ(second.text(c.RepTitle)->size, 7);
+    ASSERT_TRUE(second.text(QStringLiteral("(2)")));
+    EXPECT_EQ(second.text(QStringLiteral("(2)"))->size, 7);
+    EXPECT_TRUE(second.text(QStringLiteral("(2)"))->bold);
+    EXPECT_TRUE(second.ofKind(RecordingTarget::Kind::NewPage).isEmpty());
+}
+
+TEST(ReportEngineTest, TheScreenFontMirrorsThePrintedLine)
+{
+    // A printed line of 6000 units holds 6000 / (5 * RepFont) characters; the
+    // window takes the smallest size at which it holds fewer.
+    const struct {
+        int repFont;
+        int windowWidth;
+        int expected;
+    } cases[] = {
+        {10, 1000, 3},  // 66 characters at size 3, fewer than 120 printed
+        {10, 2400, 5},  // 160 at 3, 120 at 4 (not fewer), 96 at 5
+        {8, 2400, 4},   // 150 printed: 120 at 4
+        {12, 2400, 5},  // 100 printed: 96 at 5
+        {10, 9000, 7},  // no size from 3 to 7 is small enough
+    };
+    for (const auto &k : cases) {
+        const ReportContent c = sample(1, false);
+        ReportEngine engine(c);
+        engine.RepFont = k.repFont;
+        RecordingTarget paper(6000, 8000);
+        RecordingTarget window(k.windowWidth, 1000);
+        engine.FitScreenFont(paper, window);
+        EXPECT_EQ(engine.ScreenFontSize, k.expected) << k.repFont << " " << k.windowWidth;
+    }
+}
+
+TEST(ReportEngineTest, ADrawingFailureIsShownAndTheRestIsNotDrawn)
+{
+    const ReportContent c = sample(30, true);
+    ReportEngine engine(c);
+    RecordingTarget paper(6000, 2000);
+    paper.failAfterTexts = 10;
+    RecordingMessenger messenger;
+    EXPECT_FALSE(engine.RenderReport(paper, ReportSurface::Printer, messenger));
+    EXPECT_EQ(messenger.lastText(), QStringLiteral("482 : Out of paper"));
+    EXPECT_FALSE(messenger.busy);
+    EXPECT_FALSE(paper.text(QStringLiteral("TOTAL")));
+}
+
+} // namespace
