@@ -52,8 +52,9 @@ Reports::Reports(UiContext &ctx, QWidget *parent)
     connect(m_ui->mnuPrevPage, &QAction::triggered, this, [this] { showPage(m_page - 1); });
     connect(m_ui->mnuExit, &QAction::triggered, this, &QDialog::reject);
 
-    // The design's client area, centred on the screen.
-    const QSize client(DesignWidth * logicalDpiX() / TwipsPerInch, DesignHeight * logicalDpiY() / TwipsPerInch);
+    // The design's client area, widened to show the whole menu, centred on the screen.
+    const QSize client(qMax(DesignWidth * logicalDpiX() / TwipsPerInch, m_ui->menuBar->sizeHint().width()),
+                       DesignHeight * logicalDpiY() / TwipsPerInch);
     m_ui->picReport->resize(client);
     resize(client + QSize(0, m_ui->menuBar->sizeHint().height() + m_ui->lbPage->sizeHint().height()));
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -7,6 +7,7 @@
 #include "ui/app/helpviewer.h"
 #include "ui/app/mainfrm.h"
 #include "ui/printing/preview.h"
+#include "ui/printing/reports.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -289,12 +290,12 @@ TEST_F(MainFrmTest, EveryMenuEntryIsThereAndLaterWindowsAreDisabled)
         {"mnuAdminCompany", "&Company information", false}, {"mnuAdmCompress", "Compact &database", false},
         {"mnuAdmRepair", "&Repair database", false}, {"mnuInventoryItems", "&Items", false},
         {"mnuSalesCustomers", "&Customers", true}, {"mnuSalesUnpaid", "&Unpaid invoices", false},
-        {"mnuRepSaleAct", "Sales by &Account", false}, {"mnuRepSaleCust", "Sales by &Customer", false},
-        {"mnuRepItemsCH_0", "&All items", false},  {"mnuRepItemsCH_1", "&1 or more sold", false},
-        {"mnuRepItemsCH_2", "&None sold", false},  {"mnuRepItems_1", "in Categories(by &quantity)", false},
-        {"mnuRepItems_2", "in Categories(by &cost)", false}, {"mnuRepInvDays_0", "30 days", false},
-        {"mnuRepInvDays_1", "60 days", false},     {"mnuRepInvDays_2", "90 days", false},
-        {"mnuRepInvLowStock", "&Need to reorder", false}, {"mnuRepInvOnOrder", "Items on &order", false},
+        {"mnuRepSaleAct", "Sales by &Account", true}, {"mnuRepSaleCust", "Sales by &Customer", true},
+        {"mnuRepItemsCH_0", "&All items", true},  {"mnuRepItemsCH_1", "&1 or more sold", true},
+        {"mnuRepItemsCH_2", "&None sold", true},  {"mnuRepItems_1", "in Categories(by &quantity)", true},
+        {"mnuRepItems_2", "in Categories(by &cost)", true}, {"mnuRepInvDays_0", "30 days", true},
+        {"mnuRepInvDays_1", "60 days", true},     {"mnuRepInvDays_2", "90 days", true},
+        {"mnuRepInvLowStock", "&Need to reorder", true}, {"mnuRepInvOnOrder", "Items on &order", true},
         {"mnuWinTile", "&Tile", true},            {"mnuWinCascade", "&Cascade", true},
         {"mnuHelpAbout", "&About", true},         {"mnuHelpUsing", "&Using Tallyman", true},
     };
@@ -323,6 +324,52 @@ TEST_F(MainFrmTest, EveryMenuEntryIsThereAndLaterWindowsAreDisabled)
     EXPECT_EQ(entry("mnuRepInvDays_1")->property("reportCode").toInt(), 5);
     EXPECT_EQ(entry("mnuRepInvDays_1")->property("reportOption").toInt(), 60);
     EXPECT_EQ(entry("mnuRepItemsCH_2")->property("reportOption").toInt(), 2);
+}
+
+TEST_F(MainFrmTest, EveryReportEntryOpensTheReportWindowForItsKind)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    const struct {
+        const char *name;
+        int kind;
+        int option;
+    } entries[] = {
+        {"mnuRepSaleAct", 1, 0},   {"mnuRepItemsCH_0", 2, 0}, {"mnuRepItemsCH_1", 2, 1},
+        {"mnuRepItemsCH_2", 2, 2}, {"mnuRepItems_1", 3, 0},   {"mnuRepItems_2", 4, 0},
+        {"mnuRepInvDays_0", 5, 30}, {"mnuRepInvDays_1", 5, 60}, {"mnuRepInvDays_2", 5, 90},
+        {"mnuRepInvLowStock", 6, 0}, {"mnuRepInvOnOrder", 7, 0}, {"mnuRepSaleCust", 8, 0},
+    };
+    for (const auto &e : entries) {
+        int kind = -1;
+        int option = -1;
+        bool busy = false;
+        dialogs.onDialog([&](QDialog &d) {
+            auto &report = dynamic_cast<Reports &>(d);
+            kind = report.RepType();
+            option = report.RepOption();
+            busy = messenger.busy;
+            EXPECT_EQ(label("lbStatus"), QStringLiteral("Waiting to print report"));
+            d.reject();
+            return d.result();
+        });
+        entry(e.name)->trigger();
+        EXPECT_EQ(kind, e.kind) << e.name;
+        EXPECT_EQ(option, e.option) << e.name;
+        EXPECT_TRUE(busy) << e.name;
+        EXPECT_FALSE(messenger.busy) << e.name;
+        EXPECT_EQ(label("lbStatus"), QStringLiteral("Ready")) << e.name;
+    }
+    // Sales by Account of a new file: its one account, the dashes and the TOTAL row.
+    dialogs.onDialog([&](QDialog &d) {
+        auto &report = dynamic_cast<Reports &>(d);
+        report.ShowReport();
+        EXPECT_EQ(report.content().rowCount(), 3);
+        EXPECT_EQ(report.content().cell(2, 0), QStringLiteral("TOTAL"));
+        d.reject();
+        return d.result();
+    });
+    entry("mnuRepSaleAct")->trigger();
+    EXPECT_TRUE(messenger.shown.isEmpty()) << messenger.lastText().toStdString();
 }
 
 TEST_F(MainFrmTest, SalesCustomersOpensTheCustomersWindowAsADataWindow)

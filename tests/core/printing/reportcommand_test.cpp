@@ -1,0 +1,109 @@
+#include "support/datatoolrun.h"
+#include "support/reportfixture.h"
+#include "support/testdatafile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReportCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        add.item(QStringLiteral("W200"), QStringLiteral("Parts, small"), Currency::fromUnits(2), 3, 10, 4, 5);
+        add.item(QStringLiteral("W100"), QStringLiteral("Tools"), Currency::fromUnits(1), 0, 1, 0, 0);
+    }
+    QString out(const QString &name) const { return file.folder() + name; }
+    int run(const QStringList &args, QString *err = nullptr)
+    {
+        return DataToolRun::run(QStringList{QStringLiteral("report")} + args, nullptr, err);
+    }
+    static QByteArray contents(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    TestDataFile file;
+    ReportFixture add{file};
+};
+
+TEST_F(ReportCommandTest, WritesAReportAsCsvWithEitherFormOfTheOptions)
+{
+    QString err;
+    ASSERT_EQ(run({file.path(), QStringLiteral("6"), QStringLiteral("--csv"), out(QStringLiteral("low.csv"))}, &err), 0)
+        << err.toStdString();
+    EXPECT_EQ(contents(out(QStringLiteral("low.csv"))),
+              QByteArray("Item #,On hand,Needed,On order\r\nW100,0,1,0\r\nW200,3,7,4\r\n"));
+
+    ASSERT_EQ(run({file.path(), QStringLiteral("2"), QStringLiteral("--option=1"),
+                   QStringLiteral("--csv=") + out(QStringLiteral("sold.csv"))}, &err), 0)
+        << err.toStdString();
+    EXPECT_EQ(contents(out(QStringLiteral("sold.csv"))),
+              QByteArray("Item number,Category,Quantity sold\r\nW200,\"Parts, small\",5\r\n"));
+}
+
+TEST_F(ReportCommandTest, WritesAReportAsPdfAsItPrints)
+{
+    QString err;
+    ASSERT_EQ(run({file.path(), QStringLiteral("3"), QStringLiteral("--pdf"), out(QStringLiteral("c.pdf"))}, &err), 0)
+        << err.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out(QStringLiteral("c.pdf")), QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *expected : {"Item Category sales[tlydata.mdb]", "Category", "Quantity", "Amount", "Parts, small",
+                                 "10.00", "TOTAL", "------------------------"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("(1)")));
+}
+
+TEST_F(ReportCommandTest, RefusesWhatTheMenusDoNotOfferWithOneLineAndWritesNothing)
+{
+    const struct {
+        QStringList args;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("9"), QStringLiteral("--csv"), QStringLiteral("r.csv")}, "9 is not a report kind (1-8)"},
+        {{QStringLiteral("two"), QStringLiteral("--csv"), QStringLiteral("r.csv")}, "two is not a report kind (1-8)"},
+        {{QStringLiteral("5"), QStringLiteral("--option"), QStringLiteral("45"), QStringLiteral("--csv"),
+          QStringLiteral("r.csv")},
+         "45 is not an option of kind 5 (30, 60 or 90)"},
+        {{QStringLiteral("2"), QStringLiteral("--option"), QStringLiteral("-1"), QStringLiteral("--csv"),
+          QStringLiteral("r.csv")},
+         "-1 is not an option of kind 2"},
+        {{QStringLiteral("1"), QStringLiteral("--option=1"), QStringLiteral("--csv"), QStringLiteral("r.csv")},
+         "1 is not an option of kind 1 (0)"},
+        {{QStringLiteral("1")}, "exactly one of --pdf OUT.pdf and --csv OUT.csv"},
+        {{QStringLiteral("1"), QStringLiteral("--csv"), QStringLiteral("r.csv"), QStringLiteral("--pdf"),
+          QStringLiteral("r.pdf")},
+         "exactly one of --pdf OUT.pdf and --csv OUT.csv"},
+        {{QStringLiteral("1"), QStringLiteral("--csv")}, "--csv needs a value"},
+        {{QStringLiteral("1"), QStringLiteral("--colour"), QStringLiteral("--csv"), QStringLiteral("r.csv")},
+         "unknown option --colour"},
+    };
+    for (const auto &c : cases) {
+        QStringList args{file.path()};
+        for (const QString &a : c.args)
+            args << (a.startsWith(QLatin1String("r.")) ? out(a) : a);
+        QString err;
+        EXPECT_NE(run(args, &err), 0) << c.message;
+        EXPECT_TRUE(err.contains(QString::fromLatin1(c.message))) << c.message << ": " << err.toStdString();
+        EXPECT_EQ(err.count(QStringLiteral("tallyman-data: ")), 1) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(out(QStringLiteral("r.csv"))));
+        EXPECT_FALSE(QFile::exists(out(QStringLiteral("r.pdf"))));
+    }
+}
+
+TEST_F(ReportCommandTest, AReportWithoutDataSaysSoAndWritesNothing)
+{
+    file.exec(QStringLiteral("DELETE FROM items"));
+    QString err;
+    EXPECT_EQ(run({file.path(), QStringLiteral("7"), QStringLiteral("--csv"), out(QStringLiteral("r.csv"))}, &err), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("No data is available"))) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("r.csv"))));
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "support/reportfixture.h"
+#include "support/ui/testui.h"
+#include "ui/printing/reports.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(60000);
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+class ReportsTest : public ::testing::Test {
+protected:
+    /// The window for `kind`, shown and activated as the main window shows it.
+    std::unique_ptr<Reports> open(int kind, int option = 0)
+    {
+        auto w = std::make_unique<Reports>(*ui.ctx);
+        w->SetUp(kind, option);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        Reports *shown = w.get();
+        EXPECT_TRUE(QTest::qWaitFor([shown] { return shown->Drawn(); }));
+        return w;
+    }
+    static QAction *action(Reports &w, const char *name) { return w.findChild<QAction *>(QString::fromLatin1(name)); }
+    static QString pageText(Reports &w) { return w.findChild<QLabel *>(QStringLiteral("lbPage"))->text(); }
+    QString path(const QString &name) const { return ui.file.folder() + name; }
+
+    TestUi ui;
+    ReportFixture add{ui.file};
+};
+
+TEST_F(ReportsTest, TheFirstActivationBuildsAndDrawsTheReport)
+{
+    add.item(QStringLiteral("W1"), QStringLiteral("Parts"), Currency::fromUnits(2), 3, 10, 4, 1);
+    ui.messenger.setBusy(true);
+    auto w = open(6);
+    EXPECT_TRUE(w->Drawn());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("PRINTER:")));
+    ASSERT_EQ(w->content().rowCount(), 1);
+    EXPECT_EQ(w->content().cell(0, 2), QStringLiteral("7"));
+    EXPECT_EQ(pageText(*w), QStringLiteral("Page 1 of 1"));
+    EXPECT_FALSE(ui.messenger.busy);
+    EXPECT_EQ(ui.main.status, QStringLiteral("Waiting to print report"));
+    action(*w, "mnuExit")->trigger();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(ui.main.status, QStringLiteral("Ready"));
+}
+
+TEST_F(ReportsTest, AReportWithoutDataSaysSoAndClosesTheWindow)
+{
+    auto w = open(7);
+    EXPECT_EQ(ui.messenger.texts(), QStringList{QStringLiteral("No data is available")});
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(w->result(), int(QDialog::Rejected));
+    EXPECT_FALSE(ui.messenger.busy);
+}
+
+TEST_F(ReportsTest, PageDownAndPageUpWalkThroughEveryPage)
+{
+    add.manyItems(400);
+    auto w = open(2, 0);
+    ASSERT_GT(w->pageCount(), 2);
+    const QString count = QString::number(w->pageCount());
+    EXPECT_EQ(pageText(*w), QStringLiteral("Page 1 of ") + count);
+    EXPECT_FALSE(action(*w, "mnuPrevPage")->isEnabled());
+    QTest::keyClick(w.get(), Qt::Key_PageDown);
+    EXPECT_EQ(w->page(), 1);
+    EXPECT_EQ(pageText(*w), QStringLiteral("Page 2 of ") + count);
+    QTest::keyClick(w.get(), Qt::Key_PageUp);
+    EXPECT_EQ(w->page(), 0);
+    for (int i = 0; i < w->pageCount() + 3; ++i)
+        action(*w, "mnuNextPage")->trigger();
+    EXPECT_EQ(w->page(), w->pageCount() - 1);
+    EXPECT_FALSE(action(*w, "mnuNextPage")->isEnabled());
+    EXPECT_EQ(pageText(*w), QStringLiteral("Page %1 of %1").arg(count));
+    // The content is read once: paging and redrawing never go back to the file.
+    ui.file.exec(QStringLiteral("DELETE FROM items"));
+    action(*w, "mnuFontOp_2")->trigger();
+    EXPECT_EQ(w->content().rowCount(), 400);
+}
+
+TEST_F(ReportsTest, TheFontMenuChecksTheSizeInForce)
+{
+    add.item(QStringLiteral("W1"), QStringLiteral("Parts"), Currency::fromUnits(2), 0, 0, 1, 0);
+    const struct {
+        int repFont;
+        bool small, medium, large;
+    } cases[] = {
+        {8, true, false, false},  {10, false, true, false}, {12, false, false, true},
+        {9, false, false, false}, {11, false, false, false}, {7, false, true, false},
+        {14, false, true, false},
+    };
+    for (const auto &c : cases) {
+        ui.state.UserSettings.RepFont = qint16(c.repFont);
+        Reports w(*ui.ctx);
+        EXPECT_EQ(action(w, "mnuFontOp_0")->isChecked(), c.small) << c.repFont;
+        EXPECT_EQ(action(w, "mnuFontOp_1")->isChecked(), c.medium) << c.repFont;
+        EXPECT_EQ(action(w, "mnuFontOp_2")->isChecked(), c.large) << c.repFont;
+        EXPECT_EQ(ui.state.UserSettings.RepFont, c.repFont);
+    }
+
+    ui.state.UserSettings.RepFont = 9;
+    auto w = open(7);
+    const int before = w->ScreenFontSize();
+    action(*w, "mnuFontOp_2")->trigger();
+    EXPECT_EQ(ui.state.UserSettings.RepFont, 12);
+    EXPECT_TRUE(action(*w, "mnuFontOp_2")->isChecked());
+    EXPECT_FALSE(action(*w, "mnuFontOp_0")->isChecked());
+    EXPECT_FALSE(action(*w, "mnuFontOp_1")->isChecked());
+    EXPECT_GE(w->ScreenFontSize(), before);
+    EXPECT_LE(w->ScreenFontSize(), 7);
+    action(*w, "mnuFontOp_0")->trigger();
+    EXPECT_EQ(ui.state.UserSettings.RepFont, 8);
+    EXPECT_TRUE(action(*w, "mnuFontOp_0")->isChecked());
+    EXPECT_FALSE(action(*w, "mnuFontOp_2")->isChecked());
+}
+
+TEST_F(ReportsTest, SaveAsPdfWritesEveryPageAsPrinted)
+{
+    add.manyItems(150);
+    auto w = open(2, 0);
+    EXPECT_TRUE(w->proposedFileName(QStringLiteral(".pdf")).endsWith(QStringLiteral(".pdf")));
+    EXPECT_FALSE(QFileInfo(w->proposedFileName(QStringLiteral(".pdf"))).fileName().contains(u'/'));
+    ui.dialogs.onSaveFile(path(QStringLiteral("items.pdf")));
+    action(*w, "mnuSavePdf")->trigger();
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+    EXPECT_EQ(ui.dialogs.lastProposedFile, w->proposedFileName(QStringLiteral(".pdf")));
+    const int pages = pdfPages(path(QStringLiteral("items.pdf")));
+    ASSERT_GT(pages, 1);
+    const QString text = pdfText(path(QStringLiteral("items.pdf")));
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_TRUE(text.contains(QStringLiteral("(%1)").arg(p))) << p;
+    EXPECT_EQ(text.count(QStringLiteral("Item number")), pages);
+    for (const char *item : {"I00001", "I00075", "I00150"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(item))) << item;
+
+    // Printing with no printer installed writes the same file.
+    ui.printers.printer().setOutputFormat(QPrinter::PdfFormat);
+    ui.printers.printer().setOutputFileName(path(QStringLiteral("printed.pdf")));
+    action(*w, "mnuPrint")->trigger();
+    EXPECT_EQ(pdfPages(path(QStringLiteral("printed.pdf"))), pages);
+}
+
+TEST_F(ReportsTest, ExportCsvWritesTheHeadingsAndEveryRowButTheDashes)
+{
+    add.item(QStringLiteral("P1"), QStringLiteral("Parts, small"), Currency::fromUnits(1), 0, 0, 0, 3);
+    add.item(QStringLiteral("T1"), QStringLiteral("Tools \"pro\""), Currency::fromUnits(2), 0, 0, 0, 1);
+    auto w = open(3);
+    ui.dialogs.onSaveFile(path(QStringLiteral("cats.csv")));
+    action(*w, "mnuExportCsv")->trigger();
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+    QFile f(path(QStringLiteral("cats.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Category,Quantity,Amount\r\n\"Parts, small\",3,3.00\r\n"
+                                      "\"Tools \"\"pro\"\"\",1,2.00\r\nTOTAL,4,5.00\r\n"));
+}
+
+TEST_F(ReportsTest, AFileThatCannotBeWrittenIsReported)
+{
+    add.item(QStringLiteral("P1"), QStringLiteral("Parts"), Currency::fromUnits(1), 0, 0, 1, 3);
+    auto w = open(7);
+    ui.dialogs.onSaveFile(path(QStringLiteral("no/such/folder/r.csv")));
+    action(*w, "mnuExportCsv")->trigger();
+    EXPECT_TRUE(ui.messenger.lastText().startsWith(QStringLiteral("75 : Can't write "))) << ui.messenger.lastText().toStdString();
+    EXPECT_EQ(ui.messenger.beeps, 1);
+    EXPECT_TRUE(w->isVisible());
+}
+
+} // namespace
