@@ -4,15 +4,14 @@
 #include "core/quotes/consistencycheck.h"
 #include "datatool/demomessenger.h"
 
+#include <QCommandLineParser>
 #include <cstdio>
 
 TALLYMAN_COMMAND(CheckCommand)
 
-int CheckCommand::run(const QStringList &args)
+int CheckCommand::run(const QCommandLineParser &line)
 {
-    if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
-        return fail(QStringLiteral("check needs exactly one FILE"));
-    const QString &file = args.first();
+    const QString file = line.positionalArguments().first();
     AppState state;
     DemoMessenger messenger;
     state.messenger = &messenger;

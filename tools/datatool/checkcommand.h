@@ -10,5 +10,8 @@ class CheckCommand : public Command {
 public:
     QString name() const override { return QStringLiteral("check"); }
     QString usage() const override { return QStringLiteral("check FILE   (integrity and figures; exit 0 when clean)"); }
-    int run(const QStringList &args) override;
+    QStringList arguments() const override { return {QStringLiteral("FILE")}; }
+
+protected:
+    int run(const QCommandLineParser &line) override;
 };

@@ -2,6 +2,7 @@
 
 #include "core/app/appstate.h"
 
+#include <QCommandLineParser>
 #include <cstdio>
 
 namespace {
@@ -31,16 +32,26 @@ Command *Command::find(const QString &name)
     return nullptr;
 }
 
-bool Command::fileNumberAndFlag(const QStringList &args, const QString &flag, QString *file, QString *number,
-                                bool *flagGiven)
+int Command::execute(const QStringList &words)
 {
-    QStringList plain = args;
-    *flagGiven = plain.removeAll(flag) > 0;
-    if (plain.size() != 2 || plain[0].startsWith(QLatin1String("--")) || plain[1].startsWith(QLatin1String("--")))
-        return false;
-    *file = plain[0];
-    *number = plain[1];
-    return true;
+    QCommandLineParser line;
+    const QCommandLineOption help = line.addHelpOption();
+    for (const QString &a : arguments())
+        line.addPositionalArgument(a, QString());
+    line.addOptions(options());
+    const QString usageLine = QStringLiteral("usage: tallyman-data ") + usage();
+    if (!line.parse(QStringList{QStringLiteral("tallyman-data")} + words))
+        return fail(name() + QStringLiteral(": ") + line.errorText() + QStringLiteral("  ") + usageLine);
+    if (line.isSet(help)) {
+        // The options part of Qt's help, under the command's own usage line.
+        QString text = line.helpText();
+        const qsizetype options = text.indexOf(QStringLiteral("Options:"));
+        std::printf("%s\n\n%s", qPrintable(usageLine), qPrintable(options >= 0 ? text.mid(options) : text));
+        return 0;
+    }
+    if (line.positionalArguments().size() != arguments().size())
+        return fail(name() + QStringLiteral(" needs ") + arguments().join(u' ') + QStringLiteral("  ") + usageLine);
+    return run(line);
 }
 
 int Command::fail(const QString &message)

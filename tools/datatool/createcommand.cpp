@@ -8,6 +8,7 @@
 #include "datatool/demomessenger.h"
 #include "datatool/demoquotes.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -79,22 +80,15 @@ DbError fillDemo(const QString &file)
 
 } // namespace
 
-int CreateCommand::run(const QStringList &args)
+QList<QCommandLineOption> CreateCommand::options() const
 {
-    QString file;
-    bool demo = false;
-    for (const QString &a : args) {
-        if (a == QLatin1String("--demo"))
-            demo = true;
-        else if (a.startsWith(QLatin1String("--")))
-            return fail(QStringLiteral("create: unknown option %1").arg(a));
-        else if (file.isEmpty())
-            file = a;
-        else
-            return fail(QStringLiteral("create needs exactly one FILE"));
-    }
-    if (file.isEmpty())
-        return fail(QStringLiteral("create needs exactly one FILE"));
+    return {QCommandLineOption(QStringLiteral("demo"), QStringLiteral("Fill it with the demonstration business."))};
+}
+
+int CreateCommand::run(const QCommandLineParser &line)
+{
+    const QString file = line.positionalArguments().first();
+    const bool demo = line.isSet(QStringLiteral("demo"));
     const QFileInfo target(file);
     if (target.exists())
         return fail(QStringLiteral("%1 already exists; it is not overwritten").arg(file));

@@ -7,5 +7,9 @@ class CreateCommand : public Command {
 public:
     QString name() const override { return QStringLiteral("create"); }
     QString usage() const override { return QStringLiteral("create FILE [--demo]"); }
-    int run(const QStringList &args) override;
+    QStringList arguments() const override { return {QStringLiteral("FILE")}; }
+    QList<QCommandLineOption> options() const override;
+
+protected:
+    int run(const QCommandLineParser &line) override;
 };

@@ -5,47 +5,50 @@
 #include "datatool/demomessenger.h"
 #include "datatool/demoquotes.h"
 
+#include <QCommandLineParser>
 #include <QFile>
+#include <iterator>
 #include <cstdio>
 
 TALLYMAN_COMMAND(DemoCommand)
 
-int DemoCommand::run(const QStringList &args)
+namespace {
+const char *const Counts[] = {"customers", "items", "quotes", "seed"};
+} // namespace
+
+QList<QCommandLineOption> DemoCommand::options() const
 {
-    QString file;
-    int customers = 0, items = 0, quotes = 0;
-    quint32 seed = 1;
-    QFile log;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a == QLatin1String("--log") && i + 1 < args.size()) {
-            log.setFileName(args[++i]);
-            if (!log.open(QIODevice::Append))
-                return fail(QStringLiteral("demo: cannot write %1").arg(log.fileName()));
-        } else if (a.startsWith(QLatin1String("--"))) {
-            bool ok = false;
-            const qint64 n = i + 1 < args.size() ? args[i + 1].toLongLong(&ok) : 0;
-            if (!ok || n < 0 || n > 10000000)
-                return fail(QStringLiteral("demo: %1 needs a number").arg(a));
-            ++i;
-            if (a == QLatin1String("--customers"))
-                customers = int(n);
-            else if (a == QLatin1String("--items"))
-                items = int(n);
-            else if (a == QLatin1String("--quotes"))
-                quotes = int(n);
-            else if (a == QLatin1String("--seed"))
-                seed = quint32(n);
-            else
-                return fail(QStringLiteral("demo: unknown option %1").arg(a));
-        } else if (file.isEmpty()) {
-            file = a;
-        } else {
-            return fail(QStringLiteral("demo needs exactly one FILE"));
-        }
+    return {
+        QCommandLineOption(QStringLiteral("customers"), QStringLiteral("Customers to add."), QStringLiteral("N")),
+        QCommandLineOption(QStringLiteral("items"), QStringLiteral("Items to add."), QStringLiteral("N")),
+        QCommandLineOption(QStringLiteral("quotes"), QStringLiteral("Quotes to add."), QStringLiteral("N")),
+        QCommandLineOption(QStringLiteral("seed"), QStringLiteral("Seed of the generator."), QStringLiteral("S")),
+        QCommandLineOption(QStringLiteral("log"), QStringLiteral("Append a line to LOG after each committed batch."),
+                           QStringLiteral("LOG")),
+    };
+}
+
+int DemoCommand::run(const QCommandLineParser &line)
+{
+    const QString file = line.positionalArguments().first();
+    qint64 numbers[std::size(Counts)] = {0, 0, 0, 1};
+    for (size_t k = 0; k < std::size(Counts); ++k) {
+        const QString option = QString::fromLatin1(Counts[k]);
+        if (!line.isSet(option))
+            continue;
+        bool ok = false;
+        numbers[k] = line.value(option).toLongLong(&ok);
+        if (!ok || numbers[k] < 0 || numbers[k] > 10000000)
+            return fail(QStringLiteral("demo: --%1 needs a number").arg(option));
     }
-    if (file.isEmpty())
-        return fail(QStringLiteral("demo needs exactly one FILE"));
+    const int customers = int(numbers[0]), items = int(numbers[1]), quotes = int(numbers[2]);
+    const quint32 seed = quint32(numbers[3]);
+    QFile log;
+    if (line.isSet(QStringLiteral("log"))) {
+        log.setFileName(line.value(QStringLiteral("log")));
+        if (!log.open(QIODevice::Append))
+            return fail(QStringLiteral("demo: cannot write %1").arg(log.fileName()));
+    }
 
     AppState state;
     DemoMessenger messenger;

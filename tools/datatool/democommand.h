@@ -12,5 +12,9 @@ public:
     {
         return QStringLiteral("demo FILE [--customers N] [--items N] [--quotes N] [--seed S] [--log LOG]");
     }
-    int run(const QStringList &args) override;
+    QStringList arguments() const override { return {QStringLiteral("FILE")}; }
+    QList<QCommandLineOption> options() const override;
+
+protected:
+    int run(const QCommandLineParser &line) override;
 };

@@ -2,16 +2,15 @@
 
 #include "core/data/database.h"
 
+#include <QCommandLineParser>
 #include <cstdio>
 
 TALLYMAN_COMMAND(HoldCommand)
 
-int HoldCommand::run(const QStringList &args)
+int HoldCommand::run(const QCommandLineParser &line)
 {
-    if (args.size() != 1)
-        return fail(QStringLiteral("hold needs exactly one FILE"));
     DbError e;
-    std::unique_ptr<Database> db = Database::open(args.first(), Database::Mode::Shared, &e);
+    std::unique_ptr<Database> db = Database::open(line.positionalArguments().first(), Database::Mode::Shared, &e);
     if (!db)
         return fail(e.description);
     std::printf("held\n");

@@ -8,5 +8,8 @@ class HoldCommand : public Command {
 public:
     QString name() const override { return QStringLiteral("hold"); }
     QString usage() const override { return QStringLiteral("hold FILE   (keeps FILE open shared until stdin closes)"); }
-    int run(const QStringList &args) override;
+    QStringList arguments() const override { return {QStringLiteral("FILE")}; }
+
+protected:
+    int run(const QCommandLineParser &line) override;
 };

@@ -6,16 +6,21 @@
 #include "core/quotes/quotestore.h"
 #include "datatool/consolemessenger.h"
 
+#include <QCommandLineParser>
 #include <cstdio>
 
 TALLYMAN_COMMAND(InvoiceCommand)
 
-int InvoiceCommand::run(const QStringList &args)
+QList<QCommandLineOption> InvoiceCommand::options() const
 {
-    QString file, number;
-    bool undo = false;
-    if (!fileNumberAndFlag(args, QStringLiteral("--undo"), &file, &number, &undo))
-        return fail(QStringLiteral("usage: tallyman-data ") + usage());
+    return {QCommandLineOption(QStringLiteral("undo"), QStringLiteral("Take the invoiced mark back."))};
+}
+
+int InvoiceCommand::run(const QCommandLineParser &line)
+{
+    const QString file = line.positionalArguments().at(0);
+    const QString number = line.positionalArguments().at(1);
+    const bool undo = line.isSet(QStringLiteral("undo"));
     ConsoleMessenger messenger;
     AppState state;
     QString error;

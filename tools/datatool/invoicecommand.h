@@ -8,5 +8,9 @@ class InvoiceCommand : public Command {
 public:
     QString name() const override { return QStringLiteral("invoice"); }
     QString usage() const override { return QStringLiteral("invoice FILE NUMBER [--undo]"); }
-    int run(const QStringList &args) override;
+    QStringList arguments() const override { return {QStringLiteral("FILE"), QStringLiteral("NUMBER")}; }
+    QList<QCommandLineOption> options() const override;
+
+protected:
+    int run(const QCommandLineParser &line) override;
 };

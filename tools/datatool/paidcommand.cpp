@@ -4,16 +4,21 @@
 #include "core/quotes/invoicing.h"
 #include "datatool/consolemessenger.h"
 
+#include <QCommandLineParser>
 #include <cstdio>
 
 TALLYMAN_COMMAND(PaidCommand)
 
-int PaidCommand::run(const QStringList &args)
+QList<QCommandLineOption> PaidCommand::options() const
 {
-    QString file, number;
-    bool notPaid = false;
-    if (!fileNumberAndFlag(args, QStringLiteral("--not"), &file, &number, &notPaid))
-        return fail(QStringLiteral("usage: tallyman-data ") + usage());
+    return {QCommandLineOption(QStringLiteral("not"), QStringLiteral("Mark the invoice not paid."))};
+}
+
+int PaidCommand::run(const QCommandLineParser &line)
+{
+    const QString file = line.positionalArguments().at(0);
+    const QString number = line.positionalArguments().at(1);
+    const bool notPaid = line.isSet(QStringLiteral("not"));
     ConsoleMessenger messenger;
     AppState state;
     QString error;

@@ -7,5 +7,9 @@ class PaidCommand : public Command {
 public:
     QString name() const override { return QStringLiteral("paid"); }
     QString usage() const override { return QStringLiteral("paid FILE NUMBER [--not]"); }
-    int run(const QStringList &args) override;
+    QStringList arguments() const override { return {QStringLiteral("FILE"), QStringLiteral("NUMBER")}; }
+    QList<QCommandLineOption> options() const override;
+
+protected:
+    int run(const QCommandLineParser &line) override;
 };

@@ -7,25 +7,21 @@
 #include "datatool/consolemessenger.h"
 #include "paint/pdfexport.h"
 
+#include <QCommandLineParser>
+
 TALLYMAN_COMMAND(PdfCommand)
 
-int PdfCommand::run(const QStringList &args)
+QList<QCommandLineOption> PdfCommand::options() const
 {
-    QStringList plain;
-    bool invoice = false;
-    for (const QString &a : args) {
-        if (a == QLatin1String("--invoice"))
-            invoice = true;
-        else if (a.startsWith(QLatin1String("--")))
-            return fail(QStringLiteral("pdf: unknown option %1").arg(a));
-        else
-            plain << a;
-    }
-    if (plain.size() != 3)
-        return fail(QStringLiteral("pdf needs FILE NUMBER OUT.pdf"));
-    const QString &file = plain[0];
-    const QString &number = plain[1];
-    const QString &out = plain[2];
+    return {QCommandLineOption(QStringLiteral("invoice"), QStringLiteral("Write the invoice, not the quotation."))};
+}
+
+int PdfCommand::run(const QCommandLineParser &line)
+{
+    const bool invoice = line.isSet(QStringLiteral("invoice"));
+    const QString file = line.positionalArguments().at(0);
+    const QString number = line.positionalArguments().at(1);
+    const QString out = line.positionalArguments().at(2);
     bool numeric = false;
     number.toLongLong(&numeric);
     if (!numeric)

@@ -12,5 +12,9 @@ public:
         return QStringLiteral("pdf FILE NUMBER OUT.pdf [--invoice]   (writes a quote or invoice as PDF)");
     }
     bool needsGui() const override { return true; }
-    int run(const QStringList &args) override;
+    QStringList arguments() const override { return {QStringLiteral("FILE"), QStringLiteral("NUMBER"), QStringLiteral("OUT.pdf")}; }
+    QList<QCommandLineOption> options() const override;
+
+protected:
+    int run(const QCommandLineParser &line) override;
 };

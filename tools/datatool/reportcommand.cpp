@@ -8,6 +8,7 @@
 #include "datatool/consolemessenger.h"
 #include "paint/pdfexport.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -25,42 +26,30 @@ bool wholeNumber(const QString &text, int *out)
 }
 } // namespace
 
-int ReportCommand::run(const QStringList &args)
+QList<QCommandLineOption> ReportCommand::options() const
 {
-    QStringList plain;
-    QString option, pdf, csv;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        QString key = a;
-        QString value;
-        bool inlineValue = false;
-        if (a.startsWith(QLatin1String("--")) && a.contains(u'=')) {
-            key = a.section(u'=', 0, 0);
-            value = a.section(u'=', 1);
-            inlineValue = true;
-        }
-        if (key == QLatin1String("--option") || key == QLatin1String("--pdf") || key == QLatin1String("--csv")) {
-            if (!inlineValue) {
-                if (i + 1 >= args.size())
-                    return fail(QStringLiteral("report: %1 needs a value").arg(key));
-                value = args.at(++i);
-            }
-            QString &target = key == QLatin1String("--option") ? option : key == QLatin1String("--pdf") ? pdf : csv;
-            if (!target.isNull())
-                return fail(QStringLiteral("report: %1 given twice").arg(key));
-            target = value;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return fail(QStringLiteral("report: unknown option %1").arg(a));
-        } else {
-            plain << a;
-        }
-    }
-    if (plain.size() != 2)
-        return fail(QStringLiteral("report needs FILE KIND and --pdf OUT.pdf or --csv OUT.csv"));
-    if (pdf.isNull() == csv.isNull())
+    return {
+        QCommandLineOption(QStringLiteral("option"),
+                           QStringLiteral("The option of the kind: 0, 1 or 2 for 2; 30, 60 or 90 for 5."),
+                           QStringLiteral("N")),
+        QCommandLineOption(QStringLiteral("pdf"), QStringLiteral("Write it as printed."), QStringLiteral("OUT.pdf")),
+        QCommandLineOption(QStringLiteral("csv"), QStringLiteral("Write it as CSV."), QStringLiteral("OUT.csv")),
+    };
+}
+
+int ReportCommand::run(const QCommandLineParser &line)
+{
+    const QStringList plain = line.positionalArguments();
+    const QString pdf = line.value(QStringLiteral("pdf"));
+    const QString csv = line.value(QStringLiteral("csv"));
+    if (line.isSet(QStringLiteral("pdf")) == line.isSet(QStringLiteral("csv")))
         return fail(QStringLiteral("report needs exactly one of --pdf OUT.pdf and --csv OUT.csv"));
-    if ((!pdf.isNull() && pdf.isEmpty()) || (!csv.isNull() && csv.isEmpty()))
+    if (line.values(QStringLiteral("pdf")).size() + line.values(QStringLiteral("csv")).size() > 1 ||
+        line.values(QStringLiteral("option")).size() > 1)
+        return fail(QStringLiteral("report: an option is given twice"));
+    if ((line.isSet(QStringLiteral("pdf")) && pdf.isEmpty()) || (line.isSet(QStringLiteral("csv")) && csv.isEmpty()))
         return fail(QStringLiteral("report: the output file name is empty"));
+    const QString option = line.isSet(QStringLiteral("option")) ? line.value(QStringLiteral("option")) : QString();
     int kind = 0;
     if (!wholeNumber(plain[1], &kind) || !ReportBuilder::validKind(kind))
         return fail(QStringLiteral("report: %1 is not a report kind (1-8)").arg(plain[1]));
@@ -91,7 +80,7 @@ int ReportCommand::run(const QStringList &args)
         return 1;
     // The data file is not needed for writing.
     state.MainDb.reset();
-    if (!csv.isNull()) {
+    if (!csv.isEmpty()) {
         if (!ReportCsv::write(content, csv, &error))
             return fail(error);
         return 0;

@@ -14,5 +14,9 @@ public:
                               "KIND 1-8, option 0-2 for 2, 30/60/90 for 5)");
     }
     bool needsGui() const override { return true; }
-    int run(const QStringList &args) override;
+    QStringList arguments() const override { return {QStringLiteral("FILE"), QStringLiteral("KIND")}; }
+    QList<QCommandLineOption> options() const override;
+
+protected:
+    int run(const QCommandLineParser &line) override;
 };

@@ -80,9 +80,9 @@ TEST_F(ReportCommandTest, RefusesWhatTheMenusDoNotOfferWithOneLineAndWritesNothi
         {{QStringLiteral("1"), QStringLiteral("--csv"), QStringLiteral("r.csv"), QStringLiteral("--pdf"),
           QStringLiteral("r.pdf")},
          "exactly one of --pdf OUT.pdf and --csv OUT.csv"},
-        {{QStringLiteral("1"), QStringLiteral("--csv")}, "--csv needs a value"},
+        {{QStringLiteral("1"), QStringLiteral("--csv")}, "Missing value after '--csv'."},
         {{QStringLiteral("1"), QStringLiteral("--colour"), QStringLiteral("--csv"), QStringLiteral("r.csv")},
-         "unknown option --colour"},
+         "Unknown option 'colour'."},
     };
     for (const auto &c : cases) {
         QStringList args{file.path()};
