@@ -68,8 +68,9 @@ public:
 
     /// The application_id and user_version written into every data file of ours.
     static constexpr int ApplicationId = 0x544C594D; // "TLYM"
-    /// 2: customers, quotes and items carry the change counter.
-    static constexpr int SchemaVersion = 2;
+    /// 2: customers, quotes and items carry the change counter. 3: the saved queries
+    /// sum the sales per customer first, over the reports' covering indexes.
+    static constexpr int SchemaVersion = 3;
 
 private:
     Database() = default;

@@ -13,6 +13,36 @@ int Schema::positionedColumns(const QString &table)
     return 0;
 }
 
+QStringList Schema::reportIndexes()
+{
+    // Covering the reports' reads, so that they never read the wide quote rows.
+    return {
+        QStringLiteral("CREATE INDEX ix_quotes_Sales ON quotes (customerID, Invoiced, total, Profit) WHERE Invoiced <> 0"),
+        QStringLiteral("CREATE INDEX ix_quotes_Unpaid ON quotes (Date, Invoiced, Paid, customerID, QuoteNum) "
+                       "WHERE Invoiced <> 0 AND Paid = 0"),
+    };
+}
+
+QStringList Schema::earlierViews()
+{
+    return {
+        QStringLiteral("CREATE VIEW SalesBYCust AS\n"
+                       "  SELECT q.customerID AS customerID, c.Last_Name AS Last_Name, c.Company AS Company,\n"
+                       "         SUM(q.total) AS Sumoftotal\n"
+                       "  FROM quotes q LEFT JOIN customers c ON c.CustomerID = q.customerID\n"
+                       "  WHERE q.Invoiced <> 0\n"
+                       "  GROUP BY q.customerID, c.Last_Name, c.Company\n"
+                       "  ORDER BY c.Last_Name, q.customerID"),
+        QStringLiteral("CREATE VIEW SalesBYAcct AS\n"
+                       "  SELECT a.Name AS Name, COALESCE(SUM(q.total), 0) AS totalsales,\n"
+                       "         COALESCE(SUM(q.Profit), 0) AS totalprofit\n"
+                       "  FROM AccountNames a\n"
+                       "  LEFT JOIN customers c ON c.AcctName = a.Name\n"
+                       "  LEFT JOIN quotes q ON q.customerID = c.CustomerID AND q.Invoiced <> 0\n"
+                       "  GROUP BY a.Name ORDER BY a.Name"),
+    };
+}
+
 QStringList Schema::statements()
 {
     QStringList lines;
@@ -68,21 +98,26 @@ QStringList Schema::statements()
         QStringLiteral("CREATE INDEX ix_customers_Last_Name ON customers (Last_Name COLLATE NOCASE)"),
         QStringLiteral("CREATE INDEX ix_customers_City ON customers (City COLLATE NOCASE)"),
         QStringLiteral("CREATE INDEX ix_customers_AcctName ON customers (AcctName)"),
-        // The saved queries of the reports. Sales are invoiced quotes.
+        reportIndexes().at(0),
+        reportIndexes().at(1),
+        // The saved queries of the reports. Sales are invoiced quotes, summed per
+        // customer first over the covering index of sales.
         QStringLiteral("CREATE VIEW SalesBYCust AS\n"
-                       "  SELECT q.customerID AS customerID, c.Last_Name AS Last_Name, c.Company AS Company,\n"
-                       "         SUM(q.total) AS Sumoftotal\n"
-                       "  FROM quotes q LEFT JOIN customers c ON c.CustomerID = q.customerID\n"
-                       "  WHERE q.Invoiced <> 0\n"
-                       "  GROUP BY q.customerID, c.Last_Name, c.Company\n"
-                       "  ORDER BY c.Last_Name, q.customerID"),
+                       "  SELECT s.customerID AS customerID, c.Last_Name AS Last_Name, c.Company AS Company,\n"
+                       "         s.Sumoftotal AS Sumoftotal\n"
+                       "  FROM (SELECT customerID, SUM(total) AS Sumoftotal FROM quotes\n"
+                       "        WHERE Invoiced <> 0 GROUP BY customerID) s\n"
+                       "  LEFT JOIN customers c ON c.CustomerID = s.customerID\n"
+                       "  ORDER BY c.Last_Name, s.customerID"),
         QStringLiteral("CREATE VIEW SalesBYAcct AS\n"
-                       "  SELECT a.Name AS Name, COALESCE(SUM(q.total), 0) AS totalsales,\n"
-                       "         COALESCE(SUM(q.Profit), 0) AS totalprofit\n"
+                       "  SELECT a.Name AS Name, COALESCE(t.sales, 0) AS totalsales, COALESCE(t.profit, 0) AS totalprofit\n"
                        "  FROM AccountNames a\n"
-                       "  LEFT JOIN customers c ON c.AcctName = a.Name\n"
-                       "  LEFT JOIN quotes q ON q.customerID = c.CustomerID AND q.Invoiced <> 0\n"
-                       "  GROUP BY a.Name ORDER BY a.Name"),
+                       "  LEFT JOIN (SELECT c.AcctName AS AcctName, SUM(s.sales) AS sales, SUM(s.profit) AS profit\n"
+                       "             FROM (SELECT customerID, SUM(total) AS sales, SUM(Profit) AS profit FROM quotes\n"
+                       "                   WHERE Invoiced <> 0 GROUP BY customerID) s\n"
+                       "             JOIN customers c ON c.CustomerID = s.customerID\n"
+                       "             GROUP BY c.AcctName) t ON t.AcctName = a.Name\n"
+                       "  ORDER BY a.Name"),
         QStringLiteral("CREATE VIEW ItemsbyCatOrdQTY AS\n"
                        "  SELECT Category, SUM(NumSold) AS tqty, SUM(NumSold * Cost) AS tCost\n"
                        "  FROM items GROUP BY Category ORDER BY tqty DESC, Category"),

@@ -159,9 +159,12 @@ DbError SchemaCheck::check(Database &db, int version)
 
     // Statements stored in the file run when its tables are read or changed: only
     // what the schema writer makes may be there, word for word.
+    // An older file may still hold the saved queries as they were, which the upgrade replaces.
+    const QStringList earlier = version < Database::SchemaVersion ? Schema::earlierViews() : QStringList();
     for (const Code &c : have.code) {
         const Code *ours = want.find(c);
-        if (!ours || ours->sql != c.sql)
+        const bool older = c.type == QLatin1String("view") && earlier.contains(c.sql);
+        if (!ours || (ours->sql != c.sql && !older))
             return notOurs(QStringLiteral("'%1' holds %2 '%3', which Tallyman did not make.").arg(file, c.type, c.name));
     }
     for (const Code &c : want.code) {
@@ -212,6 +215,23 @@ DbError SchemaCheck::upgrade(Database &db)
                 continue;
             if (DbError e = db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                                            .arg(Database::quotedName(found->name), Schema::changeCountDefinition())))
+                return e;
+        }
+        // The saved queries as the schema writer makes them now, and the reports' indexes.
+        for (const Code &c : want.code) {
+            const Code *found = have.find(c);
+            if (c.type != QLatin1String("view") || (found && found->sql == c.sql))
+                continue;
+            if (found) {
+                if (DbError e = db.execute(QStringLiteral("DROP VIEW %1").arg(Database::quotedName(found->name))))
+                    return e;
+            }
+            if (DbError e = db.execute(c.sql))
+                return e;
+        }
+        for (QString index : Schema::reportIndexes()) {
+            index.replace(QStringLiteral("CREATE INDEX "), QStringLiteral("CREATE INDEX IF NOT EXISTS "));
+            if (DbError e = db.execute(index))
                 return e;
         }
         return db.execute(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion));

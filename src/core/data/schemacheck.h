@@ -12,9 +12,11 @@ public:
     /// the schema writer does not make, or lacking one of its saved queries,
     /// tables or columns, or with a column the program reaches by position out of
     /// its place. A file older than `Database::SchemaVersion` (its `version`) may
-    /// lack the change counter, which the upgrade adds. Reads only.
+    /// lack the change counter and hold the earlier saved queries, which the
+    /// upgrade mends. Reads only.
     static DbError check(Database &db, int version);
     /// Brings an older file up to `Database::SchemaVersion` in one transaction:
-    /// the change counter for each table that lacks it, then the version.
+    /// the change counter for each table that lacks it, the saved queries of today,
+    /// the reports' indexes, then the version.
     static DbError upgrade(Database &db);
 };

@@ -98,7 +98,7 @@ TEST_F(CreateTool, WritesEveryTableWithTheColumnsInTheirPositions)
     }
     QVariant version;
     ASSERT_FALSE(db->scalar(QStringLiteral("PRAGMA user_version"), {}, &version));
-    EXPECT_EQ(version.toInt(), 2);
+    EXPECT_EQ(version.toInt(), 3);
 }
 
 TEST_F(CreateTool, TheSavedQueriesGiveTheColumnsTheReportsRead)
@@ -178,6 +178,21 @@ TEST_F(CreateTool, KeepsTheIndexesTheSearchesUse)
             detail += q.value(3).toString() + u' ';
         EXPECT_TRUE(detail.contains(QString::fromLatin1(p.index))) << p.sql << ": " << detail.toStdString();
         EXPECT_FALSE(detail.contains(QStringLiteral("SCAN"))) << p.sql << ": " << detail.toStdString();
+    }
+    // The reports never read the wide quote rows: only indexes that cover their columns.
+    for (const char *sql : {"SELECT * FROM SalesBYCust", "SELECT * FROM SalesBYAcct",
+                            "SELECT customerID, QuoteNum, Date FROM quotes "
+                            "WHERE Date < '2026-01-01' AND Invoiced <> 0 AND Paid = 0 ORDER BY Date"}) {
+        QSqlQuery q;
+        ASSERT_FALSE(db->select(q, QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(sql)));
+        QStringList quotes;
+        while (q.next()) {
+            if (q.value(3).toString().contains(QStringLiteral(" quotes ")))
+                quotes << q.value(3).toString();
+        }
+        ASSERT_EQ(quotes.size(), 1) << sql;
+        EXPECT_TRUE(quotes[0].contains(QStringLiteral("USING COVERING INDEX ix_quotes_"))) << sql << ": "
+                                                                                           << quotes[0].toStdString();
     }
 }
 

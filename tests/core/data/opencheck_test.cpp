@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -93,7 +94,7 @@ TEST(SchemaUpgrade, AVersionOneFileGetsTheChangeCounterInPlace)
     auto db = Database::open(path, Database::Mode::Shared, &e);
     ASSERT_TRUE(db) << e.description.toStdString();
     EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
-    EXPECT_EQ(Database::SchemaVersion, 2);
+    EXPECT_EQ(Database::SchemaVersion, 3);
     for (const QString &table : kCountedTables) {
         // The same columns in the same places as a file the schema writer makes now.
         EXPECT_EQ(columns(*db, table), columns(*made, table)) << table.toStdString();
@@ -113,6 +114,110 @@ TEST(SchemaUpgrade, AVersionOneFileGetsTheChangeCounterInPlace)
     const QByteArray upgraded = FileDamage::contents(path);
     ASSERT_TRUE(Database::open(path, Database::Mode::Exclusive, &e)) << e.description.toStdString();
     EXPECT_EQ(FileDamage::contents(path), upgraded);
+}
+
+/// A data file as the schema writer wrote it before the reports' indexes: the
+/// earlier saved queries, no covering indexes, version 2.
+void writeVersionTwo(const QString &path, const QStringList &rows)
+{
+    QStringList statements;
+    for (const QString &sql : Schema::statements()) {
+        if (Schema::reportIndexes().contains(sql))
+            continue;
+        if (sql.startsWith(QLatin1String("CREATE VIEW SalesBY"))) {
+            for (const QString &earlier : Schema::earlierViews()) {
+                if (earlier.section(u' ', 2, 2) == sql.section(u' ', 2, 2))
+                    statements << earlier;
+            }
+            continue;
+        }
+        statements << QString(sql).replace(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
+                                           QStringLiteral("PRAGMA user_version = 2"));
+    }
+    ASSERT_EQ(statements.size(), Schema::statements().size() - Schema::reportIndexes().size());
+    runRaw(path, statements + rows);
+}
+
+QStringList viewRows(Database &db, const QString &view)
+{
+    QSqlQuery q;
+    EXPECT_FALSE(db.select(q, QStringLiteral("SELECT * FROM %1").arg(view)));
+    QStringList out;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << q.value(i).toString();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+TEST(SchemaUpgrade, AVersionTwoFileGetsTodaysSavedQueriesAndTheReportIndexes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.mdb"));
+    writeVersionTwo(path, {
+        QStringLiteral("INSERT INTO AccountNames (Name) VALUES ('RETAIL')"),
+        QStringLiteral("INSERT INTO customers (CustomerID, Last_Name, Company, AcctName) VALUES (7, 'Smith', 'Acme', 'RETAIL')"),
+        QStringLiteral("INSERT INTO customers (CustomerID, Last_Name, Company, AcctName) VALUES (8, 'Adams', 'Bolt', 'RETAIL')"),
+        QStringLiteral("INSERT INTO customers (CustomerID, Last_Name, Company, AcctName) VALUES (9, 'Young', 'Cog', 'GENERAL')"),
+        QStringLiteral("INSERT INTO quotes (QuoteNum, customerID, total, Profit, Invoiced) VALUES (1, 7, 1000000, 200000, 1)"),
+        QStringLiteral("INSERT INTO quotes (QuoteNum, customerID, total, Profit, Invoiced) VALUES (2, 7, 505000, 1000, 1)"),
+        QStringLiteral("INSERT INTO quotes (QuoteNum, customerID, total, Profit, Invoiced) VALUES (3, 8, 99990000, 5, 0)"),
+        QStringLiteral("INSERT INTO quotes (QuoteNum, customerID, total, Profit, Invoiced) VALUES (4, 9, 1, 1, 1)"),
+        QStringLiteral("INSERT INTO quotes (QuoteNum, customerID, total, Profit, Invoiced) VALUES (5, 404, 30000, 0, 1)"),
+    });
+    QStringList before[2];
+    {
+        // What the earlier queries give, read without the open routine's upgrade.
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("before"));
+        raw.setDatabaseName(path);
+        ASSERT_TRUE(raw.open());
+        int k = 0;
+        for (const char *view : {"SalesBYAcct", "SalesBYCust"}) {
+            QSqlQuery q(raw);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(view)));
+            while (q.next()) {
+                QStringList cells;
+                for (int i = 0; i < q.record().count(); ++i)
+                    cells << q.value(i).toString();
+                before[k] << cells.join(u'|');
+            }
+            ++k;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("before"));
+    ASSERT_EQ(before[0].size(), 2);
+    ASSERT_EQ(before[1].size(), 3);
+
+    DbError e;
+    auto db = Database::open(path, Database::Mode::Shared, &e);
+    ASSERT_TRUE(db) << e.description.toStdString();
+    EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
+    for (const QString &sql : Schema::statements()) {
+        if (!sql.startsWith(QLatin1String("CREATE VIEW")))
+            continue;
+        EXPECT_EQ(value(*db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = '%1'")
+                                 .arg(sql.section(u' ', 2, 2)))
+                      .toString(),
+                  sql);
+    }
+    for (const char *index : {"ix_quotes_Sales", "ix_quotes_Unpaid"})
+        EXPECT_EQ(value(*db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = '%1'")
+                                 .arg(QString::fromLatin1(index)))
+                      .toInt(),
+                  1)
+            << index;
+    // Today's queries give what the earlier ones gave.
+    EXPECT_EQ(viewRows(*db, QStringLiteral("SalesBYAcct")), before[0]);
+    EXPECT_EQ(viewRows(*db, QStringLiteral("SalesBYCust")), before[1]);
+    db.reset();
+
+    // A file of today with an earlier saved query is not ours.
+    TestDataFile fresh;
+    runRaw(fresh.path(), {QStringLiteral("DROP VIEW SalesBYAcct"), Schema::earlierViews().at(1)});
+    EXPECT_FALSE(Database::open(fresh.path(), Database::Mode::Shared, &e));
+    EXPECT_TRUE(e.description.contains(QStringLiteral("which Tallyman did not make"))) << e.description.toStdString();
 }
 
 TEST(SchemaUpgrade, AnUpgradeThatCannotRunIsAFailedOpenAndChangesNothing)
