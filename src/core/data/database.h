@@ -2,6 +2,7 @@
 
 #include "core/data/dberror.h"
 #include "core/data/lockfile.h"
+#include "core/data/storedrow.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -9,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 /// The one open data file. Every statement is prepared with bound values; result
@@ -40,6 +42,12 @@ public:
     /// Prepares and runs a forward-only select into `q`; the caller reads it and
     /// finishes it (or lets it go out of scope).
     DbError select(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
+    /// Runs a select and hands `row` each record in turn, until it returns a failure.
+    /// Long reads (the reports) go through SQLite's own interface on the open
+    /// connection, which spares the per-value work of the driver. The statement is
+    /// finished before returning.
+    DbError readRows(const QString &sql, const QVariantList &values,
+                     const std::function<DbError(const StoredRow &)> &row);
     /// First column of the first row of a select (invalid QVariant when no row).
     DbError scalar(const QString &sql, const QVariantList &values, QVariant *out);
     /// Every column of the first row of a select; `found` false when there is none.

@@ -5,8 +5,8 @@
 #include "core/data/database.h"
 #include "core/data/storedvalue.h"
 
+#include <QHash>
 #include <QLocale>
-#include <QSqlQuery>
 #include <limits>
 
 namespace {
@@ -111,21 +111,7 @@ bool ReportBuilder::fill(ReportContent &out, const QString &title, const QString
     out.ColHead = heads;
     out.ColChars = widths;
     BusyPointer busy(m_messenger);
-    DbError error;
-    {
-        QSqlQuery q;
-        error = m_state.db().select(q, sql, values);
-        QStringList cells;
-        while (!error && q.next()) {
-            cells.clear();
-            error = row(q, cells);
-            out.RepCells += cells;
-        }
-        if (!error && q.lastError().isValid())
-            error = DbError::fromSql(q.lastError());
-        // The read lock goes with the statement.
-        q.finish();
-    }
+    DbError error = m_state.db().readRows(sql, values, [&](const StoredRow &q) { return row(q, out.RepCells); });
     if (!error && out.RepCells.isEmpty()) {
         busy.restore();
         out = ReportContent();
@@ -151,7 +137,7 @@ bool ReportBuilder::BuildSalesByAccount(ReportContent &out)
         out, QStringLiteral("Sales by Account[") + fileName() + QStringLiteral("]  ") + today(),
         {QStringLiteral("Account"), QStringLiteral("Total sales"), QStringLiteral("Total Profit")}, {22, 20, 16},
         QStringLiteral("SELECT Name, totalsales, totalprofit FROM SalesBYAcct"), {},
-        [&](const QSqlQuery &q, QStringList &cells) -> DbError {
+        [&](const StoredRow &q, QStringList &cells) -> DbError {
             const QString name = text(q.value(0));
             QString s, p;
             if (DbError e = money(q.value(1), &s, &sales))
@@ -185,7 +171,7 @@ bool ReportBuilder::BuildItemSales(int option, ReportContent &out)
                 {24, 23, 16},
                 QStringLiteral("SELECT NumSold, ItemNum, Category FROM items WHERE ") + filter +
                     QStringLiteral(" ORDER BY NumSold"),
-                {}, [](const QSqlQuery &q, QStringList &cells) -> DbError {
+                {}, [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 sold = 0;
                     if (DbError e = StoredValue::count(q.value(0), &sold))
                         return e;
@@ -208,7 +194,7 @@ bool ReportBuilder::BuildCategorySales(const QString &order, ReportContent &out)
             QStringLiteral(" to ") + today(),
         {QStringLiteral("Category"), QStringLiteral("Quantity"), QStringLiteral("Amount")}, {27, 16, 16},
         QStringLiteral("SELECT Category, tqty, tCost FROM ") + query, {},
-        [&](const QSqlQuery &q, QStringList &cells) -> DbError {
+        [&](const StoredRow &q, QStringList &cells) -> DbError {
             const QString category = text(q.value(0));
             qint64 qty = 0;
             if (DbError e = StoredValue::count(q.value(1), &qty))
@@ -242,7 +228,7 @@ bool ReportBuilder::BuildUnpaidInvoices(int days, ReportContent &out)
                 {QStringLiteral("Customer #"), QStringLiteral("Invoice #"), QStringLiteral("Date")}, {16, 16, 8},
                 QStringLiteral("SELECT customerID, QuoteNum, Date FROM quotes "
                                "WHERE Date < ? AND Invoiced <> 0 AND Paid = 0 ORDER BY Date"),
-                {cutoff}, [](const QSqlQuery &q, QStringList &cells) -> DbError {
+                {cutoff}, [days = QHash<QString, QString>()](const StoredRow &q, QStringList &cells) mutable -> DbError {
                     qint64 customer = 0;
                     qint64 number = 0;
                     if (DbError e = StoredValue::whole(q.value(0), std::numeric_limits<qint32>::min(),
@@ -251,10 +237,16 @@ bool ReportBuilder::BuildUnpaidInvoices(int days, ReportContent &out)
                     if (DbError e = StoredValue::whole(q.value(1), std::numeric_limits<qint32>::min(),
                                                        std::numeric_limits<qint32>::max(), &number))
                         return e;
-                    const QDateTime date = Clock::fromStorage(q.value(2).toString());
-                    if (!date.isValid())
+                    // Only the day is shown: each day's text is made once.
+                    const QString stored = q.value(2).toString();
+                    auto day = days.find(stored.left(10));
+                    if (day == days.end()) {
+                        const QDateTime date = Clock::fromStorage(stored);
+                        day = days.insert(stored.left(10), date.isValid() ? shortDate(date.date()) : QString());
+                    }
+                    if (day->isEmpty())
                         return StoredValue::typeMismatch();
-                    cells << QString::number(customer) << QString::number(number) << shortDate(date.date());
+                    cells << QString::number(customer) << QString::number(number) << *day;
                     return {};
                 });
 }
@@ -267,7 +259,7 @@ bool ReportBuilder::BuildLowStock(ReportContent &out)
                 {26, 12, 12, 12},
                 QStringLiteral("SELECT ReorderAt, OnOrder, NumOnHand, ItemNum FROM items "
                                "WHERE NumOnHand < ReorderAt ORDER BY ItemNum"),
-                {}, [](const QSqlQuery &q, QStringList &cells) -> DbError {
+                {}, [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 reorder = 0, onOrder = 0, onHand = 0;
                     if (DbError e = StoredValue::count(q.value(0), &reorder))
                         return e;
@@ -287,7 +279,7 @@ bool ReportBuilder::BuildOnOrder(ReportContent &out)
     return fill(out, QStringLiteral("Items on order [") + fileName() + QStringLiteral("] ") + today(),
                 {QStringLiteral("Item #"), QStringLiteral("On order"), QStringLiteral("On hand")}, {26, 16, 8},
                 QStringLiteral("SELECT OnOrder, NumOnHand, ItemNum FROM items WHERE OnOrder > 0 ORDER BY ItemNum"),
-                {}, [](const QSqlQuery &q, QStringList &cells) -> DbError {
+                {}, [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 onOrder = 0, onHand = 0;
                     if (DbError e = StoredValue::count(q.value(0), &onOrder))
                         return e;
@@ -304,7 +296,7 @@ bool ReportBuilder::BuildSalesByCustomer(ReportContent &out)
     return fill(out, QStringLiteral("Sales by Customer[") + fileName() + QStringLiteral("]  ") + today(),
                 {QStringLiteral("Customer"), QStringLiteral("Company"), QStringLiteral("Total Sales")}, {22, 35, 10},
                 QStringLiteral("SELECT customerID, Last_Name, Company, Sumoftotal FROM SalesBYCust"), {},
-                [](const QSqlQuery &q, QStringList &cells) -> DbError {
+                [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 customer = 0;
                     if (DbError e = StoredValue::whole(q.value(0), std::numeric_limits<qint32>::min(),
                                                        std::numeric_limits<qint32>::max(), &customer))

@@ -9,7 +9,7 @@
 
 struct AppState;
 class Messenger;
-class QSqlQuery;
+class StoredRow;
 
 /// The eight reports of the report window, each built from the open data file in
 /// one read: four from the file's saved queries, four from fixed statements whose
@@ -57,7 +57,8 @@ public:
     static QString shortDate(const QDate &date);
 
 private:
-    using RowReader = std::function<DbError(const QSqlQuery &, QStringList &)>;
+    /// Appends the cells of the current record to `cells`.
+    using RowReader = std::function<DbError(const StoredRow &, QStringList &cells)>;
     /// The common course: headings, the select, one row per record, the messages.
     bool fill(ReportContent &out, const QString &title, const QStringList &heads, const QList<int> &widths,
               const QString &sql, const QVariantList &values, const RowReader &row,

@@ -91,6 +91,45 @@ TEST(Database, LikePrefixMatchesTheTypedTextLiterally)
     }
 }
 
+TEST(Database, ReadRowsBindsEachKindOfValueAndGivesTheValuesAsStored)
+{
+    TestDataFile file;
+    auto db = file.open();
+    ASSERT_TRUE(db);
+    ASSERT_FALSE(db->execute(QStringLiteral("INSERT INTO items (ItemNum, Category, Cost, \"update\") VALUES (?, ?, ?, ?)"),
+                             {QStringLiteral("\u00c5-1 'x'"), QVariant(), qint64(5000000000LL), 2.5}));
+    QList<QVariantList> rows;
+    const DbError e = db->readRows(
+        QStringLiteral("SELECT ItemNum, Category, Cost, \"update\" FROM items WHERE ItemNum = ? AND Cost > ? AND ? "),
+        {QStringLiteral("\u00c5-1 'x'"), 4999999999LL, true}, [&](const StoredRow &r) -> DbError {
+            rows << QVariantList{r.value(0), r.value(1), r.value(2), r.value(3)};
+            return {};
+        });
+    ASSERT_FALSE(e) << e.description.toStdString();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0], QVariant(QStringLiteral("\u00c5-1 'x'")));
+    EXPECT_TRUE(rows[0][1].isNull());
+    EXPECT_EQ(rows[0][2].toLongLong(), 5000000000LL);
+    EXPECT_EQ(rows[0][3].toDouble(), 2.5);
+
+    // The reader's own failure ends the read; the engine's is given with its description.
+    int seen = 0;
+    ASSERT_FALSE(db->execute(QStringLiteral("INSERT INTO items (ItemNum) VALUES ('B'), ('C')")));
+    const DbError stop = db->readRows(QStringLiteral("SELECT ItemNum FROM items"), {}, [&](const StoredRow &) {
+        ++seen;
+        return DbError::make(13, QStringLiteral("Type mismatch"));
+    });
+    EXPECT_EQ(stop.description, QStringLiteral("Type mismatch"));
+    EXPECT_EQ(seen, 1);
+    const DbError bad = db->readRows(QStringLiteral("SELECT NoSuchColumn FROM items"), {}, [](const StoredRow &) {
+        return DbError();
+    });
+    EXPECT_TRUE(bad.description.contains(QStringLiteral("no such column"))) << bad.description.toStdString();
+    // Nothing is left open: another connection can write at once.
+    auto other = file.open();
+    EXPECT_FALSE(other->execute(QStringLiteral("DELETE FROM items")));
+}
+
 TEST(Schema, CreateRefusesToOverwrite)
 {
     TestDataFile file;
