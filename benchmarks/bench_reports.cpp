@@ -142,7 +142,9 @@ void BM_ItemSalesPdf(benchmark::State &st)
         SurfaceTarget paper(PdfExport::defaultLayout(), 1200);
         pages = int(engine.paginate(paper, ReportSurface::Printer).size());
         if (!PdfExport::write(dir.filePath(QStringLiteral("items.pdf")), PdfExport::defaultLayout(), 1, f.messenger,
-                              [&](DrawTarget &t) { return engine.RenderReport(t, ReportSurface::Printer, f.messenger); }))
+                              [&](DrawTarget &t) {
+                                  return engine.RenderReport(t, ReportSurface::Printer, f.messenger);
+                              }))
             return st.SkipWithError("the PDF file was not written");
     }
     st.counters["rows"] = content.rowCount();

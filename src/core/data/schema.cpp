@@ -17,7 +17,8 @@ QStringList Schema::reportIndexes()
 {
     // Covering the reports' reads, so that they never read the wide quote rows.
     return {
-        QStringLiteral("CREATE INDEX ix_quotes_Sales ON quotes (customerID, Invoiced, total, Profit) WHERE Invoiced <> 0"),
+        QStringLiteral("CREATE INDEX ix_quotes_Sales ON quotes (customerID, Invoiced, total, Profit) "
+                       "WHERE Invoiced <> 0"),
         QStringLiteral("CREATE INDEX ix_quotes_Unpaid ON quotes (Date, Invoiced, Paid, customerID, QuoteNum) "
                        "WHERE Invoiced <> 0 AND Paid = 0"),
     };

@@ -228,7 +228,8 @@ bool ReportBuilder::BuildUnpaidInvoices(int days, ReportContent &out)
                 {QStringLiteral("Customer #"), QStringLiteral("Invoice #"), QStringLiteral("Date")}, {16, 16, 8},
                 QStringLiteral("SELECT customerID, QuoteNum, Date FROM quotes "
                                "WHERE Date < ? AND Invoiced <> 0 AND Paid = 0 ORDER BY Date"),
-                {cutoff}, [days = QHash<QString, QString>()](const StoredRow &q, QStringList &cells) mutable -> DbError {
+                {cutoff},
+                [days = QHash<QString, QString>()](const StoredRow &q, QStringList &cells) mutable -> DbError {
                     qint64 customer = 0;
                     qint64 number = 0;
                     if (DbError e = StoredValue::whole(q.value(0), std::numeric_limits<qint32>::min(),
