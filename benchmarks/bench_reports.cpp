@@ -33,7 +33,7 @@ const Report reports[] = {
      "(SELECT customerID, SUM(total) AS sales, SUM(Profit) AS profit FROM quotes WHERE Invoiced <> 0 "
      "GROUP BY customerID) s JOIN customers c ON c.CustomerID = s.customerID GROUP BY c.AcctName) t "
      "ON t.AcctName = a.Name ORDER BY a.Name"},
-    {2, 0, "SELECT NumSold, ItemNum, Category FROM items WHERE NumSold >= 0 ORDER BY NumSold"},
+    {2, 0, "SELECT NumSold, ItemNum, Category FROM items WHERE NumSold >= 0 ORDER BY NumSold, rowid"},
     {3, 0, "SELECT Category, SUM(NumSold), SUM(NumSold * Cost) FROM items GROUP BY Category ORDER BY 2 DESC, 1"},
     {4, 0, "SELECT Category, SUM(NumSold), SUM(NumSold * Cost) FROM items GROUP BY Category ORDER BY 3 DESC, 1"},
     {5, 30,

@@ -169,8 +169,9 @@ bool ReportBuilder::BuildItemSales(int option, ReportContent &out)
                     QStringLiteral(" to ") + today(),
                 {QStringLiteral("Item number"), QStringLiteral("Category"), QStringLiteral("Quantity sold")},
                 {24, 23, 16},
+                // Equals in the file's own order.
                 QStringLiteral("SELECT NumSold, ItemNum, Category FROM items WHERE ") + filter +
-                    QStringLiteral(" ORDER BY NumSold"),
+                    QStringLiteral(" ORDER BY NumSold, rowid"),
                 {}, [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 sold = 0;
                     if (DbError e = StoredValue::count(q.value(0), &sold))
