@@ -1,5 +1,6 @@
 #include "core/app/appstate.h"
 #include "core/printing/reportbuilder.h"
+#include "support/datatoolrun.h"
 #include "support/recordingmessenger.h"
 #include "support/reportfixture.h"
 #include "support/testdatafile.h"
@@ -203,6 +204,36 @@ TEST_F(ReportBuilderTest, CategorySalesByQuantityAndByCostDifferOnlyInOrder)
     EXPECT_EQ(column(0), (QStringList{"Tools", "Parts", QString(24, u'-'), "TOTAL"}));
     EXPECT_EQ(row(3), (QStringList{"TOTAL", "33", "61.05"}));
     EXPECT_TRUE(content.BoldLastRow);
+}
+
+TEST_F(ReportBuilderTest, ReportsReadWhileAnotherCopyWritesAndNeverHoldItUp)
+{
+    ASSERT_EQ(DataToolRun::run({QStringLiteral("demo"), file.path(), QStringLiteral("--customers"), QStringLiteral("40"),
+                                QStringLiteral("--items"), QStringLiteral("30"), QStringLiteral("--quotes"),
+                                QStringLiteral("50")}),
+              0);
+    // Another copy adds quotes, fifty to a transaction, while the reports are read again and again.
+    DataToolRun writer({QStringLiteral("demo"), file.path(), QStringLiteral("--quotes"), QStringLiteral("400"),
+                        QStringLiteral("--seed"), QStringLiteral("3")});
+    state.MainDb = file.open();
+    int builds = 0;
+    while (!writer.waitForFinished(0) && builds < 2000) {
+        for (int kind : {int(ReportBuilder::SalesByAccount), int(ReportBuilder::SalesByCustomer)}) {
+            ASSERT_TRUE(ReportBuilder(state, messenger).build(kind, 0, content)) << messenger.lastText().toStdString();
+            ++builds;
+            // The TOTAL row adds up the rows read in the same statement.
+            if (kind == ReportBuilder::SalesByAccount) {
+                Currency sum;
+                for (int r = 0; r < content.separatorRow; ++r)
+                    sum += Currency::parse(content.cell(r, 1));
+                EXPECT_EQ(sum.toPlainText(), content.cell(content.rowCount() - 1, 1));
+            }
+        }
+    }
+    state.MainDb.reset();
+    EXPECT_EQ(writer.finish(), 0) << writer.err().toStdString();
+    EXPECT_GT(builds, 0);
+    EXPECT_TRUE(messenger.shown.isEmpty());
 }
 
 TEST_F(ReportBuilderTest, AnEmptyItemsTableHasNoDataForTheItemReports)
