@@ -288,7 +288,7 @@ TEST_F(MainFrmTest, EveryMenuEntryIsThereAndLaterWindowsAreDisabled)
         {"mnuFileExit", "E&xit", true},           {"mnuAdminSystem", "&System", false},
         {"mnuAdminCompany", "&Company information", false}, {"mnuAdmCompress", "Compact &database", false},
         {"mnuAdmRepair", "&Repair database", false}, {"mnuInventoryItems", "&Items", false},
-        {"mnuSalesCustomers", "&Customers", true}, {"mnuSalesUnpaid", "&Unpaid invoices", false},
+        {"mnuSalesCustomers", "&Customers", true}, {"mnuSalesUnpaid", "&Unpaid invoices", true},
         {"mnuRepSaleAct", "Sales by &Account", false}, {"mnuRepSaleCust", "Sales by &Customer", false},
         {"mnuRepItemsCH_0", "&All items", false},  {"mnuRepItemsCH_1", "&1 or more sold", false},
         {"mnuRepItemsCH_2", "&None sold", false},  {"mnuRepItems_1", "in Categories(by &quantity)", false},
