@@ -32,6 +32,11 @@ CustomerEdit::CustomerEdit(UiContext &ctx, QWidget *parent)
             m_boxes[size_t(i)] = findChild<QLineEdit *>(QStringLiteral("txtCust_%1").arg(i));
     }
     Messenger &m = m_ctx.messenger;
+    // Each box is one line of a printed block and of the copied address.
+    for (int i = 0; i < CustomerRec::Positions; ++i) {
+        if (i != Notes && i != Margin)
+            InputValidator::install(m_boxes[size_t(i)], m, InputValidator::oneLine());
+    }
     // A whole percentage: digits only, two at most (the box's length).
     m_margin = InputValidator::install(m_boxes[Margin], m, InputValidator::digits(true));
     new PlainTextFilter(m_ui->txtCust_10, m, 32, 126, QString(), NotesLength);

@@ -263,6 +263,24 @@ TEST_F(CustomerEditTest, TheMarginTakesTwoDigitsTypedOrPastedAndDeleteAsX11Sends
     w<QPushButton>(QStringLiteral("cmdNew"))->click();
 }
 
+TEST_F(CustomerEditTest, ANameBoxTakesOneLineWhetherTypedOrPasted)
+{
+    ui.dialogs.onDialog([this](QDialog &d) {
+        QLineEdit *street = box(d, 3);
+        street->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("1 Main St\nSuite 4"));
+        QTest::keyClick(street, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(street->text(), "");
+        EXPECT_EQ(ui.messenger.beeps, 1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("1 Main St, Suite 4"));
+        QTest::keyClick(street, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(street->text(), "1 Main St, Suite 4");
+        button(d, "cmdCancel")->click();
+        return d.result();
+    });
+    w<QPushButton>(QStringLiteral("cmdNew"))->click();
+}
+
 TEST_F(CustomerEditTest, CopyPutsElevenLabelledLinesOnTheClipboard)
 {
     chooseSeven();
