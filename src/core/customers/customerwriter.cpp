@@ -59,7 +59,7 @@ DbError CustomerWriter::edit(Database &db, qint64 number, const QStringList &fie
         return e;
     const QVariantList values = storedValues(fields) + QVariantList{taxable ? 1 : 0, acct.isNull() ? QStringLiteral("") : acct};
 
-    return Transaction::run(db, [&]() -> DbError {
+    const DbError e = Transaction::run(db, [&]() -> DbError {
         // Decided from the stored counter, read under the write lock.
         where = EditFailure::Reading;
         QVariantList row;
@@ -87,6 +87,9 @@ DbError CustomerWriter::edit(Database &db, qint64 number, const QStringList &fie
             return e;
         return {};
     });
+    if (!e)
+        where = EditFailure::None;
+    return e;
 }
 
 DbError CustomerWriter::add(Database &db, const QStringList &fields, const QString &acct, bool taxable,

@@ -188,6 +188,46 @@ TEST_F(CustomerEditTest, ANumberAnotherCopyTakesWhileTheDialogIsOpenIsNotGivenTw
     EXPECT_EQ(counter(), 22);
 }
 
+struct AddFailureCase {
+    const char *name;
+    const char *setUp;    ///< what the file does to the insert
+    const char *message;
+};
+
+class CustomerAddFailure : public CustomerEditTest, public ::testing::WithParamInterface<AddFailureCase> {};
+
+TEST_P(CustomerAddFailure, NothingIsStoredTheCounterStaysAndTheFailureIsNamed)
+{
+    const AddFailureCase &c = GetParam();
+    ui.file.exec(QString::fromLatin1(c.setUp));
+    ui.dialogs.onDialog([](QDialog &d) {
+        fillNew(d, QStringLiteral("Abbot"));
+        button(d, "cmdOK")->click();
+        return d.result();
+    });
+    w<QPushButton>(QStringLiteral("cmdNew"))->click();
+    ASSERT_EQ(ui.messenger.shown.size(), 1);
+    EXPECT_TRUE(ui.messenger.shown[0].text.startsWith(QString::fromLatin1(c.message)))
+        << ui.messenger.shown[0].text.toStdString();
+    EXPECT_EQ(ui.messenger.shown[0].title, "ERROR");
+    EXPECT_EQ(ui.messenger.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(ui.messenger.beeps, 1);
+    EXPECT_FALSE(ui.messenger.busy);
+    EXPECT_EQ(customers(), 1);
+    EXPECT_EQ(counter(), 20);
+}
+
+const AddFailureCase addFailureCases[] = {
+    // The engine refuses the row as a duplicate key (here of a last name a file was given a key on).
+    {"DuplicateKey", "CREATE UNIQUE INDEX ux_test ON customers (Last_Name)",
+     "Customer already exists, reset Customer Number."},
+    {"AnyOtherFailure", "CREATE TRIGGER refuse BEFORE INSERT ON customers BEGIN SELECT RAISE(ABORT, 'refused'); END",
+     "Could not add:refused"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, CustomerAddFailure, ::testing::ValuesIn(addFailureCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(CustomerEditTest, CancelStoresNothingAndLeavesTheCounter)
 {
     ui.dialogs.onDialog([](QDialog &d) {
