@@ -2,6 +2,7 @@
 
 #include "core/app/userprefs.h"
 #include "core/common/clock.h"
+#include "core/customers/customerrec.h"
 #include "core/data/adminrecord.h"
 #include "core/data/database.h"
 #include "core/quotes/quoterec.h"
@@ -29,6 +30,7 @@ struct AppState {
     int PrintCopies = 1;       ///< 1..5
 
     QuoteRec CurrentQuote;
+    CustomerRec CustBuffer;  ///< exchanged with the customer editor
 
     // Entry chosen in the main window's context menus, -1 for none.
     int CustGridChoice = -1;
@@ -41,7 +43,7 @@ struct AppState {
 
     QString fullDataPath() const { return ProgramFolder + DataFileName; }
     /// Before another data file is loaded: every value that came from a file (the
-    /// Admin values, the lists, the quote record, the popup choices, the print
+    /// Admin values, the lists, the quote and customer records, the popup choices, the print
     /// copies) starts afresh. The folder, the file name, the open database, the
     /// user's preferences, the clock and the messenger stay.
     void startFileAfresh();

@@ -288,7 +288,7 @@ TEST_F(MainFrmTest, EveryMenuEntryIsThereAndLaterWindowsAreDisabled)
         {"mnuFileExit", "E&xit", true},           {"mnuAdminSystem", "&System", false},
         {"mnuAdminCompany", "&Company information", false}, {"mnuAdmCompress", "Compact &database", false},
         {"mnuAdmRepair", "&Repair database", false}, {"mnuInventoryItems", "&Items", false},
-        {"mnuSalesCustomers", "&Customers", true}, {"mnuSalesUnpaid", "&Unpaid invoices", false},
+        {"mnuSalesCustomers", "&Customers", true}, {"mnuSalesUnpaid", "&Unpaid invoices", true},
         {"mnuRepSaleAct", "Sales by &Account", false}, {"mnuRepSaleCust", "Sales by &Customer", false},
         {"mnuRepItemsCH_0", "&All items", false},  {"mnuRepItemsCH_1", "&1 or more sold", false},
         {"mnuRepItemsCH_2", "&None sold", false},  {"mnuRepItems_1", "in Categories(by &quantity)", false},
@@ -336,6 +336,25 @@ TEST_F(MainFrmTest, SalesCustomersOpensTheCustomersWindowAsADataWindow)
     EXPECT_EQ(frame->userCount(), 1);
     EXPECT_FALSE(menuEnabled("mnuAdmin"));
     EXPECT_FALSE(messenger.busy);
+    frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"))->closeAllSubWindows();
+    EXPECT_EQ(frame->userCount(), 0);
+    EXPECT_TRUE(menuEnabled("mnuAdmin"));
+}
+
+TEST_F(MainFrmTest, SalesUnpaidInvoicesOpensItsDataWindowCascadedOverTheOthers)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    entry("mnuSalesCustomers")->trigger();
+    entry("mnuSalesUnpaid")->trigger();
+    EXPECT_EQ(openChildren(), 2);
+    QWidget *unpaid = frame->findChild<QWidget *>(QStringLiteral("OvDueInv"));
+    ASSERT_TRUE(unpaid);
+    EXPECT_TRUE(unpaid->isVisible());
+    EXPECT_EQ(unpaid->windowTitle(), QStringLiteral("Unpaid Invoices"));
+    EXPECT_EQ(frame->userCount(), 2);
+    const QList<QMdiSubWindow *> subs = frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"))->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_NE(subs[0]->pos(), subs[1]->pos());
     frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"))->closeAllSubWindows();
     EXPECT_EQ(frame->userCount(), 0);
     EXPECT_TRUE(menuEnabled("mnuAdmin"));
@@ -602,6 +621,7 @@ int childWindows(MainFrm &frame)
 const EntryCase entryCases[] = {
     {"mnuFileExit", "File", "Exit", [](MainFrm &f, ScriptedDialogRunner &) { return !f.isVisible(); }},
     {"mnuSalesCustomers", "Sales", "Customers", [](MainFrm &f, ScriptedDialogRunner &) { return childWindows(f) == 1; }},
+    {"mnuSalesUnpaid", "Sales", "Unpaid invoices", [](MainFrm &f, ScriptedDialogRunner &) { return childWindows(f) == 1; }},
     {"mnuFileData", "File", "Data",
      [](MainFrm &, ScriptedDialogRunner &d) { return d.dialogsShown.size() > 1; }},
     {"mnuFilePrintSetup", "File", "Print Setup",
