@@ -188,7 +188,9 @@ void CustomerEdit::cmdOK_Click()
         buf.Fields[size_t(i)] = text(i);
     buf.AcctName = m_ui->cmbAcct->currentText();
     buf.Taxable = m_ui->ckTaxable->isChecked();
-    if (!buf.IsNew && !CustomerRecords(m_ctx.state).storeEdit(buf)) {
+    // Stored before the dialog closes, so a refused add or a declined overwrite keeps what was typed.
+    CustomerRecords records(m_ctx.state);
+    if (!(buf.IsNew ? records.add(buf) : records.storeEdit(buf))) {
         buf.Saved = false;
         return;
     }

@@ -696,7 +696,7 @@ void Customers::newCustomerClicked()
     buf.IsNew = true;
     const bool saved = CustomerEdit::showFor(m_ctx, this);
     m_ctx.messenger.setBusy(false);
-    if (!saved || !CustomerRecords(m_ctx.state).add(buf))
+    if (!saved)
         return;
     const auto field = [&buf](int i) { return buf.Fields.at(size_t(i)); };
     AddToList(CustomerEntry::nameOf(field(1), field(0)), field(2), field(CustomerRec::IdPosition));

@@ -138,6 +138,7 @@ struct OverwriteCase {
     MsgAnswer answer;
     const char *lastName;  ///< of customer 1 afterwards
     int counter;
+    bool closes;  ///< on No the dialog stays with what was typed, to change or cancel
 };
 
 class CustomerOverwrite : public CustomerEditTest, public ::testing::WithParamInterface<OverwriteCase> {};
@@ -148,12 +149,18 @@ TEST_P(CustomerOverwrite, AfterTheLastNumberComesOneAndATakenNumberIsOverwritten
     CustomerFixture::addCustomer(ui.state.db(), {1, "Old", "Owner", "", "Rye"});
     ui.file.exec(QStringLiteral("UPDATE Admin SET CustomerNumber = 100000"));
     ui.messenger.answer(c.answer);
-    ui.dialogs.onDialog([](QDialog &d) {
+    bool closed = false;
+    QString kept;
+    ui.dialogs.onDialog([&](QDialog &d) {
         fillNew(d, QStringLiteral("Newman"));
         button(d, "cmdOK")->click();
+        closed = d.result() == QDialog::Accepted;
+        kept = box(d, 1)->text();
         return d.result();
     });
     w<QPushButton>(QStringLiteral("cmdNew"))->click();
+    EXPECT_EQ(closed, c.closes);
+    EXPECT_EQ(kept, "Newman");
     ASSERT_EQ(ui.messenger.shown.size(), 1);
     EXPECT_EQ(ui.messenger.shown[0].text, "Customer exists, Overwrite...");
     EXPECT_EQ(ui.messenger.shown[0].title, "Warning");
@@ -165,8 +172,8 @@ TEST_P(CustomerOverwrite, AfterTheLastNumberComesOneAndATakenNumberIsOverwritten
 }
 
 const OverwriteCase overwriteCases[] = {
-    {"Yes", MsgAnswer::Yes, "Newman", 2},
-    {"No", MsgAnswer::No, "Owner", 100000},
+    {"Yes", MsgAnswer::Yes, "Newman", 2, true},
+    {"No", MsgAnswer::No, "Owner", 100000, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, CustomerOverwrite, ::testing::ValuesIn(overwriteCases),
