@@ -4,6 +4,7 @@
 #include "core/common/clock.h"
 #include "core/data/adminrecord.h"
 #include "core/data/database.h"
+#include "core/inventory/itemrec.h"
 #include "core/quotes/quoterec.h"
 
 #include <QString>
@@ -29,6 +30,7 @@ struct AppState {
     int PrintCopies = 1;       ///< 1..5
 
     QuoteRec CurrentQuote;
+    ItemRec CurItem;  ///< the item between the inventory browser and the item editor
 
     // Entry chosen in the main window's context menus, -1 for none.
     int CustGridChoice = -1;
