@@ -11,8 +11,10 @@
 #include "ui/inventory/itemedit.h"
 #include "ui_inventory.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <utility>
 
 namespace {
 
@@ -57,7 +59,17 @@ Inventory::Inventory(UiContext &ctx, QWidget *parent)
     connect(m_ui->txtItemstrg, &QLineEdit::returnPressed, this, &Inventory::findClicked);
     connect(m_ui->cmdFindItems, &QPushButton::clicked, this, &Inventory::findClicked);
     connect(m_ui->ckUseItemCats, &QCheckBox::toggled, this, &Inventory::checkBoxChanged);
-    connect(m_ui->cmbCats, &QComboBox::currentIndexChanged, this, &Inventory::categoryChosen);
+    // Choosing the category already chosen lists it again, so that what other
+    // copies changed shows; a choice that changes the entry lists it only once.
+    connect(m_ui->cmbCats, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_listedByChange = true;
+        categoryChosen(index);
+    });
+    connect(m_ui->cmbCats, &QComboBox::activated, this, [this](int index) {
+        if (!std::exchange(m_listedByChange, false))
+            categoryChosen(index);
+    });
+    m_ui->cmbCats->view()->installEventFilter(this);
     connect(m_ui->cmdNew, &QPushButton::clicked, this, &Inventory::AddNewItem);
     connect(m_ui->cmdHint, &QPushButton::clicked, this, &Inventory::hintClicked);
     connect(m_ui->grdData, &Grid::cellClickedAt, this, [this](int row, int) { selectRow(row); });
@@ -74,6 +86,14 @@ void Inventory::closeEvent(QCloseEvent *event)
         m_ctx.main.SetUserCnt(false);
     }
     event->accept();
+}
+
+bool Inventory::eventFilter(QObject *watched, QEvent *event)
+{
+    // The list opens: whatever the user picks there is the user's choice.
+    if (watched == m_ui->cmbCats->view() && event->type() == QEvent::Show)
+        m_listedByChange = false;
+    return QWidget::eventFilter(watched, event);
 }
 
 bool Inventory::event(QEvent *event)

@@ -32,6 +32,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void prepareGrid();
@@ -56,6 +57,7 @@ private:
     UiContext &m_ctx;
     QButtonGroup *m_opFind = nullptr;
     bool m_unloaded = false;
+    bool m_listedByChange = false;  ///< the chosen category was listed when it became current
 
     int RowCount = 0;
     int SelRow = 0;
