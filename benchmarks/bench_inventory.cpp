@@ -1,6 +1,7 @@
 // The inventory window on a catalogue of 50,000 items: listing a category of about
-// 5,000 items and item-number searches, through the real window (query, grid fill)
-// and, in the same run, the same statements straight through SQLite's own API.
+// 5,000 items and item-number searches, through the real window (query, grid fill),
+// through the core alone, and, in the same run, the same statements straight
+// through SQLite's own API.
 //
 // The file is made once and kept in $TALLYMAN_BENCH_DIR (default /tmp/tallyman-bench)
 // as inventory-big.mdb, by `tallyman-data demo --items 50000`. Delete it to make it again.
@@ -156,13 +157,52 @@ void BM_WindowNumberSearch(benchmark::State &st)
     window.close();
 }
 
+// ---- through the core alone (the statement and the rows as the grid shows them) ---------------
+
+void BM_CoreCategory(benchmark::State &st)
+{
+    BigFile &f = big();
+    if (!f.ok())
+        return st.SkipWithError("no big file");
+    QList<ItemRec> rows;
+    for (auto _ : st)
+        ItemStore(f.state).ListCategory(QString::fromLatin1(BigCategory), rows);
+    st.counters["items"] = double(rows.size());
+}
+
+void BM_CoreNumberSearch(benchmark::State &st)
+{
+    BigFile &f = big();
+    if (!f.ok())
+        return st.SkipWithError("no big file");
+    const Search &s = searches[st.range(0)];
+    QList<ItemRec> rows;
+    for (auto _ : st)
+        ItemStore(f.state).ListByNumber(QString::fromLatin1(s.prefix), s.filter, rows);
+    st.counters["items"] = double(rows.size());
+    st.SetLabel(s.label);
+}
+
 // ---- straight through SQLite ---------------------------------------------------------------
 
-/// The same statement on its own connection, each row's nine columns read out.
+/// One connection of its own for the whole run, with the program's page cache.
+sqlite3 *sqliteConnection()
+{
+    static sqlite3 *db = [] {
+        sqlite3 *opened = nullptr;
+        if (sqlite3_open_v2(qPrintable(bigFile()), &opened, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            return static_cast<sqlite3 *>(nullptr);
+        sqlite3_exec(opened, "PRAGMA cache_size = -32000", nullptr, nullptr, nullptr);
+        return opened;
+    }();
+    return db;
+}
+
+/// The same statement, each row's nine columns read out.
 int sqliteRun(const QString &sql, const QString &value)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(qPrintable(bigFile()), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    sqlite3 *db = sqliteConnection();
+    if (!db)
         return -1;
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8(), bound = value.toUtf8();
@@ -186,7 +226,6 @@ int sqliteRun(const QString &sql, const QString &value)
         rows = int(out.size());
     }
     sqlite3_finalize(stmt);
-    sqlite3_close(db);
     return rows;
 }
 
@@ -215,6 +254,8 @@ void BM_SqliteNumberSearch(benchmark::State &st)
 } // namespace
 
 BENCHMARK(BM_WindowCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoreCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqliteCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowNumberSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoreNumberSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqliteNumberSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -26,9 +26,10 @@ QString shownDate(const QVariant &value)
 {
     if (value.isNull())
         return QString();
+    // Only the date part is shown; the time of day is not read.
     const QString text = value.toString().trimmed();
-    const QDateTime moment = Clock::fromStorage(text);
-    return moment.isValid() ? Clock::formatMdy(moment) : text;
+    const QDate date = Clock::fromStorage(text.left(10)).date();
+    return date.isValid() ? Clock::formatMdy(date) : text;
 }
 
 DbError count(const QString &text, qint32 *out)
