@@ -7,6 +7,8 @@ packages=(
   fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   poppler-utils tzdata
+  # clang with libFuzzer for the fuzz targets; llvm for readable sanitizer reports
+  clang libclang-rt-14-dev llvm
 )
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi

@@ -1,8 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test.
+# Installs what is needed, builds everything and runs every test: the ordinary build,
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz
+# target for a while (FUZZ_SECONDS, 30 by default). The suite's figures come last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j"$(nproc)"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+jobs=$(nproc)
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+
+stamp() { echo "== $(date -u +%H:%M:%S) $*"; }
+
+stamp "build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+cmake --build build -j"$jobs"
+stamp "tests"
+rm -rf build/figures
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+stamp "sanitizer build"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DTALLYMAN_SANITIZE=ON "${launcher[@]}"
+cmake --build build-asan -j"$jobs"
+stamp "tests under the sanitizers"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+stamp "fuzzing"
+./scripts/fuzz.sh all "${FUZZ_SECONDS:-30}"
+
+stamp "done"
+echo "== figures"
+cat build/figures/*.txt build-fuzz/figures/*.txt

@@ -10,7 +10,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -31,6 +30,16 @@ int envNumber(const char *name, int fallback)
     bool ok = false;
     const int v = qEnvironmentVariableIntValue(name, &ok);
     return ok && v > 0 ? v : fallback;
+}
+
+/// A journal the engine must roll back: one whose header is complete. A writer
+/// killed before its journal reached the disk leaves a header of zeros, which
+/// the engine rightly ignores (the file itself was not yet touched).
+bool hotJournal(const QString &journal)
+{
+    static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
+    QFile f(journal);
+    return f.open(QIODevice::ReadOnly) && f.read(magic.size()) == magic;
 }
 
 /// A quote as its writer logged it right after the commit.
@@ -148,14 +157,14 @@ TEST_F(CrashTest, WritersKilledAtRandomMomentsLoseNothingTheyReportedCommitted)
                 EXPECT_EQ(other.finish(), 0) << other.err().toStdString();
                 carriedOn += killed;
             }
-            const bool hot = killed && QFileInfo(journal).size() > 0;
+            const bool hot = killed && hotJournal(journal);
             hotJournals += hot;
             {
                 DbError e;
                 std::unique_ptr<Database> db = Database::open(path, Database::Mode::Shared, &e);
                 ASSERT_TRUE(db) << "the open after a kill failed: " << e.description.toStdString();
             }
-            EXPECT_LE(QFileInfo(journal).size(), 0) << "the open did not roll the journal back";
+            EXPECT_FALSE(hotJournal(journal)) << "the open did not roll the journal back";
             QString out;
             ASSERT_EQ(DataToolRun::run({QStringLiteral("check"), path}, &out, &err), 0)
                 << err.toStdString() << (hot ? "(after a hot journal)" : "");

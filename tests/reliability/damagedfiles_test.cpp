@@ -160,9 +160,11 @@ public:
     QByteArray bytes() const { return readAll(path()); }
     void setBytes(const QByteArray &b) const { writeAll(path(), b); }
     int pageSize() const { return rawValue(path(), QStringLiteral("PRAGMA page_size")).toInt(); }
-    int rootPage(const QString &object) const
+    /// Where `object` starts, read from the base file every case is made from, so that
+    /// looking never rolls back a journal a case has laid.
+    static int rootPage(const QString &object)
     {
-        return rawValue(path(), QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(object)).toInt();
+        return rawValue(BaseFile::get().path(), QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(object)).toInt();
     }
     /// Overwrites page `page` (from 1) with zeros, as a failing disk might.
     void zeroPage(int page) const
@@ -219,8 +221,6 @@ struct Case {
     const char *name;
     std::function<void(CaseFolder &)> make;
     Expect expect;
-    /// Work on the open routine this outcome waits for; until it is there the case is skipped.
-    const char *pending = nullptr;
     /// What the file is afterwards.
     enum class After {
         Unchanged,   ///< byte for byte as it was made
@@ -306,13 +306,13 @@ std::vector<Case> cases()
 
         // Ours, but with parts missing.
         {"missing table items", [](CaseFolder &f) { f.changed({QStringLiteral("DROP TABLE items")}); },
-         refused("Table 'items' is missing")},
+         refused("table 'items' is missing")},
         {"missing table Admin", [](CaseFolder &f) { f.changed({QStringLiteral("DROP TABLE Admin")}); },
-         refused("Table 'Admin' is missing")},
+         refused("table 'Admin' is missing")},
         {"missing saved query", [](CaseFolder &f) { f.changed({QStringLiteral("DROP VIEW SalesBYAcct")}); },
-         refused("not a Tallyman data file"), "refusing a file without a saved query"},
+         refused("not a Tallyman data file")},
         {"missing column", [](CaseFolder &f) { f.changed({QStringLiteral("ALTER TABLE quotes DROP COLUMN Comments")}); },
-         refused("not a Tallyman data file"), "refusing a file without a column"},
+         refused("not a Tallyman data file")},
         {"missing Admin row", [](CaseFolder &f) { f.changed({QStringLiteral("DELETE FROM Admin")}); },
          {false, false, false, "No current record.", "No current record.", "No current record."}},
         {"two Admin rows", [](CaseFolder &f) { f.changed({QStringLiteral("INSERT INTO Admin SELECT * FROM Admin")}); },
@@ -340,7 +340,7 @@ std::vector<Case> cases()
              f.copyBase();
              ASSERT_EQ(::link(QFile::encodeName(f.path()).constData(),
                               QFile::encodeName(f.folder() + QStringLiteral("copy.mdb")).constData()), 0);
-         }, refused("link"), "refusing a data file with more than one hard link"},
+         }, refused("link")},
         {"an unwritable lock file", [](CaseFolder &f) {
              f.copyBase();
              writeAll(f.lockPath(), {});
@@ -364,19 +364,21 @@ std::vector<Case> cases()
              b.replace(100, f.pageSize() - 100, QByteArray(f.pageSize() - 100, '\0'));
              f.setBytes(b);
          }, refused(Malformed)},
-        {"a hot journal", [](CaseFolder &f) { withHotJournal(f); }, works(), nullptr, Case::After::RolledBack},
+        {"a hot journal", [](CaseFolder &f) { withHotJournal(f); }, works(), Case::After::RolledBack},
         {"a hot journal over a damaged index", [](CaseFolder &f) {
              withHotJournal(f);
-             f.zeroPage(f.rootPage(QStringLiteral("ix_customers_City")));
-         }, refused("Repair"), "quick_check after a hot journal", Case::After::Any},
+             f.zeroPage(CaseFolder::rootPage(QStringLiteral("ix_customers_City")));
+         // The start-up open rolls the journal back and finds the damage; the quote prints from
+         // pages still whole, and the check names the damage.
+         }, {false, true, false, "Repair", nullptr, Malformed}, Case::After::Any},
 
         // Planted by a stranger.
         {"a stranger's trigger", [](CaseFolder &f) {
              f.changed({QStringLiteral("CREATE TRIGGER wipe AFTER UPDATE ON quotes BEGIN DELETE FROM customers; END")});
-         }, refused("not a Tallyman data file"), "refusing triggers we did not create"},
+         }, refused("not a Tallyman data file")},
         {"a stranger's view", [](CaseFolder &f) {
              f.changed({QStringLiteral("CREATE VIEW everything AS SELECT * FROM customers, quotes")});
-         }, refused("not a Tallyman data file"), "refusing views we did not create"},
+         }, refused("not a Tallyman data file")},
 
         // Values a file may hold in money and count columns.
         {"text in a money column", quoteValue("total", QStringLiteral("'lots'")), opensBut("Type mismatch", "Type mismatch")},
@@ -451,31 +453,7 @@ void PrintTo(const Case &c, std::ostream *os)
     *os << c.name;
 }
 
-struct Tally {
-    int cases = 0;
-    int refused = 0;
-    int correct = 0;
-    QStringList skipped;
-};
-Tally g_tally;
-
 class DamagedFile : public ::testing::TestWithParam<Case> {
-public:
-    static void TearDownTestSuite()
-    {
-        SuiteFigures::record(QStringLiteral("damaged"),
-                             QStringLiteral("damaged files: %1 cases, %2 refused cleanly with the file unchanged, %3 "
-                                            "opened with correct results or the operation's own message%4")
-                                 .arg(g_tally.cases)
-                                 .arg(g_tally.refused)
-                                 .arg(g_tally.correct)
-                                 .arg(g_tally.skipped.isEmpty()
-                                          ? QString()
-                                          : QStringLiteral(", %1 skipped (waiting for %2)")
-                                                .arg(g_tally.skipped.size())
-                                                .arg(g_tally.skipped.join(QStringLiteral("; ")))));
-    }
-
 protected:
     /// The tools' surroundings: a runtime folder of their own, so the platform has nothing to warn about.
     static QProcessEnvironment environment()
@@ -557,15 +535,6 @@ TEST_P(DamagedFile, GivesAClearMessageOrACorrectResultAndIsLeftAsItWasWhenRefuse
     case Case::After::Any:
         break;
     }
-    if (HasFailure())
-        return;
-
-    ++g_tally.cases;
-    const bool asExpected = opened == x.opens && (pdf == 0) == x.pdf && (check == 0) == x.clean;
-    if (!asExpected && c.pending) {
-        g_tally.skipped << QString::fromLatin1(c.pending);
-        GTEST_SKIP() << "waits for " << c.pending;
-    }
     EXPECT_EQ(opened, x.opens) << openText.toStdString();
     EXPECT_EQ(pdf == 0, x.pdf) << pdfErr.toStdString();
     EXPECT_EQ(check == 0, x.clean) << checkErr.toStdString();
@@ -578,8 +547,19 @@ TEST_P(DamagedFile, GivesAClearMessageOrACorrectResultAndIsLeftAsItWasWhenRefuse
     if (x.checkSays && check != 0) {
         EXPECT_TRUE(checkErr.contains(QLatin1String(x.checkSays))) << checkErr.toStdString();
     }
-    if (!HasFailure())
-        ++(opened ? g_tally.correct : g_tally.refused);
+
+    const QMap<QString, int> n = SuiteFigures::tally(QStringLiteral("damaged"), QString::fromLatin1(c.name),
+                                                     HasFailure() ? QStringLiteral("failed")
+                                                     : opened     ? QStringLiteral("correct")
+                                                                  : QStringLiteral("refused"));
+    const int failed = n.value(QStringLiteral("failed"));
+    SuiteFigures::record(QStringLiteral("damaged"),
+                         QStringLiteral("damaged files: %1 cases, %2 refused cleanly with the file unchanged, %3 "
+                                        "opened with correct results or the operation's own message%4")
+                             .arg(n.value(QStringLiteral("refused")) + n.value(QStringLiteral("correct")) + failed)
+                             .arg(n.value(QStringLiteral("refused")))
+                             .arg(n.value(QStringLiteral("correct")))
+                             .arg(failed ? QStringLiteral(", %1 FAILED").arg(failed) : QString()));
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case> &info)

@@ -38,7 +38,8 @@ QDateTime Clock::parseMdy(const QString &text)
         return {};
     bool ok1 = false, ok2 = false, ok3 = false;
     const QDate d(mdy[2].toInt(&ok3), mdy[0].toInt(&ok1), mdy[1].toInt(&ok2));
-    if (!ok1 || !ok2 || !ok3 || !d.isValid())
+    // The file keeps four-digit years.
+    if (!ok1 || !ok2 || !ok3 || !d.isValid() || d.year() < 1 || d.year() > 9999)
         return {};
     QTime t(0, 0, 0);
     if (parts.size() > 1) {

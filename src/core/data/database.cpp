@@ -151,6 +151,9 @@ Database::~Database()
 QSqlQuery Database::prepared(const QString &sql, const QVariantList &values, DbError *error)
 {
     // Statements run again and again (a line per item, a row per quote) are parsed once.
+    // A copy of a cached query shares its prepared statement, which is the point here.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     auto it = m_statements.find(sql);
     QSqlQuery q;
     if (it != m_statements.end()) {
@@ -165,6 +168,7 @@ QSqlQuery Database::prepared(const QString &sql, const QVariantList &values, DbE
         if (m_statements.size() < 200)
             m_statements.insert(sql, q);
     }
+    QT_WARNING_POP
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
     if (!q.exec())

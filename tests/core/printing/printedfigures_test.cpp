@@ -60,8 +60,11 @@ TEST(PrintedFigures, DemoDocumentsAddUpToTheCent)
     }
     ASSERT_GE(samples.size(), 40u);
 
-    // Qty, item number, description, Each, Cost.
-    static const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+(\\S+)\\s.*\\s(\\d+\\.\\d{2,4})\\s+(\\d+\\.\\d\\d)\\s*$"));
+    // A row's Qty and item number, and its Each and Cost, are centred in the row while a
+    // two-line description sits above and below them, so the text layout may put them
+    // on different lines; taken in order from the table, the k-th of each is row k.
+    static const QRegularExpression start(QStringLiteral("^(\\s*)(\\d+)\\s+\\S+"));
+    static const QRegularExpression figures(QStringLiteral("\\s(\\d+\\.\\d{2,4})\\s+(\\d+\\.\\d\\d)\\s*$"));
     for (const Sample &s : samples) {
         const QString pdf = file.folder() + s.number + QStringLiteral(".pdf");
         QStringList args{QStringLiteral("pdf"), file.path(), s.number, pdf};
@@ -69,20 +72,37 @@ TEST(PrintedFigures, DemoDocumentsAddUpToTheCent)
             args << QStringLiteral("--invoice");
         ASSERT_EQ(DataToolRun::run(args, nullptr, &err), 0) << err.toStdString();
         const QString text = pdfText(pdf);
-        Currency sum;
-        int rows = 0;
+        QStringList quantities;
+        QList<QPair<QString, QString>> amounts;
+        qsizetype itemColumn = -1;
         for (const QString &line : text.split(u'\n')) {
-            const QRegularExpressionMatch m = row.match(line);
-            if (!m.hasMatch())
+            if (itemColumn < 0) {
+                if (line.trimmed().startsWith(QLatin1String("Qty")))
+                    itemColumn = line.indexOf(QLatin1String("Item Num."));
                 continue;
-            ++rows;
-            const Currency each = money(m.captured(3));
-            const Currency cost = money(m.captured(4));
-            EXPECT_EQ((each * m.captured(1).toLongLong()).cents(), cost)
-                << "quote " << s.number.toStdString() << ": " << line.toStdString();
+            }
+            if (line.contains(QLatin1String("Sub Total:")))
+                break;
+            // A description line may begin with a figure too; only the Qty column's count.
+            const QRegularExpressionMatch q = start.match(line);
+            if (q.hasMatch() && q.capturedEnd(2) < itemColumn)
+                quantities << q.captured(2);
+            const QRegularExpressionMatch f = figures.match(line);
+            if (f.hasMatch())
+                amounts.append({f.captured(1), f.captured(2)});
+        }
+        ASSERT_GT(itemColumn, 0) << "quote " << s.number.toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(quantities.size(), s.lines) << "quote " << s.number.toStdString() << "\n" << text.toStdString();
+        ASSERT_EQ(amounts.size(), quantities.size()) << "quote " << s.number.toStdString() << "\n"
+                                                      << text.toStdString();
+        Currency sum;
+        for (qsizetype k = 0; k < amounts.size(); ++k) {
+            const Currency each = money(amounts[k].first);
+            const Currency cost = money(amounts[k].second);
+            EXPECT_EQ((each * quantities[k].toLongLong()).cents(), cost)
+                << "quote " << s.number.toStdString() << ", row " << k + 1;
             sum += cost;
         }
-        EXPECT_EQ(rows, s.lines) << "quote " << s.number.toStdString() << "\n" << text.toStdString();
         const Currency sub = labelled(text, "Sub Total");
         EXPECT_EQ(sum, sub) << "quote " << s.number.toStdString();
         EXPECT_EQ(sub + labelled(text, "Shipping") + labelled(text, "Tax"), labelled(text, "Total cost"))

@@ -292,6 +292,27 @@ TEST_F(ClocksForwardAtMidnight, QuotesOfThatDaySaveLoadAndInvoice)
     EXPECT_LT(Clock::fromStorage(QStringLiteral("2026-09-05 23:59:59")), state.AdminInfo.ItemsResetDate);
 }
 
+TEST_F(QuoteStorage, ADateTheFileCannotHoldIsRefusedAndNothingIsStored)
+{
+    // The file keeps four-digit years; a longer or signed year would never read back.
+    struct Typed {
+        const char *date;
+        bool saves;
+    };
+    for (const Typed &t : {Typed{"11/1/202603 1:30:00", false}, Typed{"11/1/-5", false}, Typed{"11/1/0", false},
+                           Typed{"12/31/9999", true}, Typed{"2/29/2024", true}}) {
+        const QVariant before = value(QStringLiteral("SELECT COUNT(*) FROM quotes"));
+        QuoteRec q = newQuote(threeLines);
+        q.Date = QString::fromLatin1(t.date);
+        EXPECT_EQ(store.SaveQuote(q), t.saves) << t.date;
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM quotes")).toInt(), before.toInt() + (t.saves ? 1 : 0))
+            << t.date;
+        if (t.saves) {
+            EXPECT_EQ(load(q.QuoteNum.toLongLong()).Date, QString::fromLatin1(t.date)) << t.date;
+        }
+    }
+}
+
 TEST_F(QuoteStorage, APriceWithMoreDecimalsKeepsItsValueThroughLoadAndSave)
 {
     addItem(QStringLiteral("P"), QStringLiteral("Hardware"), QStringLiteral("12.345"));

@@ -132,8 +132,9 @@ TEST_P(StaleEditorSave, AsksBeforeOverwritingAndNeverTouchesTheInvoiceMarks)
     // The marks and the stock stay exactly as the other copy left them.
     EXPECT_EQ(value(QStringLiteral("SELECT Invoiced FROM quotes")).toInt(), c.otherInvoices ? 1 : 0);
     EXPECT_EQ(sold(), soldBefore);
-    if (!c.expectSaved)
+    if (!c.expectSaved) {
         EXPECT_EQ(storedRow(number).first(), QStringLiteral("A|4.00|22"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -121,8 +121,9 @@ TEST_F(PickDataTest, EscCancelsOnlyWhenCancelIsEnabled)
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&dialog, &esc);
         EXPECT_EQ(dialog.result() == QDialog::Rejected, c.closes) << c.open;
-        if (c.closes)
+        if (c.closes) {
             EXPECT_EQ(ui.state.DataFileName, QString());
+        }
     }
 }
 

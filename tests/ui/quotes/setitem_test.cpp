@@ -14,7 +14,7 @@ namespace {
 void type(QWidget *box, const QString &keys)
 {
     for (const QChar c : keys) {
-        const int key = c == u'.' ? Qt::Key_Period : c == u'-' ? Qt::Key_Minus : c.toUpper().unicode();
+        const int key = c == u'.' ? int(Qt::Key_Period) : c == u'-' ? int(Qt::Key_Minus) : int(c.toUpper().unicode());
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(box, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
