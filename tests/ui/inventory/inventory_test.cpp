@@ -317,6 +317,23 @@ TEST_F(InventoryWindow, AnAddIntoAnEmptyListFillsRowOneAndAnExistingNumberIsRefu
     EXPECT_EQ(highlight(), std::make_tuple(1, 0, 5));
 }
 
+TEST_F(InventoryWindow, AServiceIsStoredWithOneOnHandAndNothingToReorder)
+{
+    open(false);
+    onEditor([](QDialog &d) {
+        const QStringList texts{"LAB-1", "Labour", "per hour", "75", "5", "3", "2"};
+        for (int i = 0; i < texts.size(); ++i)
+            box(d, i)->setText(texts.at(i));
+        auto *cats = d.findChild<QComboBox *>(QStringLiteral("cmbCats"));
+        cats->setCurrentIndex(cats->findText(QStringLiteral("Service")));
+    });
+    w<QPushButton>(QStringLiteral("cmdNew"))->click();
+    EXPECT_EQ(row(1), (QStringList{"LAB-1", "Labour|per hour", "75", "1", "0", "0", "5/4/2026", "Service"}));
+    EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand || '/' || ReorderAt || '/' || OnOrder FROM items "
+                                   "WHERE ItemNum = 'LAB-1'")).toString(),
+              QStringLiteral("1/0/0"));
+}
+
 TEST_F(InventoryWindow, DeletingTheOnlyRowBlanksItAndDeletingAnotherRemovesIt)
 {
     open(true);
