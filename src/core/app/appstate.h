@@ -5,6 +5,7 @@
 #include "core/customers/customerrec.h"
 #include "core/data/adminrecord.h"
 #include "core/data/database.h"
+#include "core/inventory/itemrec.h"
 #include "core/quotes/quoterec.h"
 
 #include <QString>
@@ -31,6 +32,7 @@ struct AppState {
 
     QuoteRec CurrentQuote;
     CustomerRec CustBuffer;  ///< exchanged with the customer editor
+    ItemRec CurItem;  ///< the item between the inventory browser and the item editor
 
     // Entry chosen in the main window's context menus, -1 for none.
     int CustGridChoice = -1;

@@ -15,6 +15,7 @@ public:
     /// lack the change counter, which the upgrade adds. Reads only.
     static DbError check(Database &db, int version);
     /// Brings an older file up to `Database::SchemaVersion` in one transaction:
-    /// the change counter for each table that lacks it, then the version.
+    /// the change counter for each table that lacks it, every index the file
+    /// lacks, then the version.
     static DbError upgrade(Database &db);
 };

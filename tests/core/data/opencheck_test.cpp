@@ -93,7 +93,7 @@ TEST(SchemaUpgrade, AVersionOneFileGetsTheChangeCounterInPlace)
     auto db = Database::open(path, Database::Mode::Shared, &e);
     ASSERT_TRUE(db) << e.description.toStdString();
     EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
-    EXPECT_EQ(Database::SchemaVersion, 2);
+    EXPECT_EQ(Database::SchemaVersion, 3);
     for (const QString &table : kCountedTables) {
         // The same columns in the same places as a file the schema writer makes now.
         EXPECT_EQ(columns(*db, table), columns(*made, table)) << table.toStdString();
@@ -113,6 +113,37 @@ TEST(SchemaUpgrade, AVersionOneFileGetsTheChangeCounterInPlace)
     const QByteArray upgraded = FileDamage::contents(path);
     ASSERT_TRUE(Database::open(path, Database::Mode::Exclusive, &e)) << e.description.toStdString();
     EXPECT_EQ(FileDamage::contents(path), upgraded);
+}
+
+TEST(SchemaUpgrade, AVersionTwoFileGetsTheCaseBlindItemNumberIndex)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("two.mdb"));
+    QStringList statements;
+    for (const QString &sql : Schema::statements()) {
+        if (sql.contains(QStringLiteral("ix_items_ItemNum_nocase")))
+            continue;
+        statements << QString(sql).replace(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
+                                           QStringLiteral("PRAGMA user_version = 2"));
+    }
+    ASSERT_EQ(statements.size(), Schema::statements().size() - 1);
+    statements << QStringLiteral("INSERT INTO items (ItemNum, Category, Cost) VALUES ('PC-1', 'Service', 125000)");
+    {
+        DbError e;
+        auto db = Database::createNew(path, &e);
+        ASSERT_TRUE(db) << e.description.toStdString();
+        for (const QString &sql : statements)
+            ASSERT_FALSE(db->execute(sql)) << sql.toStdString();
+    }
+    DbError e;
+    auto db = Database::open(path, Database::Mode::Shared, &e);
+    ASSERT_TRUE(db) << e.description.toStdString();
+    EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ix_items_ItemNum_nocase'")).toString(),
+              QStringLiteral("CREATE INDEX ix_items_ItemNum_nocase ON items (ItemNum COLLATE NOCASE)"));
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt(),
+              value(*TestDataFile().open(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt());
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT Cost FROM items WHERE ItemNum = 'PC-1'")).toLongLong(), 125000);
 }
 
 TEST(SchemaUpgrade, AnUpgradeThatCannotRunIsAFailedOpenAndChangesNothing)

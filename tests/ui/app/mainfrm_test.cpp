@@ -287,7 +287,7 @@ TEST_F(MainFrmTest, EveryMenuEntryIsThereAndLaterWindowsAreDisabled)
         {"mnuFileData", "&Data", true},           {"mnuFilePrintSetup", "Print &Setup", true},
         {"mnuFileExit", "E&xit", true},           {"mnuAdminSystem", "&System", false},
         {"mnuAdminCompany", "&Company information", false}, {"mnuAdmCompress", "Compact &database", false},
-        {"mnuAdmRepair", "&Repair database", false}, {"mnuInventoryItems", "&Items", false},
+        {"mnuAdmRepair", "&Repair database", false}, {"mnuInventoryItems", "&Items", true},
         {"mnuSalesCustomers", "&Customers", true}, {"mnuSalesUnpaid", "&Unpaid invoices", true},
         {"mnuRepSaleAct", "Sales by &Account", false}, {"mnuRepSaleCust", "Sales by &Customer", false},
         {"mnuRepItemsCH_0", "&All items", false},  {"mnuRepItemsCH_1", "&1 or more sold", false},
@@ -356,6 +356,38 @@ TEST_F(MainFrmTest, SalesUnpaidInvoicesOpensItsDataWindowCascadedOverTheOthers)
     ASSERT_EQ(subs.size(), 2);
     EXPECT_NE(subs[0]->pos(), subs[1]->pos());
     frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"))->closeAllSubWindows();
+    EXPECT_EQ(frame->userCount(), 0);
+    EXPECT_TRUE(menuEnabled("mnuAdmin"));
+}
+
+TEST_F(MainFrmTest, InventoryItemsOpensTheOneInventoryWindowWhoseAltHShowsItsHints)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    QApplication::setActiveWindow(frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame.get(), Qt::Key_I, Qt::ControlModifier);
+    QWidget *inventory = frame->findChild<QWidget *>(QStringLiteral("Inventory"));
+    ASSERT_TRUE(inventory);
+    EXPECT_EQ(openChildren(), 1);
+    EXPECT_EQ(frame->userCount(), 1);
+    EXPECT_FALSE(menuEnabled("mnuAdmin"));
+    EXPECT_FALSE(messenger.busy);
+    // There is one: the entry again brings it forward.
+    entry("mnuSalesCustomers")->trigger();
+    entry("mnuInventoryItems")->trigger();
+    EXPECT_EQ(openChildren(), 2);
+    auto *area = frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    EXPECT_EQ(area->activeSubWindow()->widget(), inventory);
+    inventory->findChild<QWidget *>(QStringLiteral("cmbCats"))->setFocus();
+    // The menu bar's Help takes the same letter; the window's own access key wins.
+    messenger.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !messenger.shown.isEmpty(); }, 2000));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(messenger.shown.size(), 1);
+    EXPECT_EQ(messenger.shown[0].title, QStringLiteral("Hints"));
+    EXPECT_TRUE(messenger.shown[0].text.startsWith(QStringLiteral("Specify items by Category")));
+    area->closeAllSubWindows();
     EXPECT_EQ(frame->userCount(), 0);
     EXPECT_TRUE(menuEnabled("mnuAdmin"));
 }
