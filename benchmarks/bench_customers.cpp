@@ -1,15 +1,21 @@
 // The customers window on a big file: 99,999 customers (every number there is) and
 // about 1,000,000 quotes (support/bigfile.h). A begins-with search of a few letters
 // and choosing a customer with 500 quotes, through the core alone and through the
-// real window.
+// real window; and the unpaid-invoices window's Find (about 110,000 unpaid invoices,
+// some 93,000 of them older than 30 days), against the same statement read through
+// the driver alone.
 #include "core/app/appstate.h"
+#include "core/common/clock.h"
 #include "core/customers/customerquotelist.h"
 #include "core/customers/customersearch.h"
+#include "core/customers/unpaidinvoices.h"
 #include "core/data/database.h"
 #include "support/bigfile.h"
 #include "support/ui/windowcontext.h"
 #include "ui/common/grid.h"
+#include "ui/common/listgrid.h"
 #include "ui/customers/customers.h"
+#include "ui/customers/ovdueinv.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -125,8 +132,67 @@ void BM_WindowChooseCustomer(benchmark::State &st)
     window.close();
 }
 
+// The statement alone: every row read through the driver, nothing converted.
+void BM_EngineUnpaid(benchmark::State &st)
+{
+    OpenBigFile &f = big();
+    if (!f.ok())
+        return st.SkipWithError("no big file");
+    const QVariant cut = Clock::toStorage(UnpaidInvoices::cutoff(f.state.clock.now(), 30));
+    qint64 rows = 0;
+    for (auto _ : st) {
+        QSqlQuery q;
+        if (f.state.db().select(q, UnpaidInvoices::statement(), {cut}))
+            return st.SkipWithError("statement failed");
+        rows = 0;
+        while (q.next())
+            ++rows;
+    }
+    st.counters["invoices"] = double(rows);
+}
+
+void BM_CoreUnpaidFind(benchmark::State &st)
+{
+    OpenBigFile &f = big();
+    if (!f.ok())
+        return st.SkipWithError("no big file");
+    std::vector<UnpaidInvoice> rows;
+    Currency total;
+    for (auto _ : st) {
+        if (UnpaidInvoices(f.state).Find(int(st.range(0)), &rows, &total) != UnpaidInvoices::Outcome::Found)
+            return st.SkipWithError("nothing found");
+        benchmark::DoNotOptimize(total);
+    }
+    st.counters["invoices"] = double(rows.size());
+}
+
+// Find in the real window until the list is on screen, first rows drawn.
+void BM_WindowUnpaidFind(benchmark::State &st)
+{
+    OpenBigFile &f = big();
+    if (!f.ok())
+        return st.SkipWithError("no big file");
+    OvDueInv window(*f.ctx);
+    window.resize(800, 600);
+    window.show();
+    auto *find = window.findChild<QPushButton *>(QStringLiteral("cmdFind"));
+    auto *grid = window.findChild<ListGrid *>(QStringLiteral("grid"));
+    for (auto _ : st) {
+        find->click();
+        grid->viewport()->repaint();
+        QApplication::processEvents();
+    }
+    st.counters["invoices"] = grid->Rows() - 1;
+    if (grid->Rows() < 1000)
+        st.SkipWithError("the invoices were not listed");
+    window.close();
+}
+
 } // namespace
 
+BENCHMARK(BM_EngineUnpaid)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoreUnpaidFind)->Arg(30)->Arg(90)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowUnpaidFind)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreQuoteList)->Unit(benchmark::kMillisecond)->UseRealTime();

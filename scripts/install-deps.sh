@@ -5,7 +5,7 @@ packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libgl-dev
   fonts-liberation
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   poppler-utils tzdata
   # clang with libFuzzer for the fuzz targets; llvm for readable sanitizer reports
   clang libclang-rt-14-dev llvm

@@ -1,6 +1,8 @@
-// Search text as typed or pasted into the customers window: the begins-with
-// pattern matches the text literally, and every search mode runs on a real file.
+// Search text as typed or pasted into the customers or inventory window: the
+// begins-with pattern matches the text literally, and every search mode runs on a
+// real file.
 #include "core/customers/customersearch.h"
+#include "core/inventory/itemstore.h"
 #include "fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -26,5 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int mode = 0; mode < CustomerSearch::ModeCount; ++mode)
         search.Find(mode, input, input);
     CustomerSearch::numericValue(input);
+    QList<ItemRec> items;
+    for (ItemStore::StockFilter f : {ItemStore::StockFilter::None, ItemStore::StockFilter::Reorder,
+                                     ItemStore::StockFilter::OnOrder})
+        ItemStore(state).ListByNumber(input, f, items);
+    ItemStore(state).ListCategory(input, items);
     return 0;
 }

@@ -1,7 +1,7 @@
 // Eight copies at once on one file, and a ninth holding it open: four add
 // customers and quotes (invoicing and paying some), four invoice, pay, unpay and
 // take back quotes already there. Every one of them succeeds, no number is given
-// twice or skipped, the sales counts are the sum of the invoiced lines, and
+// twice or skipped, the sales and stock counts move by exactly the invoiced lines, and
 // administration is refused while any copy has the file open.
 #include "core/data/database.h"
 #include "support/datatoolrun.h"
@@ -42,6 +42,33 @@ std::vector<qint64> column(Database &db, const QString &sql)
     return out;
 }
 
+/// The invoiced quantity of each item, summed from the stored lines apart from the check's own count.
+QHash<QString, qint64> invoicedByItem(Database &db)
+{
+    QHash<QString, qint64> invoiced;
+    QSqlQuery q;
+    EXPECT_FALSE(db.select(q, QStringLiteral("SELECT * FROM quotes WHERE Invoiced <> 0")));
+    while (q.next()) {
+        for (int k = 0; k < 25; ++k) {
+            const QStringList parts = q.value(k).toString().split(u'|');
+            if (parts.size() == 3)
+                invoiced[parts[0]] += parts[2].toLongLong();
+        }
+    }
+    return invoiced;
+}
+
+/// Stock on hand of the goods (a service keeps no stock).
+QHash<QString, qint64> goodsOnHand(Database &db)
+{
+    QHash<QString, qint64> onHand;
+    QSqlQuery q;
+    EXPECT_FALSE(db.select(q, QStringLiteral("SELECT ItemNum, NumOnHand FROM items WHERE Category <> 'Service'")));
+    while (q.next())
+        onHand.insert(q.value(0).toString(), q.value(1).toLongLong());
+    return onHand;
+}
+
 /// One copy working through its commands one process after another.
 struct StatusWorker {
     std::deque<QStringList> commands;
@@ -65,9 +92,12 @@ TEST(Concurrency, EightCopiesAtOnceKeepEveryNumberAndCountRightAndAdministration
     // change of status from where it stands, ending invoiced (Q, I) or paid (P).
     QHash<qint64, QChar> finalStatus;
     std::vector<StatusWorker> workers(StatusWorkers);
+    QHash<QString, qint64> invoicedBefore, onHandBefore;
     {
         std::unique_ptr<Database> db = file.open();
         ASSERT_TRUE(db);
+        invoicedBefore = invoicedByItem(*db);
+        onHandBefore = goodsOnHand(*db);
         QSqlQuery q;
         ASSERT_FALSE(db->select(q, QStringLiteral("SELECT QuoteNum, Invoiced, Paid FROM quotes ORDER BY QuoteNum")));
         for (int n = 0; q.next() && n < StatusWorkers * QuotesPerStatusWorker; ++n) {
@@ -166,18 +196,9 @@ TEST(Concurrency, EightCopiesAtOnceKeepEveryNumberAndCountRightAndAdministration
         EXPECT_EQ(row[1].toInt(), it.value() == u'P') << "quote " << it.key();
     }
 
-    // Sales counted once each, summed here apart from the check's own count.
-    QHash<QString, qint64> invoiced;
+    // Sales counted once each; the goods' stock moved by what was invoiced meanwhile.
+    const QHash<QString, qint64> invoiced = invoicedByItem(*db);
     QSqlQuery q;
-    ASSERT_FALSE(db->select(q, QStringLiteral("SELECT * FROM quotes WHERE Invoiced <> 0")));
-    while (q.next()) {
-        for (int k = 0; k < 25; ++k) {
-            const QStringList parts = q.value(k).toString().split(u'|');
-            if (parts.size() == 3)
-                invoiced[parts[0]] += parts[2].toLongLong();
-        }
-    }
-    q.finish();
     ASSERT_FALSE(db->select(q, QStringLiteral("SELECT ItemNum, NumSold FROM items")));
     qint64 sold = 0;
     while (q.next()) {
@@ -185,6 +206,12 @@ TEST(Concurrency, EightCopiesAtOnceKeepEveryNumberAndCountRightAndAdministration
         sold += q.value(1).toLongLong();
     }
     q.finish();
+    const QHash<QString, qint64> onHand = goodsOnHand(*db);
+    ASSERT_EQ(onHand.size(), onHandBefore.size());
+    for (auto it = onHand.cbegin(); it != onHand.cend(); ++it) {
+        const qint64 moved = invoiced.value(it.key()) - invoicedBefore.value(it.key());
+        EXPECT_EQ(it.value(), onHandBefore.value(it.key()) - moved) << "stock of " << it.key().toStdString();
+    }
     EXPECT_GT(sold, 0);
 
     SuiteFigures::record(QStringLiteral("concurrency"),

@@ -2,8 +2,10 @@
 
 #include "core/app/userprefs.h"
 #include "core/common/clock.h"
+#include "core/customers/customerrec.h"
 #include "core/data/adminrecord.h"
 #include "core/data/database.h"
+#include "core/inventory/itemrec.h"
 #include "core/quotes/quoterec.h"
 
 #include <QString>
@@ -29,6 +31,8 @@ struct AppState {
     int PrintCopies = 1;       ///< 1..5
 
     QuoteRec CurrentQuote;
+    CustomerRec CustBuffer;  ///< exchanged with the customer editor
+    ItemRec CurItem;  ///< the item between the inventory browser and the item editor
 
     // Entry chosen in the main window's context menus, -1 for none.
     int CustGridChoice = -1;
@@ -41,7 +45,7 @@ struct AppState {
 
     QString fullDataPath() const { return ProgramFolder + DataFileName; }
     /// Before another data file is loaded: every value that came from a file (the
-    /// Admin values, the lists, the quote record, the popup choices, the print
+    /// Admin values, the lists, the quote and customer records, the popup choices, the print
     /// copies) starts afresh. The folder, the file name, the open database, the
     /// user's preferences, the clock and the messenger stay.
     void startFileAfresh();

@@ -20,6 +20,14 @@ int CustomerList::add(const CustomerEntry &entry)
     return LastIndex();
 }
 
+void CustomerList::rename(int k, const QString &name, const QString &company)
+{
+    if (k >= 0 && k < m_entries.size()) {
+        m_entries[k].ListName = name;
+        m_entries[k].ListCompany = company;
+    }
+}
+
 void CustomerList::remove(int k)
 {
     if (k >= 0 && k < m_entries.size())

@@ -26,6 +26,8 @@ public:
     int add(const CustomerEntry &entry);
     /// Replaces the whole list (a successful search).
     void assign(QList<CustomerEntry> entries) { m_entries = std::move(entries); }
+    /// Entry k's name and company after the customer was edited; its number stays.
+    void rename(int k, const QString &name, const QString &company);
     /// Removes entry k; the entries after it move down one place.
     void remove(int k);
 

@@ -2,10 +2,15 @@
 
 #include "core/app/appstate.h"
 #include "core/common/messenger.h"
+#include "core/customers/customerrec.h"
+#include "core/customers/customerwriter.h"
+#include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <limits>
 
 CustomerRecords::CustomerRecords(AppState &state) : m_state(state) {}
 
@@ -38,6 +43,113 @@ CustomerRecords::Read CustomerRecords::read(const QString &number, CustomerSumma
         return Read::NotFound;
     }
     return Read::Found;
+}
+
+DbError CustomerRecords::fetch(const QString &number, CustomerRec &buf, bool *found)
+{
+    *found = false;
+    QSqlQuery q;
+    if (DbError e = m_state.db().select(q, QStringLiteral("SELECT * FROM customers WHERE CustomerID = ?"),
+                                        {number.toLongLong()}))
+        return e;
+    if (!q.next())
+        return q.lastError().isValid() ? DbError::fromSql(q.lastError()) : DbError{};
+    const QSqlRecord record = q.record();
+    const int acct = record.indexOf(QStringLiteral("AcctName"));
+    const int taxable = record.indexOf(QStringLiteral("Taxable"));
+    const int counter = record.indexOf(QStringLiteral("ChangeCount"));
+    if (record.count() < CustomerRec::Positions || acct < 0 || taxable < 0 || counter < 0)
+        return DbError::make(DbError::General, QStringLiteral("Table 'customers' lacks the customer's columns."));
+    qint64 changeCount = 0;
+    if (DbError e = StoredValue::whole(q.value(counter), std::numeric_limits<qint64>::min(),
+                                       std::numeric_limits<qint64>::max(), &changeCount))
+        return e;
+    buf.IsNew = false;
+    for (int i = 0; i < CustomerRec::Positions; ++i)
+        buf.Fields[size_t(i)] = q.isNull(i) ? QString() : q.value(i).toString();
+    buf.AcctName = q.isNull(acct) ? QString() : q.value(acct).toString();
+    buf.Taxable = q.value(taxable).toInt() != 0;
+    buf.ChangeCount = changeCount;
+    *found = true;
+    return {};
+}
+
+CustomerRecords::Read CustomerRecords::FillCustBuffer(const QString &number, CustomerRec &buf)
+{
+    Messenger &msg = *m_state.messenger;
+    bool found = false;
+    if (DbError e = fetch(number, buf, &found)) {
+        msg.alert(BusyCustMsg() + e.description, QString(), MsgIcon::Exclamation);
+        return Read::Failed;
+    }
+    if (!found) {
+        msg.alert(QStringLiteral("Customer not found"), QStringLiteral("ERROR"), MsgIcon::Exclamation);
+        return Read::NotFound;
+    }
+    return Read::Found;
+}
+
+bool CustomerRecords::add(CustomerRec &buf)
+{
+    Messenger &msg = *m_state.messenger;
+    BusyPointer busy(msg);
+    const auto overwrite = [&](int) {
+        busy.restore();
+        return msg.show(QStringLiteral("Customer exists, Overwrite..."), QStringLiteral("Warning"), MsgIcon::None,
+                        MsgButtons::YesNo) == MsgAnswer::Yes;
+    };
+    int number = 0;
+    const DbError e =
+        CustomerWriter::add(m_state.db(), buf.editedFields(), buf.AcctName, buf.Taxable, &number, overwrite);
+    busy.restore();
+    if (e) {
+        msg.alert(e.isDuplicate() ? QStringLiteral("Customer already exists, reset Customer Number.")
+                                  : QStringLiteral("Could not add:") + e.description,
+                  QStringLiteral("ERROR"), MsgIcon::Exclamation);
+        return false;
+    }
+    if (number == 0)
+        return false;
+    buf.Fields[CustomerRec::IdPosition] = QString::number(number);
+    buf.ChangeCount = 0;
+    return true;
+}
+
+bool CustomerRecords::storeEdit(CustomerRec &buf)
+{
+    Messenger &msg = *m_state.messenger;
+    const qint64 number = buf.Fields.at(CustomerRec::IdPosition).toLongLong();
+    for (;;) {
+        qint64 stored = 0;
+        CustomerWriter::EditFailure failure = CustomerWriter::EditFailure::None;
+        const DbError e = CustomerWriter::edit(m_state.db(), number, buf.editedFields(), buf.AcctName, buf.Taxable,
+                                               buf.ChangeCount, &stored, &failure);
+        if (!e) {
+            buf.ChangeCount = stored + 1;
+            return true;
+        }
+        switch (failure) {
+        case CustomerWriter::EditFailure::Changed:
+            if (msg.alert(changedMessage(), QStringLiteral("WARNING"), MsgIcon::Question, MsgButtons::YesNo) !=
+                MsgAnswer::Yes)
+                return false;
+            // Saving over exactly the change seen; a newer one asks again.
+            buf.ChangeCount = stored;
+            continue;
+        case CustomerWriter::EditFailure::NotFound:
+            msg.alert(QStringLiteral("Customer not found"), QStringLiteral("ERROR"), MsgIcon::Exclamation);
+            return false;
+        case CustomerWriter::EditFailure::Reading:
+        case CustomerWriter::EditFailure::None:
+            msg.alert(QStringLiteral("Customer table error:") + e.description, QStringLiteral("ERROR"),
+                      MsgIcon::Exclamation);
+            return false;
+        case CustomerWriter::EditFailure::Writing:
+            msg.alert(QStringLiteral("Could not update customer data:") + e.description, QStringLiteral("ERROR"),
+                      MsgIcon::Exclamation);
+            return false;
+        }
+    }
 }
 
 QString CustomerRecords::deleteCustomerStatement()

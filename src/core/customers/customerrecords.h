@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/data/dberror.h"
+
 #include <QString>
 
 struct AppState;
+struct CustomerRec;
 
 /// What the customers window keeps of the chosen customer.
 struct CustomerSummary {
@@ -31,6 +34,34 @@ public:
     /// found:", "Quotes could not be removed:", "Customer could not be deleted:",
     /// "Unable to save changes:"), title "UPDATE ERROR".
     bool remove(const QString &number);
+
+    /// Reads customer `number` into `buf` (IsNew false; Saved untouched): positions
+    /// 0..19 as text (Null as empty text), the account, the tax flag and the change
+    /// counter. Nothing is shown; `*found` is false when no customer has the number.
+    DbError fetch(const QString &number, CustomerRec &buf, bool *found);
+    /// fetch for the editor, reported as read() reports.
+    Read FillCustBuffer(const QString &number, CustomerRec &buf);
+
+    /// Stores a new customer from `buf` (positions 0..18, account, tax flag) under
+    /// the next customer number, asking "Customer exists, Overwrite..." when that
+    /// number is taken. True when stored: Fields(19) is then the number given out.
+    /// A declined overwrite stores nothing and shows nothing; a failure shows
+    /// "Customer already exists, reset Customer Number." for a duplicate key and
+    /// "Could not add:" with the description otherwise. The counter moves only
+    /// with a stored customer.
+    bool add(CustomerRec &buf);
+
+    /// Stores the editor's change of the customer numbered Fields(19). When another
+    /// copy changed it since `buf` was read, asks whether to save over it (No stores
+    /// nothing); a customer that is gone gives "Customer not found". Other failures:
+    /// "Customer table error:" (reading) or "Could not update customer data:"
+    /// (writing), each with the description. True when stored; buf.ChangeCount is
+    /// then the stored counter.
+    bool storeEdit(CustomerRec &buf);
+    static QString changedMessage()
+    {
+        return QStringLiteral("This customer was changed by another user since you opened it. Save your version anyway?");
+    }
 
     static QString deleteCustomerStatement();
     static QString deleteQuotesStatement();

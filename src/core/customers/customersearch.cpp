@@ -48,11 +48,11 @@ QString CustomerSearch::statement(Mode mode)
 {
     switch (mode) {
     case Company:
-        return listColumns() + QStringLiteral("WHERE Company LIKE ? ESCAPE '\\'");
+        return listColumns() + QStringLiteral("WHERE ") + Database::beginsWith(QStringLiteral("Company"));
     case LastName:
-        return listColumns() + QStringLiteral("WHERE Last_Name LIKE ? ESCAPE '\\'");
+        return listColumns() + QStringLiteral("WHERE ") + Database::beginsWith(QStringLiteral("Last_Name"));
     case City:
-        return listColumns() + QStringLiteral("WHERE City LIKE ? ESCAPE '\\'");
+        return listColumns() + QStringLiteral("WHERE ") + Database::beginsWith(QStringLiteral("City"));
     case Account:
         return listColumns() + QStringLiteral("WHERE AcctName = ?");
     case CustNumber:

@@ -6,6 +6,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <limits>
 
 DbError CustomerWriter::positionNames(Database &db, QStringList &out)
 {
@@ -23,6 +24,74 @@ DbError CustomerWriter::positionNames(Database &db, QStringList &out)
     return {};
 }
 
+namespace {
+
+/// Positions 0..18 as bound values: a missing position is stored empty.
+QVariantList storedValues(const QStringList &fields)
+{
+    QVariantList values;
+    for (int i = 0; i < CustomerWriter::FieldCount; ++i)
+        values << QVariant(i < fields.size() && !fields.at(i).isNull() ? fields.at(i) : QStringLiteral(""));
+    return values;
+}
+
+/// "a = ?, b = ?, ..." over positions 0..18, the tax flag and the account, advancing the counter.
+QString updateSets(const QStringList &names)
+{
+    QStringList sets;
+    for (int i = 0; i < CustomerWriter::FieldCount; ++i)
+        sets << Database::quotedName(names.at(i)) + QStringLiteral(" = ?");
+    sets << QStringLiteral("Taxable = ?") << QStringLiteral("AcctName = ?")
+         << QStringLiteral("ChangeCount = ChangeCount + 1");
+    return sets.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+DbError CustomerWriter::edit(Database &db, qint64 number, const QStringList &fields, const QString &acct,
+                             bool taxable, qint64 changeCount, qint64 *storedCount, EditFailure *failure)
+{
+    EditFailure local = EditFailure::None;
+    EditFailure &where = failure ? *failure : local;
+    where = EditFailure::Reading;
+    QStringList names;
+    if (DbError e = positionNames(db, names))
+        return e;
+    const QVariantList values = storedValues(fields) + QVariantList{taxable ? 1 : 0, acct.isNull() ? QStringLiteral("") : acct};
+
+    const DbError e = Transaction::run(db, [&]() -> DbError {
+        // Decided from the stored counter, read under the write lock.
+        where = EditFailure::Reading;
+        QVariantList row;
+        bool found = false;
+        if (DbError e = db.row(QStringLiteral("SELECT ChangeCount FROM customers WHERE CustomerID = ?"), {number}, &row,
+                               &found))
+            return e;
+        if (!found) {
+            where = EditFailure::NotFound;
+            return DbError::make(3021, QStringLiteral("No current record."));
+        }
+        qint64 stored = 0;
+        if (DbError e = StoredValue::whole(row.at(0), std::numeric_limits<qint64>::min(),
+                                           std::numeric_limits<qint64>::max(), &stored))
+            return e;
+        if (storedCount)
+            *storedCount = stored;
+        if (stored != changeCount) {
+            where = EditFailure::Changed;
+            return DbError::make(DbError::Changed, QString());
+        }
+        where = EditFailure::Writing;
+        if (DbError e = db.execute(QStringLiteral("UPDATE customers SET %1 WHERE CustomerID = ?").arg(updateSets(names)),
+                                   values + QVariantList{number}))
+            return e;
+        return {};
+    });
+    if (!e)
+        where = EditFailure::None;
+    return e;
+}
+
 DbError CustomerWriter::add(Database &db, const QStringList &fields, const QString &acct, bool taxable,
                             int *number, const OverwriteQuestion &overwrite, int attempts)
 {
@@ -35,9 +104,7 @@ DbError CustomerWriter::add(Database &db, const QStringList &fields, const QStri
     if (DbError e = positionNames(db, names))
         return e;
 
-    QVariantList values;
-    for (int i = 0; i < FieldCount; ++i)
-        values << QVariant(i < fields.size() && !fields.at(i).isNull() ? fields.at(i) : QStringLiteral(""));
+    const QVariantList values = storedValues(fields);
     const QVariantList tail{taxable ? 1 : 0, acct.isNull() ? QStringLiteral("") : acct};
 
     // The overwrite question is asked outside the transaction, so other copies
@@ -78,13 +145,7 @@ DbError CustomerWriter::add(Database &db, const QStringList &fields, const QStri
 
             DbError written;
             if (exists) {
-                QStringList sets;
-                for (int i = 0; i < FieldCount; ++i)
-                    sets << Database::quotedName(names.at(i)) + QStringLiteral(" = ?");
-                sets << QStringLiteral("Taxable = ?") << QStringLiteral("AcctName = ?")
-                     << QStringLiteral("ChangeCount = ChangeCount + 1");
-                written = db.execute(QStringLiteral("UPDATE customers SET %1 WHERE CustomerID = ?")
-                                         .arg(sets.join(QStringLiteral(", "))),
+                written = db.execute(QStringLiteral("UPDATE customers SET %1 WHERE CustomerID = ?").arg(updateSets(names)),
                                      values + tail + QVariantList{n});
             } else {
                 QStringList cols;

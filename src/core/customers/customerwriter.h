@@ -8,9 +8,10 @@
 
 class Database;
 
-/// Stores a new customer under the next customer number. The number comes from
-/// Admin.CustomerNumber; the customer row and the advanced counter are written in
-/// one transaction, so a failure stores neither.
+/// Stores customers. A new one goes under the next customer number, which comes
+/// from Admin.CustomerNumber; the customer row and the advanced counter are written
+/// in one transaction, so a failure stores neither. An edit writes one customer
+/// row only while its change counter is the one it was read with.
 class CustomerWriter {
 public:
     /// Positions 0..18 of a customer row (names, addresses, phones, notes, margin).
@@ -32,6 +33,22 @@ public:
     /// transaction is started again, up to `attempts` times in all.
     static DbError add(Database &db, const QStringList &fields, const QString &acct, bool taxable,
                        int *number, const OverwriteQuestion &overwrite = {}, int attempts = 1);
+
+    /// How an edit ended when it wrote nothing.
+    enum class EditFailure {
+        None,
+        NotFound,  ///< the customer is gone
+        Changed,   ///< another copy wrote it since it was read: *storedCount holds its counter
+        Reading,   ///< the record could not be read
+        Writing,   ///< writing or committing failed
+    };
+
+    /// Writes positions 0..18, the account and the tax flag of customer `number`
+    /// (its quotes are not touched), while its change counter still equals
+    /// `changeCount`, and advances the counter; `*storedCount` is the counter found.
+    /// One transaction; on any failure nothing is written and `*failure` says where.
+    static DbError edit(Database &db, qint64 number, const QStringList &fields, const QString &acct, bool taxable,
+                        qint64 changeCount, qint64 *storedCount, EditFailure *failure);
 
     /// Names of the customer columns at positions 0..19, read from the file.
     static DbError positionNames(Database &db, QStringList &out);

@@ -412,3 +412,9 @@ QString Database::likePrefix(const QString &text)
     out += u'%';
     return out;
 }
+
+QString Database::beginsWith(const QString &column)
+{
+    // SQLite's LIKE ignores the case of ASCII letters, as UPPER() does.
+    return column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+}

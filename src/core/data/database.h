@@ -70,15 +70,20 @@ public:
     /// A begins-with LIKE pattern that matches the text literally: its own "%",
     /// "_" and "\" are escaped. Use with `LIKE ? ESCAPE '\'`.
     static QString likePrefix(const QString &text);
+    /// The begins-with condition on a text column, blind to letter case, for a
+    /// pattern made by likePrefix: on SQLite `column LIKE ? ESCAPE '\'`, which a
+    /// COLLATE NOCASE index on the column serves.
+    static QString beginsWith(const QString &column);
     /// A table or column name (from the file itself) as an SQL identifier: in
     /// double quotes, its own double quotes doubled.
     static QString quotedName(const QString &name);
 
     /// The application_id and user_version written into every data file of ours.
     static constexpr int ApplicationId = 0x544C594D; // "TLYM"
-    /// 2: customers, quotes and items carry the change counter. 3: the saved queries
-    /// sum the sales per customer first, over the reports' covering indexes.
-    static constexpr int SchemaVersion = 3;
+    /// 2: customers, quotes and items carry the change counter. 3: the case-blind
+    /// index of item numbers. 4: the saved queries sum the sales per customer
+    /// first, over the reports' covering indexes.
+    static constexpr int SchemaVersion = 4;
 
 private:
     Database() = default;

@@ -95,6 +95,8 @@ QStringList Schema::statements()
         QStringLiteral("CREATE INDEX ix_quotes_customerID ON quotes (customerID, Date)"),
         QStringLiteral("CREATE INDEX ix_quotes_Date ON quotes (Date)"),
         QStringLiteral("CREATE INDEX ix_items_Category ON items (Category, ItemNum)"),
+        // Item-number searches ignore letter case.
+        QStringLiteral("CREATE INDEX ix_items_ItemNum_nocase ON items (ItemNum COLLATE NOCASE)"),
         QStringLiteral("CREATE INDEX ix_customers_Company ON customers (Company COLLATE NOCASE)"),
         QStringLiteral("CREATE INDEX ix_customers_Last_Name ON customers (Last_Name COLLATE NOCASE)"),
         QStringLiteral("CREATE INDEX ix_customers_City ON customers (City COLLATE NOCASE)"),

@@ -31,9 +31,9 @@ public:
     static DbError create(const QString &path);
     /// The statements that build the schema, in order (used by create and by tests).
     static QStringList statements();
-    /// The indexes the reports read through, which the upgrade adds to an older file.
+    /// The covering indexes the reports read through (among the statements).
     static QStringList reportIndexes();
-    /// The saved queries as files before schema version 3 hold them; the upgrade replaces them.
+    /// The saved queries as files before schema version 4 hold them; the upgrade replaces them.
     static QStringList earlierViews();
     /// Name of line column k (0..24) of quotes.
     static QString lineColumn(int k) { return QStringLiteral("Line%1").arg(k); }

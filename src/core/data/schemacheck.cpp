@@ -5,6 +5,8 @@
 #include "core/data/transaction.h"
 
 #include <QSqlDatabase>
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <vector>
@@ -131,6 +133,23 @@ const Layout &expected()
     return layout;
 }
 
+/// The first version whose tables carry the change counter.
+constexpr int ChangeCountVersion = 2;
+
+/// Names of the indexes a connection holds.
+DbError indexNames(Database &db, QStringList &out)
+{
+    out.clear();
+    QSqlQuery q(db.connection());
+    if (DbError e = db.select(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
+        return e;
+    while (q.next())
+        out << q.value(0).toString();
+    const DbError e = q.lastError().isValid() ? DbError::fromSql(q.lastError()) : DbError{};
+    q.finish();
+    return e;
+}
+
 DbError notOurs(const QString &reason)
 {
     return DbError::make(DbError::NotOurs, QStringLiteral("not a Tallyman data file: ") + reason);
@@ -180,7 +199,7 @@ DbError SchemaCheck::check(Database &db, int version)
         for (int i = 0; i < t.columns.size(); ++i) {
             const QString &column = t.columns.at(i);
             const int at = columnIndex(found->columns, column);
-            if (at < 0 && version < Database::SchemaVersion && column == Schema::changeCountColumn())
+            if (at < 0 && version < ChangeCountVersion && column == Schema::changeCountColumn())
                 continue;
             if (at < 0)
                 return notOurs(QStringLiteral("column '%1' of table '%2' is missing from '%3'.").arg(column, t.name, file));
@@ -217,7 +236,7 @@ DbError SchemaCheck::upgrade(Database &db)
                                            .arg(Database::quotedName(found->name), Schema::changeCountDefinition())))
                 return e;
         }
-        // The saved queries as the schema writer makes them now, and the reports' indexes.
+        // The saved queries as the schema writer makes them now.
         for (const Code &c : want.code) {
             const Code *found = have.find(c);
             if (c.type != QLatin1String("view") || (found && found->sql == c.sql))
@@ -229,9 +248,16 @@ DbError SchemaCheck::upgrade(Database &db)
             if (DbError e = db.execute(c.sql))
                 return e;
         }
-        for (QString index : Schema::reportIndexes()) {
-            index.replace(QStringLiteral("CREATE INDEX "), QStringLiteral("CREATE INDEX IF NOT EXISTS "));
-            if (DbError e = db.execute(index))
+        // Every index the schema writer makes that the file lacks.
+        QStringList indexes;
+        if (DbError e = indexNames(db, indexes))
+            return e;
+        static const QRegularExpression named(QStringLiteral("^CREATE (UNIQUE )?INDEX (\\w+) "));
+        for (const QString &sql : Schema::statements()) {
+            const QRegularExpressionMatch m = named.match(sql);
+            if (!m.hasMatch() || indexes.contains(m.captured(2), Qt::CaseInsensitive))
+                continue;
+            if (DbError e = db.execute(sql))
                 return e;
         }
         return db.execute(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion));

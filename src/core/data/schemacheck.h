@@ -17,6 +17,6 @@ public:
     static DbError check(Database &db, int version);
     /// Brings an older file up to `Database::SchemaVersion` in one transaction:
     /// the change counter for each table that lacks it, the saved queries of today,
-    /// the reports' indexes, then the version.
+    /// every index the file lacks, then the version.
     static DbError upgrade(Database &db);
 };

@@ -14,9 +14,7 @@ DbError ItemCatalog::byCategory(Database &db, const QString &category, QList<Cat
 
 DbError ItemCatalog::byItemPrefix(Database &db, const QString &prefix, QList<CatalogItem> &out)
 {
-    // UPPER on both sides keeps the match case-blind on every engine, not only
-    // where LIKE happens to ignore case.
-    return run(db, QStringLiteral("UPPER(ItemNum) LIKE UPPER(?) ESCAPE '\\'"), Database::likePrefix(prefix), out);
+    return run(db, Database::beginsWith(QStringLiteral("ItemNum")), Database::likePrefix(prefix), out);
 }
 
 DbError ItemCatalog::run(Database &db, const QString &where, const QString &value, QList<CatalogItem> &out)

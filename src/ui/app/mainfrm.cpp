@@ -12,6 +12,8 @@
 #include "ui/common/modaldialog.h"
 #include "ui/common/uicontext.h"
 #include "ui/customers/customers.h"
+#include "ui/customers/ovdueinv.h"
+#include "ui/inventory/inventory.h"
 #include "ui/printing/reports.h"
 #include "ui/quotes/quoteeditorhost.h"
 
@@ -90,11 +92,21 @@ void MainFrm::wireMenus()
     onEntry(ui.mnuHelpAbout, [this] { mnuHelpAbout_Click(); });
     onEntry(ui.mnuHelpUsing, [this] { m_help->open(); });
     onEntry(ui.mnuSalesCustomers, [this] { openChild(new Customers(*m_ctx), true); });
+    onEntry(ui.mnuSalesUnpaid, [this] { openChild(new OvDueInv(*m_ctx), true); });
+    onEntry(ui.mnuInventoryItems, [this, &ui] {
+        // There is one inventory window: the entry brings it forward once it is open.
+        for (QMdiSubWindow *sub : ui.mdiArea->subWindowList()) {
+            if (qobject_cast<Inventory *>(sub->widget())) {
+                ui.mdiArea->setActiveSubWindow(sub);
+                return;
+            }
+        }
+        openChild(new Inventory(*m_ctx), true);
+    });
 
     // Entries whose windows are not part of the program yet: present, disabled.
     // An entry leaves this list when its window is wired above.
-    m_unavailable = {ui.mnuAdminSystem, ui.mnuAdminCompany, ui.mnuAdmCompress, ui.mnuAdmRepair,
-                     ui.mnuInventoryItems, ui.mnuSalesUnpaid};
+    m_unavailable = {ui.mnuAdminSystem, ui.mnuAdminCompany, ui.mnuAdmCompress, ui.mnuAdmRepair};
     // Report entries carry their report code and option as properties.
     for (QAction *a : findChildren<QAction *>()) {
         if (a->property("reportCode").isValid())

@@ -79,6 +79,17 @@ InputValidator::Rule InputValidator::decimal(int maxWhole, int maxDecimals, Verd
     };
 }
 
+InputValidator::Rule InputValidator::oneLine()
+{
+    return [](const QString &text) {
+        for (const QChar c : text) {
+            if (c.category() == QChar::Other_Control)
+                return Verdict::RefuseBeep;
+        }
+        return Verdict::Accept;
+    };
+}
+
 InputValidator::Rule InputValidator::allBut(QChar refused)
 {
     return [refused](const QString &text) { return text.contains(refused) ? Verdict::Refuse : Verdict::Accept; };

@@ -30,6 +30,8 @@ public:
     /// most that many digits before the point, with maxDecimals >= 0 at most that
     /// many after it (refused with beep). A second point is refused as `secondPoint` says.
     static Rule decimal(int maxWhole = 0, int maxDecimals = -1, Verdict secondPoint = Verdict::RefuseBeep);
+    /// One line of text: line breaks, tabs and other control characters refused with a beep.
+    static Rule oneLine();
     /// Everything but one character, which is refused silently.
     static Rule allBut(QChar refused);
 

@@ -4,6 +4,7 @@
 #include "core/common/clock.h"
 #include "core/common/messenger.h"
 #include "core/customers/customerquotelist.h"
+#include "core/customers/customerrec.h"
 #include "core/customers/customerrecords.h"
 #include "core/customers/customersearch.h"
 #include "core/quotes/invoicing.h"
@@ -14,6 +15,7 @@
 #include "ui/common/inputvalidator.h"
 #include "ui/common/mainwindowops.h"
 #include "ui/common/uicontext.h"
+#include "ui/customers/customeredit.h"
 #include "ui/printing/preview.h"
 #include "ui/quotes/quotedit.h"
 #include "ui/quotes/quoteeditorhost.h"
@@ -128,6 +130,8 @@ Customers::Customers(UiContext &ctx, QWidget *parent)
     connect(m_ui->Grid, &Grid::popupRequested, this, &Customers::gridPopupRequested);
     connect(m_ui->cmdNewQuote, &QPushButton::clicked, this, &Customers::newQuoteClicked);
     connect(m_ui->cmdDelete, &QPushButton::clicked, this, &Customers::deleteCustomerClicked);
+    connect(m_ui->cmdNew, &QPushButton::clicked, this, &Customers::newCustomerClicked);
+    connect(m_ui->cmdEdit, &QPushButton::clicked, this, &Customers::editCustomerClicked);
 }
 
 Customers::~Customers() = default;
@@ -316,6 +320,24 @@ void Customers::RefillList()
     selectLine(line);
 }
 
+void Customers::AddToList(const QString &name, const QString &company, const QString &number)
+{
+    const int k = m_customers.add(CustomerEntry{name, company, number});
+    fillCustomerLines();
+    ReselectOnly = false;
+    selectLine(m_ui->cmbCust->findData(k));
+    SetCustomerSelection(true);
+}
+
+void Customers::UpdateListEntry(const QString &first, const QString &last, const QString &company,
+                                const QString &number)
+{
+    const QString name = CustomerEntry::nameOf(last, first);
+    m_customers.rename(SelectedIndex(), name, company);
+    if (m_ui->cmbCust->currentIndex() >= 0)
+        m_ui->cmbCust->setItemText(m_ui->cmbCust->currentIndex(), FormatEntry(name, company, number));
+}
+
 void Customers::RemoveFromList()
 {
     QComboBox &combo = *m_ui->cmbCust;
@@ -343,6 +365,7 @@ void Customers::SetCustomerSelection(bool gotOne)
     SetQuoteRow(0);
     m_ui->cmdDelete->setEnabled(gotOne);
     m_ui->cmdNewQuote->setEnabled(gotOne);
+    m_ui->cmdEdit->setEnabled(gotOne);
     if (gotOne) {
         SelectedName = m_customers.at(SelectedIndex()).ListName;
     } else {
@@ -663,4 +686,43 @@ void Customers::deleteCustomerClicked()
         return;
     // Deselects the customer, which also clears the quote grid.
     RemoveFromList();
+}
+
+void Customers::newCustomerClicked()
+{
+    CustomerRec &buf = m_ctx.state.CustBuffer;
+    m_ctx.messenger.setBusy(true);
+    buf = CustomerRec{};
+    buf.IsNew = true;
+    const bool saved = CustomerEdit::showFor(m_ctx, this);
+    m_ctx.messenger.setBusy(false);
+    if (!saved)
+        return;
+    const auto field = [&buf](int i) { return buf.Fields.at(size_t(i)); };
+    AddToList(CustomerEntry::nameOf(field(1), field(0)), field(2), field(CustomerRec::IdPosition));
+    RefillList();
+    SetCustomerSelection(true);
+    m_ui->frmCustomer->show();
+}
+
+void Customers::editCustomerClicked()
+{
+    CustomerRec &buf = m_ctx.state.CustBuffer;
+    if (CustomerRecords(m_ctx.state).FillCustBuffer(CurCustNumber, buf) != CustomerRecords::Read::Found)
+        return;
+    m_ctx.messenger.setBusy(true);
+    const bool saved = CustomerEdit::showFor(m_ctx, this);
+    m_ctx.messenger.setBusy(false);
+    if (!saved)
+        return;
+    const auto field = [&buf](int i) { return buf.Fields.at(size_t(i)); };
+    CurMargin = field(CustomerRec::MarginPosition);
+    CurTaxable = buf.Taxable;
+    // A document printed from here on shows the account as it is now.
+    CurAccount = buf.AcctName;
+    UpdateListEntry(field(0), field(1), field(2), field(CustomerRec::IdPosition));
+    ReselectOnly = true;
+    customerChosen();
+    SelectedName = CustomerEntry::nameOf(field(1), field(0));
+    m_quote.CustName = CurFirst + u' ' + CurLast;
 }

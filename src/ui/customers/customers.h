@@ -36,6 +36,10 @@ public:
     QString FormatEntry(const QString &name, const QString &company, const QString &number) const;
     /// Takes the chosen customer out of the list (after it was deleted).
     void RemoveFromList();
+    /// Appends a customer to the list and chooses it, which reads it and lists its quotes.
+    void AddToList(const QString &name, const QString &company, const QString &number);
+    /// Rewrites the chosen customer's entry and line after an edit; its number stays.
+    void UpdateListEntry(const QString &first, const QString &last, const QString &company, const QString &number);
     /// Rebuilds the list in the current order, keeping the chosen customer chosen
     /// without rereading it.
     void RefillList();
@@ -78,6 +82,8 @@ private:
     void showQuoteStatus();
     void newQuoteClicked();
     void deleteCustomerClicked();
+    void newCustomerClicked();
+    void editCustomerClicked();
     /// Copies the record into CurrentQuote, runs the quote editor and copies it back.
     void runQuoteEditor();
     bool byName() const;

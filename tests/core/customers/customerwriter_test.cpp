@@ -110,4 +110,46 @@ TEST_F(CustomerWriterTest, AFailedWriteLeavesTheCounterAlone)
     EXPECT_FALSE(db->inTransaction());
 }
 
+TEST_F(CustomerWriterTest, AnEditWritesOnlyOverTheCounterItWasReadWith)
+{
+    int number = 0;
+    ASSERT_FALSE(CustomerWriter::add(*db, someFields(QStringLiteral("First")), QStringLiteral("GENERAL"), true, &number));
+    ASSERT_FALSE(db->execute(QStringLiteral("INSERT INTO quotes (QuoteNum, customerID, Date) VALUES (5, ?, ?)"),
+                             {number, QStringLiteral("2024-01-01 09:00:00")}));
+    const struct {
+        const char *name;
+        qint64 readWith;
+        qint64 customer;
+        CustomerWriter::EditFailure failure;
+        const char *lastName;  ///< stored afterwards
+        qint64 counterAfter;
+    } cases[] = {
+        {"current", 0, number, CustomerWriter::EditFailure::None, "Edited", 1},
+        {"changed since", 0, number, CustomerWriter::EditFailure::Changed, "Edited", 1},
+        {"over the change seen", 1, number, CustomerWriter::EditFailure::None, "Edited", 2},
+        {"gone", 2, 99, CustomerWriter::EditFailure::NotFound, "Edited", 2},
+    };
+    for (const auto &c : cases) {
+        qint64 stored = -1;
+        CustomerWriter::EditFailure failure = CustomerWriter::EditFailure::Reading;
+        const DbError e = CustomerWriter::edit(*db, c.customer, someFields(QStringLiteral("Edited")),
+                                               QStringLiteral("OTHER"), false, c.readWith, &stored, &failure);
+        EXPECT_EQ(failure, c.failure) << c.name;
+        EXPECT_EQ(bool(e), c.failure != CustomerWriter::EditFailure::None) << c.name;
+        if (c.failure == CustomerWriter::EditFailure::Changed) {
+            EXPECT_EQ(stored, 1) << c.name;
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM customers WHERE Last_Name = ?"),
+                         {QString::fromLatin1(c.lastName)}), 1) << c.name;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ChangeCount FROM customers WHERE CustomerID = ?"), {number}),
+                  c.counterAfter) << c.name;
+        EXPECT_FALSE(db->inTransaction()) << c.name;
+    }
+    // The number, the quotes and the counter of numbers stay as they were.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CustomerID FROM customers")), number);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM quotes WHERE customerID = ? AND ChangeCount = 0"), {number}), 1);
+    EXPECT_EQ(counter(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Taxable FROM customers")), 0);
+}
+
 } // namespace

@@ -98,7 +98,12 @@ TEST_F(CreateTool, WritesEveryTableWithTheColumnsInTheirPositions)
     }
     QVariant version;
     ASSERT_FALSE(db->scalar(QStringLiteral("PRAGMA user_version"), {}, &version));
-    EXPECT_EQ(version.toInt(), 3);
+    EXPECT_EQ(version.toInt(), 4);
+    // Item-number searches, blind to letter case, have an index of their own.
+    QVariant itemIndex;
+    ASSERT_FALSE(db->scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ix_items_ItemNum_nocase'"), {},
+                            &itemIndex));
+    EXPECT_EQ(itemIndex.toString(), QStringLiteral("CREATE INDEX ix_items_ItemNum_nocase ON items (ItemNum COLLATE NOCASE)"));
 }
 
 TEST_F(CreateTool, TheSavedQueriesGiveTheColumnsTheReportsRead)

@@ -36,7 +36,8 @@ TEST(DataToolLine, TheToolAndEachCommandShowTheirHelpAndTheToolItsVersion)
     const ToolOutput help = tool({QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0);
     for (const char *command : {"check FILE", "create FILE [--demo]", "demo FILE", "hold FILE", "invoice FILE NUMBER",
-                                "paid FILE NUMBER", "pdf FILE NUMBER OUT.pdf", "report FILE KIND"})
+                                "paid FILE NUMBER", "pdf FILE NUMBER OUT.pdf", "report FILE KIND", "customer FILE NUMBER",
+                                "item FILE NUMBER"})
         EXPECT_TRUE(help.out.contains(QStringLiteral("tallyman-data ") + QString::fromLatin1(command))) << command;
 
     const ToolOutput version = tool({QStringLiteral("--version")});

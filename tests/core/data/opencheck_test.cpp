@@ -94,7 +94,7 @@ TEST(SchemaUpgrade, AVersionOneFileGetsTheChangeCounterInPlace)
     auto db = Database::open(path, Database::Mode::Shared, &e);
     ASSERT_TRUE(db) << e.description.toStdString();
     EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
-    EXPECT_EQ(Database::SchemaVersion, 3);
+    EXPECT_EQ(Database::SchemaVersion, 4);
     for (const QString &table : kCountedTables) {
         // The same columns in the same places as a file the schema writer makes now.
         EXPECT_EQ(columns(*db, table), columns(*made, table)) << table.toStdString();
@@ -117,8 +117,8 @@ TEST(SchemaUpgrade, AVersionOneFileGetsTheChangeCounterInPlace)
 }
 
 /// A data file as the schema writer wrote it before the reports' indexes: the
-/// earlier saved queries, no covering indexes, version 2.
-void writeVersionTwo(const QString &path, const QStringList &rows)
+/// earlier saved queries, no covering indexes, version 3.
+void writeVersionThree(const QString &path, const QStringList &rows)
 {
     QStringList statements;
     for (const QString &sql : Schema::statements()) {
@@ -132,7 +132,7 @@ void writeVersionTwo(const QString &path, const QStringList &rows)
             continue;
         }
         statements << QString(sql).replace(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
-                                           QStringLiteral("PRAGMA user_version = 2"));
+                                           QStringLiteral("PRAGMA user_version = 3"));
     }
     ASSERT_EQ(statements.size(), Schema::statements().size() - Schema::reportIndexes().size());
     runRaw(path, statements + rows);
@@ -152,11 +152,11 @@ QStringList viewRows(Database &db, const QString &view)
     return out;
 }
 
-TEST(SchemaUpgrade, AVersionTwoFileGetsTodaysSavedQueriesAndTheReportIndexes)
+TEST(SchemaUpgrade, AVersionThreeFileGetsTodaysSavedQueriesAndTheReportIndexes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.mdb"));
-    writeVersionTwo(path, {
+    writeVersionThree(path, {
         QStringLiteral("INSERT INTO AccountNames (Name) VALUES ('RETAIL')"),
         QStringLiteral("INSERT INTO customers (CustomerID, Last_Name, Company, AcctName) VALUES (7, 'Smith', 'Acme', 'RETAIL')"),
         QStringLiteral("INSERT INTO customers (CustomerID, Last_Name, Company, AcctName) VALUES (8, 'Adams', 'Bolt', 'RETAIL')"),
@@ -218,6 +218,37 @@ TEST(SchemaUpgrade, AVersionTwoFileGetsTodaysSavedQueriesAndTheReportIndexes)
     runRaw(fresh.path(), {QStringLiteral("DROP VIEW SalesBYAcct"), Schema::earlierViews().at(1)});
     EXPECT_FALSE(Database::open(fresh.path(), Database::Mode::Shared, &e));
     EXPECT_TRUE(e.description.contains(QStringLiteral("which Tallyman did not make"))) << e.description.toStdString();
+}
+
+TEST(SchemaUpgrade, AVersionTwoFileGetsTheCaseBlindItemNumberIndex)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("two.mdb"));
+    QStringList statements;
+    for (const QString &sql : Schema::statements()) {
+        if (sql.contains(QStringLiteral("ix_items_ItemNum_nocase")))
+            continue;
+        statements << QString(sql).replace(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
+                                           QStringLiteral("PRAGMA user_version = 2"));
+    }
+    ASSERT_EQ(statements.size(), Schema::statements().size() - 1);
+    statements << QStringLiteral("INSERT INTO items (ItemNum, Category, Cost) VALUES ('PC-1', 'Service', 125000)");
+    {
+        DbError e;
+        auto db = Database::createNew(path, &e);
+        ASSERT_TRUE(db) << e.description.toStdString();
+        for (const QString &sql : statements)
+            ASSERT_FALSE(db->execute(sql)) << sql.toStdString();
+    }
+    DbError e;
+    auto db = Database::open(path, Database::Mode::Shared, &e);
+    ASSERT_TRUE(db) << e.description.toStdString();
+    EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ix_items_ItemNum_nocase'")).toString(),
+              QStringLiteral("CREATE INDEX ix_items_ItemNum_nocase ON items (ItemNum COLLATE NOCASE)"));
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt(),
+              value(*TestDataFile().open(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt());
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT Cost FROM items WHERE ItemNum = 'PC-1'")).toLongLong(), 125000);
 }
 
 TEST(SchemaUpgrade, AnUpgradeThatCannotRunIsAFailedOpenAndChangesNothing)

@@ -288,8 +288,8 @@ TEST_F(MainFrmTest, EveryMenuEntryIsThereAndLaterWindowsAreDisabled)
         {"mnuFileData", "&Data", true},           {"mnuFilePrintSetup", "Print &Setup", true},
         {"mnuFileExit", "E&xit", true},           {"mnuAdminSystem", "&System", false},
         {"mnuAdminCompany", "&Company information", false}, {"mnuAdmCompress", "Compact &database", false},
-        {"mnuAdmRepair", "&Repair database", false}, {"mnuInventoryItems", "&Items", false},
-        {"mnuSalesCustomers", "&Customers", true}, {"mnuSalesUnpaid", "&Unpaid invoices", false},
+        {"mnuAdmRepair", "&Repair database", false}, {"mnuInventoryItems", "&Items", true},
+        {"mnuSalesCustomers", "&Customers", true}, {"mnuSalesUnpaid", "&Unpaid invoices", true},
         {"mnuRepSaleAct", "Sales by &Account", true}, {"mnuRepSaleCust", "Sales by &Customer", true},
         {"mnuRepItemsCH_0", "&All items", true},  {"mnuRepItemsCH_1", "&1 or more sold", true},
         {"mnuRepItemsCH_2", "&None sold", true},  {"mnuRepItems_1", "in Categories(by &quantity)", true},
@@ -384,6 +384,57 @@ TEST_F(MainFrmTest, SalesCustomersOpensTheCustomersWindowAsADataWindow)
     EXPECT_FALSE(menuEnabled("mnuAdmin"));
     EXPECT_FALSE(messenger.busy);
     frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"))->closeAllSubWindows();
+    EXPECT_EQ(frame->userCount(), 0);
+    EXPECT_TRUE(menuEnabled("mnuAdmin"));
+}
+
+TEST_F(MainFrmTest, SalesUnpaidInvoicesOpensItsDataWindowCascadedOverTheOthers)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    entry("mnuSalesCustomers")->trigger();
+    entry("mnuSalesUnpaid")->trigger();
+    EXPECT_EQ(openChildren(), 2);
+    QWidget *unpaid = frame->findChild<QWidget *>(QStringLiteral("OvDueInv"));
+    ASSERT_TRUE(unpaid);
+    EXPECT_TRUE(unpaid->isVisible());
+    EXPECT_EQ(unpaid->windowTitle(), QStringLiteral("Unpaid Invoices"));
+    EXPECT_EQ(frame->userCount(), 2);
+    const QList<QMdiSubWindow *> subs = frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"))->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    EXPECT_NE(subs[0]->pos(), subs[1]->pos());
+    frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"))->closeAllSubWindows();
+    EXPECT_EQ(frame->userCount(), 0);
+    EXPECT_TRUE(menuEnabled("mnuAdmin"));
+}
+
+TEST_F(MainFrmTest, InventoryItemsOpensTheOneInventoryWindowWhoseAltHShowsItsHints)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    QApplication::setActiveWindow(frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(frame.get(), Qt::Key_I, Qt::ControlModifier);
+    QWidget *inventory = frame->findChild<QWidget *>(QStringLiteral("Inventory"));
+    ASSERT_TRUE(inventory);
+    EXPECT_EQ(openChildren(), 1);
+    EXPECT_EQ(frame->userCount(), 1);
+    EXPECT_FALSE(menuEnabled("mnuAdmin"));
+    EXPECT_FALSE(messenger.busy);
+    // There is one: the entry again brings it forward.
+    entry("mnuSalesCustomers")->trigger();
+    entry("mnuInventoryItems")->trigger();
+    EXPECT_EQ(openChildren(), 2);
+    auto *area = frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    EXPECT_EQ(area->activeSubWindow()->widget(), inventory);
+    inventory->findChild<QWidget *>(QStringLiteral("cmbCats"))->setFocus();
+    // The menu bar's Help takes the same letter; the window's own access key wins.
+    messenger.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !messenger.shown.isEmpty(); }, 2000));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(messenger.shown.size(), 1);
+    EXPECT_EQ(messenger.shown[0].title, QStringLiteral("Hints"));
+    EXPECT_TRUE(messenger.shown[0].text.startsWith(QStringLiteral("Specify items by Category")));
+    area->closeAllSubWindows();
     EXPECT_EQ(frame->userCount(), 0);
     EXPECT_TRUE(menuEnabled("mnuAdmin"));
 }
@@ -649,6 +700,7 @@ int childWindows(MainFrm &frame)
 const EntryCase entryCases[] = {
     {"mnuFileExit", "File", "Exit", [](MainFrm &f, ScriptedDialogRunner &) { return !f.isVisible(); }},
     {"mnuSalesCustomers", "Sales", "Customers", [](MainFrm &f, ScriptedDialogRunner &) { return childWindows(f) == 1; }},
+    {"mnuSalesUnpaid", "Sales", "Unpaid invoices", [](MainFrm &f, ScriptedDialogRunner &) { return childWindows(f) == 1; }},
     {"mnuFileData", "File", "Data",
      [](MainFrm &, ScriptedDialogRunner &d) { return d.dialogsShown.size() > 1; }},
     {"mnuFilePrintSetup", "File", "Print Setup",

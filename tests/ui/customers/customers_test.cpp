@@ -342,9 +342,9 @@ TEST_F(CustomersTest, ChoosingACustomerListsItsQuotesNewestFirst)
     EXPECT_EQ(row(3), (QStringList{"1001", "1/5/2024", "PO-7", "", ""}));
     EXPECT_TRUE(w<QPushButton>(QStringLiteral("cmdNewQuote"))->isEnabled());
     EXPECT_TRUE(w<QPushButton>(QStringLiteral("cmdDelete"))->isEnabled());
-    // The customer editor is not part of this window yet.
-    EXPECT_FALSE(w<QPushButton>(QStringLiteral("cmdEdit"))->isEnabled());
-    EXPECT_FALSE(w<QPushButton>(QStringLiteral("cmdNew"))->isEnabled());
+    // A chosen customer can be edited; a new one can be added at any time.
+    EXPECT_TRUE(w<QPushButton>(QStringLiteral("cmdEdit"))->isEnabled());
+    EXPECT_TRUE(w<QPushButton>(QStringLiteral("cmdNew"))->isEnabled());
     EXPECT_FALSE(w<QCheckBox>(QStringLiteral("ckCopyNew"))->isVisible());
     click(2);
     EXPECT_TRUE(w<QCheckBox>(QStringLiteral("ckCopyNew"))->isVisible());

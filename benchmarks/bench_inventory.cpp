@@ -1,0 +1,261 @@
+// The inventory window on a catalogue of 50,000 items: listing a category of about
+// 5,000 items and item-number searches, through the real window (query, grid fill),
+// through the core alone, and, in the same run, the same statements straight
+// through SQLite's own API.
+//
+// The file is made once and kept in $TALLYMAN_BENCH_DIR (default /tmp/tallyman-bench)
+// as inventory-big.mdb, by `tallyman-data demo --items 50000`. Delete it to make it again.
+#include "core/app/appstate.h"
+#include "core/data/database.h"
+#include "core/inventory/itemstore.h"
+#include "support/ui/windowcontext.h"
+#include "ui/common/grid.h"
+#include "ui/inventory/inventory.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Items = 50000;
+const char *const BigCategory = "Software";  // about a tenth of the demo catalogue
+
+QString cacheDir()
+{
+    const QString dir = qEnvironmentVariable("TALLYMAN_BENCH_DIR", QStringLiteral("/tmp/tallyman-bench"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString bigFile()
+{
+    return cacheDir() + QStringLiteral("/inventory-big.mdb");
+}
+
+bool runTool(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral(TALLYMAN_DATA_TOOL), args);
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool makeBigFile()
+{
+    if (QFile::exists(bigFile()))
+        return true;
+    const QString building = cacheDir() + QStringLiteral("/inventory-big.building.mdb");
+    QFile::remove(building);
+    if (!runTool({QStringLiteral("create"), building})
+        || !runTool({QStringLiteral("demo"), building, QStringLiteral("--items"), QString::number(Items),
+                     QStringLiteral("--seed"), QStringLiteral("7")}))
+        return false;
+    return QFile::rename(building, bigFile());
+}
+
+/// The window's surroundings on the big file, as the main window hands them over.
+struct BigFile : WindowContext {
+    BigFile()
+    {
+        if (!makeBigFile())
+            return;
+        DbError e;
+        std::unique_ptr<Database> db = Database::open(bigFile(), Database::Mode::Shared, &e);
+        if (!db) {
+            std::fprintf(stderr, "open: %s\n", qPrintable(e.description));
+            return;
+        }
+        attach(std::move(db), cacheDir() + u'/', QFileInfo(bigFile()).fileName());
+    }
+    bool ok() const { return state.MainDb != nullptr; }
+};
+
+BigFile &big()
+{
+    static BigFile file;
+    return file;
+}
+
+struct Search {
+    const char *label;
+    const char *prefix;
+    ItemStore::StockFilter filter;
+};
+const Search searches[] = {
+    {"S", "S", ItemStore::StockFilter::None},                 // SFF, SRV, SSD, SW: about 5,000 items
+    {"PC-1", "PC-1", ItemStore::StockFilter::None},           // a few hundred
+    {"all, on order", "", ItemStore::StockFilter::OnOrder},   // about 9,000 items
+    {"all", "", ItemStore::StockFilter::None},                // the whole catalogue
+};
+
+// ---- through the window ------------------------------------------------------------------
+
+void BM_WindowCategory(benchmark::State &st)
+{
+    BigFile &f = big();
+    if (!f.ok())
+        return st.SkipWithError("no big file");
+    f.state.UserSettings.IEditCat = 1;
+    Inventory window(*f.ctx);
+    window.show();
+    auto *cats = window.findChild<QComboBox *>(QStringLiteral("cmbCats"));
+    auto *grid = window.findChild<Grid *>(QStringLiteral("grdData"));
+    const int big = cats->findText(QString::fromLatin1(BigCategory));
+    for (auto _ : st) {
+        cats->setCurrentIndex(big);
+        QApplication::processEvents();
+        st.PauseTiming();
+        const int rows = grid->Rows() - 1;
+        cats->setCurrentIndex(-1);
+        window.findChild<QCheckBox *>(QStringLiteral("ckUseItemCats"))->click();  // back to one blank row
+        window.findChild<QCheckBox *>(QStringLiteral("ckUseItemCats"))->click();
+        QApplication::processEvents();
+        st.counters["items"] = rows;
+        st.ResumeTiming();
+    }
+    window.close();
+}
+
+void BM_WindowNumberSearch(benchmark::State &st)
+{
+    BigFile &f = big();
+    if (!f.ok())
+        return st.SkipWithError("no big file");
+    const Search &s = searches[st.range(0)];
+    f.state.UserSettings.IEditCat = 0;
+    Inventory window(*f.ctx);
+    window.show();
+    window.findChild<QRadioButton *>(QStringLiteral("opFind_%1").arg(int(s.filter)))->click();
+    window.findChild<QLineEdit *>(QStringLiteral("txtItemstrg"))->setText(QString::fromLatin1(s.prefix));
+    auto *find = window.findChild<QPushButton *>(QStringLiteral("cmdFindItems"));
+    auto *grid = window.findChild<Grid *>(QStringLiteral("grdData"));
+    auto *mode = window.findChild<QCheckBox *>(QStringLiteral("ckUseItemCats"));
+    for (auto _ : st) {
+        find->click();
+        QApplication::processEvents();
+        st.PauseTiming();
+        st.counters["items"] = grid->Rows() - 1;
+        mode->click();  // back to one blank row
+        mode->click();
+        QApplication::processEvents();
+        st.ResumeTiming();
+    }
+    st.SetLabel(s.label);
+    window.close();
+}
+
+// ---- through the core alone (the statement and the rows as the grid shows them) ---------------
+
+void BM_CoreCategory(benchmark::State &st)
+{
+    BigFile &f = big();
+    if (!f.ok())
+        return st.SkipWithError("no big file");
+    QList<ItemRec> rows;
+    for (auto _ : st)
+        ItemStore(f.state).ListCategory(QString::fromLatin1(BigCategory), rows);
+    st.counters["items"] = double(rows.size());
+}
+
+void BM_CoreNumberSearch(benchmark::State &st)
+{
+    BigFile &f = big();
+    if (!f.ok())
+        return st.SkipWithError("no big file");
+    const Search &s = searches[st.range(0)];
+    QList<ItemRec> rows;
+    for (auto _ : st)
+        ItemStore(f.state).ListByNumber(QString::fromLatin1(s.prefix), s.filter, rows);
+    st.counters["items"] = double(rows.size());
+    st.SetLabel(s.label);
+}
+
+// ---- straight through SQLite ---------------------------------------------------------------
+
+/// One connection of its own for the whole run, with the program's page cache.
+sqlite3 *sqliteConnection()
+{
+    static sqlite3 *db = [] {
+        sqlite3 *opened = nullptr;
+        if (sqlite3_open_v2(qPrintable(bigFile()), &opened, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            return static_cast<sqlite3 *>(nullptr);
+        sqlite3_exec(opened, "PRAGMA cache_size = -32000", nullptr, nullptr, nullptr);
+        return opened;
+    }();
+    return db;
+}
+
+/// The same statement, each row's nine columns read out.
+int sqliteRun(const QString &sql, const QString &value)
+{
+    sqlite3 *db = sqliteConnection();
+    if (!db)
+        return -1;
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8(), bound = value.toUtf8();
+    int rows = -1;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+        struct Row {
+            std::string num, desc, updated, category;
+            sqlite3_int64 cost, changes;
+            int onHand, reorder, onOrder;
+        };
+        std::vector<Row> out;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto str = [stmt](int c) {
+                const unsigned char *t = sqlite3_column_text(stmt, c);
+                return t ? std::string(reinterpret_cast<const char *>(t)) : std::string();
+            };
+            out.push_back({str(0), str(1), str(6), str(7), sqlite3_column_int64(stmt, 2), sqlite3_column_int64(stmt, 8),
+                           sqlite3_column_int(stmt, 3), sqlite3_column_int(stmt, 4), sqlite3_column_int(stmt, 5)});
+        }
+        rows = int(out.size());
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+void BM_SqliteCategory(benchmark::State &st)
+{
+    if (!big().ok())
+        return st.SkipWithError("no big file");
+    int rows = 0;
+    for (auto _ : st)
+        rows = sqliteRun(ItemStore::categoryQuery(), QString::fromLatin1(BigCategory));
+    st.counters["items"] = rows;
+}
+
+void BM_SqliteNumberSearch(benchmark::State &st)
+{
+    if (!big().ok())
+        return st.SkipWithError("no big file");
+    const Search &s = searches[st.range(0)];
+    int rows = 0;
+    for (auto _ : st)
+        rows = sqliteRun(ItemStore::numberQuery(s.filter), Database::likePrefix(QString::fromLatin1(s.prefix)));
+    st.counters["items"] = rows;
+    st.SetLabel(s.label);
+}
+
+} // namespace
+
+BENCHMARK(BM_WindowCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoreCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SqliteCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowNumberSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoreNumberSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SqliteNumberSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();

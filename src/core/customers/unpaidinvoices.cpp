@@ -1,0 +1,107 @@
+#include "core/customers/unpaidinvoices.h"
+
+#include "core/app/appstate.h"
+#include "core/common/clock.h"
+#include "core/common/messenger.h"
+#include "core/customers/customerrec.h"
+#include "core/data/storedvalue.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <limits>
+
+UnpaidInvoices::UnpaidInvoices(AppState &state) : m_state(state) {}
+
+QDateTime UnpaidInvoices::cutoff(const QDateTime &now, int days)
+{
+    // A zone-free day start: it exists on every day, also where clocks skip midnight.
+    return Clock::at(now.date().addDays(-days));
+}
+
+QString UnpaidInvoices::statement()
+{
+    // Nearly every invoice is older than the cut-off, so the table is read in file
+    // order and the matches sorted: through an index the engine would jump about
+    // the file once per row, many times slower on a big file. The two expressions
+    // keep the indexes on Date and customerID out of the plan.
+    return QStringLiteral("SELECT customerID, QuoteNum, Date, total, PurchaseOrder FROM quotes "
+                          "WHERE Invoiced <> 0 AND Paid = 0 AND Date || '' < ? ORDER BY customerID + 0, QuoteNum");
+}
+
+UnpaidInvoices::Outcome UnpaidInvoices::Find(int days, std::vector<UnpaidInvoice> *rows, Currency *total)
+{
+    Messenger &msg = *m_state.messenger;
+    BusyPointer busy(msg);
+    std::vector<UnpaidInvoice> found;
+    Currency sum;
+    QSqlQuery q;
+    DbError e = m_state.db().select(q, statement(), {Clock::toStorage(cutoff(m_state.clock.now(), days))});
+    constexpr qint64 low = std::numeric_limits<qint64>::min(), high = std::numeric_limits<qint64>::max();
+    while (!e && q.next()) {
+        UnpaidInvoice row;
+        if ((e = StoredValue::whole(q.value(0), low, high, &row.CustomerID))
+            || (e = StoredValue::whole(q.value(1), low, high, &row.QuoteNum))
+            || (e = StoredValue::money(q.value(3), &row.Total)))
+            break;
+        // Shown to the cent, and the total is the sum of what is shown.
+        row.Total = row.Total.cents();
+        const QString stored = q.value(2).toString();
+        row.Date = QDate::fromString(QStringView(stored).left(10), Qt::ISODate);
+        row.PurchaseOrder = q.isNull(4) ? QString() : q.value(4).toString().trimmed();
+        try {
+            sum += row.Total;
+        } catch (const NumberError &overflow) {
+            e = StoredValue::fromNumberError(overflow);
+            break;
+        }
+        found.push_back(std::move(row));
+    }
+    if (!e && q.lastError().isValid())
+        e = DbError::fromSql(q.lastError());
+    q.finish();
+    busy.restore();
+    if (e) {
+        msg.alert(e.description, QStringLiteral("ERROR"), MsgIcon::Exclamation);
+        return Outcome::Failed;
+    }
+    if (found.empty()) {
+        msg.alert(QStringLiteral("No data is available"));
+        rows->clear();
+        *total = Currency();
+        return Outcome::NoData;
+    }
+    *rows = std::move(found);
+    *total = sum;
+    return Outcome::Found;
+}
+
+QString UnpaidInvoices::summary(qsizetype count, Currency total)
+{
+    // Whole cents with thousands separators: the money owed at a glance.
+    QString digits = total.format();
+    const bool negative = digits.startsWith(u'-');
+    if (negative)
+        digits.remove(0, 1);
+    for (qsizetype at = digits.indexOf(u'.') - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return QStringLiteral("%1 %2, %3$%4 unpaid")
+        .arg(count)
+        .arg(count == 1 ? QStringLiteral("invoice") : QStringLiteral("invoices"),
+             negative ? QStringLiteral("-") : QString(), digits);
+}
+
+CustomerRecords::Read UnpaidInvoices::openCustomer(const QString &number, CustomerRec &buf)
+{
+    Messenger &msg = *m_state.messenger;
+    bool found = false;
+    if (CustomerRecords(m_state).fetch(number, buf, &found)) {
+        msg.alert(QStringLiteral("Unable to obtain data"), QString(), MsgIcon::Information);
+        return CustomerRecords::Read::Failed;
+    }
+    if (!found) {
+        msg.alert(QStringLiteral("Customer ") + number + QStringLiteral(" not located"), QString(),
+                  MsgIcon::Information);
+        return CustomerRecords::Read::NotFound;
+    }
+    return CustomerRecords::Read::Found;
+}

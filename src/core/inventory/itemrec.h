@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+/// One catalogue item as the inventory browser and the item editor exchange it
+/// (`CurItem` is the shared instance). Every value is text, exactly as the grid
+/// shows it or the editor took it; numbers are made only when the item is written.
+struct ItemRec {
+    bool IsNew = false;     ///< set by the browser: add (true) or edit the selected item
+    bool Accepted = false;  ///< set by the editor: OK (true) or Cancel
+    QString Category;
+    QString ItemNum;
+    QString Description;    ///< line 1, "|", line 2 when the second line is used
+    QString Cost;
+    QString NumOnHand;
+    QString OnOrder;
+    QString ReorderAt;
+    QString Updated;        ///< date of the last change, as shown
+    /// The change counter the shown values were read with; a write over another
+    /// copy's later change asks first.
+    qint64 ChangeCount = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <memory>
+
+class InputValidator;
+class QLineEdit;
+struct UiContext;
+
+namespace Ui {
+class CustomerEdit;
+}
+
+/// The customer editor, always modal, exchanging its record through the shared
+/// CustBuffer: new (IsNew; the caller stores the customer), edit (Save stores the
+/// change itself, asking before it overwrites another copy's change) and
+/// notes-only (SetViewOnly; nothing can be stored). It shows "Editing Customer"
+/// in the status line while it is up.
+class CustomerEdit : public QDialog {
+    Q_OBJECT
+public:
+    /// Loads the dialog from CustBuffer.
+    explicit CustomerEdit(UiContext &ctx, QWidget *parent = nullptr);
+    ~CustomerEdit() override;
+
+    /// Notes-only mode: only the notes box, Co&py and &Cancel work.
+    void SetViewOnly(bool viewOnly);
+
+    /// Loads the dialog from CustBuffer (in the notes-only mode with `viewOnly`) and
+    /// shows it modally through the dialog seam; CustBuffer.Saved tells how it ended.
+    static bool showFor(UiContext &ctx, QWidget *parent, bool viewOnly = false);
+
+    /// What Co&py puts on the clipboard: "caption:text" and CR LF for positions 0..10.
+    QString copyText() const;
+
+public slots:
+    void reject() override;
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    void cmdMove_Click();
+    void cmdCopy_Click();
+    void cmdOK_Click();
+    QString text(int position) const;
+    void setText(int position, const QString &value);
+    /// Trims every box 0..18.
+    void trimAll();
+
+    std::unique_ptr<Ui::CustomerEdit> m_ui;
+    UiContext &m_ctx;
+    std::array<QLineEdit *, 20> m_boxes{};  ///< null at the notes position
+    InputValidator *m_margin = nullptr;
+};

@@ -1,0 +1,129 @@
+#include "ui/customers/ovdueinv.h"
+
+#include "core/app/appstate.h"
+#include "core/common/messenger.h"
+#include "core/customers/unpaidinvoices.h"
+#include "ui/common/contextmenus.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/figurelabel.h"
+#include "ui/common/mainwindowops.h"
+#include "ui/common/uicontext.h"
+#include "ui/customers/customeredit.h"
+#include "ui/customers/unpaidinvoicemodel.h"
+#include "ui_ovdueinv.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+
+namespace {
+enum PopupEntry { PopEdit };
+} // namespace
+
+OvDueInv::OvDueInv(UiContext &ctx, QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::OvDueInv>()), m_ctx(ctx)
+{
+    m_ui->setupUi(this);
+    m_opSrch = new QButtonGroup(this);
+    m_opSrch->addButton(m_ui->opSrch_0, 0);
+    m_opSrch->addButton(m_ui->opSrch_1, 1);
+    m_opSrch->addButton(m_ui->opSrch_2, 2);
+
+    m_ctx.main.SetUserCnt(true);
+    m_ctx.messenger.setBusy(false);
+
+    m_model = new UnpaidInvoiceModel(this);
+    ListGrid &g = *m_ui->grid;
+    g.setModel(m_model);
+    using M = UnpaidInvoiceModel;
+    g.setColumnWidthText(M::ColCustomer, QString(16, u'a'));
+    g.setColumnWidthText(M::ColInvoice, QString(16, u'0'));
+    g.setColumnWidthText(M::ColDate, QString(10, u'a'));
+    g.setColumnWidthText(M::ColAmount, QString(12, u'a'));
+    g.setColumnWidthText(M::ColPurchaseOrder, QString(20, u'a'));
+    showTotal(QString());
+
+    connect(m_ui->cmdFind, &QPushButton::clicked, this, &OvDueInv::cmdFind_Click);
+    connect(m_ui->grid, &ListGrid::popupRequested, this, &OvDueInv::gridPopupRequested);
+    connect(m_ui->grid, &ListGrid::rowActivated, this, [this] {
+        if (RowCount > 0)
+            showCustomer();
+    });
+}
+
+OvDueInv::~OvDueInv() = default;
+
+void OvDueInv::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        m_ctx.main.SetUserCnt(false);
+    }
+    event->accept();
+}
+
+bool OvDueInv::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_ctx.messenger.setBusy(false);
+    return QWidget::event(event);
+}
+
+int OvDueInv::CutoffDays() const
+{
+    switch (m_opSrch->checkedId()) {
+    case 0: return 30;
+    case 1: return 60;
+    default: return 90;
+    }
+}
+
+void OvDueInv::showTotal(const QString &text)
+{
+    FigureLabel::show(m_ui->lbTotal, text);
+}
+
+void OvDueInv::cmdFind_Click()
+{
+    // One blank row while the file is read; a failure leaves it so.
+    RowCount = 0;
+    m_model->setInvoices({});
+    showTotal(QString());
+    std::vector<UnpaidInvoice> rows;
+    Currency total;
+    switch (UnpaidInvoices(m_ctx.state).Find(CutoffDays(), &rows, &total)) {
+    case UnpaidInvoices::Outcome::Failed:
+        return;
+    case UnpaidInvoices::Outcome::NoData:
+        showTotal(UnpaidInvoices::summary(0, Currency()));
+        return;
+    case UnpaidInvoices::Outcome::Found:
+        break;
+    }
+    BusyPointer busy(m_ctx.messenger);
+    RowCount = qsizetype(rows.size());
+    m_model->setInvoices(std::move(rows));
+    showTotal(UnpaidInvoices::summary(RowCount, total));
+    m_ui->grid->setRow(1);
+}
+
+void OvDueInv::gridPopupRequested(const QPoint &globalPos)
+{
+    if (RowCount == 0)
+        return;
+    m_ctx.state.OvdueChoice = -1;
+    m_ctx.dialogs.popup(*m_ctx.menus.mnuOvdueOptions, globalPos);
+    if (m_ctx.state.OvdueChoice == PopEdit)
+        showCustomer();
+}
+
+void OvDueInv::showCustomer()
+{
+    const int row = m_ui->grid->Row();
+    if (row < 1 || row > RowCount)
+        return;
+    const QString number = m_ui->grid->TextMatrix(row, UnpaidInvoiceModel::ColCustomer);
+    CustomerRec &buf = m_ctx.state.CustBuffer;
+    if (UnpaidInvoices(m_ctx.state).openCustomer(number, buf) != CustomerRecords::Read::Found)
+        return;
+    CustomerEdit::showFor(m_ctx, this, true);
+}

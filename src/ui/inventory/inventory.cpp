@@ -1,0 +1,333 @@
+#include "ui/inventory/inventory.h"
+
+#include "core/app/appstate.h"
+#include "core/common/messenger.h"
+#include "core/inventory/itemstore.h"
+#include "ui/common/contextmenus.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/inputvalidator.h"
+#include "ui/common/mainwindowops.h"
+#include "ui/common/uicontext.h"
+#include "ui/inventory/itemedit.h"
+#include "ui_inventory.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <utility>
+
+namespace {
+
+enum Col { ColItemNum, ColDescription, ColCost, ColOnHand, ColReorderAt, ColOnOrder, ColUpdated, ColCategory, Cols };
+enum PopupEntry { PopEdit, PopDelete };
+
+const QString &hintText()
+{
+    static const QString text = QStringList{
+        QStringLiteral("Specify items by Category, or item numbers."),
+        QStringLiteral("A filter can be used for item number searches."),
+        QStringLiteral("Left click on an item to select it."),
+        QStringLiteral("Right click on the items grid for a menu."),
+    }.join(QStringLiteral("\n\n"));
+    return text;
+}
+
+} // namespace
+
+Inventory::Inventory(UiContext &ctx, QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::Inventory>()), m_ctx(ctx)
+{
+    m_ui->setupUi(this);
+    m_opFind = new QButtonGroup(this);
+    m_opFind->addButton(m_ui->opFind_0, int(ItemStore::StockFilter::None));
+    m_opFind->addButton(m_ui->opFind_1, int(ItemStore::StockFilter::Reorder));
+    m_opFind->addButton(m_ui->opFind_2, int(ItemStore::StockFilter::OnOrder));
+
+    m_ctx.main.SetUserCnt(true);
+    ItemSelected = false;
+    RowCount = 0;
+    m_ui->ckUseItemCats->setChecked(m_ctx.state.UserSettings.IEditCat != 0);
+    m_ui->cmbCats->addItems(m_ctx.state.CategoryList);
+    m_ui->cmbCats->setCurrentIndex(-1);
+    prepareGrid();
+    SetControls();
+    m_ui->grdData->setRow(1);
+    setMinimumSize(600, 320);
+
+    // The search appends its own wildcard; Enter runs the search.
+    InputValidator::install(m_ui->txtItemstrg, m_ctx.messenger, InputValidator::allBut(u'*'));
+    connect(m_ui->txtItemstrg, &QLineEdit::returnPressed, this, &Inventory::findClicked);
+    connect(m_ui->cmdFindItems, &QPushButton::clicked, this, &Inventory::findClicked);
+    connect(m_ui->ckUseItemCats, &QCheckBox::toggled, this, &Inventory::checkBoxChanged);
+    // Choosing the category already chosen lists it again, so that what other
+    // copies changed shows; a choice that changes the entry lists it only once.
+    connect(m_ui->cmbCats, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_listedByChange = true;
+        categoryChosen(index);
+    });
+    connect(m_ui->cmbCats, &QComboBox::activated, this, [this](int index) {
+        if (!std::exchange(m_listedByChange, false))
+            categoryChosen(index);
+    });
+    m_ui->cmbCats->view()->installEventFilter(this);
+    connect(m_ui->cmdNew, &QPushButton::clicked, this, &Inventory::AddNewItem);
+    connect(m_ui->cmdHint, &QPushButton::clicked, this, &Inventory::hintClicked);
+    connect(m_ui->grdData, &Grid::cellClickedAt, this, [this](int row, int) { selectRow(row); });
+    connect(m_ui->grdData, &Grid::currentRowMoved, this, &Inventory::selectRow);
+    connect(m_ui->grdData, &Grid::popupRequested, this, &Inventory::popupRequested);
+}
+
+Inventory::~Inventory() = default;
+
+void Inventory::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloaded) {
+        m_unloaded = true;
+        m_ctx.main.SetUserCnt(false);
+    }
+    event->accept();
+}
+
+bool Inventory::eventFilter(QObject *watched, QEvent *event)
+{
+    // The list opens: whatever the user picks there is the user's choice.
+    if (watched == m_ui->cmbCats->view() && event->type() == QEvent::Show)
+        m_listedByChange = false;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Inventory::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        m_ctx.messenger.setBusy(false);
+    return QWidget::event(event);
+}
+
+void Inventory::prepareGrid()
+{
+    Grid &g = *m_ui->grdData;
+    g.setCols(Cols);
+    g.setHeadings({QStringLiteral("Item #"), QStringLiteral("Desc."), QStringLiteral("Cost"), QStringLiteral("On hand"),
+                   QStringLiteral("Reorder at"), QStringLiteral("On order"), QStringLiteral("Updated"),
+                   QStringLiteral("Category")});
+    const QString count(8, u'A');
+    g.setColumnWidthText(ColItemNum, QString(14, u'a'));
+    g.setColumnWidthText(ColDescription, QString(20, u'a'));
+    g.setColumnWidthText(ColCost, QString(9, u'a'));
+    for (int c : {ColOnHand, ColReorderAt, ColOnOrder})
+        g.setColumnWidthText(c, count);
+    // The longest date must fit whatever the font's letter widths.
+    const QString date = QStringLiteral("12/31/2026");
+    g.setColumnWidthText(ColUpdated,
+                         g.fontMetrics().horizontalAdvance(count) >= g.fontMetrics().horizontalAdvance(date) ? count : date);
+    g.setColumnWidthText(ColCategory, QString(10, u'A'));
+    ClearGrid();
+}
+
+void Inventory::SetControls()
+{
+    const bool byCategory = m_ui->ckUseItemCats->isChecked();
+    m_ui->frmSelectItems->setEnabled(!byCategory);
+    m_ui->cmdFindItems->setEnabled(!byCategory);
+    m_ui->cmbCats->setEnabled(byCategory);
+}
+
+void Inventory::EmptyRow(int RowNum)
+{
+    Grid &g = *m_ui->grdData;
+    if (RowNum < 1 || RowNum >= g.Rows())
+        RowNum = 1;
+    g.clearRow(RowNum);
+}
+
+void Inventory::ClearGrid()
+{
+    Grid &g = *m_ui->grdData;
+    g.setRows(2);
+    EmptyRow(1);
+    g.collapseSelection();
+    m_changeCounts.clear();
+    SelRow = 0;
+    RowCount = 0;
+    ItemSelected = false;
+}
+
+void Inventory::checkBoxChanged()
+{
+    m_ctx.state.UserSettings.IEditCat = m_ui->ckUseItemCats->isChecked() ? 1 : 0;
+    {
+        const QSignalBlocker quiet(m_ui->cmbCats);
+        m_ui->cmbCats->setCurrentIndex(-1);
+    }
+    ClearGrid();
+    SetControls();
+}
+
+void Inventory::categoryChosen(int index)
+{
+    if (index < 0)
+        return;
+    LoadGrid(true, m_ui->cmbCats->itemText(index));
+    if (RowCount > 0)
+        selectRow(1);
+}
+
+void Inventory::findClicked()
+{
+    if (m_ui->ckUseItemCats->isChecked())
+        return;
+    LoadGrid(false, m_ui->txtItemstrg->text());
+    if (RowCount > 0)
+        selectRow(1);
+}
+
+bool Inventory::LoadGrid(bool byCategory, const QString &value)
+{
+    ClearGrid();
+    SetControls();
+    QList<ItemRec> items;
+    ItemStore store(m_ctx.state);
+    const bool read = byCategory
+                          ? store.ListCategory(value, items)
+                          : store.ListByNumber(value, ItemStore::StockFilter(qMax(0, m_opFind->checkedId())), items);
+    // A failed read leaves the rows read before it on show.
+    if (!items.isEmpty()) {
+        Grid &g = *m_ui->grdData;
+        g.setUpdatesEnabled(false);
+        g.setRows(int(items.size()) + 1);
+        for (int i = 0; i < items.size(); ++i) {
+            putRow(i + 1, items.at(i));
+            m_changeCounts.append(items.at(i).ChangeCount);
+        }
+        g.setUpdatesEnabled(true);
+        RowCount = int(items.size());
+    }
+    SetControls();
+    return read && RowCount > 0;
+}
+
+void Inventory::putRow(int row, const ItemRec &item)
+{
+    Grid &g = *m_ui->grdData;
+    g.setTextMatrix(row, ColItemNum, item.ItemNum);
+    g.setTextMatrix(row, ColDescription, item.Description);
+    g.setTextMatrix(row, ColCost, item.Cost);
+    g.setTextMatrix(row, ColOnHand, item.NumOnHand);
+    g.setTextMatrix(row, ColReorderAt, item.ReorderAt);
+    g.setTextMatrix(row, ColOnOrder, item.OnOrder);
+    g.setTextMatrix(row, ColUpdated, item.Updated);
+    g.setTextMatrix(row, ColCategory, item.Category);
+}
+
+void Inventory::selectRow(int row)
+{
+    if (row == 0 || RowCount == 0)
+        return;
+    SelRow = row;
+    GetGridRow();
+    ItemSelected = true;
+    SetControls();
+    m_ui->grdData->highlight(SelRow, ColItemNum, ColOnOrder);
+}
+
+void Inventory::GetGridRow()
+{
+    const Grid &g = *m_ui->grdData;
+    ItemRec &item = m_ctx.state.CurItem;
+    const auto cell = [&](int col) { return g.TextMatrix(SelRow, col).trimmed(); };
+    item.ItemNum = cell(ColItemNum);
+    item.Description = cell(ColDescription);
+    item.Cost = cell(ColCost);
+    item.NumOnHand = cell(ColOnHand);
+    item.ReorderAt = cell(ColReorderAt);
+    item.OnOrder = cell(ColOnOrder);
+    item.Updated = cell(ColUpdated);
+    item.Category = cell(ColCategory);
+    item.ChangeCount = m_changeCounts.value(SelRow - 1);
+}
+
+void Inventory::PutGridRow()
+{
+    if (SelRow < 1)
+        return;
+    putRow(SelRow, m_ctx.state.CurItem);
+    if (SelRow - 1 < m_changeCounts.size())
+        m_changeCounts[SelRow - 1] = m_ctx.state.CurItem.ChangeCount;
+}
+
+void Inventory::popupRequested(const QPoint &globalPos)
+{
+    if (RowCount == 0 || m_ui->grdData->Row() == 0)
+        return;
+    ContextMenus &menus = m_ctx.menus;
+    for (QAction *a : menus.mnuInvenOps)
+        a->setEnabled(RowCount != 0);
+    m_ctx.state.InvenChoice = -1;
+    m_ctx.dialogs.popup(*menus.mnuInvenOptions, globalPos);
+    switch (m_ctx.state.InvenChoice) {
+    case PopEdit: EditItem(); break;
+    case PopDelete: DeleteItem(); break;
+    default: break;
+    }
+}
+
+void Inventory::EditItem()
+{
+    if (!ItemSelected)
+        return;
+    // The editor shows the selected row as listed.
+    GetGridRow();
+    m_ctx.state.CurItem.IsNew = false;
+    if (!ItemEdit::showFor(m_ctx, this))
+        return;
+    if (ItemStore(m_ctx.state).SaveEdit(m_ctx.state.CurItem))
+        PutGridRow();
+}
+
+void Inventory::AddNewItem()
+{
+    m_ctx.state.CurItem.IsNew = true;
+    if (!ItemEdit::showFor(m_ctx, this))
+        return;
+    if (!ItemStore(m_ctx.state).SaveNew(m_ctx.state.CurItem))
+        return;
+    // The new item goes on top whatever the list's order.
+    if (RowCount > 0) {
+        m_ui->grdData->insertRowAt(1);
+        m_changeCounts.prepend(m_ctx.state.CurItem.ChangeCount);
+    } else {
+        m_changeCounts = {m_ctx.state.CurItem.ChangeCount};
+    }
+    SelRow = 1;
+    ++RowCount;
+    PutGridRow();
+    m_ui->grdData->setRow(1);
+    selectRow(1);
+}
+
+void Inventory::DeleteItem()
+{
+    if (!ItemSelected)
+        return;
+    if (!ItemStore(m_ctx.state).Delete(m_ctx.state.CurItem.ItemNum))
+        return;
+    --RowCount;
+    if (RowCount <= 0) {
+        RowCount = 0;
+        EmptyRow(SelRow);
+        m_changeCounts.clear();
+    } else {
+        m_ui->grdData->removeRowAt(SelRow);
+        m_changeCounts.removeAt(SelRow - 1);
+    }
+    // No row is selected now, so none is highlighted.
+    m_ui->grdData->collapseSelection();
+    SelRow = 0;
+    ItemSelected = false;
+    SetControls();
+}
+
+void Inventory::hintClicked()
+{
+    m_ctx.messenger.show(hintText(), QStringLiteral("Hints"), MsgIcon::Information);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/inventory/itemrec.h"
+
+#include <QList>
+#include <QWidget>
+#include <memory>
+
+class QButtonGroup;
+struct UiContext;
+
+namespace Ui {
+class Inventory;
+}
+
+/// The inventory browser, a child of the main window's document area: items of
+/// one category, or by item-number prefix with a stock filter, in a grid with the
+/// main window's popup (edit, delete) and "Add new item". Items are added and
+/// changed through the item editor, exchanged in CurItem.
+///
+/// It counts as a data window: SetUserCnt(true) when it is created and
+/// SetUserCnt(false) when it closes.
+class Inventory : public QWidget {
+    Q_OBJECT
+public:
+    explicit Inventory(UiContext &ctx, QWidget *parent = nullptr);
+    ~Inventory() override;
+
+    /// Blanks the eight cells of a grid row; a row outside the data rows means row 1.
+    void EmptyRow(int RowNum);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void prepareGrid();
+    void SetControls();
+    void ClearGrid();
+    void checkBoxChanged();
+    void categoryChosen(int index);
+    void findClicked();
+    /// Fills the grid from a list; true when at least one row was loaded.
+    bool LoadGrid(bool byCategory, const QString &value);
+    void selectRow(int row);
+    void GetGridRow();
+    void PutGridRow();
+    void popupRequested(const QPoint &globalPos);
+    void EditItem();
+    void AddNewItem();
+    void DeleteItem();
+    void hintClicked();
+    void putRow(int row, const ItemRec &item);
+
+    std::unique_ptr<Ui::Inventory> m_ui;
+    UiContext &m_ctx;
+    QButtonGroup *m_opFind = nullptr;
+    bool m_unloaded = false;
+    bool m_listedByChange = false;  ///< the chosen category was listed when it became current
+
+    int RowCount = 0;
+    int SelRow = 0;
+    bool ItemSelected = false;
+    /// The change counter each listed row was read with (row 1 first).
+    QList<qint64> m_changeCounts;
+};

@@ -1,0 +1,153 @@
+#include "ui/inventory/itemedit.h"
+
+#include "core/app/appstate.h"
+#include "core/common/clock.h"
+#include "core/common/messenger.h"
+#include "core/common/splitdescription.h"
+#include "core/data/schema.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/inputvalidator.h"
+#include "ui/common/modaldialog.h"
+#include "ui/common/uicontext.h"
+#include "ui_itemedit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+enum Box { BoxNumber, BoxLine1, BoxLine2, BoxCost, BoxOnHand, BoxReorderAt, BoxOnOrder, BoxCount };
+
+/// The quantity boxes hold at most this much.
+constexpr qint64 MaxQuantity = 99999;
+
+} // namespace
+
+ItemEdit::ItemEdit(UiContext &ctx, QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::ItemEdit>()), m_ctx(ctx)
+{
+    m_ui->setupUi(this);
+    m_boxes = {m_ui->txtadd_0, m_ui->txtadd_1, m_ui->txtadd_2, m_ui->txtadd_3,
+               m_ui->txtadd_4, m_ui->txtadd_5, m_ui->txtadd_6};
+
+    Messenger &m = m_ctx.messenger;
+    // The cost takes digits and one "."; the quantities digits only. What is typed,
+    // pasted or dropped is judged alike.
+    InputValidator::install(box(BoxCost), m, InputValidator::decimal());
+    for (int i : {BoxOnHand, BoxReorderAt, BoxOnOrder})
+        InputValidator::install(box(i), m, InputValidator::digits(true));
+
+    m_ui->cmbCats->addItems(m_ctx.state.CategoryList);
+    m_ui->cmbCats->setCurrentIndex(-1);
+
+    const ItemRec &item = m_ctx.state.CurItem;
+    if (!item.IsNew) {
+        setWindowTitle(QStringLiteral("Edit item"));
+        const DescriptionLines lines = SplitDescription(item.Description);
+        box(BoxNumber)->setText(item.ItemNum);
+        box(BoxLine1)->setText(lines.first);
+        box(BoxLine2)->setText(lines.second);
+        box(BoxCost)->setText(item.Cost);
+        box(BoxOnHand)->setText(item.NumOnHand);
+        box(BoxReorderAt)->setText(item.ReorderAt);
+        box(BoxOnOrder)->setText(item.OnOrder);
+    } else {
+        setWindowTitle(QStringLiteral("Add new item"));
+    }
+    connect(m_ui->cmbCats, &QComboBox::currentIndexChanged, this, &ItemEdit::categoryChosen);
+    if (!item.IsNew)
+        m_ui->cmbCats->setCurrentIndex(m_ui->cmbCats->findText(item.Category, Qt::MatchExactly));
+    SetFieldStates();
+
+    connect(m_ui->cmdOrdToHand, &QPushButton::clicked, this, &ItemEdit::ordToHandClicked);
+    connect(m_ui->cmdOk, &QPushButton::clicked, this, &ItemEdit::okClicked);
+    connect(m_ui->cmdCancel, &QPushButton::clicked, this, &ItemEdit::reject);
+
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+ItemEdit::~ItemEdit() = default;
+
+bool ItemEdit::showFor(UiContext &ctx, QWidget *parent)
+{
+    ctx.state.CurItem.Accepted = false;
+    ModalDialog<ItemEdit> dialog(ctx, parent);
+    ctx.messenger.setBusy(false);
+    ctx.dialogs.exec(*dialog);
+    // A dialog deleted with its parent is a cancel.
+    return dialog && ctx.state.CurItem.Accepted;
+}
+
+void ItemEdit::categoryChosen(int index)
+{
+    if (index < 0)
+        return;
+    IsService = m_ui->cmbCats->itemText(index) == Schema::serviceCategory();
+    SetFieldStates();
+}
+
+void ItemEdit::SetFieldStates()
+{
+    // An edit never changes the key.
+    box(BoxNumber)->setEnabled(m_ctx.state.CurItem.IsNew);
+    for (int i : {BoxOnHand, BoxReorderAt, BoxOnOrder})
+        box(i)->setEnabled(!IsService);
+    m_ui->cmdOrdToHand->setEnabled(!IsService);
+}
+
+void ItemEdit::ordToHandClicked()
+{
+    QLineEdit *onHand = box(BoxOnHand), *onOrder = box(BoxOnOrder);
+    if (onHand->text().isEmpty() || onOrder->text().isEmpty()) {
+        m_ctx.messenger.beep();
+        return;
+    }
+    const qint64 total = qMin(onHand->text().toLongLong() + onOrder->text().toLongLong(), MaxQuantity);
+    onOrder->setText(QStringLiteral("0"));
+    onHand->setText(QString::number(total));
+}
+
+bool ItemEdit::ValidateItem()
+{
+    QLineEdit *cost = box(BoxCost);
+    if (cost->text().endsWith(u'.'))
+        cost->setText(cost->text().chopped(1));
+    bool valid = !m_ui->cmbCats->currentText().isEmpty();
+    for (int i = 0; i < BoxCount; ++i) {
+        box(i)->setText(box(i)->text().trimmed());
+        if (i != BoxLine2 && box(i)->text().isEmpty())
+            valid = false;
+    }
+    if (!valid)
+        m_ctx.messenger.alert(QStringLiteral("Select a Category & fill in ALL information."), QStringLiteral("ERROR"),
+                              MsgIcon::Information);
+    return valid;
+}
+
+void ItemEdit::okClicked()
+{
+    if (!ValidateItem())
+        return;
+    ItemRec &item = m_ctx.state.CurItem;
+    item.Updated = Clock::formatMdy(m_ctx.state.clock.now());
+    item.Accepted = true;
+    item.ItemNum = box(BoxNumber)->text();
+    item.Description = box(BoxLine1)->text();
+    if (!box(BoxLine2)->text().isEmpty())
+        item.Description += u'|' + box(BoxLine2)->text();
+    item.Cost = box(BoxCost)->text();
+    // A service is never counted in stock.
+    item.NumOnHand = IsService ? QStringLiteral("1") : box(BoxOnHand)->text();
+    item.ReorderAt = IsService ? QStringLiteral("0") : box(BoxReorderAt)->text();
+    item.OnOrder = IsService ? QStringLiteral("0") : box(BoxOnOrder)->text();
+    item.Category = m_ui->cmbCats->currentText();
+    accept();
+}
+
+void ItemEdit::reject()
+{
+    m_ctx.state.CurItem.Accepted = false;
+    QDialog::reject();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <memory>
+
+class QLineEdit;
+struct UiContext;
+
+namespace Ui {
+class ItemEdit;
+}
+
+/// The modal dialog in which one catalogue item is typed in (add) or changed
+/// (edit). It never touches the data file: it is filled from, and returns its
+/// result into, the shared CurItem record, whose IsNew the browser sets first.
+class ItemEdit : public QDialog {
+    Q_OBJECT
+public:
+    explicit ItemEdit(UiContext &ctx, QWidget *parent = nullptr);
+    ~ItemEdit() override;
+
+    /// Shows a new dialog for CurItem through the context's dialog seam; the
+    /// dialog is deleted afterwards. Returns CurItem.Accepted.
+    static bool showFor(UiContext &ctx, QWidget *parent);
+
+    /// The check OK makes: the texts trimmed (and a cost's last "." dropped) in
+    /// their boxes; false, with the refusal shown, when no category is chosen or a
+    /// box other than the second description line is empty.
+    bool ValidateItem();
+
+    /// Cancel, Esc and the frame's close: CurItem.Accepted false.
+    void reject() override;
+
+private:
+    void categoryChosen(int index);
+    void SetFieldStates();
+    void ordToHandClicked();
+    void okClicked();
+    QLineEdit *box(int i) const { return m_boxes.at(i); }
+
+    std::unique_ptr<Ui::ItemEdit> m_ui;
+    UiContext &m_ctx;
+    QList<QLineEdit *> m_boxes;  ///< txtadd 0..6
+    bool IsService = false;
+};

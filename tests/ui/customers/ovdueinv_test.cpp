@@ -1,0 +1,290 @@
+#include "core/common/clock.h"
+#include "core/common/currency.h"
+#include "support/customerfixture.h"
+#include "support/datatoolrun.h"
+#include "support/ui/testui.h"
+#include "ui/common/listgrid.h"
+#include "ui/customers/ovdueinv.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime Today(QDate(2026, 5, 4), QTime(10, 30));
+
+/// The unpaid-invoices window on a real file with invoices of every kind.
+class OvDueInvTest : public ::testing::Test {
+protected:
+    OvDueInvTest()
+    {
+        ui.state.clock.setFixed(Today);
+        Database &db = ui.state.db();
+        CustomerFixture::addCustomer(db, {7, "Ann", "Abbot", "ABC Corp", "Boston", "GENERAL", "15", true});
+        CustomerFixture::addCustomer(db, {3, "Cy", "Cable", "Cab", "Cabot"});
+        invoice(500, 7, 100, "1200.00", "PO-9");
+        invoice(501, 3, 45, "3110.00");
+        invoice(502, 7, 91, "10.50");
+        invoice(503, 7, 89, "20.00");
+        invoice(504, 7, 200, "99.00", "", true);                  // paid
+        CustomerFixture::addQuote(db, {505, 7, Clock::at(Today.date().addDays(-400)), "", false, false, {"A1|1|1"}});
+        window = std::make_unique<OvDueInv>(*ui.ctx);
+        window->resize(800, 500);
+        window->show();
+        QApplication::processEvents();
+    }
+    void invoice(int number, int customer, int age, const char *total, const char *po = "", bool paid = false)
+    {
+        CustomerFixture::addQuote(ui.state.db(), {number, customer, Clock::at(Today.date().addDays(-age), QTime(9, 0)),
+                                                  QString::fromLatin1(po), true, paid, {"A1|1.00|1"}});
+        ui.file.exec(QStringLiteral("UPDATE quotes SET total = ? WHERE QuoteNum = ?"),
+                     {Currency::parse(QString::fromLatin1(total)).raw(), number});
+    }
+
+    template <typename T> T *w(const QString &name)
+    {
+        T *found = window->findChild<T *>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    ListGrid *grid() { return w<ListGrid>(QStringLiteral("grid")); }
+    void find(int option)
+    {
+        w<QRadioButton>(QStringLiteral("opSrch_%1").arg(option))->click();
+        w<QPushButton>(QStringLiteral("cmdFind"))->click();
+    }
+    QStringList row(int r)
+    {
+        QStringList out;
+        for (int c = 0; c < 5; ++c)
+            out << grid()->TextMatrix(r, c);
+        return out;
+    }
+    QStringList column(int c)
+    {
+        QStringList out;
+        for (int r = 1; r < grid()->Rows(); ++r)
+            out << grid()->TextMatrix(r, c);
+        return out;
+    }
+    QString total() { return w<QLabel>(QStringLiteral("lbTotal"))->text(); }
+    void mouse(QEvent::Type type, int r, Qt::MouseButton button)
+    {
+        ListGrid *g = grid();
+        const QPoint p = g->visualRect(g->model()->index(r - 1, 0)).center();
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent e(type, QPointF(p), QPointF(g->viewport()->mapToGlobal(p)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(g->viewport(), &e);
+    }
+    void click(int r, Qt::MouseButton button = Qt::LeftButton)
+    {
+        mouse(QEvent::MouseButtonPress, r, button);
+        mouse(QEvent::MouseButtonRelease, r, button);
+    }
+    /// The notes-only editor, as it is shown: its title, what can be used, the name it shows.
+    QString openedEditor;
+    void expectNotesOnlyEditor(const QString &notesTyped = QString())
+    {
+        ui.dialogs.onDialog([this, notesTyped](QDialog &d) {
+            EXPECT_EQ(d.windowTitle(), "Edit NOTES field only");
+            EXPECT_FALSE(d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->isEnabled());
+            EXPECT_FALSE(d.findChild<QPushButton *>(QStringLiteral("cmdMove"))->isEnabled());
+            EXPECT_TRUE(d.findChild<QPushButton *>(QStringLiteral("cmdCopy"))->isEnabled());
+            EXPECT_TRUE(d.findChild<QCheckBox *>(QStringLiteral("ckTaxable"))->isHidden());
+            EXPECT_FALSE(d.findChild<QComboBox *>(QStringLiteral("cmbAcct"))->isEnabled());
+            for (int i = 0; i < 19; ++i) {
+                if (i != 10) {
+                    EXPECT_FALSE(d.findChild<QLineEdit *>(QStringLiteral("txtCust_%1").arg(i))->isEnabled()) << i;
+                }
+            }
+            auto *notes = d.findChild<QPlainTextEdit *>(QStringLiteral("txtCust_10"));
+            EXPECT_TRUE(notes->isEnabled());
+            if (!notesTyped.isEmpty()) {
+                notes->setFocus();
+                QTest::keyClicks(notes, notesTyped);
+                EXPECT_EQ(notes->toPlainText(), notesTyped);
+                // Enter and the disabled Save do nothing; the only way out is Cancel or Esc.
+                QTest::keyClick(&d, Qt::Key_Return);
+                d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            }
+            openedEditor = d.findChild<QLineEdit *>(QStringLiteral("txtCust_1"))->text();
+            QTest::keyClick(&d, Qt::Key_Escape);
+            return d.result();
+        });
+    }
+
+    TestUi ui;
+    std::unique_ptr<OvDueInv> window;
+};
+
+TEST_F(OvDueInvTest, OpensWithThirtyDaysChosenAndTheHeadingsAndWidths)
+{
+    EXPECT_EQ(window->windowTitle(), "Unpaid Invoices");
+    EXPECT_TRUE(w<QRadioButton>(QStringLiteral("opSrch_0"))->isChecked());
+    EXPECT_EQ(ui.main.userCount, 1);
+    EXPECT_EQ(row(0), (QStringList{"Customer #", "Invoice #", "Date", "Amount", "Pur. Order"}));
+    EXPECT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(row(1), (QStringList{"", "", "", "", ""}));
+    const QFontMetrics fm(grid()->font());
+    EXPECT_EQ(grid()->columnWidth(0), fm.horizontalAdvance(QString(16, u'a')) + 8);
+    EXPECT_EQ(grid()->columnWidth(1), fm.horizontalAdvance(QString(16, u'0')) + 8);
+    EXPECT_EQ(grid()->columnWidth(4), fm.horizontalAdvance(QString(20, u'a')) + 8);
+    window->close();
+    EXPECT_EQ(ui.main.userCount, 0);
+}
+
+struct OptionCase {
+    const char *name;
+    int option;
+    const char *invoices;  ///< in the grid's order
+    const char *total;
+};
+
+class OvDueInvOptions : public OvDueInvTest, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(OvDueInvOptions, ListsTheUnpaidInvoicesBeforeTheCutoffByCustomerWithTheirTotal)
+{
+    const OptionCase &c = GetParam();
+    find(c.option);
+    EXPECT_EQ(column(1).join(u' '), QString::fromLatin1(c.invoices));
+    EXPECT_EQ(total(), QString::fromLatin1(c.total));
+    EXPECT_EQ(grid()->Row(), 1);
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.texts().join(u'|').toStdString();
+}
+
+const OptionCase optionCases[] = {
+    // 504 is paid and 505 a quote: never listed, however old.
+    {"ThirtyDays", 0, "501 500 502 503", "4 invoices, $4,340.50 unpaid"},
+    {"SixtyDays", 1, "500 502 503", "3 invoices, $1,230.50 unpaid"},
+    {"NinetyDaysTakesNinetyOneAndNotEightyNine", 2, "500 502", "2 invoices, $1,210.50 unpaid"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, OvDueInvOptions, ::testing::ValuesIn(optionCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(OvDueInvTest, EveryCellShowsItsValue)
+{
+    find(2);
+    EXPECT_EQ(row(1), (QStringList{"7", "500", Clock::formatMdy(Today.date().addDays(-100)), "1200.00", "PO-9"}));
+    EXPECT_EQ(w<QLabel>(QStringLiteral("lbTotal"))->accessibleName(), "Unpaid total 2 invoices, $1,210.50 unpaid");
+}
+
+TEST_F(OvDueInvTest, AFindThatFindsNothingLeavesOneBlankRow)
+{
+    find(0);
+    ASSERT_EQ(grid()->Rows(), 5);
+    ui.file.exec(QStringLiteral("UPDATE quotes SET Paid = 1"));
+    find(0);
+    EXPECT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(row(1), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(ui.messenger.texts(), QStringList{"No data is available"});
+    EXPECT_EQ(ui.messenger.beeps, 1);
+    EXPECT_EQ(total(), "0 invoices, $0.00 unpaid");
+    // Nothing listed: the popup does not open.
+    click(1, Qt::RightButton);
+    EXPECT_TRUE(ui.dialogs.lastPopupEntries.isEmpty());
+}
+
+TEST_F(OvDueInvTest, ChangingTheOptionDoesNothingUntilFind)
+{
+    find(2);
+    w<QRadioButton>(QStringLiteral("opSrch_0"))->click();
+    EXPECT_EQ(column(1).join(u' '), "500 502");
+}
+
+TEST_F(OvDueInvTest, TheRightButtonBeforeAnyFindDoesNothing)
+{
+    click(1, Qt::RightButton);
+    EXPECT_TRUE(ui.dialogs.lastPopupEntries.isEmpty());
+    EXPECT_TRUE(ui.dialogs.dialogsShown.isEmpty());
+}
+
+TEST_F(OvDueInvTest, EditInThePopupShowsTheClickedRowsCustomerForReadingOnly)
+{
+    find(0);
+    click(1);  // 501, customer 3
+    click(2);  // 500, customer 7
+    expectNotesOnlyEditor(QStringLiteral("not stored"));
+    ui.dialogs.choosePopup(QStringLiteral("&Edit"));
+    click(2, Qt::RightButton);
+    EXPECT_EQ(ui.dialogs.lastPopupEntries, QStringList{"&Edit"});
+    EXPECT_EQ(openedEditor, "Abbot");
+    EXPECT_EQ(ui.main.status, "Ready");
+    QVariant notes;
+    ASSERT_FALSE(ui.state.db().scalar(QStringLiteral("SELECT COALESCE(Notes, '') || ChangeCount FROM customers "
+                                                     "WHERE CustomerID = 7"), {}, &notes));
+    EXPECT_EQ(notes.toString(), "0");
+    EXPECT_EQ(column(1).join(u' '), "501 500 502 503");
+}
+
+TEST_F(OvDueInvTest, EnterAndADoubleClickOpenTheSameEditor)
+{
+    find(0);
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_Down);
+    EXPECT_EQ(grid()->Row(), 2);
+    expectNotesOnlyEditor();
+    QTest::keyClick(grid(), Qt::Key_Return);
+    EXPECT_EQ(openedEditor, "Abbot");
+    QTest::keyClick(grid(), Qt::Key_Home);
+    EXPECT_EQ(grid()->Row(), 1);
+    expectNotesOnlyEditor();
+    mouse(QEvent::MouseButtonPress, 1, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 1, Qt::LeftButton);
+    mouse(QEvent::MouseButtonDblClick, 1, Qt::LeftButton);
+    EXPECT_EQ(openedEditor, "Cable");
+    EXPECT_EQ(ui.dialogs.dialogsShown.size(), 2);
+}
+
+TEST_F(OvDueInvTest, TheMenuKeyOpensThePopupForTheCurrentRow)
+{
+    find(0);
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_End);
+    EXPECT_EQ(grid()->Row(), 4);
+    ui.dialogs.choosePopup(QStringLiteral("&Edit"));
+    expectNotesOnlyEditor();
+    QTest::keyClick(grid(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(openedEditor, "Abbot");
+}
+
+TEST_F(OvDueInvTest, ACustomerDeletedSinceTheFindIsReportedNotLocated)
+{
+    find(0);
+    QString err;
+    ASSERT_EQ(DataToolRun::run({QStringLiteral("customer"), ui.file.path(), QStringLiteral("3"),
+                                QStringLiteral("--delete")}, nullptr, &err), 0)
+        << err.toStdString();
+    ui.dialogs.choosePopup(QStringLiteral("&Edit"));
+    click(1, Qt::RightButton);
+    EXPECT_EQ(ui.messenger.texts(), QStringList{"Customer 3 not located"});
+    EXPECT_EQ(ui.messenger.shown[0].icon, MsgIcon::Information);
+    EXPECT_TRUE(ui.dialogs.dialogsShown.isEmpty());
+    // The list is not refreshed by itself.
+    EXPECT_EQ(grid()->TextMatrix(1, 1), "501");
+}
+
+TEST_F(OvDueInvTest, ABrokenStoredAmountShowsTheErrorAndABlankList)
+{
+    find(0);
+    ui.file.exec(QStringLiteral("UPDATE quotes SET total = 'x' WHERE QuoteNum = 502"));
+    find(0);
+    EXPECT_EQ(ui.messenger.texts(), QStringList{"Type mismatch"});
+    EXPECT_EQ(ui.messenger.shown[0].title, "ERROR");
+    EXPECT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(total(), QString());
+    EXPECT_FALSE(ui.messenger.busy);
+}
+
+} // namespace

@@ -1,0 +1,461 @@
+// The inventory browser on a real data file, driven like a user: clicks, keys, the
+// popup and the item editor, with another real process changing items meanwhile.
+#include "core/quotes/itemcatalog.h"
+#include "core/quotes/quotestore.h"
+#include "support/customerfixture.h"
+#include "support/datatoolrun.h"
+#include "support/ui/testui.h"
+#include "ui/common/grid.h"
+#include "ui/inventory/inventory.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime Today(QDate(2026, 5, 4), QTime(10, 30));
+
+class InventoryWindow : public ::testing::Test {
+protected:
+    InventoryWindow()
+    {
+        ui.state.clock.setFixed(Today);
+        Database &db = ui.state.db();
+        for (const char *c : {"Hardware", "Cables", "Empty"})
+            CustomerFixture::addCategory(db, QString::fromLatin1(c));
+        add(QStringLiteral("PC-1"), QStringLiteral("Hardware"), 125000, 5, 8, 0);
+        add(QStringLiteral("PC-2"), QStringLiteral("Hardware"), 99000, 10, 2, 4);
+        add(QStringLiteral("C5"), QStringLiteral("Cables"), 20000, 0, 0, 12);
+        add(QStringLiteral("C6"), QStringLiteral("Cables"), 30000, 1, 5, 0);
+        ui.reload();
+    }
+    void add(const QString &num, const QString &cat, qint64 cost, int onHand, int reorder, int onOrder)
+    {
+        ui.file.exec(QStringLiteral("INSERT INTO items (ItemNum, Category, Description, Cost, NumOnHand, ReorderAt, "
+                                    "OnOrder, NumSold, \"update\") VALUES (?, ?, ?, ?, ?, ?, ?, 2, '2025-12-01 08:00:00')"),
+                     {num, cat, QStringLiteral("Item|") + num, cost, onHand, reorder, onOrder});
+    }
+    void open(bool byCategory = true)
+    {
+        ui.state.UserSettings.IEditCat = byCategory ? 1 : 0;
+        window = std::make_unique<Inventory>(*ui.ctx);
+        window->resize(900, 500);
+        window->show();
+        QApplication::processEvents();
+    }
+    template <typename T> T *w(const QString &name)
+    {
+        T *found = window->findChild<T *>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    Grid *grid() { return w<Grid>(QStringLiteral("grdData")); }
+    QComboBox *cats() { return w<QComboBox>(QStringLiteral("cmbCats")); }
+    QCheckBox *byCategory() { return w<QCheckBox>(QStringLiteral("ckUseItemCats")); }
+    QLineEdit *search() { return w<QLineEdit>(QStringLiteral("txtItemstrg")); }
+    void chooseCategory(const QString &name) { cats()->setCurrentIndex(cats()->findText(name)); }
+    QStringList column(int c)
+    {
+        QStringList out;
+        for (int r = 1; r < grid()->Rows(); ++r)
+            out << grid()->TextMatrix(r, c);
+        return out;
+    }
+    QStringList row(int r)
+    {
+        QStringList out;
+        for (int c = 0; c < 8; ++c)
+            out << grid()->TextMatrix(r, c);
+        return out;
+    }
+    void click(int r)
+    {
+        const QRect cell = grid()->visualRect(grid()->model()->index(r - 1, 0));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    /// The highlighted block as (row, first column, last column), or (0, 0, 0).
+    std::tuple<int, int, int> highlight()
+    {
+        const QList<QTableWidgetSelectionRange> h = grid()->selectedRanges();
+        if (h.size() != 1 || h[0].topRow() != h[0].bottomRow())
+            return {0, 0, 0};
+        return {h[0].topRow() + 1, h[0].leftColumn(), h[0].rightColumn()};
+    }
+    /// Right button released over a row, then `entry` of the popup.
+    void popup(int r, const QString &entry)
+    {
+        ui.dialogs.choosePopup(entry);
+        const QRect cell = grid()->visualRect(grid()->model()->index(r - 1, 0));
+        QTest::mouseRelease(grid()->viewport(), Qt::RightButton, {}, cell.center());
+    }
+    /// The item editor's next showing: `change` fills it, then OK.
+    void onEditor(std::function<void(QDialog &)> change)
+    {
+        ui.dialogs.onDialog([change = std::move(change)](QDialog &d) {
+            change(d);
+            d.findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
+            return d.result();
+        });
+    }
+    static QLineEdit *box(QDialog &d, int i) { return d.findChild<QLineEdit *>(QStringLiteral("txtadd_%1").arg(i)); }
+    QVariant value(const QString &sql)
+    {
+        QVariant v;
+        EXPECT_FALSE(ui.state.db().scalar(sql, {}, &v)) << sql.toStdString();
+        return v;
+    }
+    static void other(const QStringList &args)
+    {
+        QString err;
+        ASSERT_EQ(DataToolRun::run(args, nullptr, &err), 0) << err.toStdString();
+    }
+
+    TestUi ui;
+    std::unique_ptr<Inventory> window;
+};
+
+TEST_F(InventoryWindow, OpensWithoutAQueryInTheModeOfTheLastRun)
+{
+    open(true);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Inventory (Alt + \"H\" for Hints)"));
+    EXPECT_EQ(ui.main.userCount, 1);
+    EXPECT_TRUE(byCategory()->isChecked());
+    EXPECT_TRUE(cats()->isEnabled());
+    EXPECT_FALSE(w<QGroupBox>(QStringLiteral("frmSelectItems"))->isEnabled());
+    EXPECT_EQ(cats()->currentIndex(), -1);
+    EXPECT_EQ(cats()->count(), ui.state.CategoryList.size());
+    EXPECT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(row(1), QStringList(8, QString()));
+    QStringList headings;
+    for (int c = 0; c < 8; ++c)
+        headings << grid()->TextMatrix(0, c);
+    EXPECT_EQ(headings, (QStringList{"Item #", "Desc.", "Cost", "On hand", "Reorder at", "On order", "Updated", "Category"}));
+    EXPECT_TRUE(w<QRadioButton>(QStringLiteral("opFind_0"))->isChecked());
+    window->close();
+    EXPECT_EQ(ui.main.userCount, 0);
+}
+
+TEST_F(InventoryWindow, ACategoryFillsTheGridAndSelectsTheFirstItem)
+{
+    open(true);
+    chooseCategory(QStringLiteral("Hardware"));
+    EXPECT_EQ(row(1), (QStringList{"PC-1", "Item|PC-1", "12.50", "5", "8", "0", "12/1/2025", "Hardware"}));
+    EXPECT_EQ(column(0), (QStringList{"PC-1", "PC-2"}));
+    EXPECT_EQ(highlight(), std::make_tuple(1, 0, 5));
+    EXPECT_EQ(ui.state.CurItem.ItemNum, QStringLiteral("PC-1"));
+    click(2);
+    EXPECT_EQ(ui.state.CurItem.ItemNum, QStringLiteral("PC-2"));
+    EXPECT_EQ(ui.state.CurItem.Cost, QStringLiteral("9.90"));
+    EXPECT_EQ(highlight(), std::make_tuple(2, 0, 5));
+    // The keyboard moves the selection as the mouse does.
+    QTest::keyClick(grid(), Qt::Key_Up);
+    EXPECT_EQ(ui.state.CurItem.ItemNum, QStringLiteral("PC-1"));
+    EXPECT_TRUE(ui.messenger.shown.isEmpty());
+}
+
+TEST_F(InventoryWindow, AnEmptyCategoryLeavesOneBlankRowAndNoMenu)
+{
+    open(true);
+    chooseCategory(QStringLiteral("Hardware"));
+    chooseCategory(QStringLiteral("Empty"));
+    EXPECT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(row(1), QStringList(8, QString()));
+    EXPECT_EQ(highlight(), std::make_tuple(0, 0, 0));
+    popup(1, QStringLiteral("Edit"));
+    EXPECT_TRUE(ui.dialogs.lastPopupEntries.isEmpty());  // no menu
+    EXPECT_TRUE(ui.dialogs.dialogsShown.isEmpty());
+}
+
+struct FilterCase {
+    const char *typed;
+    int option;
+    QStringList found;
+};
+
+class InventoryFilters : public InventoryWindow, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(InventoryFilters, AnItemNumberSearchListsWhatTheFilterKeeps)
+{
+    open(false);
+    w<QRadioButton>(QStringLiteral("opFind_%1").arg(GetParam().option))->click();
+    search()->setFocus();
+    QTest::keyClicks(search(), QString::fromLatin1(GetParam().typed));
+    QTest::keyClick(search(), Qt::Key_Return);
+    if (GetParam().found.isEmpty()) {
+        EXPECT_EQ(grid()->Rows(), 2);
+        EXPECT_EQ(row(1), QStringList(8, QString()));
+    } else {
+        EXPECT_EQ(column(0), GetParam().found);
+        EXPECT_EQ(ui.state.CurItem.ItemNum, GetParam().found.first());
+    }
+}
+
+const FilterCase filterCases[] = {
+    {"", 0, {"C5", "C6", "PC-1", "PC-2"}},
+    {"pc", 0, {"PC-1", "PC-2"}},
+    {"", 1, {"C6", "PC-1"}},     // Reorder: below the reorder level
+    {"C", 1, {"C6"}},
+    {"", 2, {"C5", "PC-2"}},     // On order
+    {"P", 2, {"PC-2"}},
+    {"C*", 0, {"C5", "C6"}},     // a typed "*" never gets in
+    {"C%", 0, {}},               // "%" is a plain character
+    {"X", 0, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Inventory, InventoryFilters, ::testing::ValuesIn(filterCases));
+
+TEST_F(InventoryWindow, SwitchingTheCheckBoxEmptiesTheListAndSwapsTheControls)
+{
+    open(true);
+    chooseCategory(QStringLiteral("Cables"));
+    ASSERT_EQ(column(0), (QStringList{"C5", "C6"}));
+    byCategory()->click();
+    EXPECT_EQ(ui.state.UserSettings.IEditCat, 0);
+    EXPECT_EQ(cats()->currentIndex(), -1);
+    EXPECT_FALSE(cats()->isEnabled());
+    EXPECT_TRUE(w<QGroupBox>(QStringLiteral("frmSelectItems"))->isEnabled());
+    EXPECT_TRUE(w<QPushButton>(QStringLiteral("cmdFindItems"))->isEnabled());
+    EXPECT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(row(1), QStringList(8, QString()));
+    popup(1, QStringLiteral("Delete"));
+    EXPECT_TRUE(ui.dialogs.lastPopupEntries.isEmpty());
+    byCategory()->click();
+    EXPECT_EQ(ui.state.UserSettings.IEditCat, 1);
+    EXPECT_TRUE(cats()->isEnabled());
+}
+
+TEST_F(InventoryWindow, AnEditShowsTheCostAsTypedAndTodayAndIsStored)
+{
+    open(true);
+    chooseCategory(QStringLiteral("Hardware"));
+    click(2);
+    onEditor([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Edit item"));
+        EXPECT_EQ(box(d, 0)->text(), QStringLiteral("PC-2"));
+        box(d, 3)->selectAll();
+        QTest::keyClicks(box(d, 3), QStringLiteral("7.5"));
+        box(d, 4)->selectAll();
+        QTest::keyClicks(box(d, 4), QStringLiteral("44"));
+    });
+    popup(2, QStringLiteral("Edit"));
+    EXPECT_EQ(ui.dialogs.lastPopupEntries, (QStringList{"&Edit", "&Delete"}));
+    EXPECT_EQ(row(2), (QStringList{"PC-2", "Item|PC-2", "7.5", "44", "2", "4", "5/4/2026", "Hardware"}));
+    EXPECT_EQ(highlight(), std::make_tuple(2, 0, 5));  // the selection stays
+    EXPECT_EQ(value(QStringLiteral("SELECT Cost FROM items WHERE ItemNum = 'PC-2'")).toLongLong(), 75000);
+    EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'PC-2'")).toInt(), 44);
+    EXPECT_EQ(value(QStringLiteral("SELECT \"update\" FROM items WHERE ItemNum = 'PC-2'")).toString(),
+              QStringLiteral("2026-05-04 10:30:00"));
+    // A second edit of the same row carries the counter the first left.
+    onEditor([](QDialog &d) { box(d, 5)->setText(QStringLiteral("9")); });
+    popup(2, QStringLiteral("Edit"));
+    EXPECT_TRUE(ui.messenger.shown.isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT ReorderAt FROM items WHERE ItemNum = 'PC-2'")).toInt(), 9);
+    // Cancel changes nothing.
+    ui.dialogs.onDialog([](QDialog &d) {
+        box(d, 1)->setText(QStringLiteral("Gone"));
+        d.reject();
+        return d.result();
+    });
+    popup(2, QStringLiteral("Edit"));
+    EXPECT_EQ(grid()->TextMatrix(2, 1), QStringLiteral("Item|PC-2"));
+}
+
+TEST_F(InventoryWindow, AnAddedItemGoesOnTopSelectedWhateverWasSelected)
+{
+    open(true);
+    chooseCategory(QStringLiteral("Hardware"));
+    click(2);
+    onEditor([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Add new item"));
+        d.findChild<QComboBox *>(QStringLiteral("cmbCats"))->setCurrentIndex(1);
+        const QStringList texts{"ZZ-9", "New one", "", "3.25", "7", "1", "0"};
+        for (int i = 0; i < texts.size(); ++i)
+            box(d, i)->setText(texts.at(i));
+    });
+    w<QPushButton>(QStringLiteral("cmdNew"))->click();
+    EXPECT_EQ(column(0), (QStringList{"ZZ-9", "PC-1", "PC-2"}));
+    EXPECT_EQ(row(1), (QStringList{"ZZ-9", "New one", "3.25", "7", "1", "0", "5/4/2026", "Cables"}));
+    EXPECT_EQ(highlight(), std::make_tuple(1, 0, 5));
+    EXPECT_EQ(ui.state.CurItem.ItemNum, QStringLiteral("ZZ-9"));
+    EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'ZZ-9'")).toInt(), 0);
+    // And edited at once, it carries its own counter.
+    onEditor([](QDialog &d) { box(d, 4)->setText(QStringLiteral("8")); });
+    popup(1, QStringLiteral("Edit"));
+    EXPECT_TRUE(ui.messenger.shown.isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'ZZ-9'")).toInt(), 8);
+}
+
+TEST_F(InventoryWindow, AnAddIntoAnEmptyListFillsRowOneAndAnExistingNumberIsRefused)
+{
+    open(true);
+    chooseCategory(QStringLiteral("Empty"));
+    const auto fillNew = [this](const QString &number) {
+        onEditor([number](QDialog &d) {
+            d.findChild<QComboBox *>(QStringLiteral("cmbCats"))->setCurrentIndex(2);
+            const QStringList texts{number, "Thing", "", "1", "0", "0", "0"};
+            for (int i = 0; i < texts.size(); ++i)
+                box(d, i)->setText(texts.at(i));
+        });
+        w<QPushButton>(QStringLiteral("cmdNew"))->click();
+    };
+    fillNew(QStringLiteral("pc-1"));
+    EXPECT_EQ(ui.messenger.lastText(), QStringLiteral("Item:pc-1 currently exists in Category  Hardware"));
+    EXPECT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(row(1), QStringList(8, QString()));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items")).toInt(), 4);
+    fillNew(QStringLiteral("E1"));
+    EXPECT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(grid()->TextMatrix(1, 0), QStringLiteral("E1"));
+    EXPECT_EQ(highlight(), std::make_tuple(1, 0, 5));
+}
+
+TEST_F(InventoryWindow, AServiceIsStoredWithOneOnHandAndNothingToReorder)
+{
+    open(false);
+    onEditor([](QDialog &d) {
+        const QStringList texts{"LAB-1", "Labour", "per hour", "75", "5", "3", "2"};
+        for (int i = 0; i < texts.size(); ++i)
+            box(d, i)->setText(texts.at(i));
+        auto *cats = d.findChild<QComboBox *>(QStringLiteral("cmbCats"));
+        cats->setCurrentIndex(cats->findText(QStringLiteral("Service")));
+    });
+    w<QPushButton>(QStringLiteral("cmdNew"))->click();
+    EXPECT_EQ(row(1), (QStringList{"LAB-1", "Labour|per hour", "75", "1", "0", "0", "5/4/2026", "Service"}));
+    EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand || '/' || ReorderAt || '/' || OnOrder FROM items "
+                                   "WHERE ItemNum = 'LAB-1'")).toString(),
+              QStringLiteral("1/0/0"));
+}
+
+TEST_F(InventoryWindow, DeletingTheOnlyRowBlanksItAndDeletingAnotherRemovesIt)
+{
+    open(true);
+    chooseCategory(QStringLiteral("Cables"));
+    click(2);
+    ui.messenger.answer(MsgAnswer::Yes);
+    popup(2, QStringLiteral("Delete"));
+    EXPECT_EQ(ui.messenger.lastText(), QStringLiteral("Delete Item C6"));
+    EXPECT_EQ(column(0), QStringList{"C5"});
+    EXPECT_EQ(highlight(), std::make_tuple(0, 0, 0));  // nothing is selected now
+    // Nothing selected: the popup's entries do nothing.
+    popup(1, QStringLiteral("Delete"));
+    EXPECT_EQ(ui.messenger.shown.size(), 1);
+    click(1);
+    ui.messenger.answer(MsgAnswer::Yes);
+    popup(1, QStringLiteral("Delete"));
+    EXPECT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(row(1), QStringList(8, QString()));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items WHERE Category = 'Cables'")).toInt(), 0);
+    ui.dialogs.lastPopupEntries.clear();
+    popup(1, QStringLiteral("Delete"));
+    EXPECT_TRUE(ui.dialogs.lastPopupEntries.isEmpty());
+}
+
+TEST_F(InventoryWindow, AnItemAnotherCopyChangedOrDeletedIsNotSilentlyOverwritten)
+{
+    ui.state.AdminInfo.InvTracking = true;
+    CustomerFixture::addCustomer(ui.state.db(), {7, "Ann", "Abbot", "ABC", "Boston"});
+    CustomerFixture::addQuote(ui.state.db(), {1042, 7, Today.addDays(-1), "", false, false, {QStringLiteral("PC-1|20.00|3")}});
+    open(true);
+    chooseCategory(QStringLiteral("Hardware"));  // PC-1 shows 5 on hand
+    other({QStringLiteral("invoice"), ui.file.path(), QStringLiteral("1042")});
+
+    onEditor([](QDialog &d) { box(d, 1)->setText(QStringLiteral("Renamed")); });
+    ui.messenger.answer(MsgAnswer::No);
+    popup(1, QStringLiteral("Edit"));
+    EXPECT_EQ(ui.messenger.lastText(),
+              QStringLiteral("This item was changed by another user since you opened it. Save your version anyway?"));
+    EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'PC-1'")).toInt(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT Description FROM items WHERE ItemNum = 'PC-1'")).toString(),
+              QStringLiteral("Item|PC-1"));
+    EXPECT_EQ(grid()->TextMatrix(1, 1), QStringLiteral("Item|PC-1"));
+
+    click(2);
+    other({QStringLiteral("item"), ui.file.path(), QStringLiteral("PC-2"), QStringLiteral("--delete")});
+    onEditor([](QDialog &d) { box(d, 1)->setText(QStringLiteral("Renamed")); });
+    popup(2, QStringLiteral("Edit"));
+    EXPECT_EQ(ui.messenger.lastText(), QStringLiteral("PC-2 not found."));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items WHERE ItemNum = 'PC-2'")).toInt(), 0);
+    ui.messenger.answer(MsgAnswer::Yes);
+    popup(2, QStringLiteral("Delete"));
+    EXPECT_EQ(ui.messenger.lastText(), QStringLiteral("Item not found, may already be deleted."));
+    EXPECT_EQ(column(0), (QStringList{"PC-1", "PC-2"}));  // the list changes only when it is loaded again
+}
+
+TEST_F(InventoryWindow, ChoosingTheSameCategoryAgainShowsWhatAnotherCopyChanged)
+{
+    open(true);
+    chooseCategory(QStringLiteral("Cables"));
+    ASSERT_EQ(column(0), (QStringList{"C5", "C6"}));
+    other({QStringLiteral("item"), ui.file.path(), QStringLiteral("C6"), QStringLiteral("--delete")});
+    // The user opens the list and picks the entry already shown.
+    const auto pickShown = [this] {
+        cats()->showPopup();
+        QApplication::processEvents();
+        cats()->hidePopup();
+        emit cats()->activated(cats()->currentIndex());
+    };
+    pickShown();
+    EXPECT_EQ(column(0), QStringList{"C5"});
+    // A choice that changes the entry lists once.
+    chooseCategory(QStringLiteral("Hardware"));
+    emit cats()->activated(cats()->currentIndex());
+    EXPECT_EQ(column(0), (QStringList{"PC-1", "PC-2"}));
+    pickShown();
+    EXPECT_EQ(column(0), (QStringList{"PC-1", "PC-2"}));
+    EXPECT_TRUE(ui.messenger.shown.isEmpty());
+}
+
+TEST_F(InventoryWindow, QuotesAndTheCatalogueMeetADeletedItemAsAMissingOne)
+{
+    CustomerFixture::addCustomer(ui.state.db(), {7, "Ann", "Abbot", "ABC", "Boston"});
+    CustomerFixture::addQuote(ui.state.db(), {1042, 7, Today.addDays(-1), "", false, false,
+                                              {QStringLiteral("PC-1|20.00|3"), QStringLiteral("PC-2|15.00|1")}});
+    open(true);
+    chooseCategory(QStringLiteral("Hardware"));
+    ui.messenger.answer(MsgAnswer::Yes);
+    popup(1, QStringLiteral("Delete"));
+    QList<CatalogItem> listed;
+    ASSERT_FALSE(ItemCatalog::byCategory(ui.state.db(), QStringLiteral("Hardware"), listed));
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.first().ItemNum, QStringLiteral("PC-2"));
+    QuoteRec q;
+    q.QuoteNum = QStringLiteral("1042");
+    ASSERT_TRUE(QuoteStore(ui.state).LoadQuote(q));
+    EXPECT_TRUE(q.ItemsMissing);
+    EXPECT_EQ(q.lineCount(), 1);
+}
+
+TEST_F(InventoryWindow, AltHShowsTheHints)
+{
+    open(true);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    cats()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+    // An access key presses its button as a click would, visibly.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !ui.messenger.shown.isEmpty(); }, 2000));
+    ASSERT_EQ(ui.messenger.shown.size(), 1);
+    EXPECT_EQ(ui.messenger.shown.last().title, QStringLiteral("Hints"));
+    EXPECT_EQ(ui.messenger.lastText(),
+              QStringLiteral("Specify items by Category, or item numbers.\n\nA filter can be used for item number "
+                             "searches.\n\nLeft click on an item to select it.\n\nRight click on the items grid for a menu."));
+}
+
+TEST_F(InventoryWindow, EveryInputIsNamedForScreenReaders)
+{
+    open(false);
+    const auto name = [](QWidget *wdg) { return QAccessible::queryAccessibleInterface(wdg)->text(QAccessible::Name); };
+    EXPECT_EQ(name(search()), QStringLiteral("Items by #"));
+    EXPECT_EQ(name(cats()), QStringLiteral("Items by Category"));
+    EXPECT_EQ(name(grid()), QStringLiteral("Items"));
+}
+
+} // namespace
