@@ -20,10 +20,11 @@ QDateTime UnpaidInvoices::cutoff(const QDateTime &now, int days)
 
 QString UnpaidInvoices::statement()
 {
-    // Nearly every invoice is older than the cut-off, so the table is read in file
-    // order and the matches sorted: through an index the engine would jump about
-    // the file once per row, many times slower on a big file. The two expressions
-    // keep the indexes on Date and customerID out of the plan.
+    // Nearly every invoice is older than the cut-off, so the matches are read in
+    // file order and sorted: through the index on Date or customerID the engine
+    // would jump about the file once per row, many times slower on a big file. The
+    // two expressions keep those indexes out of the plan; the engine reads the
+    // index that holds only the unpaid invoices instead.
     return QStringLiteral("SELECT customerID, QuoteNum, Date, total, PurchaseOrder FROM quotes "
                           "WHERE Invoiced <> 0 AND Paid = 0 AND Date || '' < ? ORDER BY customerID + 0, QuoteNum");
 }
