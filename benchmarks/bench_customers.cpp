@@ -20,7 +20,6 @@
 #include "core/data/sharedlists.h"
 #include "support/ui/windowcontext.h"
 #include "ui/common/grid.h"
-#include "ui/common/listgrid.h"
 #include "ui/customers/customers.h"
 #include "ui/customers/ovdueinv.h"
 
@@ -303,7 +302,7 @@ void BM_WindowUnpaidFind(benchmark::State &st)
     window.resize(800, 600);
     window.show();
     auto *find = window.findChild<QPushButton *>(QStringLiteral("cmdFind"));
-    auto *grid = window.findChild<ListGrid *>(QStringLiteral("grid"));
+    auto *grid = window.findChild<Grid *>(QStringLiteral("grid"));
     for (auto _ : st) {
         find->click();
         grid->viewport()->repaint();
