@@ -135,12 +135,12 @@ void Inventory::EmptyRow(int RowNum)
 {
     if (RowNum < 1 || RowNum >= m_ui->grdData->Rows())
         RowNum = 1;
-    m_model->setItem(RowNum - 1, ItemRec());
+    m_model->setRecord(RowNum - 1, ItemRec());
 }
 
 void Inventory::ClearGrid()
 {
-    m_model->setItems({});
+    m_model->setRecords({});
     EmptyRow(1);
     m_ui->grdData->collapseSelection();
     SelRow = 0;
@@ -189,7 +189,7 @@ bool Inventory::LoadGrid(bool byCategory, const QString &value)
     // A failed read leaves the rows read before it on show.
     if (!items.isEmpty()) {
         RowCount = int(items.size());
-        m_model->setItems(std::move(items));
+        m_model->setRecords(std::move(items));
     }
     SetControls();
     return read && RowCount > 0;
@@ -209,7 +209,7 @@ void Inventory::selectRow(int row)
 void Inventory::GetGridRow()
 {
     ItemRec &item = m_ctx.state.CurItem;
-    const ItemRec listed = m_model->item(SelRow - 1);
+    const ItemRec listed = m_model->record(SelRow - 1);
     item.ItemNum = listed.ItemNum.trimmed();
     item.Description = listed.Description.trimmed();
     item.Cost = listed.Cost.trimmed();
@@ -224,7 +224,7 @@ void Inventory::GetGridRow()
 void Inventory::PutGridRow()
 {
     if (SelRow >= 1)
-        m_model->setItem(SelRow - 1, m_ctx.state.CurItem);
+        m_model->setRecord(SelRow - 1, m_ctx.state.CurItem);
 }
 
 void Inventory::popupRequested(const QPoint &globalPos)
@@ -264,7 +264,7 @@ void Inventory::AddNewItem()
     if (!ItemStore(m_ctx.state).SaveNew(m_ctx.state.CurItem))
         return;
     // The new item goes on top whatever the list's order.
-    m_model->prependItem(m_ctx.state.CurItem);
+    m_model->prependRecord(m_ctx.state.CurItem);
     SelRow = 1;
     ++RowCount;
     m_ui->grdData->setRow(1);
@@ -278,7 +278,7 @@ void Inventory::DeleteItem()
     if (!ItemStore(m_ctx.state).Delete(m_ctx.state.CurItem.ItemNum))
         return;
     // The last row leaves the blank one.
-    m_model->removeItem(SelRow - 1);
+    m_model->removeRecord(SelRow - 1);
     RowCount = qMax(0, RowCount - 1);
     // No row is selected now, so none is highlighted.
     m_ui->grdData->collapseSelection();
