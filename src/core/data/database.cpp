@@ -13,6 +13,8 @@
 
 namespace {
 QAtomicInt g_connectionSerial;
+/// How long a copy waits for another copy's write before it reports the file busy.
+constexpr int BusyWaitMs = 5000;
 } // namespace
 
 std::unique_ptr<Database> Database::open(const QString &path, Mode mode, DbError *error)
@@ -39,13 +41,16 @@ std::unique_ptr<Database> Database::open(const QString &path, Mode mode, DbError
     std::unique_ptr<Database> db(new Database);
     db->m_mode = mode;
     QString lockError;
-    if (!db->m_lock.acquire(LockFile::pathFor(real),
-                            mode == Mode::Exclusive ? LockFile::Kind::Exclusive : LockFile::Kind::Shared,
+    const QString lockPath = LockFile::pathFor(real);
+    if (!db->m_lock.acquire(lockPath, mode == Mode::Exclusive ? LockFile::Kind::Exclusive : LockFile::Kind::Shared,
                             &lockError)) {
         err = DbError::make(DbError::LockRefused,
                             QStringLiteral("Couldn't use '%1'; %2.").arg(path, lockError.toLower()));
         return nullptr;
     }
+    // Alone with the file, a copy has nobody to take turns with.
+    if (mode == Mode::Shared)
+        db->m_turn.use(WriteTurn::pathFor(lockPath));
     // A journal left beside the file means a copy did not close it cleanly. It is
     // the engine's to roll back; only its size is looked at.
     const bool unclean = QFileInfo(real + QStringLiteral("-journal")).size() > 0;
@@ -86,7 +91,7 @@ DbError Database::connect(const QString &path, const QString &real)
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(real);
     // Short writes of other copies are waited for; a lock that outlasts this is busy.
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyWaitMs));
     if (!m_db.open())
         return DbError::fromSql(m_db.lastError());
     // A file from elsewhere is not trusted to run code from its schema.
@@ -145,6 +150,7 @@ Database::~Database()
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
     }
+    m_turn.close();
     m_lock.release();
 }
 
@@ -234,8 +240,18 @@ DbError Database::scalar(const QString &sql, const QVariantList &values, QVarian
 DbError Database::begin()
 {
     const QString sql = m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT tly%1").arg(m_depth);
-    if (DbError e = execute(sql))
+    // Another copy kept the turn all the wait: the engine need not wait as long again.
+    const bool waited = m_depth == 0 && !m_turn.take(BusyWaitMs);
+    if (waited)
+        execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const DbError e = execute(sql);
+    if (waited)
+        execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyWaitMs));
+    if (e) {
+        if (m_depth == 0)
+            m_turn.give();
         return e;
+    }
     ++m_depth;
     return {};
 }
@@ -246,8 +262,8 @@ DbError Database::commit()
         return DbError::make(DbError::General, QStringLiteral("Commit without a transaction."));
     const QString sql = m_depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE tly%1").arg(m_depth - 1);
     DbError e = execute(sql);
-    if (!e)
-        --m_depth;
+    if (!e && --m_depth == 0)
+        m_turn.give();
     return e;
 }
 
@@ -257,6 +273,7 @@ void Database::rollback()
         return;
     if (m_depth == 1) {
         execute(QStringLiteral("ROLLBACK"));
+        m_turn.give();
     } else {
         execute(QStringLiteral("ROLLBACK TO tly%1").arg(m_depth - 1));
         execute(QStringLiteral("RELEASE tly%1").arg(m_depth - 1));

@@ -2,6 +2,7 @@
 
 #include "core/data/dberror.h"
 #include "core/data/lockfile.h"
+#include "core/data/writeturn.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -90,6 +91,7 @@ private:
     Mode m_mode = Mode::Shared;
     QSqlDatabase m_db;
     LockFile m_lock;
+    WriteTurn m_turn;
     int m_depth = 0;  ///< open transaction plus savepoints
     QHash<QString, QSqlQuery> m_statements;
 };
