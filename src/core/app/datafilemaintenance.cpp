@@ -5,6 +5,7 @@
 #include "core/common/messenger.h"
 #include "core/data/compaction.h"
 #include "core/data/repair.h"
+#include "core/data/sharedlists.h"
 
 DataFileMaintenance::DataFileMaintenance(AppState &state, Messenger &messenger, DataFileOpener &opener,
                                          std::function<void(const QString &)> status)
@@ -18,14 +19,11 @@ bool DataFileMaintenance::ask(const QString &question)
            == MsgAnswer::Ok;
 }
 
-bool DataFileMaintenance::reopenAndTell(const QString &result, const QString &backup)
+void DataFileMaintenance::tell(const QString &result, const QString &backup)
 {
-    if (!m_opener.sharedReopen())
-        return false;
     if (!backup.isEmpty() && m_status)
         m_status(QStringLiteral("Backup copy: ") + backup);
     m_messenger.show(result, QString(), MsgIcon::Information);
-    return true;
 }
 
 bool DataFileMaintenance::compact()
@@ -41,7 +39,10 @@ bool DataFileMaintenance::compact()
         const DbError e = Compaction::run(m_state.fullDataPath(), m_state.clock.now(), &outcome);
         result = e ? QStringLiteral("Error:") + e.description : QStringLiteral("Completed");
     }
-    return reopenAndTell(result, outcome.backup);
+    if (!m_opener.sharedReopen())
+        return false;
+    tell(result, outcome.backup);
+    return true;
 }
 
 bool DataFileMaintenance::repair()
@@ -51,11 +52,22 @@ bool DataFileMaintenance::repair()
         return false;
     QString result;
     Repair::Report report;
+    bool repaired = false;
     {
         BusyPointer busy(m_messenger);
         m_state.MainDb.reset();
         const DbError e = Repair::run(m_state.fullDataPath(), m_state.clock.now(), &report);
         result = e ? QStringLiteral("Error:") + e.description : report.text();
+        repaired = !e && !report.wasSound;
     }
-    return reopenAndTell(result, report.backup);
+    if (!m_opener.sharedReopen())
+        return false;
+    // Rows were lost: what the windows share is read again from the file.
+    if (repaired) {
+        const SharedLists::Outcome lists = SharedLists::load(m_state.db(), m_state);
+        if (lists.kind != SharedLists::Outcome::Loaded)
+            result += QStringLiteral("\nError:") + lists.error.description;
+    }
+    tell(result, report.backup);
+    return true;
 }

@@ -22,8 +22,8 @@ public:
 
 private:
     bool ask(const QString &question);
-    /// Opens the file shared again and shows `result`; false when the reopen failed.
-    bool reopenAndTell(const QString &result, const QString &backup);
+    /// Shows the outcome, and where the backup copy went in the status line.
+    void tell(const QString &result, const QString &backup);
 
     AppState &m_state;
     Messenger &m_messenger;

@@ -89,11 +89,12 @@ void MainFrm::wireMenus()
     onEntry(ui.mnuHelpAbout, [this] { mnuHelpAbout_Click(); });
     onEntry(ui.mnuHelpUsing, [this] { m_help->open(); });
     onEntry(ui.mnuSalesCustomers, [this] { openChild(new Customers(*m_ctx), true); });
+    onEntry(ui.mnuAdmCompress, [this] { maintenance().compact(); });
+    onEntry(ui.mnuAdmRepair, [this] { maintenance().repair(); });
 
     // Entries whose windows are not part of the program yet: present, disabled.
     // An entry leaves this list when its window is wired above.
-    m_unavailable = {ui.mnuAdminSystem, ui.mnuAdminCompany, ui.mnuAdmCompress, ui.mnuAdmRepair,
-                     ui.mnuInventoryItems, ui.mnuSalesUnpaid};
+    m_unavailable = {ui.mnuAdminSystem, ui.mnuAdminCompany, ui.mnuInventoryItems, ui.mnuSalesUnpaid};
     // Report entries carry their report code and option as properties.
     for (QAction *a : findChildren<QAction *>()) {
         if (a->property("reportCode").isValid())
@@ -272,6 +273,11 @@ void MainFrm::dataFileOpened()
     m_ui->lbdata->setText(m_state.DataFileName);
     SetStatus(QString());
     SetInvTracking(m_state.AdminInfo.InvTracking);
+}
+
+DataFileMaintenance MainFrm::maintenance()
+{
+    return DataFileMaintenance(m_state, m_messenger, m_opener, [this](const QString &s) { SetStatus(s); });
 }
 
 void MainFrm::mnuFileData_Click()

@@ -286,8 +286,8 @@ TEST_F(MainFrmTest, EveryMenuEntryIsThereAndLaterWindowsAreDisabled)
     } entries[] = {
         {"mnuFileData", "&Data", true},           {"mnuFilePrintSetup", "Print &Setup", true},
         {"mnuFileExit", "E&xit", true},           {"mnuAdminSystem", "&System", false},
-        {"mnuAdminCompany", "&Company information", false}, {"mnuAdmCompress", "Compact &database", false},
-        {"mnuAdmRepair", "&Repair database", false}, {"mnuInventoryItems", "&Items", false},
+        {"mnuAdminCompany", "&Company information", false}, {"mnuAdmCompress", "Compact &database", true},
+        {"mnuAdmRepair", "&Repair database", true}, {"mnuInventoryItems", "&Items", false},
         {"mnuSalesCustomers", "&Customers", true}, {"mnuSalesUnpaid", "&Unpaid invoices", false},
         {"mnuRepSaleAct", "Sales by &Account", false}, {"mnuRepSaleCust", "Sales by &Customer", false},
         {"mnuRepItemsCH_0", "&All items", false},  {"mnuRepItemsCH_1", "&1 or more sold", false},
@@ -616,3 +616,27 @@ INSTANTIATE_TEST_SUITE_P(Entries, MainFrmWhileModal, ::testing::ValuesIn(entryCa
                          [](const ::testing::TestParamInfo<EntryCase> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+TEST(MainFrmAdmin, CompactDatabaseWorksOnTheClosedFileAndReopensItShared)
+{
+    QTemporaryDir dir;
+    ASSERT_FALSE(Schema::create(dir.filePath(QStringLiteral("tlydata.mdb"))));
+    RecordingMessenger messenger;
+    ScriptedDialogRunner dialogs;
+    MainFrm frame(MainFrm::Services{&messenger, &dialogs, dir.path()});
+    dialogs.onDialog([](QDialog &d) {
+        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    ASSERT_TRUE(frame.startUp());
+    messenger.clear();
+    messenger.answer(MsgAnswer::Ok);
+    frame.findChild<QAction *>(QStringLiteral("mnuAdmCompress"))->trigger();
+    EXPECT_EQ(messenger.texts().last(), QStringLiteral("Completed"));
+    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Shared);
+    QVariant stamp;
+    ASSERT_FALSE(frame.state().db().scalar(QStringLiteral("SELECT LastCompress FROM Admin"), {}, &stamp));
+    EXPECT_FALSE(stamp.isNull());
+    EXPECT_TRUE(frame.findChild<QLabel *>(QStringLiteral("lbStatus"))->text().startsWith(QStringLiteral("Backup copy: ")));
+    frame.close();
+}
