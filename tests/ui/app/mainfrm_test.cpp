@@ -286,7 +286,7 @@ TEST_F(MainFrmTest, EveryMenuEntryIsThereAndLaterWindowsAreDisabled)
     } entries[] = {
         {"mnuFileData", "&Data", true},           {"mnuFilePrintSetup", "Print &Setup", true},
         {"mnuFileExit", "E&xit", true},           {"mnuAdminSystem", "&System", false},
-        {"mnuAdminCompany", "&Company information", false}, {"mnuAdmCompress", "Compact &database", true},
+        {"mnuAdminCompany", "&Company information", true}, {"mnuAdmCompress", "Compact &database", true},
         {"mnuAdmRepair", "&Repair database", true}, {"mnuInventoryItems", "&Items", false},
         {"mnuSalesCustomers", "&Customers", true}, {"mnuSalesUnpaid", "&Unpaid invoices", false},
         {"mnuRepSaleAct", "Sales by &Account", false}, {"mnuRepSaleCust", "Sales by &Customer", false},
@@ -638,5 +638,37 @@ TEST(MainFrmAdmin, CompactDatabaseWorksOnTheClosedFileAndReopensItShared)
     ASSERT_FALSE(frame.state().db().scalar(QStringLiteral("SELECT LastCompress FROM Admin"), {}, &stamp));
     EXPECT_FALSE(stamp.isNull());
     EXPECT_TRUE(frame.findChild<QLabel *>(QStringLiteral("lbStatus"))->text().startsWith(QStringLiteral("Backup copy: ")));
+    frame.close();
+}
+
+TEST(MainFrmAdmin, CompanyInformationOpensOnlyWhileNoOtherCopyHasTheFileOpen)
+{
+    QTemporaryDir dir;
+    ASSERT_FALSE(Schema::create(dir.filePath(QStringLiteral("tlydata.mdb"))));
+    RecordingMessenger messenger;
+    ScriptedDialogRunner dialogs;
+    MainFrm frame(MainFrm::Services{&messenger, &dialogs, dir.path()});
+    dialogs.onDialog([](QDialog &d) {
+        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    ASSERT_TRUE(frame.startUp());
+    QAction *company = frame.findChild<QAction *>(QStringLiteral("mnuAdminCompany"));
+    {
+        OtherProcess other(frame.state().fullDataPath());
+        ASSERT_TRUE(other.holding());
+        company->trigger();
+        EXPECT_EQ(messenger.texts(), QStringList{QStringLiteral("Need exclusive access to database, other users on system.")});
+        EXPECT_EQ(frame.adminCount(), 0);
+        EXPECT_EQ(frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"))->subWindowList().size(), 0);
+    }
+    company->trigger();
+    EXPECT_EQ(frame.adminCount(), 1);
+    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Exclusive);
+    QMdiArea *area = frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    area->subWindowList().first()->close();
+    EXPECT_EQ(frame.adminCount(), 0);
+    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Shared);
     frame.close();
 }
