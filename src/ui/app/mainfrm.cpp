@@ -4,6 +4,7 @@
 #include "core/printing/quotedocument.h"
 #include "paint/pictures.h"
 #include "ui/admin/company.h"
+#include "ui/admin/system.h"
 #include "ui/app/aboutbox.h"
 #include "ui/app/helpviewer.h"
 #include "ui/app/pickdata.h"
@@ -90,13 +91,14 @@ void MainFrm::wireMenus()
     onEntry(ui.mnuHelpAbout, [this] { mnuHelpAbout_Click(); });
     onEntry(ui.mnuHelpUsing, [this] { m_help->open(); });
     onEntry(ui.mnuSalesCustomers, [this] { openChild(new Customers(*m_ctx), true); });
+    onEntry(ui.mnuAdminSystem, [this] { mnuAdminSystem_Click(); });
     onEntry(ui.mnuAdminCompany, [this] { mnuAdminCompany_Click(); });
     onEntry(ui.mnuAdmCompress, [this] { maintenance().compact(); });
     onEntry(ui.mnuAdmRepair, [this] { maintenance().repair(); });
 
     // Entries whose windows are not part of the program yet: present, disabled.
     // An entry leaves this list when its window is wired above.
-    m_unavailable = {ui.mnuAdminSystem, ui.mnuInventoryItems, ui.mnuSalesUnpaid};
+    m_unavailable = {ui.mnuInventoryItems, ui.mnuSalesUnpaid};
     // Report entries carry their report code and option as properties.
     for (QAction *a : findChildren<QAction *>()) {
         if (a->property("reportCode").isValid())
@@ -280,6 +282,20 @@ void MainFrm::dataFileOpened()
 DataFileMaintenance MainFrm::maintenance()
 {
     return DataFileMaintenance(m_state, m_messenger, m_opener, [this](const QString &s) { SetStatus(s); });
+}
+
+void MainFrm::mnuAdminSystem_Click()
+{
+    if (!adminGate())
+        return;
+    closeQuoteEditor();
+    auto *system = new System(*m_ctx);
+    if (!system->loaded()) {
+        system->close();  // ends the administration period it began
+        delete system;
+        return;
+    }
+    openChild(system, false);
 }
 
 void MainFrm::mnuAdminCompany_Click()

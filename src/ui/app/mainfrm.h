@@ -99,6 +99,7 @@ private:
 
     /// Compaction and repair, their backup's place shown in the status strip.
     DataFileMaintenance maintenance();
+    void mnuAdminSystem_Click();
     void mnuAdminCompany_Click();
     void mnuFileData_Click();
     void mnuFilePrintSetup_Click();

@@ -285,7 +285,7 @@ TEST_F(MainFrmTest, EveryMenuEntryIsThereAndLaterWindowsAreDisabled)
         bool enabled;
     } entries[] = {
         {"mnuFileData", "&Data", true},           {"mnuFilePrintSetup", "Print &Setup", true},
-        {"mnuFileExit", "E&xit", true},           {"mnuAdminSystem", "&System", false},
+        {"mnuFileExit", "E&xit", true},           {"mnuAdminSystem", "&System", true},
         {"mnuAdminCompany", "&Company information", true}, {"mnuAdmCompress", "Compact &database", true},
         {"mnuAdmRepair", "&Repair database", true}, {"mnuInventoryItems", "&Items", false},
         {"mnuSalesCustomers", "&Customers", true}, {"mnuSalesUnpaid", "&Unpaid invoices", false},
