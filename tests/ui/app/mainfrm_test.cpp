@@ -672,3 +672,29 @@ TEST(MainFrmAdmin, CompanyInformationOpensOnlyWhileNoOtherCopyHasTheFileOpen)
     EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Shared);
     frame.close();
 }
+
+TEST(MainFrmAdmin, SystemOpensExclusivelyAndItsCloseReopensTheFileShared)
+{
+    QTemporaryDir dir;
+    ASSERT_FALSE(Schema::create(dir.filePath(QStringLiteral("tlydata.mdb"))));
+    RecordingMessenger messenger;
+    ScriptedDialogRunner dialogs;
+    MainFrm frame(MainFrm::Services{&messenger, &dialogs, dir.path()});
+    dialogs.onDialog([](QDialog &d) {
+        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    ASSERT_TRUE(frame.startUp());
+    frame.findChild<QAction *>(QStringLiteral("mnuAdminSystem"))->trigger();
+    EXPECT_EQ(frame.adminCount(), 1);
+    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Exclusive);
+    EXPECT_FALSE(frame.findChild<QAction *>(QStringLiteral("mnuAdmCompress"))->isEnabled());
+    QMdiArea *area = frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(area->subWindowList().first()->widget()->objectName(), QStringLiteral("System"));
+    area->subWindowList().first()->close();
+    EXPECT_EQ(frame.adminCount(), 0);
+    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Shared);
+    EXPECT_TRUE(frame.findChild<QAction *>(QStringLiteral("mnuAdmCompress"))->isEnabled());
+    frame.close();
+}
