@@ -3,6 +3,7 @@
 #include "core/admin/companyinfo.h"
 #include "core/app/appstate.h"
 #include "core/common/messenger.h"
+#include "ui/common/childwindowkeys.h"
 #include "ui/common/mainwindowops.h"
 #include "ui/common/plaintextfilter.h"
 #include "ui/common/uicontext.h"
@@ -26,7 +27,7 @@ Company::Company(UiContext &ctx, QWidget *parent) : QWidget(parent), m_ui(std::m
     for (QLabel *label : findChildren<QLabel *>())
         label->setStyleSheet(kLabelStyle);
     connect(m_ui->cmdSave, &QPushButton::clicked, this, &Company::saveClicked);
-    connect(m_ui->cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->cmdCancel, &QPushButton::clicked, this, [this] { ChildWindowKeys::closeChild(this); });
     m_ctx.main.AdmNotifyStatus(true);
     load();
 }
@@ -75,7 +76,7 @@ void Company::saveClicked()
                               MsgIcon::Exclamation);
         return;
     }
-    close();
+    ChildWindowKeys::closeChild(this);
 }
 
 void Company::closeEvent(QCloseEvent *event)

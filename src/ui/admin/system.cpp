@@ -10,6 +10,7 @@
 #include "core/common/messenger.h"
 #include "core/data/backupcopy.h"
 #include "core/data/schema.h"
+#include "ui/common/childwindowkeys.h"
 #include "ui/common/inputvalidator.h"
 #include "ui/common/mainwindowops.h"
 #include "ui/common/uicontext.h"
@@ -51,7 +52,7 @@ System::System(UiContext &ctx, QWidget *parent) : QWidget(parent), m_ui(std::mak
         return InputValidator::Verdict::Accept;
     });
 
-    connect(m_ui->cmdDone, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->cmdDone, &QPushButton::clicked, this, [this] { ChildWindowKeys::closeChild(this); });
     connect(m_ui->txtNewName, &QLineEdit::textChanged, this, &System::newNameChanged);
     connect(m_ui->cmbAcctNames, &QComboBox::currentIndexChanged, this, &System::newNameChanged);
     connect(m_ui->cmdAddtoAccts, &QPushButton::clicked, this, &System::addAccountClicked);

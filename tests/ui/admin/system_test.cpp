@@ -221,4 +221,28 @@ TEST_F(SystemWindow, TrackingSwitchStatusFiguresAndTheSalesReset)
     EXPECT_EQ(child<QLabel>(*w, "lbLastReset")->text(), QStringLiteral("Last Reset on: 2026-05-04 10:30:00"));
 }
 
+TEST_F(SystemWindow, NumberBoxesTakeDigitsOnlyAndTheTaxRateIsUsedAtOnce)
+{
+    auto w = open();
+    auto *quote = child<QLineEdit>(*w, "txtQuoteNum");
+    quote->clear();
+    quote->setFocus();
+    QTest::keyClicks(quote, QStringLiteral("7a"));
+    EXPECT_EQ(quote->text(), QStringLiteral("7"));
+    EXPECT_EQ(ui.messenger.beeps, 1);
+    quote->setText(QStringLiteral("99999"));
+    click(*w, "CmdSetQuoteNum");
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT QuoteNumber FROM Admin")), QStringList{"99999"});
+    auto *customer = child<QLineEdit>(*w, "txtCustNum");
+    customer->clear();
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdSetCustNum")->isEnabled());
+
+    child<QScrollBar>(*w, "hsTax")->setValue(25);
+    EXPECT_EQ(child<QLabel>(*w, "lbTax")->text(), QStringLiteral("25"));
+    click(*w, "cmdTaxSave");
+    EXPECT_EQ(column(QStringLiteral("SELECT tax FROM Admin")), QStringList{"25"});
+    EXPECT_EQ(ui.state.AdminInfo.TaxRate, Currency::parse(QStringLiteral("0.25")));
+}
+
 } // namespace

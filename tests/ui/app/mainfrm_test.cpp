@@ -667,7 +667,9 @@ TEST(MainFrmAdmin, CompanyInformationOpensOnlyWhileNoOtherCopyHasTheFileOpen)
     EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Exclusive);
     QMdiArea *area = frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"));
     ASSERT_EQ(area->subWindowList().size(), 1);
-    area->subWindowList().first()->close();
+    QMdiSubWindow *sub = area->subWindowList().first();
+    sub->widget()->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    EXPECT_FALSE(sub->isVisible());
     EXPECT_EQ(frame.adminCount(), 0);
     EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Shared);
     frame.close();
@@ -691,10 +693,33 @@ TEST(MainFrmAdmin, SystemOpensExclusivelyAndItsCloseReopensTheFileShared)
     EXPECT_FALSE(frame.findChild<QAction *>(QStringLiteral("mnuAdmCompress"))->isEnabled());
     QMdiArea *area = frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"));
     ASSERT_EQ(area->subWindowList().size(), 1);
-    EXPECT_EQ(area->subWindowList().first()->widget()->objectName(), QStringLiteral("System"));
-    area->subWindowList().first()->close();
+    QMdiSubWindow *sub = area->subWindowList().first();
+    EXPECT_EQ(sub->widget()->objectName(), QStringLiteral("System"));
+    sub->widget()->findChild<QPushButton *>(QStringLiteral("cmdDone"))->click();
+    EXPECT_FALSE(sub->isVisible());
     EXPECT_EQ(frame.adminCount(), 0);
     EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Shared);
     EXPECT_TRUE(frame.findChild<QAction *>(QStringLiteral("mnuAdmCompress"))->isEnabled());
+    frame.close();
+}
+
+TEST(MainFrmAdmin, ASystemWindowThatCannotBeFilledEndsTheAdministrationPeriodAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_FALSE(Schema::create(dir.filePath(QStringLiteral("tlydata.mdb"))));
+    RecordingMessenger messenger;
+    ScriptedDialogRunner dialogs;
+    MainFrm frame(MainFrm::Services{&messenger, &dialogs, dir.path()});
+    dialogs.onDialog([](QDialog &d) {
+        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    ASSERT_TRUE(frame.startUp());
+    ASSERT_FALSE(frame.state().db().execute(QStringLiteral("DELETE FROM AccountNames")));
+    frame.findChild<QAction *>(QStringLiteral("mnuAdminSystem"))->trigger();
+    EXPECT_EQ(messenger.texts(), QStringList{QStringLiteral("No Account names")});
+    EXPECT_EQ(frame.adminCount(), 0);
+    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Shared);
+    EXPECT_TRUE(frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"))->subWindowList().isEmpty());
     frame.close();
 }
