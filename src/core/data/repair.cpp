@@ -67,11 +67,14 @@ bool resumePoint(Database &db, const QString &table, qint64 from, qint64 *resume
     }
     // The page holding `from` is unreadable: find the first rowid past it from
     // which the table can be read again (seeks past a damaged page succeed).
-    qint64 step = 1;
+    // Distances are unsigned: from the lowest rowid to the highest is 2^64 - 1.
+    const quint64 room = quint64(top) - quint64(from);
+    auto past = [from, room](quint64 distance) { return distance >= room ? top : qint64(quint64(from) + distance); };
+    quint64 step = 1;
     qint64 bad = from;
     qint64 good = 0;
     for (;;) {
-        const qint64 at = from > top - step ? top : from + step;
+        const qint64 at = past(step);
         qint64 ignored = 0;
         if (probe(db, table, at, &ignored) >= 0) {
             good = at;
@@ -80,10 +83,10 @@ bool resumePoint(Database &db, const QString &table, qint64 from, qint64 *resume
         if (at == top)
             return false;
         bad = at;
-        step = step > top / 2 ? top : step * 2;
+        step = step >= room / 2 ? room : step * 2;
     }
-    while (good - bad > 1) {
-        const qint64 mid = bad + (good - bad) / 2;
+    while (quint64(good) - quint64(bad) > 1) {
+        const qint64 mid = qint64(quint64(bad) + (quint64(good) - quint64(bad)) / 2);
         qint64 ignored = 0;
         if (probe(db, table, mid, &ignored) >= 0)
             good = mid;
@@ -115,7 +118,8 @@ QString Repair::Report::text() const
 qint64 Repair::indexedCount(Database &source, const QString &table)
 {
     // The indexes of a table lie in pages of their own: one that can still be read
-    // knows how many rows the table held.
+    // knows how many rows the table held. COUNT(rowid) is read from the index
+    // alone; COUNT(*) would open the table's own first page.
     qint64 best = -1;
     QSqlQuery q;
     QStringList indexes;
@@ -126,7 +130,7 @@ qint64 Repair::indexedCount(Database &source, const QString &table)
     q.finish();
     for (const QString &index : indexes) {
         QVariant n;
-        if (!source.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 INDEXED BY %2")
+        if (!source.scalar(QStringLiteral("SELECT COUNT(rowid) FROM %1 INDEXED BY %2")
                                .arg(Database::quotedName(table), Database::quotedName(index)),
                            {}, &n))
             best = qMax(best, n.toLongLong());

@@ -100,6 +100,24 @@ TEST_F(Maintenance, RepairOfASoundFileSaysSo)
     EXPECT_EQ(statuses.size(), 1);
 }
 
+TEST_F(Maintenance, RepairOfADamagedFileReadsTheSharedListsAgain)
+{
+    for (const char *name : {"ACME", "BETA"})
+        ASSERT_FALSE(state.db().execute(QStringLiteral("INSERT INTO AccountNames (Name) VALUES (?)"), {QString::fromLatin1(name)}));
+    QVariant root;
+    ASSERT_FALSE(state.db().scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'AccountNames'"), {}, &root));
+    state.MainDb.reset();
+    FileDamage::zeroPage(path(), root.toInt());
+
+    EXPECT_TRUE(maintenance.repair());
+    EXPECT_TRUE(messenger.lastText().contains(QStringLiteral("accounts 0 of 3"))) << messenger.lastText().toStdString();
+    ASSERT_TRUE(state.MainDb);
+    // The lost names are made afresh, so the file can still be opened.
+    EXPECT_EQ(state.AccountList, QStringList{QStringLiteral("GENERAL")});
+    EXPECT_EQ(state.db().integrityProblems(), QString());
+    EXPECT_TRUE(QFileInfo::exists(state.ProgramFolder + QStringLiteral("Backups/tlydata 2026-12-22 143005 damaged.mdb")));
+}
+
 TEST_F(Maintenance, AFailedReopenIsToldLikeAFailedOpen)
 {
     // The file is gone by the time it is opened again.
