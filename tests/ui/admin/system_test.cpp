@@ -169,6 +169,25 @@ TEST_F(SystemWindow, CategoriesKeepServiceLastAndTheirItemsGoOnlyWhenConfirmed)
     EXPECT_EQ(backups().size(), 1);
 }
 
+TEST_F(SystemWindow, AFailedCategorySaveRestoresTheListAndSaysWhy)
+{
+    auto w = open();
+    auto *list = child<QListWidget>(*w, "lstCats");
+    const QStringList before = ui.state.CategoryList;
+    ASSERT_FALSE(ui.state.db().execute(QStringLiteral(
+        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.categories BEGIN SELECT RAISE(ABORT, 'disk is full'); END")));
+    list->setCurrentRow(0);
+    child<QLineEdit>(*w, "txtNewCat")->setText(QStringLiteral("Tools"));
+    click(*w, "cmdAddCat");
+    EXPECT_EQ(ui.messenger.lastText(), QStringLiteral("Error saving categories:disk is full"));
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(ui.state.CategoryList, before);
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), before);
+}
+
 TEST_F(SystemWindow, PurgeAsksWritesABackupAndReportsTheCount)
 {
     auto w = open();
