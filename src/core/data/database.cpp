@@ -19,6 +19,16 @@ constexpr int BusyWaitMs = 5000;
 
 std::unique_ptr<Database> Database::open(const QString &path, Mode mode, DbError *error)
 {
+    return openFile(path, mode, false, error);
+}
+
+std::unique_ptr<Database> Database::openForRepair(const QString &path, DbError *error)
+{
+    return openFile(path, Mode::Exclusive, true, error);
+}
+
+std::unique_ptr<Database> Database::openFile(const QString &path, Mode mode, bool forRepair, DbError *error)
+{
     DbError local;
     DbError &err = error ? *error : local;
     err = {};
@@ -56,6 +66,16 @@ std::unique_ptr<Database> Database::open(const QString &path, Mode mode, DbError
     const bool unclean = QFileInfo(real + QStringLiteral("-journal")).size() > 0;
     if ((err = db->connect(path, real)))
         return nullptr;
+    if (forRepair) {
+        QVariant appId;
+        if ((err = db->scalar(QStringLiteral("PRAGMA application_id"), {}, &appId)))
+            return nullptr;
+        if (appId.toInt() != ApplicationId) {
+            err = DbError::make(DbError::NotOurs, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+            return nullptr;
+        }
+        return db;
+    }
     if (unclean && (err = db->quickCheck()))
         return nullptr;
     if ((err = db->checkOurs()))
@@ -138,6 +158,23 @@ DbError Database::quickCheck()
     return DbError::make(DbError::Damaged,
                          QStringLiteral("'%1' is damaged (%2). Repair it with Admin \u25B8 Repair database.")
                              .arg(m_path, found));
+}
+
+QString Database::integrityProblems()
+{
+    QSqlQuery q;
+    DbError e = select(q, QStringLiteral("PRAGMA integrity_check"));
+    QStringList found;
+    while (!e && q.next())
+        found << q.value(0).toString();
+    if (!e && q.lastError().isValid())
+        e = DbError::fromSql(q.lastError());
+    q.finish();
+    if (e)
+        return e.description;
+    if (found == QStringList{QStringLiteral("ok")})
+        return {};
+    return found.isEmpty() ? QStringLiteral("no answer") : found.mid(0, 5).join(QStringLiteral("; "));
 }
 
 Database::~Database()

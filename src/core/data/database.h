@@ -25,6 +25,9 @@ public:
     /// file that was not closed cleanly for damage, refuses a file that is not a
     /// Tallyman data file, and brings an older file up to SchemaVersion.
     static std::unique_ptr<Database> open(const QString &path, Mode mode, DbError *error);
+    /// Opens a file of ours exclusively for repair: no damage check, schema check or
+    /// upgrade (the file may be damaged); it must carry our application id.
+    static std::unique_ptr<Database> openForRepair(const QString &path, DbError *error);
     /// Opens a brand-new file for the schema writer only (it must not exist yet).
     static std::unique_ptr<Database> createNew(const QString &path, DbError *error);
 
@@ -56,6 +59,9 @@ public:
 
     /// PRAGMA quick_check: a damaged file gives a message that points to repair.
     DbError quickCheck();
+    /// The engine's full integrity check: "" when the file is sound, otherwise
+    /// what it found (the first few findings) or why it could not look.
+    QString integrityProblems();
 
     /// Defined size of a text column (VARCHAR(n)); 0 when it has none.
     int definedSize(const QString &table, const QString &column, DbError *error = nullptr);
@@ -79,6 +85,7 @@ public:
 
 private:
     Database() = default;
+    static std::unique_ptr<Database> openFile(const QString &path, Mode mode, bool forRepair, DbError *error);
     /// Connects to `real`, the file that `path` names.
     DbError connect(const QString &path, const QString &real);
     DbError checkOurs();
