@@ -13,7 +13,6 @@
 #include "support/bigfile.h"
 #include "support/ui/windowcontext.h"
 #include "ui/common/grid.h"
-#include "ui/common/listgrid.h"
 #include "ui/customers/customers.h"
 #include "ui/customers/ovdueinv.h"
 
@@ -176,7 +175,7 @@ void BM_WindowUnpaidFind(benchmark::State &st)
     window.resize(800, 600);
     window.show();
     auto *find = window.findChild<QPushButton *>(QStringLiteral("cmdFind"));
-    auto *grid = window.findChild<ListGrid *>(QStringLiteral("grid"));
+    auto *grid = window.findChild<Grid *>(QStringLiteral("grid"));
     for (auto _ : st) {
         find->click();
         grid->viewport()->repaint();

@@ -2,6 +2,7 @@
 
 #include "core/data/database.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -43,6 +44,27 @@ void FileDamage::crashDuring(const QString &path, const QString &sql)
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::rename(crashed, path));
     ASSERT_TRUE(QFile::rename(journal(crashed), journal(path)));
+}
+
+void FileDamage::zeroPage(const QString &path, int page)
+{
+    QVariant pageSize;
+    {
+        DbError e;
+        auto db = Database::open(path, Database::Mode::Exclusive, &e);
+        ASSERT_TRUE(db) << e.description.toStdString();
+        ASSERT_FALSE(db->scalar(QStringLiteral("PRAGMA page_size"), {}, &pageSize));
+    }
+    ASSERT_GT(page, 1);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize.toInt()));
+    f.write(QByteArray(pageSize.toInt(), '\0'));
+}
+
+QByteArray FileDamage::hash(const QString &path)
+{
+    return QCryptographicHash::hash(contents(path), QCryptographicHash::Sha256);
 }
 
 QByteArray FileDamage::contents(const QString &path)

@@ -11,6 +11,10 @@ public:
     /// Leaves the file as a copy killed in the middle of running `sql` leaves it:
     /// part of the change written into the file, the rollback journal beside it.
     static void crashDuring(const QString &path, const QString &sql);
+    /// Overwrites page `page` (from 1) with zeros, as a failing disk might.
+    static void zeroPage(const QString &path, int page);
     static QByteArray contents(const QString &path);
+    /// SHA-256 of the file's bytes.
+    static QByteArray hash(const QString &path);
     static QString journal(const QString &path) { return path + QStringLiteral("-journal"); }
 };

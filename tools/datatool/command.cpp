@@ -38,6 +38,8 @@ int Command::execute(const QStringList &words)
     const QCommandLineOption help = line.addHelpOption();
     for (const QString &a : arguments())
         line.addPositionalArgument(a, QString());
+    for (const QString &a : optionalArguments())
+        line.addPositionalArgument(a, QString(), u'[' + a + u']');
     line.addOptions(options());
     const QString usageLine = QStringLiteral("usage: tallyman-data ") + usage();
     if (!line.parse(QStringList{QStringLiteral("tallyman-data")} + words))
@@ -49,7 +51,8 @@ int Command::execute(const QStringList &words)
         std::printf("%s\n\n%s", qPrintable(usageLine), qPrintable(options >= 0 ? text.mid(options) : text));
         return 0;
     }
-    if (line.positionalArguments().size() != arguments().size())
+    const qsizetype given = line.positionalArguments().size();
+    if (given < arguments().size() || given > arguments().size() + optionalArguments().size())
         return fail(name() + QStringLiteral(" needs ") + arguments().join(u' ') + QStringLiteral("  ") + usageLine);
     return run(line);
 }

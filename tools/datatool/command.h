@@ -22,6 +22,8 @@ public:
     virtual QString usage() const = 0;
     /// The names of the arguments it takes, all required: {"FILE", "NUMBER"}.
     virtual QStringList arguments() const = 0;
+    /// Names of arguments that may follow them: {"DIR"}.
+    virtual QStringList optionalArguments() const { return {}; }
     virtual QList<QCommandLineOption> options() const { return {}; }
     /// True when the command draws (needs a QGuiApplication).
     virtual bool needsGui() const { return false; }

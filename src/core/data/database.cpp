@@ -15,9 +15,21 @@
 
 namespace {
 QAtomicInt g_connectionSerial;
+/// How long a copy waits for another copy's write before it reports the file busy.
+constexpr int BusyWaitMs = 5000;
 } // namespace
 
 std::unique_ptr<Database> Database::open(const QString &path, Mode mode, DbError *error)
+{
+    return openFile(path, mode, false, error);
+}
+
+std::unique_ptr<Database> Database::openForRepair(const QString &path, DbError *error)
+{
+    return openFile(path, Mode::Exclusive, true, error);
+}
+
+std::unique_ptr<Database> Database::openFile(const QString &path, Mode mode, bool forRepair, DbError *error)
 {
     DbError local;
     DbError &err = error ? *error : local;
@@ -41,18 +53,31 @@ std::unique_ptr<Database> Database::open(const QString &path, Mode mode, DbError
     std::unique_ptr<Database> db(new Database);
     db->m_mode = mode;
     QString lockError;
-    if (!db->m_lock.acquire(LockFile::pathFor(real),
-                            mode == Mode::Exclusive ? LockFile::Kind::Exclusive : LockFile::Kind::Shared,
+    const QString lockPath = LockFile::pathFor(real);
+    if (!db->m_lock.acquire(lockPath, mode == Mode::Exclusive ? LockFile::Kind::Exclusive : LockFile::Kind::Shared,
                             &lockError)) {
         err = DbError::make(DbError::LockRefused,
                             QStringLiteral("Couldn't use '%1'; %2.").arg(path, lockError.toLower()));
         return nullptr;
     }
+    // Alone with the file, a copy has nobody to take turns with.
+    if (mode == Mode::Shared)
+        db->m_turn.use(WriteTurn::pathFor(lockPath));
     // A journal left beside the file means a copy did not close it cleanly. It is
     // the engine's to roll back; only its size is looked at.
     const bool unclean = QFileInfo(real + QStringLiteral("-journal")).size() > 0;
     if ((err = db->connect(path, real)))
         return nullptr;
+    if (forRepair) {
+        QVariant appId;
+        if ((err = db->scalar(QStringLiteral("PRAGMA application_id"), {}, &appId)))
+            return nullptr;
+        if (appId.toInt() != ApplicationId) {
+            err = DbError::make(DbError::NotOurs, QStringLiteral("Unrecognized database format '%1'.").arg(path));
+            return nullptr;
+        }
+        return db;
+    }
     if (unclean && (err = db->quickCheck()))
         return nullptr;
     if ((err = db->checkOurs()))
@@ -88,7 +113,7 @@ DbError Database::connect(const QString &path, const QString &real)
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(real);
     // Short writes of other copies are waited for; a lock that outlasts this is busy.
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyWaitMs));
     if (!m_db.open())
         return DbError::fromSql(m_db.lastError());
     // A file from elsewhere is not trusted to run code from its schema.
@@ -137,6 +162,23 @@ DbError Database::quickCheck()
                              .arg(m_path, found));
 }
 
+QString Database::integrityProblems()
+{
+    QSqlQuery q;
+    DbError e = select(q, QStringLiteral("PRAGMA integrity_check"));
+    QStringList found;
+    while (!e && q.next())
+        found << q.value(0).toString();
+    if (!e && q.lastError().isValid())
+        e = DbError::fromSql(q.lastError());
+    q.finish();
+    if (e)
+        return e.description;
+    if (found == QStringList{QStringLiteral("ok")})
+        return {};
+    return found.isEmpty() ? QStringLiteral("no answer") : found.mid(0, 5).join(QStringLiteral("; "));
+}
+
 Database::~Database()
 {
     if (m_db.isValid()) {
@@ -147,6 +189,7 @@ Database::~Database()
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
     }
+    m_turn.close();
     m_lock.release();
 }
 
@@ -349,8 +392,18 @@ DbError Database::scalar(const QString &sql, const QVariantList &values, QVarian
 DbError Database::begin()
 {
     const QString sql = m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT tly%1").arg(m_depth);
-    if (DbError e = execute(sql))
+    // Another copy kept the turn all the wait: the engine need not wait as long again.
+    const bool waited = m_depth == 0 && !m_turn.take(BusyWaitMs);
+    if (waited)
+        execute(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const DbError e = execute(sql);
+    if (waited)
+        execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyWaitMs));
+    if (e) {
+        if (m_depth == 0)
+            m_turn.give();
         return e;
+    }
     ++m_depth;
     return {};
 }
@@ -361,8 +414,8 @@ DbError Database::commit()
         return DbError::make(DbError::General, QStringLiteral("Commit without a transaction."));
     const QString sql = m_depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE tly%1").arg(m_depth - 1);
     DbError e = execute(sql);
-    if (!e)
-        --m_depth;
+    if (!e && --m_depth == 0)
+        m_turn.give();
     return e;
 }
 
@@ -372,6 +425,7 @@ void Database::rollback()
         return;
     if (m_depth == 1) {
         execute(QStringLiteral("ROLLBACK"));
+        m_turn.give();
     } else {
         execute(QStringLiteral("ROLLBACK TO tly%1").arg(m_depth - 1));
         execute(QStringLiteral("RELEASE tly%1").arg(m_depth - 1));

@@ -3,6 +3,7 @@
 #include "core/data/dberror.h"
 #include "core/data/lockfile.h"
 #include "core/data/storedrow.h"
+#include "core/data/writeturn.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -26,6 +27,9 @@ public:
     /// file that was not closed cleanly for damage, refuses a file that is not a
     /// Tallyman data file, and brings an older file up to SchemaVersion.
     static std::unique_ptr<Database> open(const QString &path, Mode mode, DbError *error);
+    /// Opens a file of ours exclusively for repair: no damage check, schema check or
+    /// upgrade (the file may be damaged); it must carry our application id.
+    static std::unique_ptr<Database> openForRepair(const QString &path, DbError *error);
     /// Opens a brand-new file for the schema writer only (it must not exist yet).
     static std::unique_ptr<Database> createNew(const QString &path, DbError *error);
 
@@ -63,6 +67,9 @@ public:
 
     /// PRAGMA quick_check: a damaged file gives a message that points to repair.
     DbError quickCheck();
+    /// The engine's full integrity check: "" when the file is sound, otherwise
+    /// what it found (the first few findings) or why it could not look.
+    QString integrityProblems();
 
     /// Defined size of a text column (VARCHAR(n)); 0 when it has none.
     int definedSize(const QString &table, const QString &column, DbError *error = nullptr);
@@ -87,6 +94,7 @@ public:
 
 private:
     Database() = default;
+    static std::unique_ptr<Database> openFile(const QString &path, Mode mode, bool forRepair, DbError *error);
     /// Connects to `real`, the file that `path` names.
     DbError connect(const QString &path, const QString &real);
     DbError checkOurs();
@@ -99,6 +107,7 @@ private:
     Mode m_mode = Mode::Shared;
     QSqlDatabase m_db;
     LockFile m_lock;
+    WriteTurn m_turn;
     int m_depth = 0;  ///< open transaction plus savepoints
     QHash<QString, QSqlQuery> m_statements;
 };

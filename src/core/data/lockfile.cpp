@@ -1,5 +1,7 @@
 #include "core/data/lockfile.h"
 
+#include "core/data/writeturn.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -80,8 +82,11 @@ void LockFile::release()
         return;
     // Granted at once only when no other copy holds the file: then this copy is
     // the last, and the lock file goes, unless another copy already made a new one.
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 && namesFile(m_path, m_fd))
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 && namesFile(m_path, m_fd)) {
+        // Copies take turns only while they hold the file, so the turn file goes too.
+        ::unlink(QFile::encodeName(WriteTurn::pathFor(QFile::decodeName(m_path))).constData());
         ::unlink(m_path.constData());
+    }
     ::flock(m_fd, LOCK_UN);
     ::close(m_fd);
     m_fd = -1;

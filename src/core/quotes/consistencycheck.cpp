@@ -36,6 +36,7 @@ ConsistencyCheck::Result ConsistencyCheck::run()
     checkDuplicates();
     checkQuotes();
     checkSales();
+    checkCustomers();
     checkCounters();
     return m_result;
 }
@@ -242,6 +243,21 @@ void ConsistencyCheck::checkSales()
     q.finish();
     if (e)
         add(QStringLiteral("the items cannot be read: ") + e.description);
+}
+
+void ConsistencyCheck::checkCustomers()
+{
+    QSqlQuery q;
+    DbError e = m_state.db().select(q, QStringLiteral("SELECT q.QuoteNum, q.customerID FROM quotes q WHERE NOT EXISTS "
+                                                      "(SELECT 1 FROM customers c WHERE c.CustomerID = q.customerID) "
+                                                      "ORDER BY q.QuoteNum"));
+    while (!e && q.next())
+        add(QStringLiteral("quote %1: its customer %2 is not on file").arg(shown(q.value(0)), shown(q.value(1))));
+    if (!e && q.lastError().isValid())
+        e = DbError::fromSql(q.lastError());
+    q.finish();
+    if (e)
+        add(QStringLiteral("the quotes' customers cannot be read: ") + e.description);
 }
 
 void ConsistencyCheck::checkCounters()

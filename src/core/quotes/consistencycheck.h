@@ -9,7 +9,8 @@ struct AppState;
 /// Checks that a data file is whole and that its figures agree with each other:
 /// the engine's integrity check, every quote's stored Sub Total, Profit and Total
 /// against its lines as the pricing gives them, each item's NumSold against the
-/// invoiced lines (while the sales counts were never reset), unique numbers, and
+/// invoiced lines (while the sales counts were never reset), every quote's
+/// customer on file, unique numbers, and
 /// the Admin counters ahead of the numbers given out. Meant for a file no other
 /// copy is writing (open it exclusively).
 class ConsistencyCheck {
@@ -33,6 +34,7 @@ private:
     void checkQuotes();
     void checkQuote(qint64 number);
     void checkSales();
+    void checkCustomers();
     void checkCounters();
     void add(const QString &finding) { m_result.findings << finding; }
 

@@ -3,6 +3,8 @@
 #include "core/app/appfolder.h"
 #include "core/printing/quotedocument.h"
 #include "paint/pictures.h"
+#include "ui/admin/company.h"
+#include "ui/admin/system.h"
 #include "ui/app/aboutbox.h"
 #include "ui/app/helpviewer.h"
 #include "ui/app/pickdata.h"
@@ -103,10 +105,12 @@ void MainFrm::wireMenus()
         }
         openChild(new Inventory(*m_ctx), true);
     });
+    onEntry(ui.mnuAdminSystem, [this] { mnuAdminSystem_Click(); });
+    onEntry(ui.mnuAdminCompany, [this] { mnuAdminCompany_Click(); });
+    onEntry(ui.mnuAdmCompress, [this] { maintenance().compact(); });
+    onEntry(ui.mnuAdmRepair, [this] { maintenance().repair(); });
 
     // Entries whose windows are not part of the program yet: present, disabled.
-    // An entry leaves this list when its window is wired above.
-    m_unavailable = {ui.mnuAdminSystem, ui.mnuAdminCompany, ui.mnuAdmCompress, ui.mnuAdmRepair};
     // Report entries carry their report code and option as properties.
     for (QAction *a : findChildren<QAction *>()) {
         if (a->property("reportCode").isValid())
@@ -287,6 +291,38 @@ void MainFrm::dataFileOpened()
     m_ui->lbdata->setText(m_state.DataFileName);
     SetStatus(QString());
     SetInvTracking(m_state.AdminInfo.InvTracking);
+}
+
+DataFileMaintenance MainFrm::maintenance()
+{
+    return DataFileMaintenance(m_state, m_messenger, m_opener, [this](const QString &s) { SetStatus(s); });
+}
+
+void MainFrm::mnuAdminSystem_Click()
+{
+    if (!adminGate())
+        return;
+    closeQuoteEditor();
+    auto *system = new System(*m_ctx);
+    if (!system->loaded()) {
+        system->close();  // ends the administration period it began
+        delete system;
+        return;
+    }
+    openChild(system, false);
+}
+
+void MainFrm::mnuAdminCompany_Click()
+{
+    if (!adminGate())
+        return;
+    auto *company = new Company(*m_ctx);
+    if (!company->loaded()) {
+        company->close();  // ends the administration period it began
+        delete company;
+        return;
+    }
+    openChild(company, false);
 }
 
 void MainFrm::mnuFileData_Click()

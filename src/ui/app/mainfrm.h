@@ -2,6 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "core/app/datafileframe.h"
+#include "core/app/datafilemaintenance.h"
 #include "core/app/datafileopener.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/mainwindowops.h"
@@ -96,6 +97,10 @@ private:
     void savePreferences();
     static void installFontSubstitutes();
 
+    /// Compaction and repair, their backup's place shown in the status strip.
+    DataFileMaintenance maintenance();
+    void mnuAdminSystem_Click();
+    void mnuAdminCompany_Click();
     void mnuFileData_Click();
     void mnuFilePrintSetup_Click();
     void mnuHelpAbout_Click();

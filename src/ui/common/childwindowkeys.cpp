@@ -38,6 +38,14 @@ ChildWindowKeys::ChildWindowKeys(QMdiArea *area) : QObject(area), m_area(area)
     area->addAction(close);
 }
 
+void ChildWindowKeys::closeChild(QWidget *window)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        sub->close();
+    else
+        window->close();
+}
+
 void ChildWindowKeys::watch(QMdiSubWindow *sub)
 {
     // The child window's own close entry keeps showing its keys but leaves them to

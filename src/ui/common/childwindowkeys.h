@@ -20,6 +20,10 @@ public:
 
     /// Takes a child window the area has just been given.
     void watch(QMdiSubWindow *sub);
+    /// A child window closing itself (its Done or Save button): the frame the area
+    /// gave it closes with it, running the window's close logic; a window outside
+    /// the area just closes.
+    static void closeChild(QWidget *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

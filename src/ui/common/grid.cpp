@@ -1,27 +1,33 @@
 #include "ui/common/grid.h"
 
+#include "ui/common/texttablemodel.h"
+
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-Grid::Grid(QWidget *parent) : QTableWidget(parent)
+Grid::Grid(QWidget *parent) : QTableView(parent), m_texts(new TextTableModel(this))
 {
+    QTableView::setModel(m_texts);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The user picks one cell; the window turns it into its row's block.
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     // Tab leaves the grid, as in every other box of a window.
     setTabKeyNavigation(false);
+    setWordWrap(false);
+    // Rows of one height: a list of any length lays out without measuring any.
     verticalHeader()->setVisible(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
-    setWordWrap(false);
-    setRowCount(1);
-    connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) { emit cellClickedAt(r + 1, c); });
-    connect(this, &QTableWidget::cellDoubleClicked, this,
-            [this](int r, int c) { emit cellDoubleClickedAt(r + 1, c); });
+    m_texts->setRowCount(1);
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &at) { emit cellClickedAt(at.row() + 1, at.column()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &at) { emit cellDoubleClickedAt(at.row() + 1, at.column()); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { emit cellClickedAt(0, c); });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c) {
         if (c != m_stretchCol)
@@ -29,65 +35,93 @@ Grid::Grid(QWidget *parent) : QTableWidget(parent)
     });
 }
 
+void Grid::setModel(QAbstractItemModel *model)
+{
+    // The view makes a selection model per model and leaves the old one to its owner.
+    QItemSelectionModel *old = selectionModel();
+    QTableView::setModel(model);
+    if (old != selectionModel())
+        delete old;
+    fitStretchCol();
+}
+
+TextTableModel *Grid::texts() const
+{
+    return model() == m_texts ? m_texts : nullptr;
+}
+
+int Grid::Rows() const
+{
+    return model() ? model()->rowCount() + 1 : 1;
+}
+
 void Grid::setRows(int rows)
 {
-    setRowCount(qMax(0, rows - 1));
+    if (TextTableModel *t = texts())
+        t->setRowCount(rows - 1);
     highlightCurrent();
+}
+
+int Grid::Cols() const
+{
+    return model() ? model()->columnCount() : 0;
 }
 
 void Grid::setCols(int cols)
 {
-    setColumnCount(cols);
+    if (TextTableModel *t = texts())
+        t->setColumnCount(cols);
     fitStretchCol();
 }
 
 int Grid::Row() const
 {
-    return currentRow() < 0 ? 0 : currentRow() + 1;
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
 }
 
 int Grid::Col() const
 {
-    return qMax(0, currentColumn());
+    return qMax(0, currentIndex().column());
+}
+
+void Grid::setCurrentCell(int row, int col)
+{
+    selectionModel()->setCurrentIndex(model()->index(row, col), QItemSelectionModel::NoUpdate);
 }
 
 void Grid::setRow(int row)
 {
-    if (row >= 1 && row <= rowCount()) {
-        setCurrentCell(row - 1, Col(), QItemSelectionModel::NoUpdate);
+    if (row >= 1 && row < Rows()) {
+        setCurrentCell(row - 1, Col());
         highlightCurrent();
     }
 }
 
 QString Grid::TextMatrix(int row, int col) const
 {
-    if (row == 0) {
-        const QTableWidgetItem *h = horizontalHeaderItem(col);
-        return h ? h->text() : QString();
-    }
-    const QTableWidgetItem *it = item(row - 1, col);
-    return it ? it->text() : QString();
+    if (!model())
+        return QString();
+    if (row == 0)
+        return model()->headerData(col, Qt::Horizontal).toString();
+    return model()->index(row - 1, col).data().toString();
 }
 
 void Grid::setTextMatrix(int row, int col, const QString &text)
 {
-    if (row == 0) {
-        QTableWidgetItem *h = horizontalHeaderItem(col);
-        if (!h)
-            setHorizontalHeaderItem(col, h = new QTableWidgetItem);
-        h->setText(text);
+    TextTableModel *t = texts();
+    if (!t)
         return;
-    }
-    QTableWidgetItem *it = item(row - 1, col);
-    if (!it)
-        setItem(row - 1, col, it = new QTableWidgetItem);
-    it->setText(text);
+    if (row == 0)
+        t->setHeading(col, text);
+    else
+        t->setText(row - 1, col, text);
 }
 
 void Grid::setHeadings(const QStringList &headings)
 {
-    if (columnCount() < headings.size())
-        setColumnCount(headings.size());
+    if (Cols() < headings.size())
+        setCols(int(headings.size()));
     for (int c = 0; c < headings.size(); ++c)
         setTextMatrix(0, c, headings.at(c));
 }
@@ -116,11 +150,11 @@ void Grid::setStretchCol(int col)
 
 void Grid::fitStretchCol()
 {
-    if (m_stretchCol < 0 || m_stretchCol >= columnCount() || m_fitting)
+    if (m_stretchCol < 0 || m_stretchCol >= Cols() || m_fitting)
         return;
     m_fitting = true;
     int others = 0;
-    for (int c = 0; c < columnCount(); ++c) {
+    for (int c = 0; c < Cols(); ++c) {
         if (c != m_stretchCol && !isColumnHidden(c))
             others += columnWidth(c);
     }
@@ -130,58 +164,60 @@ void Grid::fitStretchCol()
 
 void Grid::resizeEvent(QResizeEvent *event)
 {
-    QTableWidget::resizeEvent(event);
+    QTableView::resizeEvent(event);
     fitStretchCol();
 }
 
 void Grid::highlight(int row, int fromCol, int toCol)
 {
-    if (row < 1 || row > rowCount())
+    if (row < 1 || row >= Rows())
         return;
     m_blockFrom = fromCol;
     m_blockTo = toCol;
-    setCurrentCell(row - 1, fromCol, QItemSelectionModel::NoUpdate);
+    setCurrentCell(row - 1, fromCol);
     highlightCurrent();
 }
 
 void Grid::highlightCurrent()
 {
-    const int r = currentRow();
+    const int r = currentIndex().row();
     if (m_blockFrom < 0 || r < 0)
         return;
-    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
-    if (ranges.size() == 1 && ranges[0].topRow() == r && ranges[0].bottomRow() == r
-        && ranges[0].leftColumn() == m_blockFrom && ranges[0].rightColumn() == m_blockTo)
+    const QItemSelection now = selectionModel()->selection();
+    if (now.size() == 1 && now[0].top() == r && now[0].bottom() == r && now[0].left() == m_blockFrom
+        && now[0].right() == m_blockTo)
         return;
-    clearSelection();
-    setRangeSelected(QTableWidgetSelectionRange(r, m_blockFrom, r, m_blockTo), true);
+    selectionModel()->select(QItemSelection(model()->index(r, m_blockFrom), model()->index(r, m_blockTo)),
+                             QItemSelectionModel::ClearAndSelect);
 }
 
 void Grid::collapseSelection()
 {
     m_blockFrom = m_blockTo = -1;
     clearSelection();
-    if (rowCount() > 0)
-        setCurrentCell(qMax(0, currentRow()), 0, QItemSelectionModel::NoUpdate);
+    if (Rows() > 1)
+        setCurrentCell(qMax(0, currentIndex().row()), 0);
 }
 
 void Grid::insertRowAt(int row)
 {
-    insertRow(qBound(0, row - 1, rowCount()));
+    if (TextTableModel *t = texts())
+        t->insertBlankRow(row - 1);
     highlightCurrent();
 }
 
 void Grid::removeRowAt(int row)
 {
-    if (row >= 1 && row <= rowCount()) {
-        removeRow(row - 1);
+    TextTableModel *t = texts();
+    if (t && row >= 1 && row < Rows()) {
+        t->removeRowAt(row - 1);
         highlightCurrent();
     }
 }
 
 void Grid::clearRow(int row)
 {
-    for (int c = 0; c < columnCount(); ++c)
+    for (int c = 0; c < Cols(); ++c)
         setTextMatrix(row, c, QString());
 }
 
@@ -202,7 +238,7 @@ void Grid::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
-    const bool current = currentRow() >= 0;
+    const bool current = currentIndex().isValid();
     const int row = Row(), col = Col();
     if (mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         event->accept();
@@ -230,10 +266,10 @@ void Grid::keyPressEvent(QKeyEvent *event)
     if (mods == Qt::NoModifier && (key == Qt::Key_Home || key == Qt::Key_End)) {
         // Home and End go to the first and last row: rows are what a window acts on.
         QKeyEvent toRow(event->type(), key, Qt::ControlModifier, event->text(), event->isAutoRepeat());
-        QTableWidget::keyPressEvent(&toRow);
+        QTableView::keyPressEvent(&toRow);
         event->setAccepted(toRow.isAccepted());
     } else {
-        QTableWidget::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
     }
     followCurrent(before);
 }
@@ -246,14 +282,14 @@ void Grid::mousePressEvent(QMouseEvent *event)
         return;
     }
     const int before = Row();
-    QTableWidget::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
     followCurrent(before);
 }
 
 void Grid::mouseMoveEvent(QMouseEvent *event)
 {
     const int before = Row();
-    QTableWidget::mouseMoveEvent(event);
+    QTableView::mouseMoveEvent(event);
     followCurrent(before);
 }
 
@@ -265,7 +301,7 @@ void Grid::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     const int before = Row();
-    QTableWidget::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
     followCurrent(before);
 }
 

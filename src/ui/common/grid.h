@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QPoint>
-#include <QTableWidget>
+#include <QTableView>
 
-/// The grid the windows are written in: row 0 is the heading row (shown as the
-/// header), data rows start at 1. `Rows` counts the heading row too, so a grid
-/// with one blank data row has Rows() == 2.
+class TextTableModel;
+
+/// The grid every window lists in: row 0 is the heading row (the model's header),
+/// data rows start at 1. `Rows` counts the heading row too, so a grid with one
+/// blank data row has Rows() == 2.
+///
+/// A grid starts with a small table of texts of its own, written cell by cell
+/// (setTextMatrix and the row calls). A list that can grow long is a model of the
+/// window's own, given with setModel; the grid then reads it, and the calls that
+/// write texts or rows leave it alone.
 ///
 /// What the user sees is what a window acts on: once a window has highlighted a
 /// block of a row, the highlight is always that block of the current row, however
@@ -13,14 +20,16 @@
 /// the program). The keyboard does what the mouse does: Enter is a double click on
 /// the current cell, Space a click, and the Menu key or Shift+F10 a click followed
 /// by the popup.
-class Grid : public QTableWidget {
+class Grid : public QTableView {
     Q_OBJECT
 public:
     explicit Grid(QWidget *parent = nullptr);
 
-    int Rows() const { return rowCount() + 1; }
+    void setModel(QAbstractItemModel *model) override;
+
+    int Rows() const;
     void setRows(int rows);
-    int Cols() const { return columnCount(); }
+    int Cols() const;
     void setCols(int cols);
 
     /// Current row (0 when no data row is current) and column.
@@ -29,6 +38,7 @@ public:
     /// Makes a row current; the highlighted block moves with it.
     void setRow(int row);
 
+    /// A cell's display text; row 0 is the heading row.
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString &text);
 
@@ -74,6 +84,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /// The grid's own texts while they are what it shows, else null.
+    TextTableModel *texts() const;
+    void setCurrentCell(int row, int col);
     /// After a user's key or mouse event: the highlight to the current row, and
     /// currentRowMoved when the row changed from `rowBefore`.
     void followCurrent(int rowBefore);
@@ -82,6 +95,7 @@ private:
     void fitStretchCol();
     QPoint currentCellGlobalPos() const;
 
+    TextTableModel *m_texts = nullptr;
     int m_blockFrom = -1;
     int m_blockTo = -1;
     int m_stretchCol = -1;

@@ -16,6 +16,7 @@
 #include "ui/common/mainwindowops.h"
 #include "ui/common/uicontext.h"
 #include "ui/customers/customeredit.h"
+#include "ui/customers/quotelistmodel.h"
 #include "ui/printing/preview.h"
 #include "ui/quotes/quotedit.h"
 #include "ui/quotes/quoteeditorhost.h"
@@ -33,12 +34,12 @@
 
 namespace {
 
-enum QuoteCol { ColNumber, ColDate, ColPurchaseOrder, ColInvoiced, ColPaid, QuoteCols };
+using Q = QuoteListModel;
 enum PopupEntry { PopEdit, PopDelete, PopPrint, PopInvoice, PopPaid };
 
-QString yesOrEmpty(bool flag)
+QuoteListRow listRow(const QuoteRec &quote)
 {
-    return flag ? QStringLiteral("Yes") : QString();
+    return {quote.QuoteNum, quote.Date, quote.PurchaseOrder, quote.Invoiced, quote.Paid};
 }
 
 const QString &hintText()
@@ -413,17 +414,16 @@ void Customers::customerChosen()
 
 void Customers::prepareGrid()
 {
+    m_quotes = new QuoteListModel(this);
     Grid &g = *m_ui->Grid;
-    g.setCols(QuoteCols);
-    g.setHeadings({QStringLiteral("Number"), QStringLiteral("Date"), QStringLiteral("Pur. Order"),
-                   QStringLiteral("Invoiced?"), QStringLiteral("Paid?")});
-    g.setColumnWidthText(ColNumber, QString(6, u'A'));
+    g.setModel(m_quotes);
+    g.setColumnWidthText(Q::ColNumber, QString(6, u'A'));
     // The longest date form must fit whatever the font's letter widths.
-    g.setColumnWidthText(ColDate, g.fontMetrics().horizontalAdvance(QString(8, u'A')) >= g.fontMetrics().horizontalAdvance(QStringLiteral("12/31/2026")) ? QString(8, u'A') : QStringLiteral("12/31/2026"));
-    g.setColumnWidthText(ColPurchaseOrder, QString(14, u'A'));
-    g.setColumnWidthText(ColInvoiced, QStringLiteral("INVOICED"));
-    g.setColumnWidthText(ColPaid, QStringLiteral("PAIDXX"));
-    g.setStretchCol(ColPurchaseOrder);
+    g.setColumnWidthText(Q::ColDate, g.fontMetrics().horizontalAdvance(QString(8, u'A')) >= g.fontMetrics().horizontalAdvance(QStringLiteral("12/31/2026")) ? QString(8, u'A') : QStringLiteral("12/31/2026"));
+    g.setColumnWidthText(Q::ColPurchaseOrder, QString(14, u'A'));
+    g.setColumnWidthText(Q::ColInvoiced, QStringLiteral("INVOICED"));
+    g.setColumnWidthText(Q::ColPaid, QStringLiteral("PAIDXX"));
+    g.setStretchCol(Q::ColPurchaseOrder);
     SelQuoteRow = 0;
     QuoteCount = 0;
     ClearQuoteGrid();
@@ -431,10 +431,8 @@ void Customers::prepareGrid()
 
 void Customers::ClearQuoteGrid()
 {
-    Grid &g = *m_ui->Grid;
-    g.setRows(2);
-    g.clearRow(1);
-    g.collapseSelection();
+    m_quotes->setRecords({});
+    m_ui->Grid->collapseSelection();
 }
 
 void Customers::SetQuoteRow(int row)
@@ -451,7 +449,7 @@ void Customers::RemoveQuoteRow()
         m_ui->ckCopyNew->hide();
         ClearQuoteGrid();
     } else {
-        m_ui->Grid->removeRowAt(SelQuoteRow);
+        m_quotes->removeRecord(SelQuoteRow - 1);
     }
     // No row is selected now, so none is highlighted.
     m_ui->Grid->collapseSelection();
@@ -471,19 +469,8 @@ bool Customers::loadQuotes()
         ClearQuoteGrid();
         return true;
     }
-    Grid &g = *m_ui->Grid;
-    g.setUpdatesEnabled(false);
-    g.setRows(QuoteCount + 1);
-    for (int i = 0; i < QuoteCount; ++i) {
-        const QuoteListRow &q = rows.at(i);
-        g.setTextMatrix(i + 1, ColNumber, q.QuoteNum);
-        g.setTextMatrix(i + 1, ColDate, q.Date);
-        g.setTextMatrix(i + 1, ColPurchaseOrder, q.PurchaseOrder);
-        g.setTextMatrix(i + 1, ColInvoiced, yesOrEmpty(q.Invoiced));
-        g.setTextMatrix(i + 1, ColPaid, yesOrEmpty(q.Paid));
-    }
-    g.setUpdatesEnabled(true);
-    g.collapseSelection();
+    m_quotes->setRecords(std::move(rows));
+    m_ui->Grid->collapseSelection();
     return true;
 }
 
@@ -491,36 +478,27 @@ void Customers::gridClicked(int row)
 {
     if (row == 0 || QuoteCount == 0)
         return;
-    const Grid &g = *m_ui->Grid;
-    m_ui->Grid->highlight(row, ColNumber, ColPaid);
-    SelQuoteNumber = g.TextMatrix(row, ColNumber).trimmed();
-    SelInvoiced = !g.TextMatrix(row, ColInvoiced).isEmpty();
-    SelPaid = !g.TextMatrix(row, ColPaid).isEmpty();
+    m_ui->Grid->highlight(row, Q::ColNumber, Q::ColPaid);
+    const QuoteListRow quote = m_quotes->record(row - 1);
+    SelQuoteNumber = quote.QuoteNum.trimmed();
+    SelInvoiced = quote.Invoiced;
+    SelPaid = quote.Paid;
     SetQuoteRow(row);
 }
 
 void Customers::PutQuoteRow(bool isNew)
 {
-    Grid &g = *m_ui->Grid;
     if (!isNew) {
-        for (int row = 1; row < g.Rows(); ++row) {
-            if (g.TextMatrix(row, ColNumber) == m_quote.QuoteNum) {
-                SelQuoteRow = row;
-                break;
-            }
-        }
+        const int row = m_quotes->rowOf(m_quote.QuoteNum);
+        if (row >= 0)
+            SelQuoteRow = row + 1;
+        m_quotes->setRecord(SelQuoteRow - 1, listRow(m_quote));
     } else {
         ++QuoteCount;
         // The newest quote goes on top.
-        if (QuoteCount > 1)
-            g.insertRowAt(1);
+        m_quotes->prependRecord(listRow(m_quote));
         SelQuoteRow = 1;
     }
-    g.setTextMatrix(SelQuoteRow, ColNumber, m_quote.QuoteNum);
-    g.setTextMatrix(SelQuoteRow, ColDate, m_quote.Date);
-    g.setTextMatrix(SelQuoteRow, ColPurchaseOrder, m_quote.PurchaseOrder);
-    g.setTextMatrix(SelQuoteRow, ColInvoiced, yesOrEmpty(m_quote.Invoiced));
-    g.setTextMatrix(SelQuoteRow, ColPaid, yesOrEmpty(m_quote.Paid));
     if (isNew)
         gridClicked(SelQuoteRow);
 }
@@ -666,12 +644,13 @@ void Customers::paidQuote()
 
 void Customers::showQuoteStatus()
 {
-    Grid &g = *m_ui->Grid;
     SelInvoiced = m_quote.Invoiced;
     SelPaid = m_quote.Paid;
-    g.setTextMatrix(SelQuoteRow, ColInvoiced, yesOrEmpty(SelInvoiced));
-    g.setTextMatrix(SelQuoteRow, ColPaid, yesOrEmpty(SelPaid));
-    g.setTextMatrix(SelQuoteRow, ColDate, m_quote.Date);
+    QuoteListRow shown = m_quotes->record(SelQuoteRow - 1);
+    shown.Invoiced = SelInvoiced;
+    shown.Paid = SelPaid;
+    shown.Date = m_quote.Date;
+    m_quotes->setRecord(SelQuoteRow - 1, shown);
 }
 
 void Customers::deleteCustomerClicked()

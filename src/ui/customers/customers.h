@@ -7,6 +7,7 @@
 #include <memory>
 
 class QButtonGroup;
+class QuoteListModel;
 struct QuoteListRow;
 struct UiContext;
 
@@ -108,6 +109,7 @@ private:
     bool m_readByChange = false;  ///< the current line was read when it became current
 
     // The quote grid.
+    QuoteListModel *m_quotes = nullptr;
     int QuoteCount = 0;
     int SelQuoteRow = 0;
     QString SelQuoteNumber;

@@ -32,7 +32,7 @@ OvDueInv::OvDueInv(UiContext &ctx, QWidget *parent)
     m_ctx.messenger.setBusy(false);
 
     m_model = new UnpaidInvoiceModel(this);
-    ListGrid &g = *m_ui->grid;
+    Grid &g = *m_ui->grid;
     g.setModel(m_model);
     using M = UnpaidInvoiceModel;
     g.setColumnWidthText(M::ColCustomer, QString(16, u'a'));
@@ -43,8 +43,8 @@ OvDueInv::OvDueInv(UiContext &ctx, QWidget *parent)
     showTotal(QString());
 
     connect(m_ui->cmdFind, &QPushButton::clicked, this, &OvDueInv::cmdFind_Click);
-    connect(m_ui->grid, &ListGrid::popupRequested, this, &OvDueInv::gridPopupRequested);
-    connect(m_ui->grid, &ListGrid::rowActivated, this, [this] {
+    connect(m_ui->grid, &Grid::popupRequested, this, &OvDueInv::gridPopupRequested);
+    connect(m_ui->grid, &Grid::cellDoubleClickedAt, this, [this] {
         if (RowCount > 0)
             showCustomer();
     });
@@ -103,7 +103,7 @@ void OvDueInv::cmdFind_Click()
     RowCount = qsizetype(rows.size());
     m_model->setInvoices(std::move(rows));
     showTotal(UnpaidInvoices::summary(RowCount, total));
-    m_ui->grid->setRow(1);
+    m_ui->grid->highlight(1, 0, UnpaidInvoiceModel::Columns - 1);
 }
 
 void OvDueInv::gridPopupRequested(const QPoint &globalPos)

@@ -2,48 +2,37 @@
 
 #include "core/common/clock.h"
 
+#include <utility>
+
+UnpaidInvoiceModel::UnpaidInvoiceModel(QObject *parent)
+    : RecordListModel({QStringLiteral("Customer #"), QStringLiteral("Invoice #"), QStringLiteral("Date"),
+                       QStringLiteral("Amount"), QStringLiteral("Pur. Order")},
+                      parent)
+{
+}
+
 void UnpaidInvoiceModel::setInvoices(std::vector<UnpaidInvoice> rows)
 {
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
+    QList<UnpaidInvoice> list;
+    list.reserve(qsizetype(rows.size()));
+    for (UnpaidInvoice &row : rows)
+        list.append(std::move(row));
+    setRecords(std::move(list));
 }
 
-int UnpaidInvoiceModel::rowCount(const QModelIndex &parent) const
+QString UnpaidInvoiceModel::cell(const UnpaidInvoice &row, int col) const
 {
-    return parent.isValid() ? 0 : qMax(1, int(m_rows.size()));
-}
-
-int UnpaidInvoiceModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : Columns;
-}
-
-QVariant UnpaidInvoiceModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || size_t(index.row()) >= m_rows.size())
-        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
-    if (role == Qt::TextAlignmentRole && index.column() == ColAmount)
-        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    const UnpaidInvoice &row = m_rows[size_t(index.row())];
-    switch (index.column()) {
+    switch (col) {
     case ColCustomer: return QString::number(row.CustomerID);
     case ColInvoice: return QString::number(row.QuoteNum);
     case ColDate: return row.Date.isValid() ? Clock::formatMdy(row.Date) : QString();
     case ColAmount: return row.Total.format();
     case ColPurchaseOrder: return row.PurchaseOrder;
-    default: return QVariant();
+    default: return QString();
     }
 }
 
-QVariant UnpaidInvoiceModel::headerData(int section, Qt::Orientation orientation, int role) const
+Qt::Alignment UnpaidInvoiceModel::alignment(int col) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    static const QStringList headings{QStringLiteral("Customer #"), QStringLiteral("Invoice #"),
-                                      QStringLiteral("Date"), QStringLiteral("Amount"),
-                                      QStringLiteral("Pur. Order")};
-    return headings.value(section);
+    return col == ColAmount ? Qt::AlignRight | Qt::AlignVCenter : Qt::Alignment();
 }

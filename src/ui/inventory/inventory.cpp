@@ -9,6 +9,7 @@
 #include "ui/common/mainwindowops.h"
 #include "ui/common/uicontext.h"
 #include "ui/inventory/itemedit.h"
+#include "ui/inventory/itemlistmodel.h"
 #include "ui_inventory.h"
 
 #include <QAbstractItemView>
@@ -18,7 +19,7 @@
 
 namespace {
 
-enum Col { ColItemNum, ColDescription, ColCost, ColOnHand, ColReorderAt, ColOnOrder, ColUpdated, ColCategory, Cols };
+using M = ItemListModel;
 enum PopupEntry { PopEdit, PopDelete };
 
 const QString &hintText()
@@ -105,22 +106,20 @@ bool Inventory::event(QEvent *event)
 
 void Inventory::prepareGrid()
 {
+    m_model = new ItemListModel(this);
     Grid &g = *m_ui->grdData;
-    g.setCols(Cols);
-    g.setHeadings({QStringLiteral("Item #"), QStringLiteral("Desc."), QStringLiteral("Cost"), QStringLiteral("On hand"),
-                   QStringLiteral("Reorder at"), QStringLiteral("On order"), QStringLiteral("Updated"),
-                   QStringLiteral("Category")});
+    g.setModel(m_model);
     const QString count(8, u'A');
-    g.setColumnWidthText(ColItemNum, QString(14, u'a'));
-    g.setColumnWidthText(ColDescription, QString(20, u'a'));
-    g.setColumnWidthText(ColCost, QString(9, u'a'));
-    for (int c : {ColOnHand, ColReorderAt, ColOnOrder})
+    g.setColumnWidthText(M::ColItemNum, QString(14, u'a'));
+    g.setColumnWidthText(M::ColDescription, QString(20, u'a'));
+    g.setColumnWidthText(M::ColCost, QString(9, u'a'));
+    for (int c : {M::ColOnHand, M::ColReorderAt, M::ColOnOrder})
         g.setColumnWidthText(c, count);
     // The longest date must fit whatever the font's letter widths.
     const QString date = QStringLiteral("12/31/2026");
-    g.setColumnWidthText(ColUpdated,
+    g.setColumnWidthText(M::ColUpdated,
                          g.fontMetrics().horizontalAdvance(count) >= g.fontMetrics().horizontalAdvance(date) ? count : date);
-    g.setColumnWidthText(ColCategory, QString(10, u'A'));
+    g.setColumnWidthText(M::ColCategory, QString(10, u'A'));
     ClearGrid();
 }
 
@@ -134,19 +133,16 @@ void Inventory::SetControls()
 
 void Inventory::EmptyRow(int RowNum)
 {
-    Grid &g = *m_ui->grdData;
-    if (RowNum < 1 || RowNum >= g.Rows())
+    if (RowNum < 1 || RowNum >= m_ui->grdData->Rows())
         RowNum = 1;
-    g.clearRow(RowNum);
+    m_model->setRecord(RowNum - 1, ItemRec());
 }
 
 void Inventory::ClearGrid()
 {
-    Grid &g = *m_ui->grdData;
-    g.setRows(2);
+    m_model->setRecords({});
     EmptyRow(1);
-    g.collapseSelection();
-    m_changeCounts.clear();
+    m_ui->grdData->collapseSelection();
     SelRow = 0;
     RowCount = 0;
     ItemSelected = false;
@@ -192,31 +188,11 @@ bool Inventory::LoadGrid(bool byCategory, const QString &value)
                           : store.ListByNumber(value, ItemStore::StockFilter(qMax(0, m_opFind->checkedId())), items);
     // A failed read leaves the rows read before it on show.
     if (!items.isEmpty()) {
-        Grid &g = *m_ui->grdData;
-        g.setUpdatesEnabled(false);
-        g.setRows(int(items.size()) + 1);
-        for (int i = 0; i < items.size(); ++i) {
-            putRow(i + 1, items.at(i));
-            m_changeCounts.append(items.at(i).ChangeCount);
-        }
-        g.setUpdatesEnabled(true);
         RowCount = int(items.size());
+        m_model->setRecords(std::move(items));
     }
     SetControls();
     return read && RowCount > 0;
-}
-
-void Inventory::putRow(int row, const ItemRec &item)
-{
-    Grid &g = *m_ui->grdData;
-    g.setTextMatrix(row, ColItemNum, item.ItemNum);
-    g.setTextMatrix(row, ColDescription, item.Description);
-    g.setTextMatrix(row, ColCost, item.Cost);
-    g.setTextMatrix(row, ColOnHand, item.NumOnHand);
-    g.setTextMatrix(row, ColReorderAt, item.ReorderAt);
-    g.setTextMatrix(row, ColOnOrder, item.OnOrder);
-    g.setTextMatrix(row, ColUpdated, item.Updated);
-    g.setTextMatrix(row, ColCategory, item.Category);
 }
 
 void Inventory::selectRow(int row)
@@ -227,32 +203,28 @@ void Inventory::selectRow(int row)
     GetGridRow();
     ItemSelected = true;
     SetControls();
-    m_ui->grdData->highlight(SelRow, ColItemNum, ColOnOrder);
+    m_ui->grdData->highlight(SelRow, M::ColItemNum, M::ColOnOrder);
 }
 
 void Inventory::GetGridRow()
 {
-    const Grid &g = *m_ui->grdData;
     ItemRec &item = m_ctx.state.CurItem;
-    const auto cell = [&](int col) { return g.TextMatrix(SelRow, col).trimmed(); };
-    item.ItemNum = cell(ColItemNum);
-    item.Description = cell(ColDescription);
-    item.Cost = cell(ColCost);
-    item.NumOnHand = cell(ColOnHand);
-    item.ReorderAt = cell(ColReorderAt);
-    item.OnOrder = cell(ColOnOrder);
-    item.Updated = cell(ColUpdated);
-    item.Category = cell(ColCategory);
-    item.ChangeCount = m_changeCounts.value(SelRow - 1);
+    const ItemRec listed = m_model->record(SelRow - 1);
+    item.ItemNum = listed.ItemNum.trimmed();
+    item.Description = listed.Description.trimmed();
+    item.Cost = listed.Cost.trimmed();
+    item.NumOnHand = listed.NumOnHand.trimmed();
+    item.ReorderAt = listed.ReorderAt.trimmed();
+    item.OnOrder = listed.OnOrder.trimmed();
+    item.Updated = listed.Updated.trimmed();
+    item.Category = listed.Category.trimmed();
+    item.ChangeCount = listed.ChangeCount;
 }
 
 void Inventory::PutGridRow()
 {
-    if (SelRow < 1)
-        return;
-    putRow(SelRow, m_ctx.state.CurItem);
-    if (SelRow - 1 < m_changeCounts.size())
-        m_changeCounts[SelRow - 1] = m_ctx.state.CurItem.ChangeCount;
+    if (SelRow >= 1)
+        m_model->setRecord(SelRow - 1, m_ctx.state.CurItem);
 }
 
 void Inventory::popupRequested(const QPoint &globalPos)
@@ -292,15 +264,9 @@ void Inventory::AddNewItem()
     if (!ItemStore(m_ctx.state).SaveNew(m_ctx.state.CurItem))
         return;
     // The new item goes on top whatever the list's order.
-    if (RowCount > 0) {
-        m_ui->grdData->insertRowAt(1);
-        m_changeCounts.prepend(m_ctx.state.CurItem.ChangeCount);
-    } else {
-        m_changeCounts = {m_ctx.state.CurItem.ChangeCount};
-    }
+    m_model->prependRecord(m_ctx.state.CurItem);
     SelRow = 1;
     ++RowCount;
-    PutGridRow();
     m_ui->grdData->setRow(1);
     selectRow(1);
 }
@@ -311,15 +277,9 @@ void Inventory::DeleteItem()
         return;
     if (!ItemStore(m_ctx.state).Delete(m_ctx.state.CurItem.ItemNum))
         return;
-    --RowCount;
-    if (RowCount <= 0) {
-        RowCount = 0;
-        EmptyRow(SelRow);
-        m_changeCounts.clear();
-    } else {
-        m_ui->grdData->removeRowAt(SelRow);
-        m_changeCounts.removeAt(SelRow - 1);
-    }
+    // The last row leaves the blank one.
+    m_model->removeRecord(SelRow - 1);
+    RowCount = qMax(0, RowCount - 1);
     // No row is selected now, so none is highlighted.
     m_ui->grdData->collapseSelection();
     SelRow = 0;

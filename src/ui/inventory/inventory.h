@@ -2,10 +2,10 @@
 
 #include "core/inventory/itemrec.h"
 
-#include <QList>
 #include <QWidget>
 #include <memory>
 
+class ItemListModel;
 class QButtonGroup;
 struct UiContext;
 
@@ -51,7 +51,6 @@ private:
     void AddNewItem();
     void DeleteItem();
     void hintClicked();
-    void putRow(int row, const ItemRec &item);
 
     std::unique_ptr<Ui::Inventory> m_ui;
     UiContext &m_ctx;
@@ -62,6 +61,5 @@ private:
     int RowCount = 0;
     int SelRow = 0;
     bool ItemSelected = false;
-    /// The change counter each listed row was read with (row 1 first).
-    QList<qint64> m_changeCounts;
+    ItemListModel *m_model = nullptr;  ///< the listed items, with the counters they were read with
 };

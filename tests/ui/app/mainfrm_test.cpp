@@ -286,9 +286,9 @@ TEST_F(MainFrmTest, EveryMenuEntryIsThereAndLaterWindowsAreDisabled)
         bool enabled;
     } entries[] = {
         {"mnuFileData", "&Data", true},           {"mnuFilePrintSetup", "Print &Setup", true},
-        {"mnuFileExit", "E&xit", true},           {"mnuAdminSystem", "&System", false},
-        {"mnuAdminCompany", "&Company information", false}, {"mnuAdmCompress", "Compact &database", false},
-        {"mnuAdmRepair", "&Repair database", false}, {"mnuInventoryItems", "&Items", true},
+        {"mnuFileExit", "E&xit", true},           {"mnuAdminSystem", "&System", true},
+        {"mnuAdminCompany", "&Company information", true}, {"mnuAdmCompress", "Compact &database", true},
+        {"mnuAdmRepair", "&Repair database", true}, {"mnuInventoryItems", "&Items", true},
         {"mnuSalesCustomers", "&Customers", true}, {"mnuSalesUnpaid", "&Unpaid invoices", true},
         {"mnuRepSaleAct", "Sales by &Account", true}, {"mnuRepSaleCust", "Sales by &Customer", true},
         {"mnuRepItemsCH_0", "&All items", true},  {"mnuRepItemsCH_1", "&1 or more sold", true},
@@ -715,3 +715,110 @@ INSTANTIATE_TEST_SUITE_P(Entries, MainFrmWhileModal, ::testing::ValuesIn(entryCa
                          [](const ::testing::TestParamInfo<EntryCase> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+TEST(MainFrmAdmin, CompactDatabaseWorksOnTheClosedFileAndReopensItShared)
+{
+    QTemporaryDir dir;
+    ASSERT_FALSE(Schema::create(dir.filePath(QStringLiteral("tlydata.mdb"))));
+    RecordingMessenger messenger;
+    ScriptedDialogRunner dialogs;
+    MainFrm frame(MainFrm::Services{&messenger, &dialogs, dir.path()});
+    dialogs.onDialog([](QDialog &d) {
+        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    ASSERT_TRUE(frame.startUp());
+    messenger.clear();
+    messenger.answer(MsgAnswer::Ok);
+    frame.findChild<QAction *>(QStringLiteral("mnuAdmCompress"))->trigger();
+    EXPECT_EQ(messenger.texts().last(), QStringLiteral("Completed"));
+    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Shared);
+    QVariant stamp;
+    ASSERT_FALSE(frame.state().db().scalar(QStringLiteral("SELECT LastCompress FROM Admin"), {}, &stamp));
+    EXPECT_FALSE(stamp.isNull());
+    EXPECT_TRUE(frame.findChild<QLabel *>(QStringLiteral("lbStatus"))->text().startsWith(QStringLiteral("Backup copy: ")));
+    frame.close();
+}
+
+TEST(MainFrmAdmin, CompanyInformationOpensOnlyWhileNoOtherCopyHasTheFileOpen)
+{
+    QTemporaryDir dir;
+    ASSERT_FALSE(Schema::create(dir.filePath(QStringLiteral("tlydata.mdb"))));
+    RecordingMessenger messenger;
+    ScriptedDialogRunner dialogs;
+    MainFrm frame(MainFrm::Services{&messenger, &dialogs, dir.path()});
+    dialogs.onDialog([](QDialog &d) {
+        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    ASSERT_TRUE(frame.startUp());
+    QAction *company = frame.findChild<QAction *>(QStringLiteral("mnuAdminCompany"));
+    {
+        OtherProcess other(frame.state().fullDataPath());
+        ASSERT_TRUE(other.holding());
+        company->trigger();
+        EXPECT_EQ(messenger.texts(), QStringList{QStringLiteral("Need exclusive access to database, other users on system.")});
+        EXPECT_EQ(frame.adminCount(), 0);
+        EXPECT_EQ(frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"))->subWindowList().size(), 0);
+    }
+    company->trigger();
+    EXPECT_EQ(frame.adminCount(), 1);
+    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Exclusive);
+    QMdiArea *area = frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow *sub = area->subWindowList().first();
+    sub->widget()->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    EXPECT_FALSE(sub->isVisible());
+    EXPECT_EQ(frame.adminCount(), 0);
+    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Shared);
+    frame.close();
+}
+
+TEST(MainFrmAdmin, SystemOpensExclusivelyAndItsCloseReopensTheFileShared)
+{
+    QTemporaryDir dir;
+    ASSERT_FALSE(Schema::create(dir.filePath(QStringLiteral("tlydata.mdb"))));
+    RecordingMessenger messenger;
+    ScriptedDialogRunner dialogs;
+    MainFrm frame(MainFrm::Services{&messenger, &dialogs, dir.path()});
+    dialogs.onDialog([](QDialog &d) {
+        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    ASSERT_TRUE(frame.startUp());
+    frame.findChild<QAction *>(QStringLiteral("mnuAdminSystem"))->trigger();
+    EXPECT_EQ(frame.adminCount(), 1);
+    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Exclusive);
+    EXPECT_FALSE(frame.findChild<QAction *>(QStringLiteral("mnuAdmCompress"))->isEnabled());
+    QMdiArea *area = frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow *sub = area->subWindowList().first();
+    EXPECT_EQ(sub->widget()->objectName(), QStringLiteral("System"));
+    sub->widget()->findChild<QPushButton *>(QStringLiteral("cmdDone"))->click();
+    EXPECT_FALSE(sub->isVisible());
+    EXPECT_EQ(frame.adminCount(), 0);
+    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Shared);
+    EXPECT_TRUE(frame.findChild<QAction *>(QStringLiteral("mnuAdmCompress"))->isEnabled());
+    frame.close();
+}
+
+TEST(MainFrmAdmin, ASystemWindowThatCannotBeFilledEndsTheAdministrationPeriodAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_FALSE(Schema::create(dir.filePath(QStringLiteral("tlydata.mdb"))));
+    RecordingMessenger messenger;
+    ScriptedDialogRunner dialogs;
+    MainFrm frame(MainFrm::Services{&messenger, &dialogs, dir.path()});
+    dialogs.onDialog([](QDialog &d) {
+        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    ASSERT_TRUE(frame.startUp());
+    ASSERT_FALSE(frame.state().db().execute(QStringLiteral("DELETE FROM AccountNames")));
+    frame.findChild<QAction *>(QStringLiteral("mnuAdminSystem"))->trigger();
+    EXPECT_EQ(messenger.texts(), QStringList{QStringLiteral("No Account names")});
+    EXPECT_EQ(frame.adminCount(), 0);
+    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Shared);
+    EXPECT_TRUE(frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"))->subWindowList().isEmpty());
+    frame.close();
+}

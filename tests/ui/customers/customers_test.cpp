@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTest>
@@ -145,12 +146,12 @@ public:
     }
 
     /// Row numbers of the highlighted cells, one entry per highlighted block.
-    QList<QTableWidgetSelectionRange> highlighted() { return grid()->selectedRanges(); }
+    QItemSelection highlighted() { return grid()->selectionModel()->selection(); }
     bool highlightIsRow(int r)
     {
-        const QList<QTableWidgetSelectionRange> h = highlighted();
-        return h.size() == 1 && h[0].topRow() == r - 1 && h[0].bottomRow() == r - 1 && h[0].leftColumn() == 0
-               && h[0].rightColumn() == 4 && grid()->Row() == r;
+        const QItemSelection h = highlighted();
+        return h.size() == 1 && h[0].top() == r - 1 && h[0].bottom() == r - 1 && h[0].left() == 0
+               && h[0].right() == 4 && grid()->Row() == r;
     }
     /// The quote number the preview is shown for when Print is chosen in the popup.
     QString printed()

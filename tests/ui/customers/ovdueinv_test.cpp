@@ -3,7 +3,7 @@
 #include "support/customerfixture.h"
 #include "support/datatoolrun.h"
 #include "support/ui/testui.h"
-#include "ui/common/listgrid.h"
+#include "ui/common/grid.h"
 #include "ui/customers/ovdueinv.h"
 
 #include <QApplication>
@@ -58,7 +58,7 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    ListGrid *grid() { return w<ListGrid>(QStringLiteral("grid")); }
+    Grid *grid() { return w<Grid>(QStringLiteral("grid")); }
     void find(int option)
     {
         w<QRadioButton>(QStringLiteral("opSrch_%1").arg(option))->click();
@@ -81,7 +81,7 @@ protected:
     QString total() { return w<QLabel>(QStringLiteral("lbTotal"))->text(); }
     void mouse(QEvent::Type type, int r, Qt::MouseButton button)
     {
-        ListGrid *g = grid();
+        Grid *g = grid();
         const QPoint p = g->visualRect(g->model()->index(r - 1, 0)).center();
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
         QMouseEvent e(type, QPointF(p), QPointF(g->viewport()->mapToGlobal(p)), button, held, Qt::NoModifier);

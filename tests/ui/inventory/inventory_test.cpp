@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -85,10 +86,10 @@ protected:
     /// The highlighted block as (row, first column, last column), or (0, 0, 0).
     std::tuple<int, int, int> highlight()
     {
-        const QList<QTableWidgetSelectionRange> h = grid()->selectedRanges();
-        if (h.size() != 1 || h[0].topRow() != h[0].bottomRow())
+        const QItemSelection h = grid()->selectionModel()->selection();
+        if (h.size() != 1 || h[0].top() != h[0].bottom())
             return {0, 0, 0};
-        return {h[0].topRow() + 1, h[0].leftColumn(), h[0].rightColumn()};
+        return {h[0].top() + 1, h[0].left(), h[0].right()};
     }
     /// Right button released over a row, then `entry` of the popup.
     void popup(int r, const QString &entry)

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
@@ -30,10 +31,10 @@ protected:
     /// Highlighted block of the quote grid as (row, first column, last column), or (0, 0, 0).
     std::tuple<int, int, int> highlight()
     {
-        const QList<QTableWidgetSelectionRange> h = grid()->selectedRanges();
-        if (h.size() != 1 || h[0].topRow() != h[0].bottomRow())
+        const QItemSelection h = grid()->selectionModel()->selection();
+        if (h.size() != 1 || h[0].top() != h[0].bottom())
             return {0, 0, 0};
-        return {h[0].topRow() + 1, h[0].leftColumn(), h[0].rightColumn()};
+        return {h[0].top() + 1, h[0].left(), h[0].right()};
     }
     QString accessibleName(QWidget *w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); }
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/data/dberror.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Database;
+struct AppState;
+
+/// The company block printed on every quote and invoice: six texts of the Admin
+/// row, in the order of `Field`.
+class CompanyInfo {
+public:
+    enum Field { Name, Phone, Address, CityStZip, Header, Footer, FieldCount };
+
+    /// The Admin column of a field.
+    static QString column(Field field);
+    /// The stored texts (a Null column gives "") and each column's defined size.
+    static DbError load(Database &db, QStringList *texts, QList<int> *sizes);
+    /// True when a text is empty exactly as typed ("NO information can be blank");
+    /// a text of blanks passes and is stored empty.
+    static bool anyBlank(const QStringList &texts);
+    /// Stores the six texts trimmed in one write; AdminInfo takes them only when
+    /// the write succeeded, so the next printout shows them.
+    static DbError save(AppState &state, const QStringList &texts);
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/data/dberror.h"
+
+#include <QDateTime>
+#include <QString>
+
+class Database;
+
+/// Dated copies of a data file, written before every action that destroys data:
+/// `Backups/tlydata 2026-12-22 143005.mdb` beside the file. The engine writes a
+/// consistent, compacted copy (VACUUM INTO) while the file stays open; the newest
+/// `Kept` copies of each data file are kept.
+class BackupCopy {
+public:
+    static constexpr int Kept = 20;
+
+    /// The `Backups` folder beside the real file (symbolic links followed).
+    static QString folderFor(const QString &dataFile);
+    /// "tlydata 2026-12-22 143005.mdb" for "tlydata.mdb" at that moment.
+    static QString nameFor(const QString &dataFile, const QDateTime &when);
+
+    /// Writes a copy of the file `db` has open into `folder` (made when missing),
+    /// flushed to the disk, and keeps the newest `Kept` copies of that data file
+    /// there. `written` gets the copy's path. Must run outside a transaction.
+    static DbError write(Database &db, const QString &folder, const QDateTime &when, QString *written);
+    /// The same into the data file's own `Backups` folder.
+    static DbError write(Database &db, const QDateTime &when, QString *written)
+    {
+        return write(db, QString(), when, written);
+    }
+
+private:
+    static void prune(const QString &folder, const QString &dataFile);
+};

@@ -1,0 +1,229 @@
+#include "core/admin/accountmaintenance.h"
+#include "core/admin/adminsettings.h"
+#include "core/admin/categorymaintenance.h"
+#include "core/admin/quotepurge.h"
+#include "core/admin/statusfigures.h"
+#include "core/admin/stockmaintenance.h"
+#include "core/app/appstate.h"
+#include "core/data/sharedlists.h"
+#include "support/customerfixture.h"
+#include "support/testdatafile.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+// The administration window's writes, on a real data file.
+namespace {
+
+class AdminFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state.MainDb = file.open(Database::Mode::Exclusive);
+        ASSERT_TRUE(state.MainDb);
+        ASSERT_EQ(SharedLists::load(db(), state).kind, SharedLists::Outcome::Loaded);
+    }
+    Database &db() { return state.db(); }
+    QStringList column(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlQuery q;
+        EXPECT_FALSE(db().select(q, sql, values)) << sql.toStdString();
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+    QString value(const QString &sql) { return column(sql).value(0); }
+    /// The engine refuses every write of `table`, as a full disk would.
+    void refuseWrites(const QString &table, const char *when = "UPDATE")
+    {
+        ASSERT_FALSE(db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse_%1 BEFORE %2 ON main.%1 BEGIN "
+                                                 "SELECT RAISE(ABORT, 'disk is full'); END")
+                                      .arg(table, QLatin1String(when))));
+    }
+
+    TestDataFile file;
+    AppState state;
+};
+
+TEST_F(AdminFile, AccountReplacementMovesTheCustomersOrChangesNothing)
+{
+    for (const char *name : {"ACME", "BETA", "ZED"})
+        CustomerFixture::addAccount(db(), QString::fromLatin1(name));
+    CustomerFixture::addCustomer(db(), {1, "Ann", "Abbot", "", "", "ACME"});
+    CustomerFixture::addCustomer(db(), {2, "Bob", "Baker", "", "", "ACME"});
+    CustomerFixture::addCustomer(db(), {3, "Cy", "Cable", "", "", "ZED"});
+    EXPECT_EQ(AccountMaintenance::normalized(QStringLiteral("  tools ")), QStringLiteral("TOOLS"));
+
+    struct Case {
+        const char *name;
+        const char *oldName;
+        const char *newName;
+        bool refuse;
+        int step;
+        QStringList accounts;
+        QStringList customers;  ///< AcctName of customers 1, 2, 3
+    } cases[] = {
+        {"not in the file", "NONE", "BETA", false, 3, {"GENERAL", "ACME", "BETA", "ZED"}, {"ACME", "ACME", "ZED"}},
+        {"customers cannot move", "ACME", "BETA", true, 1, {"GENERAL", "ACME", "BETA", "ZED"}, {"ACME", "ACME", "ZED"}},
+        {"moved", "ACME", "BETA", false, -1, {"GENERAL", "BETA", "ZED"}, {"BETA", "BETA", "ZED"}},
+    };
+    for (const Case &c : cases) {
+        if (c.refuse)
+            refuseWrites(QStringLiteral("customers"));
+        const AccountMaintenance::ReplaceFailure f
+            = AccountMaintenance::replace(db(), QString::fromLatin1(c.oldName), QString::fromLatin1(c.newName));
+        if (c.refuse) {
+            ASSERT_FALSE(db().execute(QStringLiteral("DROP TRIGGER temp.refuse_customers")));
+        }
+        EXPECT_EQ(f.step, c.step) << c.name;
+        EXPECT_FALSE(db().inTransaction()) << c.name;
+        EXPECT_EQ(column(QStringLiteral("SELECT Name FROM AccountNames ORDER BY rowid")), c.accounts) << c.name;
+        EXPECT_EQ(column(QStringLiteral("SELECT AcctName FROM customers ORDER BY CustomerID")), c.customers) << c.name;
+    }
+    EXPECT_TRUE(AccountMaintenance::add(db(), QStringLiteral("BETA")).isDuplicate());
+}
+
+TEST_F(AdminFile, CategoryChangesMoveOrRemoveTheirItemsInOneTransaction)
+{
+    CustomerFixture::addCategory(db(), QStringLiteral("Parts"));
+    CustomerFixture::addCategory(db(), QStringLiteral("Tools"));
+    CustomerFixture::addItem(db(), QStringLiteral("P1"), QStringLiteral("Parts"), QStringLiteral("1.00"), 1);
+    CustomerFixture::addItem(db(), QStringLiteral("T1"), QStringLiteral("Tools"), QStringLiteral("1.00"), 1);
+    const QStringList before = column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid"));
+    ASSERT_EQ(before.last(), QStringLiteral("Service"));  // the schema writer's row comes first
+    const QStringList list{QStringLiteral("Parts"), QStringLiteral("Tools"), QStringLiteral("Service")};
+    ASSERT_FALSE(CategoryMaintenance::save(db(), list));
+
+    // A failure of any part leaves list and items as they were.
+    refuseWrites(QStringLiteral("categories"), "INSERT");
+    EXPECT_TRUE(CategoryMaintenance::rename(db(), {QStringLiteral("Gear"), QStringLiteral("Tools"), QStringLiteral("Service")},
+                                            QStringLiteral("Parts"), QStringLiteral("Gear")));
+    EXPECT_TRUE(CategoryMaintenance::remove(db(), {QStringLiteral("Tools"), QStringLiteral("Service")},
+                                            QStringLiteral("Parts"), true));
+    ASSERT_FALSE(db().execute(QStringLiteral("DROP TRIGGER temp.refuse_categories")));
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), list);
+    EXPECT_EQ(column(QStringLiteral("SELECT Category FROM items ORDER BY ItemNum")), (QStringList{"Parts", "Tools"}));
+
+    ASSERT_FALSE(CategoryMaintenance::rename(db(), {QStringLiteral("Gear"), QStringLiteral("Tools"), QStringLiteral("Service")},
+                                             QStringLiteral("Parts"), QStringLiteral("Gear")));
+    EXPECT_EQ(column(QStringLiteral("SELECT Category FROM items ORDER BY ItemNum")), (QStringList{"Gear", "Tools"}));
+    bool found = false;
+    ASSERT_FALSE(CategoryMaintenance::hasItems(db(), QStringLiteral("Gear"), &found));
+    EXPECT_TRUE(found);
+    ASSERT_FALSE(CategoryMaintenance::remove(db(), {QStringLiteral("Tools"), QStringLiteral("Service")},
+                                             QStringLiteral("Gear"), true));
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), (QStringList{"Tools", "Service"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT ItemNum FROM items")), QStringList{QStringLiteral("T1")});
+}
+
+TEST_F(AdminFile, PurgeDeletesOnlyQuotesOfTheOptionDatedBeforeTheFirstOfTheMonth)
+{
+    CustomerFixture::addCustomer(db(), {1, "Ann", "Abbot"});
+    // Each status just before and at the cut-off of 1 March 2025.
+    const QDateTime before(QDate(2025, 2, 28), QTime(23, 59, 59));
+    const QDateTime at(QDate(2025, 3, 1), QTime(0, 0, 0));
+    const struct {
+        bool invoiced;
+        bool paid;
+    } statuses[] = {{false, false}, {true, false}, {true, true}};
+    int number = 1;
+    for (const auto &s : statuses) {
+        for (const QDateTime &d : {before, at})
+            CustomerFixture::addQuote(db(), {number++, 1, d, "", s.invoiced, s.paid, {}});
+    }
+    const struct {
+        QuotePurge::Option option;
+        QStringList deleted;
+    } cases[] = {
+        {QuotePurge::NotInvoiced, {"1"}},
+        {QuotePurge::Invoiced, {"3"}},
+        {QuotePurge::PaidInvoices, {"5"}},
+        {QuotePurge::All, {"1", "3", "5"}},
+    };
+    for (const auto &c : cases) {
+        ASSERT_FALSE(db().begin());
+        const QStringList all = column(QStringLiteral("SELECT QuoteNum FROM quotes ORDER BY QuoteNum"));
+        int deleted = -1;
+        ASSERT_FALSE(QuotePurge::run(db(), c.option, QDate(2025, 3, 1), &deleted));
+        QStringList left = all;
+        for (const QString &n : c.deleted)
+            left.removeAll(n);
+        EXPECT_EQ(deleted, c.deleted.size()) << c.option;
+        EXPECT_EQ(column(QStringLiteral("SELECT QuoteNum FROM quotes ORDER BY QuoteNum")), left) << c.option;
+        db().rollback();
+    }
+    int deleted = -1;
+    ASSERT_FALSE(QuotePurge::run(db(), QuotePurge::All, QDate(2024, 1, 1), &deleted));
+    EXPECT_EQ(deleted, 0);
+}
+
+TEST_F(AdminFile, BulkStockStatementsPassOverServiceItems)
+{
+    CustomerFixture::addCategory(db(), QStringLiteral("Parts"));
+    CustomerFixture::addItem(db(), QStringLiteral("P1"), QStringLiteral("Parts"), QStringLiteral("1.00"), 3);
+    CustomerFixture::addItem(db(), QStringLiteral("S1"), QStringLiteral("Service"), QStringLiteral("1.00"), 0);
+    ASSERT_FALSE(db().execute(QStringLiteral("UPDATE items SET OnOrder = CASE ItemNum WHEN 'P1' THEN 4 ELSE 5 END")));
+    ASSERT_FALSE(StockMaintenance::addOnOrderToOnHand(db()));
+    EXPECT_EQ(column(QStringLiteral("SELECT NumOnHand || '/' || OnOrder FROM items ORDER BY ItemNum")),
+              (QStringList{"7/4", "0/5"}));
+    ASSERT_FALSE(StockMaintenance::clearOnOrder(db()));
+    EXPECT_EQ(column(QStringLiteral("SELECT NumOnHand || '/' || OnOrder FROM items ORDER BY ItemNum")),
+              (QStringList{"7/0", "0/5"}));
+    // A stored figure past the count's range changes no item.
+    ASSERT_FALSE(db().execute(QStringLiteral("UPDATE items SET OnOrder = 2147483647 WHERE ItemNum = 'P1'")));
+    EXPECT_EQ(StockMaintenance::addOnOrderToOnHand(db()).number, 6);
+    EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'P1'")), QStringLiteral("7"));
+}
+
+TEST_F(AdminFile, TheSalesResetChangesTheCountsAndTheDateOrNeither)
+{
+    CustomerFixture::addItem(db(), QStringLiteral("S1"), QStringLiteral("Service"), QStringLiteral("1.00"), 0, 9);
+    const QDateTime now(QDate(2026, 12, 22), QTime(14, 30, 5));
+    refuseWrites(QStringLiteral("Admin"));
+    EXPECT_TRUE(StockMaintenance::resetSales(state, now));
+    EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items")), QStringLiteral("9"));
+    EXPECT_FALSE(state.AdminInfo.ItemsResetDate.isValid());
+    ASSERT_FALSE(db().execute(QStringLiteral("DROP TRIGGER temp.refuse_Admin")));
+    ASSERT_FALSE(StockMaintenance::resetSales(state, now));
+    EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT ItemsResetDate FROM Admin")), QStringLiteral("2026-12-22 14:30:05"));
+    EXPECT_EQ(state.AdminInfo.ItemsResetDate, now);
+}
+
+TEST_F(AdminFile, TaxTrackingAndNumbersFollowTheFileOnlyWhenStored)
+{
+    ASSERT_FALSE(AdminSettings::setTaxPercent(state, 25));
+    EXPECT_EQ(state.AdminInfo.TaxRate, Currency::parse(QStringLiteral("0.25")));
+    ASSERT_FALSE(AdminSettings::setTracking(state, false));
+    EXPECT_FALSE(state.AdminInfo.InvTracking);
+    refuseWrites(QStringLiteral("Admin"));
+    EXPECT_TRUE(AdminSettings::setTaxPercent(state, 7));
+    EXPECT_TRUE(AdminSettings::setTracking(state, true));
+    EXPECT_EQ(state.AdminInfo.TaxRate, Currency::parse(QStringLiteral("0.25")));
+    EXPECT_FALSE(state.AdminInfo.InvTracking);
+    ASSERT_FALSE(db().execute(QStringLiteral("DROP TRIGGER temp.refuse_Admin")));
+    ASSERT_FALSE(AdminSettings::setNextNumber(db(), true, 99999));
+    EXPECT_TRUE(AdminSettings::setNextNumber(db(), false, 100000));
+    AdminSettings::Values v;
+    ASSERT_FALSE(AdminSettings::read(db(), &v));
+    EXPECT_EQ(v.quoteNumber, 99999);
+    EXPECT_EQ(v.customerNumber, 1);
+    EXPECT_EQ(v.taxPercent, 25);
+    EXPECT_EQ(value(QStringLiteral("SELECT InvTracking FROM Admin")), QStringLiteral("0"));
+}
+
+TEST_F(AdminFile, StatusFiguresOfCustomersAndQuotes)
+{
+    StatusFigures::Figures customers, quotes;
+    ASSERT_FALSE(StatusFigures::read(db(), &customers, &quotes));
+    EXPECT_EQ(StatusFigures::lines(QStringLiteral("Quote"), quotes),
+              (QStringList{"Minimum Quote number:0", "Maximum Quote number:0", "Total Quotes:0"}));
+    for (int id : {5, 9, 12})
+        CustomerFixture::addCustomer(db(), {id, "A", "B"});
+    ASSERT_FALSE(StatusFigures::read(db(), &customers, &quotes));
+    EXPECT_EQ(StatusFigures::lines(QStringLiteral("Customer"), customers),
+              (QStringList{"Minimum Customer number:5", "Maximum Customer number:12", "Total Customers:3"}));
+}
+
+} // namespace

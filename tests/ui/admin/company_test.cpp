@@ -1,0 +1,171 @@
+#include "support/ui/testui.h"
+#include "ui/admin/company.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// The company information window over a real data file.
+namespace {
+
+class CompanyWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui.file.exec(QStringLiteral("UPDATE Admin SET company_name = 'Tally Shop', company_phone = '555-0100', "
+                                    "Address = '1 Main St', CityStZip = 'Springfield', Header = 'Thank you', "
+                                    "Footer = NULL"));
+        ui.reload();
+    }
+    std::unique_ptr<Company> open()
+    {
+        auto w = std::make_unique<Company>(*ui.ctx);
+        w->show();
+        return w;
+    }
+    static QLineEdit *box(Company &w, const char *name) { return w.findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    static QPlainTextEdit *footer(Company &w) { return w.findChild<QPlainTextEdit *>(QStringLiteral("txtFooter")); }
+    static void save(Company &w) { w.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click(); }
+    QString stored(const char *column)
+    {
+        QVariant v;
+        EXPECT_FALSE(ui.state.db().scalar(QStringLiteral("SELECT %1 FROM Admin").arg(QLatin1String(column)), {}, &v));
+        return v.toString();
+    }
+    void fillAll(Company &w)
+    {
+        for (const char *name : {"txtCompany", "txtPhone", "txtAddress", "txtCityStZip", "txtHeader"})
+            box(w, name)->setText(QStringLiteral("x"));
+        footer(w)->setPlainText(QStringLiteral("Pay within 30 days"));
+    }
+
+    TestUi ui;
+};
+
+TEST_F(CompanyWindow, OpensWithTheStoredTextsTheColumnSizesAndTheAdministrationPeriod)
+{
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Company information"));
+    EXPECT_EQ(ui.main.adminCount, 1);
+    const struct {
+        const char *name;
+        const char *text;
+        int size;
+        const char *label;
+    } boxes[] = {
+        {"txtCompany", "Tally Shop", 25, "Name"},     {"txtPhone", "555-0100", 50, "Phone"},
+        {"txtAddress", "1 Main St", 35, "Address"},   {"txtCityStZip", "Springfield", 35, "City, State, Zip"},
+        {"txtHeader", "Thank you", 70, "Header"},
+    };
+    for (const auto &b : boxes) {
+        QLineEdit *e = box(*w, b.name);
+        ASSERT_TRUE(e) << b.name;
+        EXPECT_EQ(e->text(), QString::fromLatin1(b.text)) << b.name;
+        EXPECT_EQ(e->maxLength(), b.size) << b.name;
+        EXPECT_EQ(e->accessibleName(), QString::fromLatin1(b.label)) << b.name;
+    }
+    EXPECT_EQ(footer(*w)->toPlainText(), QString());  // Null in the file
+    EXPECT_EQ(footer(*w)->accessibleName(), QStringLiteral("Footer"));
+    w->close();
+    EXPECT_EQ(ui.main.adminCount, 0);
+}
+
+TEST_F(CompanyWindow, SavingStoresTheTrimmedTextsAndTheNextPrintoutUsesThem)
+{
+    auto w = open();
+    box(*w, "txtCompany")->setText(QStringLiteral("   Tally & Sons  "));
+    box(*w, "txtHeader")->setText(QStringLiteral("   "));  // blanks pass and are stored empty
+    footer(*w)->setPlainText(QStringLiteral("Pay within 30 days"));
+    save(*w);
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(ui.main.adminCount, 0);
+    EXPECT_EQ(stored("company_name"), QStringLiteral("Tally & Sons"));
+    EXPECT_EQ(stored("Header"), QString());
+    EXPECT_EQ(stored("Footer"), QStringLiteral("Pay within 30 days"));
+    EXPECT_EQ(ui.state.AdminInfo.CompanyName, QStringLiteral("Tally & Sons"));
+    EXPECT_EQ(ui.state.AdminInfo.Footer, QStringLiteral("Pay within 30 days"));
+    EXPECT_EQ(ui.state.AdminInfo.CompanyPhone, QStringLiteral("555-0100"));
+}
+
+TEST_F(CompanyWindow, AnEmptyBoxRefusesTheSaveAndChangesNothing)
+{
+    auto w = open();
+    box(*w, "txtCompany")->setText(QStringLiteral("Other name"));
+    save(*w);  // the footer is empty
+    ASSERT_EQ(ui.messenger.shown.size(), 1);
+    EXPECT_EQ(ui.messenger.shown[0].text, QStringLiteral("NO information can be blank"));
+    EXPECT_EQ(ui.messenger.shown[0].title, QStringLiteral("ERROR"));
+    EXPECT_EQ(ui.messenger.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(ui.messenger.beeps, 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(stored("company_name"), QStringLiteral("Tally Shop"));
+    EXPECT_EQ(ui.state.AdminInfo.CompanyName, QStringLiteral("Tally Shop"));
+}
+
+TEST_F(CompanyWindow, TheFooterTakesNoLineBreakTypedOrPasted)
+{
+    auto w = open();
+    QPlainTextEdit *f = footer(*w);
+    f->setFocus();
+    QTest::keyClicks(f, QStringLiteral("Net 30"));
+    QTest::keyClick(f, Qt::Key_Return);
+    QTest::keyClick(f, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(f->toPlainText(), QStringLiteral("Net 30"));
+    EXPECT_EQ(ui.messenger.beeps, 2);
+    QApplication::clipboard()->setText(QStringLiteral(" days\nthank you"));
+    QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f->toPlainText(), QStringLiteral("Net 30 days thank you"));
+    QTest::keyClick(f, Qt::Key_Home);
+    // Delete arrives with the text "\x7f", as on X11.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(f, &del);
+    EXPECT_EQ(f->toPlainText(), QStringLiteral("et 30 days thank you"));
+    // At the column's size nothing more is taken.
+    f->selectAll();
+    QTest::keyClicks(f, QString(150, u'a'));
+    EXPECT_EQ(f->toPlainText().size(), 140);
+    box(*w, "txtHeader")->setFocus();
+    fillAll(*w);
+    f->setPlainText(QString());
+    f->setFocus();
+    QTest::keyClicks(f, QStringLiteral("Done"));
+    save(*w);
+    EXPECT_EQ(stored("Footer"), QStringLiteral("Done"));
+}
+
+TEST_F(CompanyWindow, AFailedSaveKeepsTheWindowOpenAndAdminInfoAsItWas)
+{
+    auto w = open();
+    fillAll(*w);
+    // The write is refused by the engine, as a full disk would refuse it.
+    ASSERT_FALSE(ui.state.db().execute(QStringLiteral(
+        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON main.Admin BEGIN SELECT RAISE(ABORT, 'disk is full'); END")));
+    save(*w);
+    ASSERT_EQ(ui.messenger.shown.size(), 1);
+    EXPECT_EQ(ui.messenger.shown[0].text, QStringLiteral("Could not save:disk is full"));
+    EXPECT_EQ(ui.messenger.shown[0].title, QStringLiteral("ERROR"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(ui.state.AdminInfo.CompanyName, QStringLiteral("Tally Shop"));
+    EXPECT_EQ(stored("company_name"), QStringLiteral("Tally Shop"));
+    EXPECT_EQ(ui.main.adminCount, 1);
+}
+
+TEST_F(CompanyWindow, AStoredTextLongerThanItsColumnIsShownAndKeptWhole)
+{
+    const QString longName = QString(300, u'N');
+    ui.file.exec(QStringLiteral("UPDATE Admin SET company_name = ?, Footer = 'Thanks'"), {longName});
+    ui.reload();
+    auto w = open();
+    EXPECT_EQ(box(*w, "txtCompany")->text(), longName);
+    save(*w);
+    EXPECT_EQ(stored("company_name"), longName);
+}
+
+} // namespace

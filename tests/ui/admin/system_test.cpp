@@ -1,0 +1,267 @@
+#include "support/customerfixture.h"
+#include "support/ui/testui.h"
+#include "ui/admin/system.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// The administration window over a real data file, driven as a user drives it.
+namespace {
+
+class SystemWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui.state.clock.setFixed(QDateTime(QDate(2026, 5, 4), QTime(10, 30)));
+        Database &db = ui.state.db();
+        for (const char *name : {"ACME", "BETA", "CORE", "ZED"})
+            CustomerFixture::addAccount(db, QString::fromLatin1(name));
+        CustomerFixture::addCategory(db, QStringLiteral("Parts"));
+        CustomerFixture::addItem(db, QStringLiteral("P1"), QStringLiteral("Parts"), QStringLiteral("1.00"), 3);
+        CustomerFixture::addItem(db, QStringLiteral("S1"), QStringLiteral("Service"), QStringLiteral("1.00"), 0, 4);
+        for (int id : {5, 9, 12})
+            CustomerFixture::addCustomer(db, {id, "A", "B", "", "", "ACME"});
+        using Q = CustomerFixture::Quote;
+        CustomerFixture::addQuote(db, Q{1, 5, QDateTime(QDate(2025, 2, 28), QTime(23, 0)), "", true, true, {}});
+        CustomerFixture::addQuote(db, Q{2, 5, QDateTime(QDate(2025, 3, 1), QTime(0, 0)), "", true, true, {}});
+        CustomerFixture::addQuote(db, Q{3, 5, QDateTime(QDate(2025, 1, 1), QTime(0, 0)), "", false, false, {}});
+        ui.reload();
+    }
+    std::unique_ptr<System> open()
+    {
+        auto w = std::make_unique<System>(*ui.ctx);
+        EXPECT_TRUE(w->loaded());
+        w->show();
+        return w;
+    }
+    template <class T>
+    static T *child(System &w, const char *name)
+    {
+        T *found = w.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    static void click(System &w, const char *name) { child<QPushButton>(w, name)->click(); }
+    QStringList column(const QString &sql)
+    {
+        QSqlQuery q;
+        EXPECT_FALSE(ui.state.db().select(q, sql));
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+    QStringList backups() const
+    {
+        return QDir(ui.file.folder() + QStringLiteral("Backups")).entryList(QDir::Files);
+    }
+
+    TestUi ui;
+};
+
+TEST_F(SystemWindow, OpensOnClearWithSevenTabsAndEndsTheAdministrationPeriodOnClose)
+{
+    auto w = open();
+    auto *tabs = child<QTabWidget>(*w, "SSTab1");
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    EXPECT_EQ(titles, (QStringList{"Accounts", "Categories", "Numbering", "Tax", "Clear", "Status", "Inventory"}));
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Clear"));
+    EXPECT_EQ(child<QLabel>(*w, "lbCompress")->text(), QStringLiteral("Last Database compaction:"));
+    EXPECT_EQ(child<QLabel>(*w, "lbMonth")->text(), QStringLiteral("05"));
+    EXPECT_EQ(child<QLabel>(*w, "lbYear")->text(), QStringLiteral("2025"));
+    EXPECT_TRUE(child<QRadioButton>(*w, "opQpurge_0")->isChecked());
+    EXPECT_EQ(child<QPushButton>(*w, "CmdInventory")->text(), QStringLiteral("Set Inventory tracking OFF"));
+    EXPECT_EQ(ui.main.adminCount, 1);
+
+    child<QLineEdit>(*w, "txtNewName")->setText(QStringLiteral("  tools "));
+    click(*w, "cmdAddtoAccts");
+    EXPECT_EQ(child<QLineEdit>(*w, "txtNewName")->text(), QStringLiteral("TOOLS"));
+    EXPECT_TRUE(ui.state.AccountList.indexOf(QStringLiteral("TOOLS")) < 0);  // only when the window closes
+    w->close();
+    EXPECT_EQ(ui.main.adminCount, 0);
+    EXPECT_EQ(ui.state.AccountList.last(), QStringLiteral("TOOLS"));
+}
+
+TEST_F(SystemWindow, AccountsAreAddedInUpperCaseAndReplacedWithTheirCustomers)
+{
+    auto w = open();
+    auto *names = child<QComboBox>(*w, "cmbAcctNames");
+    auto *box = child<QLineEdit>(*w, "txtNewName");
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdAddtoAccts")->isEnabled());
+    struct Step {
+        const char *typed;
+        const char *button;
+        const char *message;  ///< "" for none
+    } steps[] = {
+        {"tools", "cmdAddtoAccts", ""},
+        {" TOOLS ", "cmdAddtoAccts", "Account name already exists"},
+        {"NOSUCH", "cmdAcctReplace", "Enter the name of a valid Account"},
+    };
+    for (const Step &s : steps) {
+        ui.messenger.clear();
+        box->setText(QString::fromLatin1(s.typed));
+        click(*w, s.button);
+        EXPECT_EQ(ui.messenger.lastText(), QString::fromLatin1(s.message)) << s.typed;
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM AccountNames WHERE Name = 'TOOLS'")), QStringList{"TOOLS"});
+    EXPECT_TRUE(backups().isEmpty());
+
+    // ACME (position 1) replaced by ZED (position 4): ZED is then at 3 and selected.
+    names->setCurrentIndex(names->findText(QStringLiteral("ACME")));
+    ASSERT_EQ(names->currentIndex(), 1);
+    ASSERT_EQ(names->findText(QStringLiteral("ZED")), 4);
+    ui.messenger.clear();
+    box->setText(QStringLiteral("zed"));
+    click(*w, "cmdAcctReplace");
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+    EXPECT_EQ(names->currentText(), QStringLiteral("ZED"));
+    EXPECT_EQ(names->currentIndex(), 3);
+    EXPECT_EQ(names->findText(QStringLiteral("ACME")), -1);
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT AcctName FROM customers")), QStringList{"ZED"});
+    EXPECT_EQ(backups().size(), 1);
+    EXPECT_TRUE(ui.main.status.startsWith(QStringLiteral("Backup copy: "))) << ui.main.status.toStdString();
+}
+
+TEST_F(SystemWindow, CategoriesKeepServiceLastAndTheirItemsGoOnlyWhenConfirmed)
+{
+    auto w = open();
+    auto *list = child<QListWidget>(*w, "lstCats");
+    auto *box = child<QLineEdit>(*w, "txtNewCat");
+    list->setCurrentRow(list->count() - 1);  // Service
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdDeleteCat")->isEnabled());
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("a<b>") + QString(20, u'c'));
+    EXPECT_EQ(box->text(), QStringLiteral("ab") + QString(16, u'c'));
+    box->setText(QStringLiteral("Tools"));
+    click(*w, "cmdAddCat");
+    EXPECT_EQ(ui.state.CategoryList, (QStringList{"Parts", "Tools", "Service"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), ui.state.CategoryList);
+
+    // Deleting Parts, which has items: cancelled at the second question, nothing goes.
+    list->setCurrentRow(0);
+    ui.messenger.clear();
+    ui.messenger.answer(MsgAnswer::Ok);
+    ui.messenger.answer(MsgAnswer::Cancel);
+    click(*w, "cmdDeleteCat");
+    EXPECT_EQ(ui.messenger.shown.size(), 2);
+    EXPECT_EQ(ui.messenger.shown[0].text, QStringLiteral("Remove Category:Parts"));
+    EXPECT_EQ(column(QStringLiteral("SELECT ItemNum FROM items ORDER BY ItemNum")), (QStringList{"P1", "S1"}));
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_TRUE(backups().isEmpty());
+
+    ui.messenger.answer(MsgAnswer::Ok);
+    ui.messenger.answer(MsgAnswer::Ok);
+    click(*w, "cmdDeleteCat");
+    EXPECT_EQ(column(QStringLiteral("SELECT ItemNum FROM items")), QStringList{"S1"});
+    EXPECT_EQ(ui.state.CategoryList, (QStringList{"Tools", "Service"}));
+    EXPECT_EQ(backups().size(), 1);
+}
+
+TEST_F(SystemWindow, AFailedCategorySaveRestoresTheListAndSaysWhy)
+{
+    auto w = open();
+    auto *list = child<QListWidget>(*w, "lstCats");
+    const QStringList before = ui.state.CategoryList;
+    ASSERT_FALSE(ui.state.db().execute(QStringLiteral(
+        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.categories BEGIN SELECT RAISE(ABORT, 'disk is full'); END")));
+    list->setCurrentRow(0);
+    child<QLineEdit>(*w, "txtNewCat")->setText(QStringLiteral("Tools"));
+    click(*w, "cmdAddCat");
+    EXPECT_EQ(ui.messenger.lastText(), QStringLiteral("Error saving categories:disk is full"));
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(ui.state.CategoryList, before);
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), before);
+}
+
+TEST_F(SystemWindow, PurgeAsksWritesABackupAndReportsTheCount)
+{
+    auto w = open();
+    child<QScrollBar>(*w, "hsMonth")->setValue(3);
+    child<QRadioButton>(*w, "opQpurge_2")->click();
+    ui.messenger.answer(MsgAnswer::Cancel);
+    click(*w, "cmdPurge");
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM quotes")), QStringList{"3"});
+    EXPECT_TRUE(backups().isEmpty());
+
+    ui.messenger.clear();
+    ui.messenger.answer(MsgAnswer::Ok);
+    click(*w, "cmdPurge");
+    EXPECT_EQ(ui.messenger.lastText(), QStringLiteral("Quotes deleted = 1"));
+    EXPECT_EQ(column(QStringLiteral("SELECT QuoteNum FROM quotes ORDER BY QuoteNum")), (QStringList{"2", "3"}));
+    EXPECT_EQ(backups().size(), 1);
+}
+
+TEST_F(SystemWindow, AFailedBackupStopsTheActionWithAMessage)
+{
+    QFile blocker(ui.file.folder() + QStringLiteral("Backups"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto w = open();
+    ui.messenger.answer(MsgAnswer::Ok);
+    click(*w, "cmdResetSalesto0");
+    EXPECT_TRUE(ui.messenger.lastText().startsWith(QStringLiteral("Nothing was changed: "))) << ui.messenger.lastText().toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'S1'")), QStringList{"4"});
+    EXPECT_EQ(child<QLabel>(*w, "lbLastReset")->text(), QStringLiteral("Last Reset on: "));
+}
+
+TEST_F(SystemWindow, TrackingSwitchStatusFiguresAndTheSalesReset)
+{
+    auto w = open();
+    click(*w, "CmdInventory");
+    EXPECT_FALSE(ui.main.tracking);
+    EXPECT_EQ(child<QPushButton>(*w, "CmdInventory")->text(), QStringLiteral("Set Inventory tracking ON"));
+    EXPECT_EQ(column(QStringLiteral("SELECT InvTracking FROM Admin")), QStringList{"0"});
+
+    click(*w, "cmdGetStatus");
+    QStringList shown;
+    for (const char *name : {"lbStat_0", "lbStat_1", "lbStat_2", "lbStat_3", "lbStat_4", "lbStat_5"})
+        shown << child<QLabel>(*w, name)->text();
+    EXPECT_EQ(shown, (QStringList{"Minimum Customer number:5", "Maximum Customer number:12", "Total Customers:3",
+                                  "Minimum Quote number:1", "Maximum Quote number:3", "Total Quotes:3"}));
+
+    ui.messenger.answer(MsgAnswer::Ok);
+    click(*w, "cmdResetSalesto0");
+    EXPECT_EQ(column(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'S1'")), QStringList{"0"});
+    EXPECT_EQ(child<QLabel>(*w, "lbLastReset")->text(), QStringLiteral("Last Reset on: 2026-05-04 10:30:00"));
+}
+
+TEST_F(SystemWindow, NumberBoxesTakeDigitsOnlyAndTheTaxRateIsUsedAtOnce)
+{
+    auto w = open();
+    auto *quote = child<QLineEdit>(*w, "txtQuoteNum");
+    quote->clear();
+    quote->setFocus();
+    QTest::keyClicks(quote, QStringLiteral("7a"));
+    EXPECT_EQ(quote->text(), QStringLiteral("7"));
+    EXPECT_EQ(ui.messenger.beeps, 1);
+    quote->setText(QStringLiteral("99999"));
+    click(*w, "CmdSetQuoteNum");
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT QuoteNumber FROM Admin")), QStringList{"99999"});
+    auto *customer = child<QLineEdit>(*w, "txtCustNum");
+    customer->clear();
+    EXPECT_FALSE(child<QPushButton>(*w, "cmdSetCustNum")->isEnabled());
+
+    child<QScrollBar>(*w, "hsTax")->setValue(25);
+    EXPECT_EQ(child<QLabel>(*w, "lbTax")->text(), QStringLiteral("25"));
+    click(*w, "cmdTaxSave");
+    EXPECT_EQ(column(QStringLiteral("SELECT tax FROM Admin")), QStringList{"25"});
+    EXPECT_EQ(ui.state.AdminInfo.TaxRate, Currency::parse(QStringLiteral("0.25")));
+}
+
+} // namespace
