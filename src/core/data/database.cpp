@@ -6,11 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringList>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -246,32 +244,6 @@ DbError Database::select(QSqlQuery &q, const QString &sql, const QVariantList &v
 
 namespace {
 
-/// The current row of a statement of SQLite's own interface.
-class NativeRow : public StoredRow {
-public:
-    explicit NativeRow(sqlite3_stmt *statement) : m_statement(statement) {}
-    QVariant value(int column) const override
-    {
-        switch (sqlite3_column_type(m_statement, column)) {
-        case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqlite3_column_int64(m_statement, column)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(m_statement, column));
-        case SQLITE_BLOB:
-            return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
-                                       sqlite3_column_bytes(m_statement, column)));
-        case SQLITE_TEXT:
-            return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
-                                              sqlite3_column_bytes(m_statement, column)));
-        default:
-            return QVariant();
-        }
-    }
-
-private:
-    sqlite3_stmt *m_statement;
-};
-
 /// The current row of a query of the driver.
 class QueryRow : public StoredRow {
 public:
@@ -282,78 +254,20 @@ private:
     const QSqlQuery &m_query;
 };
 
-DbError nativeError(sqlite3 *handle)
-{
-    const int code = sqlite3_extended_errcode(handle);
-    const QString text = QString::fromUtf8(sqlite3_errmsg(handle));
-    if ((code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED)
-        return DbError::make(DbError::Busy, text);
-    return DbError::make(code == 0 ? DbError::General : code, text);
-}
-
-/// Binds each value by position: whole numbers, floating point, Null and text.
-int bindAll(sqlite3_stmt *statement, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &v = values.at(i);
-        int rc = SQLITE_OK;
-        if (v.isNull()) {
-            rc = sqlite3_bind_null(statement, i + 1);
-        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool) {
-            rc = sqlite3_bind_int64(statement, i + 1, v.toLongLong());
-        } else if (v.typeId() == QMetaType::Double) {
-            rc = sqlite3_bind_double(statement, i + 1, v.toDouble());
-        } else {
-            const QByteArray text = v.toString().toUtf8();
-            rc = sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
-        if (rc != SQLITE_OK)
-            return rc;
-    }
-    return SQLITE_OK;
-}
-
 } // namespace
 
 DbError Database::readRows(const QString &sql, const QVariantList &values,
                            const std::function<DbError(const StoredRow &)> &row)
 {
-    const QVariant driverHandle = m_db.driver() ? m_db.driver()->handle() : QVariant();
-    if (!driverHandle.isValid() || qstrcmp(driverHandle.typeName(), "sqlite3*") != 0) {
-        // Another engine: the driver's own forward-only query.
-        QSqlQuery q;
-        DbError error = select(q, sql, values);
-        const QueryRow current(q);
-        while (!error && q.next())
-            error = row(current);
-        if (!error && q.lastError().isValid())
-            error = DbError::fromSql(q.lastError());
-        return error;
-    }
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(driverHandle.constData());
-    sqlite3_stmt *statement = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
-        const DbError error = nativeError(handle);
-        sqlite3_finalize(statement);
-        return error;
-    }
-    DbError error;
-    if (bindAll(statement, values) != SQLITE_OK)
-        error = nativeError(handle);
-    const NativeRow current(statement);
-    while (!error) {
-        const int rc = sqlite3_step(statement);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW) {
-            error = nativeError(handle);
-            break;
-        }
+    QSqlQuery q;
+    DbError error = select(q, sql, values);
+    const QueryRow current(q);
+    while (!error && q.next())
         error = row(current);
-    }
+    if (!error && q.lastError().isValid())
+        error = DbError::fromSql(q.lastError());
     // The read lock goes with the statement.
-    sqlite3_finalize(statement);
+    q.finish();
     return error;
 }
 

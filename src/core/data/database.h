@@ -47,9 +47,7 @@ public:
     /// finishes it (or lets it go out of scope).
     DbError select(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
     /// Runs a select and hands `row` each record in turn, until it returns a failure.
-    /// Long reads (the reports) go through SQLite's own interface on the open
-    /// connection, which spares the per-value work of the driver. The statement is
-    /// finished before returning.
+    /// The statement is finished before returning.
     DbError readRows(const QString &sql, const QVariantList &values,
                      const std::function<DbError(const StoredRow &)> &row);
     /// First column of the first row of a select (invalid QVariant when no row).
