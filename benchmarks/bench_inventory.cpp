@@ -8,6 +8,7 @@
 #include "core/app/appstate.h"
 #include "core/data/database.h"
 #include "core/inventory/itemstore.h"
+#include "support/bigfile.h"
 #include "support/ui/windowcontext.h"
 #include "ui/common/grid.h"
 #include "ui/inventory/inventory.h"
@@ -15,11 +16,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <benchmark/benchmark.h>
@@ -33,59 +31,24 @@ namespace {
 constexpr int Items = 50000;
 const char *const BigCategory = "Software";  // about a tenth of the demo catalogue
 
-QString cacheDir()
-{
-    const QString dir = qEnvironmentVariable("TALLYMAN_BENCH_DIR", QStringLiteral("/tmp/tallyman-bench"));
-    QDir().mkpath(dir);
-    return dir;
-}
-
-QString bigFile()
-{
-    return cacheDir() + QStringLiteral("/inventory-big.mdb");
-}
-
-bool runTool(const QStringList &args)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral(TALLYMAN_DATA_TOOL), args);
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-bool makeBigFile()
-{
-    if (QFile::exists(bigFile()))
-        return true;
-    const QString building = cacheDir() + QStringLiteral("/inventory-big.building.mdb");
-    QFile::remove(building);
-    if (!runTool({QStringLiteral("create"), building})
-        || !runTool({QStringLiteral("demo"), building, QStringLiteral("--items"), QString::number(Items),
-                     QStringLiteral("--seed"), QStringLiteral("7")}))
-        return false;
-    return QFile::rename(building, bigFile());
-}
-
 /// The window's surroundings on the big file, as the main window hands them over.
-struct BigFile : WindowContext {
-    BigFile()
+struct InventoryFile : WindowContext {
+    InventoryFile()
     {
-        if (!makeBigFile())
+        const QString path = BigFile::inventory(Items);
+        if (path.isEmpty())
             return;
-        DbError e;
-        std::unique_ptr<Database> db = Database::open(bigFile(), Database::Mode::Shared, &e);
-        if (!db) {
-            std::fprintf(stderr, "open: %s\n", qPrintable(e.description));
+        std::unique_ptr<Database> db = BigFile::open(path);
+        if (!db)
             return;
-        }
-        attach(std::move(db), cacheDir() + u'/', QFileInfo(bigFile()).fileName());
+        attach(std::move(db), BigFile::cacheDir() + u'/', QFileInfo(path).fileName());
     }
     bool ok() const { return state.MainDb != nullptr; }
 };
 
-BigFile &big()
+InventoryFile &big()
 {
-    static BigFile file;
+    static InventoryFile file;
     return file;
 }
 
@@ -105,7 +68,7 @@ const Search searches[] = {
 
 void BM_WindowCategory(benchmark::State &st)
 {
-    BigFile &f = big();
+    InventoryFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
     f.state.UserSettings.IEditCat = 1;
@@ -131,7 +94,7 @@ void BM_WindowCategory(benchmark::State &st)
 
 void BM_WindowNumberSearch(benchmark::State &st)
 {
-    BigFile &f = big();
+    InventoryFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
     const Search &s = searches[st.range(0)];
@@ -161,7 +124,7 @@ void BM_WindowNumberSearch(benchmark::State &st)
 
 void BM_CoreCategory(benchmark::State &st)
 {
-    BigFile &f = big();
+    InventoryFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
     QList<ItemRec> rows;
@@ -172,7 +135,7 @@ void BM_CoreCategory(benchmark::State &st)
 
 void BM_CoreNumberSearch(benchmark::State &st)
 {
-    BigFile &f = big();
+    InventoryFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
     const Search &s = searches[st.range(0)];
@@ -190,7 +153,7 @@ sqlite3 *sqliteConnection()
 {
     static sqlite3 *db = [] {
         sqlite3 *opened = nullptr;
-        if (sqlite3_open_v2(qPrintable(bigFile()), &opened, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(qPrintable(BigFile::inventory(Items)), &opened, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             return static_cast<sqlite3 *>(nullptr);
         sqlite3_exec(opened, "PRAGMA cache_size = -32000", nullptr, nullptr, nullptr);
         return opened;

@@ -145,6 +145,17 @@ bool makeReportsFile(const QString &target, int keepQuotes)
     return QFile::rename(building, target);
 }
 
+bool makeInventoryFile(const QString &target, int items)
+{
+    const QString building = target + QStringLiteral(".building.mdb");
+    QFile::remove(building);
+    if (!runToolHere({QStringLiteral("create"), building})
+        || !runToolHere({QStringLiteral("demo"), building, QStringLiteral("--items"), QString::number(items),
+                         QStringLiteral("--seed"), QStringLiteral("7")}))
+        return false;
+    return QFile::rename(building, target);
+}
+
 QString made(const QString &name, const std::function<bool(const QString &)> &make)
 {
     const QString path = cacheDirectory() + u'/' + name;
@@ -173,6 +184,11 @@ QString BigFile::reports()
 QString BigFile::reports100k()
 {
     return made(QStringLiteral("reports-100k.mdb"), [](const QString &p) { return makeReportsFile(p, 100000); });
+}
+
+QString BigFile::inventory(int items)
+{
+    return made(QStringLiteral("inventory-big.mdb"), [items](const QString &p) { return makeInventoryFile(p, items); });
 }
 
 std::unique_ptr<Database> BigFile::open(const QString &path)

@@ -17,6 +17,8 @@
 ///
 /// reports-big.mdb: a copy of it with 20,000 more items. reports-100k.mdb: the same
 /// with only the first 100,000 quotes.
+///
+/// inventory-big.mdb: a new file with 50,000 demo items (`demo --items 50000`).
 class BigFile {
 public:
     static constexpr int HeavyCustomer = 4242;
@@ -27,6 +29,7 @@ public:
     static QString customers();
     static QString reports();
     static QString reports100k();
+    static QString inventory(int items);
     /// Opened shared; null after printing why not.
     static std::unique_ptr<Database> open(const QString &path);
 };
