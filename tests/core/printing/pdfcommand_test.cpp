@@ -1,3 +1,4 @@
+#include "support/pdftext.h"
 #include "support/samplequote.h"
 #include "support/testdatafile.h"
 
@@ -19,14 +20,6 @@ ToolRun runTool(const QStringList &args)
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class PdfCommandTest : public ::testing::Test {
 protected:
     QString out(const QString &name) const { return file.folder() + name; }
@@ -38,7 +31,7 @@ TEST_F(PdfCommandTest, WritesAQuotationWithTheLetterheadLinesAndTotals)
     SampleQuote::addAll(file);
     const ToolRun run = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
-    const QString text = pdfText(out(QStringLiteral("q.pdf")));
+    const QString text = PdfText::of(out(QStringLiteral("q.pdf")));
     for (const char *expected : {"Northwind Supply", "Quote:1042", "Date:3/14/2026",
                                  "Computers, networks and service since 1988", "RETAIL", "John Smith (C# 7 )",
                                  "Acme Tools", "Widget", "blue, large", "100.00", "300.00", "On-site setup", "50.00",
@@ -61,7 +54,7 @@ TEST_F(PdfCommandTest, WritesAnInvoiceOnlyForAnInvoicedQuote)
     const ToolRun run = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("i.pdf")),
                              QStringLiteral("--invoice")});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
-    const QString text = pdfText(out(QStringLiteral("i.pdf")));
+    const QString text = PdfText::of(out(QStringLiteral("i.pdf")));
     for (const char *expected : {"Invoice:1042", "Bill to:", "Purchase Order: PO-7781", "Ship to:", "Mary Jones",
                                  "Peoria, IL 61602", "Terms:Net 30", "Ship Via: UPS Ground", "$381.60",
                                  "Thank you for your business."})

@@ -3,22 +3,14 @@
 // and the totals add to the Total.
 #include "core/common/currency.h"
 #include "support/datatoolrun.h"
+#include "support/pdftext.h"
 #include "support/testdatafile.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 Currency money(const QString &text)
 {
@@ -71,7 +63,7 @@ TEST(PrintedFigures, DemoDocumentsAddUpToTheCent)
         if (s.invoiced)
             args << QStringLiteral("--invoice");
         ASSERT_EQ(DataToolRun::run(args, nullptr, &err), 0) << err.toStdString();
-        const QString text = pdfText(pdf);
+        const QString text = PdfText::of(pdf);
         QStringList quantities;
         QList<QPair<QString, QString>> amounts;
         qsizetype itemColumn = -1;

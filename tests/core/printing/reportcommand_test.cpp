@@ -1,9 +1,9 @@
 #include "support/datatoolrun.h"
+#include "support/pdftext.h"
 #include "support/reportfixture.h"
 #include "support/testdatafile.h"
 
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,10 +50,7 @@ TEST_F(ReportCommandTest, WritesAReportAsPdfAsItPrints)
     QString err;
     ASSERT_EQ(run({file.path(), QStringLiteral("3"), QStringLiteral("--pdf"), out(QStringLiteral("c.pdf"))}, &err), 0)
         << err.toStdString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out(QStringLiteral("c.pdf")), QStringLiteral("-")});
-    p.waitForFinished(60000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = PdfText::of(out(QStringLiteral("c.pdf")));
     for (const char *expected : {"Item Category sales[tlydata.mdb]", "Category", "Quantity", "Amount", "Parts, small",
                                  "10.00", "TOTAL", "------------------------"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();

@@ -1,6 +1,7 @@
 #include "core/printing/quotedocument.h"
 #include "paint/imagetarget.h"
 #include "paint/paperarea.h"
+#include "support/pdftext.h"
 #include "support/samplequote.h"
 #include "support/ui/testui.h"
 #include "ui/common/dialogrunner.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -25,14 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class PreviewTest : public ::testing::Test {
 protected:
@@ -103,7 +95,7 @@ TEST_F(PreviewTest, AnInvoiceOpensAsTheInvoiceAndPrintsAsOne)
         action(p, "mnuPrintInvoice")->trigger();
     }));
     EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
-    const QString text = pdfText(path(QStringLiteral("printed.pdf")));
+    const QString text = PdfText::of(path(QStringLiteral("printed.pdf")), false);
     EXPECT_TRUE(text.contains(QStringLiteral("Invoice:1042"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("$381.60")));
 }
@@ -136,7 +128,7 @@ TEST_F(PreviewTest, TwoCopiesAreAskedForFirst)
         EXPECT_EQ(shown.buttons, MsgButtons::YesNo);
     }
     // Each copy is a page of the file.
-    EXPECT_EQ(pdfText(file).count(QStringLiteral("Quote:1042")), 2);
+    EXPECT_EQ(PdfText::of(file, false).count(QStringLiteral("Quote:1042")), 2);
 }
 
 /// A home folder of its own for the test, without a documents folder yet, as a
@@ -165,7 +157,7 @@ TEST_F(PreviewTest, SaveAsPdfProposesTheDocumentsFolderAndWritesTheShownDocument
     EXPECT_EQ(ui.dialogs.lastProposedFile, home.documents() + QStringLiteral("/Quote 1042.pdf"));
     // The file dialog opens there only when the folder exists.
     EXPECT_TRUE(QFileInfo(home.documents()).isDir());
-    const QString text = pdfText(file);
+    const QString text = PdfText::of(file, false);
     EXPECT_TRUE(text.contains(QStringLiteral("Quote:1042"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Northwind Supply")));
 }

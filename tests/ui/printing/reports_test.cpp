@@ -1,3 +1,4 @@
+#include "support/pdftext.h"
 #include "support/reportfixture.h"
 #include "support/ui/testui.h"
 #include "ui/printing/reports.h"
@@ -7,31 +8,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
-#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(60000);
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-}
 
 class ReportsTest : public ::testing::Test {
 protected:
@@ -151,9 +131,9 @@ TEST_F(ReportsTest, SaveAsPdfWritesEveryPageAsPrinted)
     action(*w, "mnuSavePdf")->trigger();
     EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
     EXPECT_EQ(ui.dialogs.lastProposedFile, w->proposedFileName(QStringLiteral(".pdf")));
-    const int pages = pdfPages(path(QStringLiteral("items.pdf")));
+    const int pages = PdfText::pages(path(QStringLiteral("items.pdf")));
     ASSERT_GT(pages, 1);
-    const QString text = pdfText(path(QStringLiteral("items.pdf")));
+    const QString text = PdfText::of(path(QStringLiteral("items.pdf")));
     for (int p = 1; p <= pages; ++p)
         EXPECT_TRUE(text.contains(QStringLiteral("(%1)").arg(p))) << p;
     EXPECT_EQ(text.count(QStringLiteral("Item number")), pages);
@@ -164,7 +144,7 @@ TEST_F(ReportsTest, SaveAsPdfWritesEveryPageAsPrinted)
     ui.printers.printer().setOutputFormat(QPrinter::PdfFormat);
     ui.printers.printer().setOutputFileName(path(QStringLiteral("printed.pdf")));
     action(*w, "mnuPrint")->trigger();
-    EXPECT_EQ(pdfPages(path(QStringLiteral("printed.pdf"))), pages);
+    EXPECT_EQ(PdfText::pages(path(QStringLiteral("printed.pdf"))), pages);
 }
 
 TEST_F(ReportsTest, ExportCsvWritesTheHeadingsAndEveryRowButTheDashes)
