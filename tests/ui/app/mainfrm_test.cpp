@@ -716,109 +716,87 @@ INSTANTIATE_TEST_SUITE_P(Entries, MainFrmWhileModal, ::testing::ValuesIn(entryCa
 
 } // namespace
 
-TEST(MainFrmAdmin, CompactDatabaseWorksOnTheClosedFileAndReopensItShared)
-{
+/// The main window started on a new data file, for the Admin entries.
+class MainFrmAdmin : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(Schema::create(dir.filePath(QStringLiteral("tlydata.mdb"))));
+        frame = std::make_unique<MainFrm>(MainFrm::Services{&messenger, &dialogs, dir.path()});
+        dialogs.onDialog([](QDialog &d) {
+            d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            return d.result();
+        });
+        ASSERT_TRUE(frame->startUp());
+    }
+    void TearDown() override { frame->close(); }
+    QAction *entry(const char *name) { return frame->findChild<QAction *>(QString::fromLatin1(name)); }
+
     QTemporaryDir dir;
-    ASSERT_FALSE(Schema::create(dir.filePath(QStringLiteral("tlydata.mdb"))));
     RecordingMessenger messenger;
     ScriptedDialogRunner dialogs;
-    MainFrm frame(MainFrm::Services{&messenger, &dialogs, dir.path()});
-    dialogs.onDialog([](QDialog &d) {
-        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
-        return d.result();
-    });
-    ASSERT_TRUE(frame.startUp());
+    std::unique_ptr<MainFrm> frame;
+};
+
+TEST_F(MainFrmAdmin, CompactDatabaseWorksOnTheClosedFileAndReopensItShared)
+{
     messenger.clear();
     messenger.answer(MsgAnswer::Ok);
-    frame.findChild<QAction *>(QStringLiteral("mnuAdmCompress"))->trigger();
+    entry("mnuAdmCompress")->trigger();
     EXPECT_EQ(messenger.texts().last(), QStringLiteral("Completed"));
-    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Shared);
+    EXPECT_EQ(frame->state().MainDb->mode(), Database::Mode::Shared);
     QVariant stamp;
-    ASSERT_FALSE(frame.state().db().scalar(QStringLiteral("SELECT LastCompress FROM Admin"), {}, &stamp));
+    ASSERT_FALSE(frame->state().db().scalar(QStringLiteral("SELECT LastCompress FROM Admin"), {}, &stamp));
     EXPECT_FALSE(stamp.isNull());
-    EXPECT_TRUE(frame.findChild<QLabel *>(QStringLiteral("lbStatus"))->text().startsWith(QStringLiteral("Backup copy: ")));
-    frame.close();
+    EXPECT_TRUE(frame->findChild<QLabel *>(QStringLiteral("lbStatus"))->text().startsWith(QStringLiteral("Backup copy: ")));
 }
 
-TEST(MainFrmAdmin, CompanyInformationOpensOnlyWhileNoOtherCopyHasTheFileOpen)
+TEST_F(MainFrmAdmin, CompanyInformationOpensOnlyWhileNoOtherCopyHasTheFileOpen)
 {
-    QTemporaryDir dir;
-    ASSERT_FALSE(Schema::create(dir.filePath(QStringLiteral("tlydata.mdb"))));
-    RecordingMessenger messenger;
-    ScriptedDialogRunner dialogs;
-    MainFrm frame(MainFrm::Services{&messenger, &dialogs, dir.path()});
-    dialogs.onDialog([](QDialog &d) {
-        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
-        return d.result();
-    });
-    ASSERT_TRUE(frame.startUp());
-    QAction *company = frame.findChild<QAction *>(QStringLiteral("mnuAdminCompany"));
+    QAction *company = entry("mnuAdminCompany");
     {
-        OtherProcess other(frame.state().fullDataPath());
+        OtherProcess other(frame->state().fullDataPath());
         ASSERT_TRUE(other.holding());
         company->trigger();
         EXPECT_EQ(messenger.texts(), QStringList{QStringLiteral("Need exclusive access to database, other users on system.")});
-        EXPECT_EQ(frame.adminCount(), 0);
-        EXPECT_EQ(frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"))->subWindowList().size(), 0);
+        EXPECT_EQ(frame->adminCount(), 0);
+        EXPECT_EQ(frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"))->subWindowList().size(), 0);
     }
     company->trigger();
-    EXPECT_EQ(frame.adminCount(), 1);
-    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Exclusive);
-    QMdiArea *area = frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    EXPECT_EQ(frame->adminCount(), 1);
+    EXPECT_EQ(frame->state().MainDb->mode(), Database::Mode::Exclusive);
+    QMdiArea *area = frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"));
     ASSERT_EQ(area->subWindowList().size(), 1);
     QMdiSubWindow *sub = area->subWindowList().first();
     sub->widget()->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
     EXPECT_FALSE(sub->isVisible());
-    EXPECT_EQ(frame.adminCount(), 0);
-    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Shared);
-    frame.close();
+    EXPECT_EQ(frame->adminCount(), 0);
+    EXPECT_EQ(frame->state().MainDb->mode(), Database::Mode::Shared);
 }
 
-TEST(MainFrmAdmin, SystemOpensExclusivelyAndItsCloseReopensTheFileShared)
+TEST_F(MainFrmAdmin, SystemOpensExclusivelyAndItsCloseReopensTheFileShared)
 {
-    QTemporaryDir dir;
-    ASSERT_FALSE(Schema::create(dir.filePath(QStringLiteral("tlydata.mdb"))));
-    RecordingMessenger messenger;
-    ScriptedDialogRunner dialogs;
-    MainFrm frame(MainFrm::Services{&messenger, &dialogs, dir.path()});
-    dialogs.onDialog([](QDialog &d) {
-        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
-        return d.result();
-    });
-    ASSERT_TRUE(frame.startUp());
-    frame.findChild<QAction *>(QStringLiteral("mnuAdminSystem"))->trigger();
-    EXPECT_EQ(frame.adminCount(), 1);
-    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Exclusive);
-    EXPECT_FALSE(frame.findChild<QAction *>(QStringLiteral("mnuAdmCompress"))->isEnabled());
-    QMdiArea *area = frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    entry("mnuAdminSystem")->trigger();
+    EXPECT_EQ(frame->adminCount(), 1);
+    EXPECT_EQ(frame->state().MainDb->mode(), Database::Mode::Exclusive);
+    EXPECT_FALSE(entry("mnuAdmCompress")->isEnabled());
+    QMdiArea *area = frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"));
     ASSERT_EQ(area->subWindowList().size(), 1);
     QMdiSubWindow *sub = area->subWindowList().first();
     EXPECT_EQ(sub->widget()->objectName(), QStringLiteral("System"));
     sub->widget()->findChild<QPushButton *>(QStringLiteral("cmdDone"))->click();
     EXPECT_FALSE(sub->isVisible());
-    EXPECT_EQ(frame.adminCount(), 0);
-    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Shared);
-    EXPECT_TRUE(frame.findChild<QAction *>(QStringLiteral("mnuAdmCompress"))->isEnabled());
-    frame.close();
+    EXPECT_EQ(frame->adminCount(), 0);
+    EXPECT_EQ(frame->state().MainDb->mode(), Database::Mode::Shared);
+    EXPECT_TRUE(entry("mnuAdmCompress")->isEnabled());
 }
 
-TEST(MainFrmAdmin, ASystemWindowThatCannotBeFilledEndsTheAdministrationPeriodAgain)
+TEST_F(MainFrmAdmin, ASystemWindowThatCannotBeFilledEndsTheAdministrationPeriodAgain)
 {
-    QTemporaryDir dir;
-    ASSERT_FALSE(Schema::create(dir.filePath(QStringLiteral("tlydata.mdb"))));
-    RecordingMessenger messenger;
-    ScriptedDialogRunner dialogs;
-    MainFrm frame(MainFrm::Services{&messenger, &dialogs, dir.path()});
-    dialogs.onDialog([](QDialog &d) {
-        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
-        return d.result();
-    });
-    ASSERT_TRUE(frame.startUp());
-    ASSERT_FALSE(frame.state().db().execute(QStringLiteral("DELETE FROM AccountNames")));
-    frame.findChild<QAction *>(QStringLiteral("mnuAdminSystem"))->trigger();
+    ASSERT_FALSE(frame->state().db().execute(QStringLiteral("DELETE FROM AccountNames")));
+    entry("mnuAdminSystem")->trigger();
     EXPECT_EQ(messenger.texts(), QStringList{QStringLiteral("No Account names")});
-    EXPECT_EQ(frame.adminCount(), 0);
-    EXPECT_EQ(frame.state().MainDb->mode(), Database::Mode::Shared);
-    EXPECT_TRUE(frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"))->subWindowList().isEmpty());
-    frame.close();
+    EXPECT_EQ(frame->adminCount(), 0);
+    EXPECT_EQ(frame->state().MainDb->mode(), Database::Mode::Shared);
+    EXPECT_TRUE(frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"))->subWindowList().isEmpty());
 }
