@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks and prints one table: each action measured in the
+# program beside its floor (the same work through SQLite's own interface, or the
+# core call a window action makes), their ratio, the goal and whether it is met.
+# The big data files are made on the first run and kept in $TALLYMAN_BENCH_DIR
+# (default /tmp/tallyman-bench); delete one to make it again. Benchmarks time
+# nothing in CI: this script is run by hand.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+export QT_QPA_PLATFORM=offscreen
+benches=(bench_catalogue bench_customers bench_inventory bench_reports)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target "${benches[@]}" tallyman-data >/dev/null
+
+out=build/bench
+mkdir -p "$out"
+for b in "${benches[@]}"; do
+  echo "running $b..." >&2
+  build/bin/"$b" --benchmark_format=console --benchmark_color=false >"$out/$b.txt" 2>"$out/$b.log" || {
+    echo "$b failed, see $out/$b.log" >&2
+    exit 1
+  }
+done
+
+# action | measured | floor (empty: none yet) | goal (ratio at most). "SQLite" is the same
+# statements through SQLite's own interface; "driver" the statement alone through Qt's driver.
+pairs='
+catalogue of 5,000 items: window|bench_catalogue:BM_CatalogueCategoryFill||
+customer search 0: window vs core|bench_customers:BM_WindowFind/0|bench_customers:BM_CoreFind/0|2
+customer search 1: window vs core|bench_customers:BM_WindowFind/1|bench_customers:BM_CoreFind/1|2
+customer search 2: window vs core|bench_customers:BM_WindowFind/2|bench_customers:BM_CoreFind/2|2
+choosing a 500-quote customer: window vs core|bench_customers:BM_WindowChooseCustomer|bench_customers:BM_CoreQuoteList|2
+unpaid invoices (30 days): core vs driver|bench_customers:BM_CoreUnpaidFind/30|bench_customers:BM_EngineUnpaid|1.5
+unpaid invoices (30 days): window vs core|bench_customers:BM_WindowUnpaidFind|bench_customers:BM_CoreUnpaidFind/30|2
+inventory category: core vs SQLite|bench_inventory:BM_CoreCategory|bench_inventory:BM_SqliteCategory|1.5
+inventory category: window vs core|bench_inventory:BM_WindowCategory|bench_inventory:BM_CoreCategory|2
+inventory search "S": core vs SQLite|bench_inventory:BM_CoreNumberSearch/0|bench_inventory:BM_SqliteNumberSearch/0|1.5
+inventory search "S": window vs core|bench_inventory:BM_WindowNumberSearch/0|bench_inventory:BM_CoreNumberSearch/0|2
+inventory search "PC-1": core vs SQLite|bench_inventory:BM_CoreNumberSearch/1|bench_inventory:BM_SqliteNumberSearch/1|1.5
+inventory search "PC-1": window vs core|bench_inventory:BM_WindowNumberSearch/1|bench_inventory:BM_CoreNumberSearch/1|2
+inventory on order: core vs SQLite|bench_inventory:BM_CoreNumberSearch/2|bench_inventory:BM_SqliteNumberSearch/2|1.5
+inventory on order: window vs core|bench_inventory:BM_WindowNumberSearch/2|bench_inventory:BM_CoreNumberSearch/2|2
+inventory all 50,000: core vs SQLite|bench_inventory:BM_CoreNumberSearch/3|bench_inventory:BM_SqliteNumberSearch/3|1.5
+inventory all 50,000: window vs core|bench_inventory:BM_WindowNumberSearch/3|bench_inventory:BM_CoreNumberSearch/3|2
+'
+kinds=("sales by account" "item sales" "category sales (quantity)" "category sales (amount)"
+       "unpaid invoices" "items to reorder" "items on order" "sales by customer")
+for size in 0 1; do
+  file=$([ $size = 0 ] && echo "1M quotes" || echo "100k quotes")
+  for k in 0 1 2 3 4 5 6 7; do
+    pairs+="report ${kinds[$k]}, $file: vs SQLite|bench_reports:BM_BuildReport/$k/$size|bench_reports:BM_DirectSql/$k/$size|1.5"$'\n'
+  done
+done
+
+# Every result as "bench:name ms".
+results=$(for b in "${benches[@]}"; do
+  awk -v bench="$b" '$1 ~ /^BM_/ && NF >= 3 {
+      name = $1; sub(/\/real_time$/, "", name); sub(/\/iterations:[0-9]+/, "", name)
+      t = $2; unit = $3
+      if (unit == "ns") t /= 1e6; else if (unit == "us") t /= 1e3; else if (unit == "s") t *= 1e3
+      printf "%s:%s %.3f\n", bench, name, t }' "$out/$b.txt"
+done)
+
+time_of() { awk -v key="$1" '$1 == key { print $2 }' <<<"$results"; }
+
+printf '%-56s %10s %10s %7s %6s  %s\n' "action" "program" "floor" "ratio" "goal" "result"
+while IFS='|' read -r action measured floor goal; do
+  [ -n "$action" ] || continue
+  m=$(time_of "$measured")
+  if [ -z "$floor" ]; then
+    printf '%-56s %8s ms %10s %7s %6s  %s\n' "$action" "${m:-?}" "-" "-" "-" "no floor yet"
+    continue
+  fi
+  f=$(time_of "$floor")
+  if [ -z "$m" ] || [ -z "$f" ]; then
+    printf '%-56s %10s %10s %7s %6s  %s\n' "$action" "${m:-?}" "${f:-?}" "?" "$goal" "not measured"
+    continue
+  fi
+  awk -v a="$action" -v m="$m" -v f="$f" -v g="$goal" 'BEGIN {
+      r = f > 0 ? m / f : 0
+      printf "%-56s %7.2f ms %7.2f ms %6.2fx %5sx  %s\n", a, m, f, r, g, (r <= g ? "pass" : "FAIL") }'
+done <<<"$pairs"
