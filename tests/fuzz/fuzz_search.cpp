@@ -5,6 +5,8 @@
 #include "core/inventory/itemstore.h"
 #include "fuzzsupport.h"
 
+#include <algorithm>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString input = Fuzz::text(data, size);
@@ -17,7 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (plain && !state.db().scalar(QStringLiteral("SELECT ? LIKE ? ESCAPE '\\' AND ? LIKE ? ESCAPE '\\'"),
                                     {input, pattern, input + QStringLiteral("xyz"), pattern}, &matches))
         Fuzz::require(matches.toInt() == 1, "the pattern matches the text it was made of", input);
-    if (plain && !input.isEmpty()) {
+    // A text of nothing but the marks the engine could take for a byte-order mark is
+    // given to it empty, and matches everything as an empty search does.
+    const bool visible = std::any_of(input.cbegin(), input.cend(),
+                                     [](QChar c) { return c != QChar(0xFEFF) && c != QChar(0xFFFE); });
+    if (plain && visible) {
         // Another first character: no match, whatever follows.
         QString other = input;
         other[0] = input.at(0).toLower() == u'x' ? u'y' : u'x';

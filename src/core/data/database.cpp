@@ -15,6 +15,20 @@ namespace {
 QAtomicInt g_connectionSerial;
 /// How long a copy waits for another copy's write before it reports the file busy.
 constexpr int BusyWaitMs = 5000;
+
+/// A value as the engine is given it. Text goes to the engine in UTF-16, where a
+/// leading U+FEFF or U+FFFE is taken for a byte-order mark: dropped, or the rest read
+/// with its bytes swapped. Neither is anything a user sees, so they are left off.
+QVariant bound(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    const QString text = value.toString();
+    qsizetype marks = 0;
+    while (marks < text.size() && (text.at(marks) == QChar(0xFEFF) || text.at(marks) == QChar(0xFFFE)))
+        ++marks;
+    return marks ? QVariant(text.mid(marks)) : value;
+}
 } // namespace
 
 std::unique_ptr<Database> Database::open(const QString &path, Mode mode, DbError *error)
@@ -213,7 +227,7 @@ QSqlQuery Database::prepared(const QString &sql, const QVariantList &values, DbE
     }
     QT_WARNING_POP
     for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
+        q.bindValue(i, bound(values.at(i)));
     if (!q.exec())
         *error = DbError::fromSql(q.lastError());
     return q;
@@ -236,7 +250,7 @@ DbError Database::select(QSqlQuery &q, const QString &sql, const QVariantList &v
     if (!q.prepare(sql))
         return DbError::fromSql(q.lastError());
     for (const QVariant &v : values)
-        q.addBindValue(v);
+        q.addBindValue(bound(v));
     if (!q.exec())
         return DbError::fromSql(q.lastError());
     return {};

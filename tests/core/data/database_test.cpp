@@ -91,6 +91,27 @@ TEST(Database, LikePrefixMatchesTheTypedTextLiterally)
     }
 }
 
+TEST(Database, TextBeginningWithAByteOrderMarkIsStoredAndMatchedAsTheUserSeesIt)
+{
+    // Pasted text may begin with an invisible mark; the engine would take it for a
+    // byte-order mark and read the rest with its bytes swapped.
+    TestDataFile file;
+    auto db = file.open();
+    ASSERT_TRUE(db);
+    const QString seen = QStringLiteral("Caf\u00e9 50%_\\");
+    for (const QChar mark : {QChar(0xFFFE), QChar(0xFEFF)}) {
+        const QString pasted = QString(mark) + seen;
+        ASSERT_FALSE(db->execute(QStringLiteral("UPDATE Admin SET company_name = ?"), {pasted}));
+        QVariant stored;
+        ASSERT_FALSE(db->scalar(QStringLiteral("SELECT company_name FROM Admin"), {}, &stored));
+        EXPECT_EQ(stored.toString(), seen) << int(mark.unicode());
+        QVariant matches;
+        ASSERT_FALSE(db->scalar(QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {pasted, Database::likePrefix(pasted)},
+                                &matches));
+        EXPECT_EQ(matches.toInt(), 1) << int(mark.unicode());
+    }
+}
+
 TEST(Database, ReadRowsBindsEachKindOfValueAndGivesTheValuesAsStored)
 {
     TestDataFile file;
