@@ -16,7 +16,6 @@ CustomerRecords::CustomerRecords(AppState &state) : m_state(state) {}
 
 CustomerRecords::Read CustomerRecords::read(const QString &number, CustomerSummary *out)
 {
-    Messenger &msg = *m_state.messenger;
     QSqlQuery q;
     DbError e = m_state.db().select(
         q, QStringLiteral("SELECT Margin, Taxable, CustomerID, AcctName FROM customers WHERE CustomerID = ?"),
@@ -34,15 +33,7 @@ CustomerRecords::Read CustomerRecords::read(const QString &number, CustomerSumma
         }
     }
     q.finish();
-    if (e) {
-        msg.alert(BusyCustMsg() + e.description, QString(), MsgIcon::Exclamation);
-        return Read::Failed;
-    }
-    if (!found) {
-        msg.alert(QStringLiteral("Customer not found"), QStringLiteral("ERROR"), MsgIcon::Exclamation);
-        return Read::NotFound;
-    }
-    return Read::Found;
+    return reported(e, found);
 }
 
 DbError CustomerRecords::fetch(const QString &number, CustomerRec &buf, bool *found)
@@ -76,9 +67,15 @@ DbError CustomerRecords::fetch(const QString &number, CustomerRec &buf, bool *fo
 
 CustomerRecords::Read CustomerRecords::FillCustBuffer(const QString &number, CustomerRec &buf)
 {
-    Messenger &msg = *m_state.messenger;
     bool found = false;
-    if (DbError e = fetch(number, buf, &found)) {
+    const DbError e = fetch(number, buf, &found);
+    return reported(e, found);
+}
+
+CustomerRecords::Read CustomerRecords::reported(const DbError &e, bool found)
+{
+    Messenger &msg = *m_state.messenger;
+    if (e) {
         msg.alert(BusyCustMsg() + e.description, QString(), MsgIcon::Exclamation);
         return Read::Failed;
     }

@@ -67,5 +67,8 @@ public:
     static QString deleteQuotesStatement();
 
 private:
+    /// A read's outcome, with the message for a failure or a missing customer.
+    Read reported(const DbError &e, bool found);
+
     AppState &m_state;
 };
