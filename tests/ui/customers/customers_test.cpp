@@ -1,5 +1,6 @@
 #include "core/customers/customersearch.h"
 #include "support/customerfixture.h"
+#include "support/ui/gridmouse.h"
 #include "support/ui/testui.h"
 #include "ui/common/grid.h"
 #include "ui/customers/customers.h"
@@ -123,19 +124,8 @@ public:
         return 0;
     }
 
-    void mouse(QEvent::Type type, int r, Qt::MouseButton button)
-    {
-        Grid *g = grid();
-        const QPoint p = g->visualRect(g->model()->index(r - 1, 0)).center();
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent e(type, QPointF(p), QPointF(g->viewport()->mapToGlobal(p)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(g->viewport(), &e);
-    }
-    void click(int r, Qt::MouseButton button = Qt::LeftButton)
-    {
-        mouse(QEvent::MouseButtonPress, r, button);
-        mouse(QEvent::MouseButtonRelease, r, button);
-    }
+    void mouse(QEvent::Type type, int r, Qt::MouseButton button) { GridMouse::send(*grid(), type, r, button); }
+    void click(int r, Qt::MouseButton button = Qt::LeftButton) { GridMouse::click(*grid(), r, button); }
     /// Right click over the grid, choosing a popup entry (nothing when empty).
     void popup(const QString &entry = QString())
     {

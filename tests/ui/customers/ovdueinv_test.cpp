@@ -2,6 +2,7 @@
 #include "core/common/currency.h"
 #include "support/customerfixture.h"
 #include "support/datatoolrun.h"
+#include "support/ui/gridmouse.h"
 #include "support/ui/testui.h"
 #include "ui/common/grid.h"
 #include "ui/customers/ovdueinv.h"
@@ -79,19 +80,8 @@ protected:
         return out;
     }
     QString total() { return w<QLabel>(QStringLiteral("lbTotal"))->text(); }
-    void mouse(QEvent::Type type, int r, Qt::MouseButton button)
-    {
-        Grid *g = grid();
-        const QPoint p = g->visualRect(g->model()->index(r - 1, 0)).center();
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent e(type, QPointF(p), QPointF(g->viewport()->mapToGlobal(p)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(g->viewport(), &e);
-    }
-    void click(int r, Qt::MouseButton button = Qt::LeftButton)
-    {
-        mouse(QEvent::MouseButtonPress, r, button);
-        mouse(QEvent::MouseButtonRelease, r, button);
-    }
+    void mouse(QEvent::Type type, int r, Qt::MouseButton button) { GridMouse::send(*grid(), type, r, button); }
+    void click(int r, Qt::MouseButton button = Qt::LeftButton) { GridMouse::click(*grid(), r, button); }
     /// The notes-only editor, as it is shown: its title, what can be used, the name it shows.
     QString openedEditor;
     void expectNotesOnlyEditor(const QString &notesTyped = QString())
