@@ -1,5 +1,6 @@
 #include "ui/common/grid.h"
 
+#include "ui/common/gridcelldelegate.h"
 #include "ui/common/texttablemodel.h"
 
 #include <QContextMenuEvent>
@@ -11,6 +12,7 @@
 Grid::Grid(QWidget *parent) : QTableView(parent), m_texts(new TextTableModel(this))
 {
     QTableView::setModel(m_texts);
+    setItemDelegate(new GridCellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The user picks one cell; the window turns it into its row's block.
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -9,6 +9,7 @@
 #include "core/customers/customersearch.h"
 #include "core/quotes/invoicing.h"
 #include "core/quotes/quotestore.h"
+#include "ui/common/blackonwhite.h"
 #include "ui/common/contextmenus.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/figurelabel.h"
@@ -71,6 +72,7 @@ Customers::Customers(UiContext &ctx, QWidget *parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::Customers>()), m_ctx(ctx)
 {
     m_ui->setupUi(this);
+    BlackOnWhite::apply({m_ui->cmbAcct, m_ui->txtCust, m_ui->cmbCust, m_ui->Grid});
 
     m_opSrch = new QButtonGroup(this);
     const QList<QRadioButton *> modes{m_ui->opSrch_0, m_ui->opSrch_1, m_ui->opSrch_2,

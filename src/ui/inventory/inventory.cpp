@@ -3,6 +3,7 @@
 #include "core/app/appstate.h"
 #include "core/common/messenger.h"
 #include "core/inventory/itemstore.h"
+#include "ui/common/blackonwhite.h"
 #include "ui/common/contextmenus.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/inputvalidator.h"
@@ -39,6 +40,7 @@ Inventory::Inventory(UiContext &ctx, QWidget *parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::Inventory>()), m_ctx(ctx)
 {
     m_ui->setupUi(this);
+    BlackOnWhite::apply({m_ui->cmbCats, m_ui->txtItemstrg, m_ui->grdData});
     m_opFind = new QButtonGroup(this);
     m_opFind->addButton(m_ui->opFind_0, int(ItemStore::StockFilter::None));
     m_opFind->addButton(m_ui->opFind_1, int(ItemStore::StockFilter::Reorder));

@@ -8,6 +8,7 @@
 #include "core/quotes/pricing.h"
 #include "core/quotes/quotesavesequence.h"
 #include "core/quotes/quotestore.h"
+#include "ui/common/blackonwhite.h"
 #include "ui/common/contextmenus.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/figurelabel.h"
@@ -50,17 +51,9 @@ QuotEdit::QuotEdit(UiContext &ctx, QWidget *parent)
     m_ui->ckUseCats->setChecked(m_ctx.state.UserSettings.QEditCat != 0);
     applyUseCats();
 
-    // Black on white whatever the desktop theme.
-    const QList<QWidget *> boxes{m_ui->txtQuant,  m_ui->txtItemstrg, m_ui->txtSubtotal, m_ui->txtPO,
-                                 m_ui->txtTerms,  m_ui->txtFOB,      m_ui->txtShipVia,  m_ui->txtShipDate,
-                                 m_ui->txtComments, m_ui->txtMargin, m_ui->txtShipCost, m_ui->gridProd,
-                                 m_ui->Grid,      m_ui->lstCats};
-    for (QWidget *w : boxes) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, Qt::white);
-        p.setColor(QPalette::Text, Qt::black);
-        w->setPalette(p);
-    }
+    BlackOnWhite::apply({m_ui->txtQuant, m_ui->txtItemstrg, m_ui->txtSubtotal, m_ui->txtPO, m_ui->txtTerms,
+                         m_ui->txtFOB, m_ui->txtShipVia, m_ui->txtShipDate, m_ui->txtComments, m_ui->txtMargin,
+                         m_ui->txtShipCost, m_ui->gridProd, m_ui->Grid, m_ui->lstCats});
 
     setUpGrids();
     setUpInputRules();

@@ -1,0 +1,62 @@
+#include "ui/common/gridcelldelegate.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+#include <QtMath>
+
+void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    opt.index = index;
+    const QVariant align = index.data(Qt::TextAlignmentRole);
+    if (align.isValid())
+        opt.displayAlignment = Qt::Alignment(align.toInt());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QWidget *widget = opt.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+
+    painter->save();
+    painter->setClipRect(opt.rect);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    if (!text.isEmpty()) {
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                      : QPalette::Text));
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect room = opt.rect.adjusted(margin, 0, -margin, 0);
+        const Qt::Alignment aligned = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+
+        QTextOption how;
+        how.setWrapMode(QTextOption::NoWrap);
+        how.setTextDirection(opt.direction);
+        QTextLayout layout(text, opt.font);
+        layout.setTextOption(how);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(room.width());
+        layout.endLayout();
+        const qreal width = line.naturalTextWidth();
+        if (width > room.width()) {
+            painter->drawText(room, int(aligned) | Qt::TextSingleLine,
+                              opt.fontMetrics.elidedText(text, opt.textElideMode, room.width()));
+        } else {
+            const QSize size(qCeil(width), qCeil(line.height()));
+            line.draw(painter, QStyle::alignedRect(opt.direction, opt.displayAlignment, size, room).topLeft() - QPointF(line.x(), 0));
+        }
+    }
+    if (opt.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.rect = opt.rect;
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        const QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        focus.backgroundColor = opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::Highlight
+                                                                                             : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+    }
+    painter->restore();
+}
