@@ -1,7 +1,9 @@
 // Filling the quote editor's catalogue from a category of 5,000 items, through the
-// real window on a real data file: the query, the grid fill and the reset.
+// real window on a real data file (the query, the grid fill, the grid drawn), and
+// the catalogue query alone, which is the window's floor.
 #include "core/app/appstate.h"
 #include "core/data/database.h"
+#include "core/quotes/itemcatalog.h"
 #include "support/ui/testui.h"
 #include "ui/quotes/quotedit.h"
 #include "ui/common/grid.h"
@@ -17,9 +19,9 @@ namespace {
 
 constexpr int ItemCount = 5000;
 
-void BM_CatalogueCategoryFill(benchmark::State &state)
+/// A data file of the test kind with one category of 5,000 items beside an empty one.
+void fillCatalogue(TestUi &ui)
 {
-    TestUi ui;
     Database &db = ui.state.db();
     db.execute(QStringLiteral("DELETE FROM categories"));
     db.execute(QStringLiteral("INSERT INTO categories (Name) VALUES ('Empty'), ('Big'), ('Service')"));
@@ -31,6 +33,12 @@ void BM_CatalogueCategoryFill(benchmark::State &state)
                     QStringLiteral("Bulk item number %1|second line").arg(i), qint64(i) * 1234, i % 40});
     db.commit();
     ui.reload();
+}
+
+void BM_CatalogueCategoryFill(benchmark::State &state)
+{
+    TestUi ui;
+    fillCatalogue(ui);
 
     ui.state.CurrentQuote = QuoteRec{};
     ui.state.CurrentQuote.IsNew = true;
@@ -41,6 +49,7 @@ void BM_CatalogueCategoryFill(benchmark::State &state)
     auto *grid = editor->findChild<Grid *>(QStringLiteral("gridProd"));
     for (auto _ : state) {
         cats->setCurrentRow(1);  // "Big": query and fill
+        QApplication::processEvents();
         state.PauseTiming();
         if (grid->Rows() != ItemCount + 1) {
             state.SkipWithError("the catalogue was not filled");
@@ -53,6 +62,22 @@ void BM_CatalogueCategoryFill(benchmark::State &state)
     state.counters["items"] = ItemCount;
 }
 
+void BM_CoreCatalogueCategory(benchmark::State &state)
+{
+    TestUi ui;
+    fillCatalogue(ui);
+    QList<CatalogItem> items;
+    for (auto _ : state) {
+        if (ItemCatalog::byCategory(ui.state.db(), QStringLiteral("Big"), items)) {
+            state.SkipWithError("the catalogue query failed");
+            break;
+        }
+        benchmark::DoNotOptimize(items.size());
+    }
+    state.counters["items"] = double(items.size());
+}
+
 } // namespace
 
 BENCHMARK(BM_CatalogueCategoryFill)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoreCatalogueCategory)->Unit(benchmark::kMillisecond)->UseRealTime();

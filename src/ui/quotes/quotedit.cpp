@@ -16,6 +16,7 @@
 #include "ui/common/mainwindowops.h"
 #include "ui/common/plaintextfilter.h"
 #include "ui/common/uicontext.h"
+#include "ui/quotes/cataloguemodel.h"
 #include "ui/quotes/setitem.h"
 
 #include <QCloseEvent>
@@ -25,8 +26,7 @@ namespace {
 
 // Quote grid columns.
 enum { ColCategory = 0, ColItemNum, ColDescription, ColEach, ColQty, ColAdj, ColCatIndex, QuoteCols };
-// Catalogue grid columns.
-enum { ProdItemNum = 0, ProdDescription, ProdEach, ProdOnHand, ProdCategory, ProdCols };
+using C = CatalogueModel;
 
 QString letters(int n)
 {
@@ -46,6 +46,7 @@ QuotEdit::QuotEdit(UiContext &ctx, QWidget *parent)
       InvoiceHint(QStringLiteral("No item changes on invoices"))
 {
     m_ui->setupUi(this);
+    m_catalogue = new CatalogueModel(this);
 
     m_ui->ckMovePick->setChecked(m_ctx.state.UserSettings.QEditDown != 0);
     m_ui->ckUseCats->setChecked(m_ctx.state.UserSettings.QEditCat != 0);
@@ -101,17 +102,14 @@ void QuotEdit::setUpGrids()
     // takes its room otherwise.
     const bool tracking = m_ctx.state.AdminInfo.InvTracking;
     Grid &p = *m_ui->gridProd;
-    p.setCols(ProdCols);
-    p.setHeadings({QStringLiteral("Item #"), QStringLiteral("Description"), QStringLiteral("Each"),
-                   QStringLiteral("On hand"), QString()});
-    p.setColumnWidthText(ProdItemNum, letters(tracking ? 13 : 19));
-    p.setColumnWidthText(ProdDescription, letters(31));
-    p.setColumnWidthText(ProdEach, QStringLiteral("AAAAAAAA"));
-    p.setColumnWidthText(ProdOnHand, letters(8));
-    p.hideCol(ProdOnHand, !tracking);
-    p.hideCol(ProdCategory);
-    p.setStretchCol(ProdDescription);
-    p.setRows(2);
+    p.setModel(m_catalogue);
+    p.setColumnWidthText(C::ColItemNum, letters(tracking ? 13 : 19));
+    p.setColumnWidthText(C::ColDescription, letters(31));
+    p.setColumnWidthText(C::ColEach, QStringLiteral("AAAAAAAA"));
+    p.setColumnWidthText(C::ColOnHand, letters(8));
+    p.hideCol(C::ColOnHand, !tracking);
+    p.hideCol(C::ColCategory);
+    p.setStretchCol(C::ColDescription);
 }
 
 void QuotEdit::setUpInputRules()
@@ -267,8 +265,7 @@ void QuotEdit::findItemsClicked()
 
 void QuotEdit::resetCatalogue()
 {
-    m_ui->gridProd->setRows(2);
-    m_ui->gridProd->clearRow(1);
+    m_catalogue->setRecords({});
 }
 
 void QuotEdit::fillItemGrid(bool byCategory, const QString &value)
@@ -283,22 +280,7 @@ void QuotEdit::fillItemGrid(bool byCategory, const QString &value)
         m_ctx.messenger.show(QStringLiteral("Problem with Items table:") + e.description);
         return;
     }
-    if (items.isEmpty())
-        return;
-    Grid &p = *m_ui->gridProd;
-    p.setUpdatesEnabled(false);
-    p.setRows(int(items.size()) + 1);
-    for (int i = 0; i < items.size(); ++i) {
-        const CatalogItem &it = items.at(i);
-        const int r = i + 1;
-        p.setTextMatrix(r, ProdItemNum, it.ItemNum);
-        p.setTextMatrix(r, ProdDescription, it.Description);
-        p.setTextMatrix(r, ProdEach, it.Cost.format());
-        p.setTextMatrix(r, ProdOnHand, QString::number(it.NumOnHand));
-        // Kept in both modes: an added line takes its category from here.
-        p.setTextMatrix(r, ProdCategory, it.Category);
-    }
-    p.setUpdatesEnabled(true);
+    m_catalogue->setRecords(std::move(items));
 }
 
 // ---- adding and changing lines --------------------------------------------------------------
@@ -322,8 +304,8 @@ void QuotEdit::catalogueDoubleClicked(int row)
     Grid &p = *m_ui->gridProd;
     if (row < 1)
         return;
-    p.highlight(row, ProdItemNum, ProdEach);
-    const QString itemNum = p.TextMatrix(row, ProdItemNum);
+    p.highlight(row, C::ColItemNum, C::ColEach);
+    const QString itemNum = p.TextMatrix(row, C::ColItemNum);
     if (itemNum.trimmed().isEmpty())
         return;
     if (LineCount >= MaxLines) {
@@ -332,13 +314,13 @@ void QuotEdit::catalogueDoubleClicked(int row)
     }
 
     QString quantity = m_ui->txtQuant->text().isEmpty() ? QStringLiteral("1") : m_ui->txtQuant->text();
-    QString each = p.TextMatrix(row, ProdEach);
+    QString each = p.TextMatrix(row, C::ColEach);
     if (!SetItem::ask(m_ctx, this, QStringLiteral("Add item ") + itemNum, quantity, each))
         return;
 
     const bool cats = m_ui->ckUseCats->isChecked();
     const QString category = cats && m_ui->lstCats->currentItem() ? m_ui->lstCats->currentItem()->text()
-                                                                  : p.TextMatrix(row, ProdCategory);
+                                                                  : p.TextMatrix(row, C::ColCategory);
     int position = 0;
     if (cats)
         position = qMax(0, m_ui->lstCats->currentRow());
@@ -361,7 +343,7 @@ void QuotEdit::catalogueDoubleClicked(int row)
     }
     g.setTextMatrix(at, ColCategory, category);
     g.setTextMatrix(at, ColItemNum, itemNum);
-    g.setTextMatrix(at, ColDescription, p.TextMatrix(row, ProdDescription));
+    g.setTextMatrix(at, ColDescription, p.TextMatrix(row, C::ColDescription));
     g.setTextMatrix(at, ColEach, each);
     g.setTextMatrix(at, ColQty, quantity);
     g.setTextMatrix(at, ColAdj, QString());

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <memory>
 
+class CatalogueModel;
 class QLineEdit;
 struct Totals;
 struct UiContext;
@@ -78,6 +79,7 @@ private:
 
     std::unique_ptr<Ui::QuotEdit> m_ui;
     UiContext &m_ctx;
+    CatalogueModel *m_catalogue = nullptr;
 
     qint16 LineCount = 0;
     bool SkipChange = false;
