@@ -7,11 +7,33 @@ constexpr int NameWidth = 40;
 
 QString CustomerList::FormatEntry(const QString &name, const QString &company, const QString &number, bool byName)
 {
-    const QString tagged = name + QStringLiteral("[C#") + number + u']';
-    if (byName)
-        return (tagged + u' ').leftJustified(NameWidth) + company;
+    // One buffer per line: a search lists thousands of them.
+    const auto tag = [&](QString &out) {
+        out += name;
+        out += u"[C#";
+        out += number;
+        out += u']';
+    };
+    const auto padTo = [](QString &out, qsizetype width) {
+        if (out.size() < width)
+            out.resize(width, u' ');
+    };
+    QString out;
+    if (byName) {
+        out.reserve(qMax<qsizetype>(name.size() + number.size() + 5, NameWidth) + company.size());
+        tag(out);
+        out += u' ';
+        padTo(out, NameWidth);
+        out += company;
+        return out;
+    }
     const QString c = company.isEmpty() ? QStringLiteral("No company...") : company;
-    return c.leftJustified(CompanyWidth) + u' ' + tagged;
+    out.reserve(qMax<qsizetype>(c.size(), CompanyWidth) + name.size() + number.size() + 5);
+    out += c;
+    padTo(out, CompanyWidth);
+    out += u' ';
+    tag(out);
+    return out;
 }
 
 int CustomerList::add(const CustomerEntry &entry)

@@ -17,6 +17,7 @@
 #include "ui/common/mainwindowops.h"
 #include "ui/common/uicontext.h"
 #include "ui/customers/customeredit.h"
+#include "ui/customers/customerlinesmodel.h"
 #include "ui/customers/quotelistmodel.h"
 #include "ui/printing/preview.h"
 #include "ui/quotes/quotedit.h"
@@ -29,7 +30,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QScreen>
-#include <QStandardItemModel>
+#include <QListView>
 #include <algorithm>
 #include <utility>
 
@@ -37,6 +38,20 @@ namespace {
 
 using Q = QuoteListModel;
 enum PopupEntry { PopEdit, PopDelete, PopPrint, PopInvoice, PopPaid };
+
+/// A line's text folded for sorting; most lines are plain ASCII, folded by hand.
+QString sortKey(const QString &text)
+{
+    QString key(text.size(), Qt::Uninitialized);
+    QChar *out = key.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return text.toCaseFolded();
+        *out++ = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u);
+    }
+    return key;
+}
 
 QuoteListRow listRow(const QuoteRec &quote)
 {
@@ -73,6 +88,11 @@ Customers::Customers(UiContext &ctx, QWidget *parent)
 {
     m_ui->setupUi(this);
     BlackOnWhite::apply({m_ui->cmbAcct, m_ui->txtCust, m_ui->cmbCust, m_ui->Grid});
+    m_lines = new CustomerLinesModel(this);
+    m_ui->cmbCust->setModel(m_lines);
+    // Lines of one height in a fixed-pitch font: the open list lays out without measuring each.
+    if (auto *view = qobject_cast<QListView *>(m_ui->cmbCust->view()))
+        view->setUniformItemSizes(true);
 
     m_opSrch = new QButtonGroup(this);
     const QList<QRadioButton *> modes{m_ui->opSrch_0, m_ui->opSrch_1, m_ui->opSrch_2,
@@ -250,33 +270,28 @@ int Customers::SelectedIndex() const
 void Customers::fillCustomerLines()
 {
     // The list is sorted by its text, ignoring case; every line carries its entry's index.
-    struct Line {
+    struct Keyed {
         QString key;
-        QString text;
-        int index;
+        CustomerLinesModel::Line line;
     };
-    std::vector<Line> lines;
-    lines.reserve(size_t(m_customers.LastIndex() + 1));
-    for (const auto &[text, index] : m_customers.lines(byName()))
-        lines.push_back({text.toCaseFolded(), text, index});
-    std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.key < b.key; });
-    QList<QStandardItem *> items;
-    items.reserve(qsizetype(lines.size()));
-    QString longest;
-    for (const Line &line : lines) {
-        auto *item = new QStandardItem(line.text);
-        item->setData(line.index, Qt::UserRole);
-        items.append(item);
-        if (line.text.size() > longest.size())
-            longest = line.text;
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(m_customers.LastIndex() + 1));
+    for (auto &[text, index] : m_customers.lines(byName()))
+        keyed.push_back({sortKey(text), {std::move(text), index}});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
+    std::vector<CustomerLinesModel::Line> lines;
+    lines.reserve(keyed.size());
+    QString widest;
+    for (Keyed &k : keyed) {
+        if (k.line.text.size() > widest.size())
+            widest = k.line.text;
+        lines.push_back(std::move(k.line));
     }
     QComboBox &combo = *m_ui->cmbCust;
     const QSignalBlocker quiet(combo);
-    combo.clear();
-    if (auto *model = qobject_cast<QStandardItemModel *>(combo.model()))
-        model->invisibleRootItem()->appendRows(items);
+    m_lines->setLines(std::move(lines));
     combo.setCurrentIndex(-1);
-    fitListWidth(longest);
+    fitListWidth(widest);
 }
 
 void Customers::fitListWidth(const QString &longest)

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+class CustomerLinesModel;
 class QButtonGroup;
 class QuoteListModel;
 struct QuoteListRow;
@@ -98,6 +99,7 @@ private:
 
     // The customers found and the chosen one.
     CustomerList m_customers;
+    CustomerLinesModel *m_lines = nullptr;
     QString CurCustNumber;
     QString CurLast;
     QString CurFirst;
