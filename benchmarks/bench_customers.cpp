@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -94,6 +95,36 @@ void BM_WindowFind(benchmark::State &st)
     st.SetLabel(std::string(s.text));
     st.counters["customers"] = list->count();
     window.close();
+}
+
+// The first search in a window just opened (and shown), against the warm one above.
+void BM_WindowFirstFind(benchmark::State &st)
+{
+    OpenBigFile &f = big();
+    if (!f.ok())
+        return st.SkipWithError("no big file");
+    const Search &s = searches[st.range(0)];
+    int listed = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto window = std::make_unique<Customers>(*f.ctx);
+        window->show();
+        window->findChild<QRadioButton *>(QStringLiteral("opSrch_%1").arg(int(s.mode)))->click();
+        window->findChild<QLineEdit *>(QStringLiteral("txtCust"))->setText(QString::fromUtf8(s.text));
+        auto *find = window->findChild<QPushButton *>(QStringLiteral("cmdFindCust"));
+        QApplication::processEvents();
+        st.ResumeTiming();
+        find->click();
+        QApplication::processEvents();
+        st.PauseTiming();
+        listed = window->findChild<QComboBox *>(QStringLiteral("cmbCust"))->count();
+        window->close();
+        window.reset();
+        QApplication::processEvents();
+        st.ResumeTiming();
+    }
+    st.SetLabel(std::string(s.text));
+    st.counters["customers"] = listed;
 }
 
 void BM_CoreQuoteList(benchmark::State &st)
@@ -194,5 +225,6 @@ BENCHMARK(BM_CoreUnpaidFind)->Arg(30)->Arg(90)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_WindowUnpaidFind)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowFirstFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreQuoteList)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowChooseCustomer)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,6 @@
 // The inventory window on a catalogue of 50,000 items: listing a category of about
-// 5,000 items and item-number searches, through the real window (query, grid fill),
+// 5,000 items (warm, and the first in a newly opened window) and item-number
+// searches, through the real window (query, grid fill),
 // through the core alone, and, in the same run, the same statements straight
 // through SQLite's own API.
 //
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,34 @@ void BM_WindowCategory(benchmark::State &st)
         st.ResumeTiming();
     }
     window.close();
+}
+
+// The first category listed in a window just opened (and shown), against the warm one above.
+void BM_WindowFirstCategory(benchmark::State &st)
+{
+    InventoryFile &f = big();
+    if (!f.ok())
+        return st.SkipWithError("no big file");
+    f.state.UserSettings.IEditCat = 1;
+    int rows = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto window = std::make_unique<Inventory>(*f.ctx);
+        window->show();
+        auto *cats = window->findChild<QComboBox *>(QStringLiteral("cmbCats"));
+        const int big = cats->findText(QString::fromLatin1(BigCategory));
+        QApplication::processEvents();
+        st.ResumeTiming();
+        cats->setCurrentIndex(big);
+        QApplication::processEvents();
+        st.PauseTiming();
+        rows = window->findChild<Grid *>(QStringLiteral("grdData"))->Rows() - 1;
+        window->close();
+        window.reset();
+        QApplication::processEvents();
+        st.ResumeTiming();
+    }
+    st.counters["items"] = rows;
 }
 
 void BM_WindowNumberSearch(benchmark::State &st)
@@ -217,6 +247,7 @@ void BM_SqliteNumberSearch(benchmark::State &st)
 } // namespace
 
 BENCHMARK(BM_WindowCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowFirstCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqliteCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowNumberSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
-benches=(bench_catalogue bench_customers bench_inventory bench_reports)
+benches=(bench_catalogue bench_customers bench_inventory bench_memory bench_reports)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target "${benches[@]}" tallyman-data >/dev/null
 
@@ -26,15 +26,19 @@ done
 # action | measured | floor (empty: none yet) | goal (ratio at most). "SQLite" is the same
 # statements through SQLite's own interface; "driver" the statement alone through Qt's driver.
 pairs='
-catalogue of 5,000 items: window|bench_catalogue:BM_CatalogueCategoryFill||
+catalogue of 5,000 items: window vs core|bench_catalogue:BM_CatalogueCategoryFill|bench_catalogue:BM_CoreCatalogueCategory|2
 customer search 0: window vs core|bench_customers:BM_WindowFind/0|bench_customers:BM_CoreFind/0|2
 customer search 1: window vs core|bench_customers:BM_WindowFind/1|bench_customers:BM_CoreFind/1|2
 customer search 2: window vs core|bench_customers:BM_WindowFind/2|bench_customers:BM_CoreFind/2|2
+customer search 0: first in a new window vs warm|bench_customers:BM_WindowFirstFind/0|bench_customers:BM_WindowFind/0|1.5
+customer search 1: first in a new window vs warm|bench_customers:BM_WindowFirstFind/1|bench_customers:BM_WindowFind/1|1.5
+customer search 2: first in a new window vs warm|bench_customers:BM_WindowFirstFind/2|bench_customers:BM_WindowFind/2|1.5
 choosing a 500-quote customer: window vs core|bench_customers:BM_WindowChooseCustomer|bench_customers:BM_CoreQuoteList|2
 unpaid invoices (30 days): core vs driver|bench_customers:BM_CoreUnpaidFind/30|bench_customers:BM_EngineUnpaid|1.5
 unpaid invoices (30 days): window vs core|bench_customers:BM_WindowUnpaidFind|bench_customers:BM_CoreUnpaidFind/30|2
 inventory category: core vs SQLite|bench_inventory:BM_CoreCategory|bench_inventory:BM_SqliteCategory|1.5
 inventory category: window vs core|bench_inventory:BM_WindowCategory|bench_inventory:BM_CoreCategory|2
+inventory category: first in a new window vs warm|bench_inventory:BM_WindowFirstCategory|bench_inventory:BM_WindowCategory|1.5
 inventory search "S": core vs SQLite|bench_inventory:BM_CoreNumberSearch/0|bench_inventory:BM_SqliteNumberSearch/0|1.5
 inventory search "S": window vs core|bench_inventory:BM_WindowNumberSearch/0|bench_inventory:BM_CoreNumberSearch/0|2
 inventory search "PC-1": core vs SQLite|bench_inventory:BM_CoreNumberSearch/1|bench_inventory:BM_SqliteNumberSearch/1|1.5
@@ -53,13 +57,20 @@ for size in 0 1; do
   done
 done
 
-# Every result as "bench:name ms".
+# Every result as "bench:name ms", and every counter as "bench:name:counter value".
 results=$(for b in "${benches[@]}"; do
   awk -v bench="$b" '$1 ~ /^BM_/ && NF >= 3 {
       name = $1; sub(/\/real_time$/, "", name); sub(/\/iterations:[0-9]+/, "", name)
       t = $2; unit = $3
       if (unit == "ns") t /= 1e6; else if (unit == "us") t /= 1e3; else if (unit == "s") t *= 1e3
-      printf "%s:%s %.3f\n", bench, name, t }' "$out/$b.txt"
+      printf "%s:%s %.3f\n", bench, name, t
+      for (i = 4; i <= NF; ++i) {
+        if (split($i, kv, "=") != 2) continue
+        v = kv[2]; scale = 1
+        if (v ~ /k$/) scale = 1e3; else if (v ~ /M$/) scale = 1e6; else if (v ~ /G$/) scale = 1e9
+        sub(/[kMG]$/, "", v)
+        printf "%s:%s:%s %.3f\n", bench, name, kv[1], v * scale
+      } }' "$out/$b.txt"
 done)
 
 time_of() { awk -v key="$1" '$1 == key { print $2 }' <<<"$results"; }
@@ -81,3 +92,19 @@ while IFS='|' read -r action measured floor goal; do
       r = f > 0 ? m / f : 0
       printf "%-56s %7.2f ms %7.2f ms %6.2fx %5sx  %s\n", a, m, f, r, g, (r <= g ? "pass" : "FAIL") }'
 done <<<"$pairs"
+
+# action | bench:name:counter | unit | limit: a measured amount that must stay under its limit.
+limits='
+memory per listed customer (12,734 listed)|bench_memory:BM_MemoryCustomersWindow:bytes_per_customer|B|1024
+resident, 12,343 listed + 500-quote customer chosen|bench_memory:BM_MemoryCustomersWindow:resident_MB|MB|60
+'
+while IFS='|' read -r action measured unit limit; do
+  [ -n "$action" ] || continue
+  m=$(time_of "$measured")
+  if [ -z "$m" ]; then
+    printf '%-56s %10s %10s %7s %6s  %s\n' "$action" "?" "-" "-" "<$limit" "not measured"
+    continue
+  fi
+  awk -v a="$action" -v m="$m" -v u="$unit" -v l="$limit" 'BEGIN {
+      printf "%-56s %7.1f %-2s %10s %7s %6s  %s\n", a, m, u, "-", "-", "<" l u, (m < l ? "pass" : "FAIL") }'
+done <<<"$limits"

@@ -1,0 +1,112 @@
+// Resident memory of the customers window on the big file (support/bigfile.h), in a
+// process of its own so that nothing measured before is counted: what the account
+// search's list costs per customer listed, and the whole program's resident size with
+// an account's customers listed and the customer with 500 quotes chosen from them.
+// Resident sizes are VmRSS of /proc/self/status. Per customer listed: the growth of the
+// heap in use over the search less the growth of SQLite's own memory, which is its page
+// cache (bounded by the connection's cache size, however many customers are listed);
+// the growth of VmRSS over the search, cache and all, is shown beside it.
+#include "core/app/appstate.h"
+#include "support/bigfile.h"
+#include "support/ui/windowcontext.h"
+#include "ui/common/grid.h"
+#include "ui/customers/customers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+
+namespace {
+
+/// VmRSS in bytes, 0 when it cannot be read.
+double residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
+    }
+    return 0;
+}
+
+/// The heap in use, without what SQLite holds of it.
+double heapBesideSqlite()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) - double(sqlite3_memory_used());
+}
+
+struct CustomersWindow {
+    WindowContext context;
+    std::unique_ptr<Customers> window;
+
+    CustomersWindow()
+    {
+        const QString path = BigFile::customers();
+        if (path.isEmpty())
+            return;
+        std::unique_ptr<Database> db = BigFile::open(path);
+        if (!db)
+            return;
+        context.attach(std::move(db), QFileInfo(path).absolutePath() + u'/', QFileInfo(path).fileName());
+        window = std::make_unique<Customers>(*context.ctx);
+        window->show();
+        window->findChild<QRadioButton *>(QStringLiteral("opSrch_4"))->click();
+        QApplication::processEvents();
+    }
+    /// Lists an account's customers; the number listed.
+    int listAccount(const QString &account)
+    {
+        window->findChild<QComboBox *>(QStringLiteral("cmbAcct"))->setCurrentText(account);
+        window->findChild<QPushButton *>(QStringLiteral("cmdFindCust"))->click();
+        QApplication::processEvents();
+        return list()->count();
+    }
+    QComboBox *list() const { return window->findChild<QComboBox *>(QStringLiteral("cmbCust")); }
+};
+
+// Once: the process has read nothing of the customers before the first search.
+void BM_MemoryCustomersWindow(benchmark::State &st)
+{
+    CustomersWindow w;
+    if (!w.window)
+        return st.SkipWithError("no big file");
+    double resident = 0, heap = 0;
+    int listed = 0;
+    for (auto _ : st) {
+        resident = residentBytes();
+        heap = heapBesideSqlite();
+        listed = w.listAccount(QStringLiteral("MEDICAL"));
+        resident = residentBytes() - resident;
+        heap = heapBesideSqlite() - heap;
+    }
+    if (listed == 0 || resident == 0)
+        return st.SkipWithError("nothing listed");
+    st.counters["customers"] = listed;
+    st.counters["bytes_per_customer"] = heap / listed;
+    st.counters["resident_growth_per_customer"] = resident / listed;
+
+    // Another account's customers, and the one with 500 quotes chosen among them.
+    const int others = w.listAccount(QStringLiteral("CONTRACTORS"));
+    const int line = w.list()->findText(QStringLiteral("[C#%1]").arg(BigFile::HeavyCustomer), Qt::MatchContains);
+    w.list()->setCurrentIndex(line);
+    QApplication::processEvents();
+    const int quotes = w.window->findChild<Grid *>(QStringLiteral("Grid"))->Rows() - 1;
+    if (line < 0 || quotes != BigFile::HeavyQuotes)
+        return st.SkipWithError("the customer with 500 quotes was not chosen");
+    st.counters["then_customers"] = others;
+    st.counters["then_quotes"] = quotes;
+    st.counters["resident_MB"] = residentBytes() / (1024 * 1024);
+}
+
+} // namespace
+
+BENCHMARK(BM_MemoryCustomersWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
