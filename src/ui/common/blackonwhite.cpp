@@ -1,7 +1,9 @@
 #include "ui/common/blackonwhite.h"
 
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QPalette>
+#include <QScrollBar>
 #include <QWidget>
 
 void BlackOnWhite::apply(const QList<QWidget *> &widgets)
@@ -16,5 +18,11 @@ void BlackOnWhite::apply(const QList<QWidget *> &widgets)
             p.setColor(QPalette::ButtonText, Qt::black);
         }
         w->setPalette(p);
+        // Plain white scroll bars: the style's shaded ones take longer to draw than a
+        // screenful of cells, and are drawn again whenever a list changes length.
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
+            for (QScrollBar *bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+                bar->setStyleSheet(QStringLiteral("background-color: white;"));
+        }
     }
 }
