@@ -21,11 +21,63 @@ QDateTime Clock::at(const QDate &date, const QTime &time)
     return QDateTime(date, time, QTimeZone::utc());
 }
 
+namespace {
+/// Writes `value` (0 or more) in decimal at `out`; returns the end.
+char16_t *putNumber(char16_t *out, int value)
+{
+    char16_t digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int v = 0;
+    for (qsizetype i = from; i < from + count; ++i)
+        v = v * 10 + (text.at(i).unicode() - u'0');
+    return v;
+}
+} // namespace
+
 QString Clock::formatMdy(const QDate &date)
 {
     if (!date.isValid())
         return QString();
-    return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
+    // Shown in every list row: built in place rather than through three arg() calls.
+    char16_t buf[32];
+    char16_t *end = buf;
+    const int year = date.year();
+    end = putNumber(end, date.month());
+    *end++ = u'/';
+    end = putNumber(end, date.day());
+    *end++ = u'/';
+    if (year < 0)
+        *end++ = u'-';
+    end = putNumber(end, year < 0 ? -year : year);
+    return QString(reinterpret_cast<const QChar *>(buf), end - buf);
+}
+
+QDate Clock::dateFromStorage(QStringView text)
+{
+    // The stored form, "yyyy-MM-dd", read straight; anything else as the ISO reader takes it.
+    const bool plain = text.size() >= 10 && isDigit(text.at(0)) && isDigit(text.at(1)) && isDigit(text.at(2))
+        && isDigit(text.at(3)) && text.at(4) == u'-' && isDigit(text.at(5)) && isDigit(text.at(6))
+        && text.at(7) == u'-' && isDigit(text.at(8)) && isDigit(text.at(9));
+    if (!plain)
+        return QDate::fromString(text.left(10), Qt::ISODate);
+    const int year = digitsAt(text, 0, 4);
+    return year > 0 ? QDate(year, digitsAt(text, 5, 2), digitsAt(text, 8, 2)) : QDate();
 }
 
 QDateTime Clock::parseMdy(const QString &text)
@@ -60,7 +112,7 @@ QString Clock::toStorage(const QDateTime &moment)
 QDateTime Clock::fromStorage(const QString &text)
 {
     // Read apart, never as a local time: a stored midnight may not exist locally.
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    const QDate date = dateFromStorage(text);
     if (!date.isValid())
         return {};
     const QTime time = text.size() > 10 ? QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss")) : QTime();

@@ -174,7 +174,7 @@ bool ReportBuilder::BuildItemSales(int option, ReportContent &out)
                     QStringLiteral(" ORDER BY NumSold, rowid"),
                 {}, [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 sold = 0;
-                    if (DbError e = StoredValue::count(q.value(0), &sold))
+                    if (DbError e = StoredValue::count(q, 0, &sold))
                         return e;
                     const QString item = text(q.value(1));
                     const QString category = text(q.value(2));
@@ -198,12 +198,12 @@ bool ReportBuilder::BuildCategorySales(const QString &order, ReportContent &out)
         [&](const StoredRow &q, QStringList &cells) -> DbError {
             const QString category = text(q.value(0));
             qint64 qty = 0;
-            if (DbError e = StoredValue::count(q.value(1), &qty))
+            if (DbError e = StoredValue::count(q, 1, &qty))
                 return e;
             if (DbError e = addCount(qty, &quantity))
                 return e;
             Currency cost;
-            if (DbError e = StoredValue::money(q.value(2), &cost))
+            if (DbError e = StoredValue::money(q, 2, &cost))
                 return e;
             try {
                 amount += cost;
@@ -233,10 +233,10 @@ bool ReportBuilder::BuildUnpaidInvoices(int days, ReportContent &out)
                 [days = QHash<QString, QString>()](const StoredRow &q, QStringList &cells) mutable -> DbError {
                     qint64 customer = 0;
                     qint64 number = 0;
-                    if (DbError e = StoredValue::whole(q.value(0), std::numeric_limits<qint32>::min(),
+                    if (DbError e = StoredValue::whole(q, 0, std::numeric_limits<qint32>::min(),
                                                        std::numeric_limits<qint32>::max(), &customer))
                         return e;
-                    if (DbError e = StoredValue::whole(q.value(1), std::numeric_limits<qint32>::min(),
+                    if (DbError e = StoredValue::whole(q, 1, std::numeric_limits<qint32>::min(),
                                                        std::numeric_limits<qint32>::max(), &number))
                         return e;
                     // Only the day is shown: each day's text is made once.
@@ -263,11 +263,11 @@ bool ReportBuilder::BuildLowStock(ReportContent &out)
                                "WHERE NumOnHand < ReorderAt ORDER BY ItemNum"),
                 {}, [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 reorder = 0, onOrder = 0, onHand = 0;
-                    if (DbError e = StoredValue::count(q.value(0), &reorder))
+                    if (DbError e = StoredValue::count(q, 0, &reorder))
                         return e;
-                    if (DbError e = StoredValue::count(q.value(1), &onOrder))
+                    if (DbError e = StoredValue::count(q, 1, &onOrder))
                         return e;
-                    if (DbError e = StoredValue::count(q.value(2), &onHand))
+                    if (DbError e = StoredValue::count(q, 2, &onHand))
                         return e;
                     const QString item = text(q.value(3));
                     cells << item << QString::number(onHand) << QString::number(reorder - onHand)
@@ -283,9 +283,9 @@ bool ReportBuilder::BuildOnOrder(ReportContent &out)
                 QStringLiteral("SELECT OnOrder, NumOnHand, ItemNum FROM items WHERE OnOrder > 0 ORDER BY ItemNum"),
                 {}, [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 onOrder = 0, onHand = 0;
-                    if (DbError e = StoredValue::count(q.value(0), &onOrder))
+                    if (DbError e = StoredValue::count(q, 0, &onOrder))
                         return e;
-                    if (DbError e = StoredValue::count(q.value(1), &onHand))
+                    if (DbError e = StoredValue::count(q, 1, &onHand))
                         return e;
                     const QString item = text(q.value(2));
                     cells << item << QString::number(onOrder) << QString::number(onHand);
@@ -300,7 +300,7 @@ bool ReportBuilder::BuildSalesByCustomer(ReportContent &out)
                 QStringLiteral("SELECT customerID, Last_Name, Company, Sumoftotal FROM SalesBYCust"), {},
                 [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 customer = 0;
-                    if (DbError e = StoredValue::whole(q.value(0), std::numeric_limits<qint32>::min(),
+                    if (DbError e = StoredValue::whole(q, 0, std::numeric_limits<qint32>::min(),
                                                        std::numeric_limits<qint32>::max(), &customer))
                         return e;
                     const QString last = text(q.value(1));
