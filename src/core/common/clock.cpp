@@ -1,5 +1,7 @@
 #include "core/common/clock.h"
 
+#include "core/common/numbertext.h"
+
 #include <QStringList>
 #include <QTimeZone>
 
@@ -22,20 +24,6 @@ QDateTime Clock::at(const QDate &date, const QTime &time)
 }
 
 namespace {
-/// Writes `value` (0 or more) in decimal at `out`; returns the end.
-char16_t *putNumber(char16_t *out, int value)
-{
-    char16_t digits[12];
-    int n = 0;
-    do {
-        digits[n++] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (n > 0)
-        *out++ = digits[--n];
-    return out;
-}
-
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -48,6 +36,17 @@ int digitsAt(QStringView text, qsizetype from, qsizetype count)
         v = v * 10 + (text.at(i).unicode() - u'0');
     return v;
 }
+
+/// "HH:mm:ss" read straight; anything else as the format reader takes it.
+QTime timeFromStorage(QStringView text)
+{
+    const bool plain = text.size() == 8 && isDigit(text.at(0)) && isDigit(text.at(1)) && text.at(2) == u':'
+        && isDigit(text.at(3)) && isDigit(text.at(4)) && text.at(5) == u':' && isDigit(text.at(6))
+        && isDigit(text.at(7));
+    if (!plain)
+        return QTime::fromString(text.toString(), QStringLiteral("HH:mm:ss"));
+    return QTime(digitsAt(text, 0, 2), digitsAt(text, 3, 2), digitsAt(text, 6, 2));
+}
 } // namespace
 
 QString Clock::formatMdy(const QDate &date)
@@ -56,16 +55,16 @@ QString Clock::formatMdy(const QDate &date)
         return QString();
     // Shown in every list row: built in place rather than through three arg() calls.
     char16_t buf[32];
-    char16_t *end = buf;
+    char16_t *const end = buf + 32;
     const int year = date.year();
-    end = putNumber(end, date.month());
-    *end++ = u'/';
-    end = putNumber(end, date.day());
-    *end++ = u'/';
+    char16_t *p = NumberText::writeBackwards(end, quint64(year < 0 ? -qint64(year) : year));
     if (year < 0)
-        *end++ = u'-';
-    end = putNumber(end, year < 0 ? -year : year);
-    return QString(reinterpret_cast<const QChar *>(buf), end - buf);
+        *--p = u'-';
+    *--p = u'/';
+    p = NumberText::writeBackwards(p, quint64(date.day()));
+    *--p = u'/';
+    p = NumberText::writeBackwards(p, quint64(date.month()));
+    return NumberText::fromBuffer(p, end);
 }
 
 QDate Clock::dateFromStorage(QStringView text)
@@ -115,6 +114,6 @@ QDateTime Clock::fromStorage(const QString &text)
     const QDate date = dateFromStorage(text);
     if (!date.isValid())
         return {};
-    const QTime time = text.size() > 10 ? QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss")) : QTime();
+    const QTime time = text.size() > 10 ? timeFromStorage(QStringView(text).mid(11, 8)) : QTime();
     return at(date, time.isValid() ? time : QTime(0, 0));
 }

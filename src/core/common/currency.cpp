@@ -1,5 +1,7 @@
 #include "core/common/currency.h"
 
+#include "core/common/numbertext.h"
+
 #include <cmath>
 #include <limits>
 
@@ -212,13 +214,10 @@ QString Currency::formatFixed(int decimals) const
     }
     if (decimals > 0)
         *--p = u'.';
-    do {
-        *--p = char16_t(u'0' + int(u % 10));
-        u /= 10;
-    } while (u > 0);
+    p = NumberText::writeBackwards(p, u);
     if (negative)
         *--p = u'-';
-    return QString(reinterpret_cast<const QChar *>(p), buf + sizeof buf / sizeof buf[0] - p);
+    return NumberText::fromBuffer(p, buf + sizeof buf / sizeof buf[0]);
 }
 
 QString Currency::formatPrice() const

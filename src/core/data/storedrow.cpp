@@ -26,6 +26,12 @@ QString StoredRow::text(int column) const
     return data ? QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column)) : QString();
 }
 
+QByteArrayView StoredRow::utf8(int column) const
+{
+    const char *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return data ? QByteArrayView(data, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
+}
+
 bool StoredRow::isNull(int column) const
 {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
@@ -33,9 +39,11 @@ bool StoredRow::isNull(int column) const
 
 bool StoredRow::integer(int column, qint64 *out) const
 {
-    if (sqlite3_column_type(m_stmt, column) != SQLITE_INTEGER)
+    // One look at the column: its value's type and number read together.
+    sqlite3_value *v = sqlite3_column_value(m_stmt, column);
+    if (sqlite3_value_type(v) != SQLITE_INTEGER)
         return false;
-    *out = sqlite3_column_int64(m_stmt, column);
+    *out = sqlite3_value_int64(v);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -14,6 +15,8 @@ public:
     QVariant value(int column) const;
     /// The value as text ("" for Null), without going through a QVariant.
     QString text(int column) const;
+    /// The value as the engine's UTF-8 text, valid until the next row.
+    QByteArrayView utf8(int column) const;
     bool isNull(int column) const;
     /// True, with the value, when the file holds a whole number there.
     bool integer(int column, qint64 *out) const;

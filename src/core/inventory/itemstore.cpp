@@ -4,6 +4,8 @@
 #include "core/common/clock.h"
 #include "core/common/currency.h"
 #include "core/common/messenger.h"
+#include "core/common/numbertext.h"
+#include "core/data/repeatedtext.h"
 #include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
 
@@ -77,6 +79,7 @@ bool ItemStore::list(const QString &sql, const QString &value, QList<ItemRec> &o
     DbError e;
     {
         SelectedRows q;
+        RepeatedText categories;
         e = m_state.db().select(q, sql, {value});
         while (!e && q.next()) {
             ItemRec it;
@@ -99,11 +102,11 @@ bool ItemStore::list(const QString &sql, const QString &value, QList<ItemRec> &o
                 break;
             }
             it.Cost = cost.format();
-            it.NumOnHand = QString::number(onHand);
-            it.ReorderAt = QString::number(reorder);
-            it.OnOrder = QString::number(onOrder);
+            it.NumOnHand = NumberText::of(onHand);
+            it.ReorderAt = NumberText::of(reorder);
+            it.OnOrder = NumberText::of(onOrder);
             it.Updated = shownDate(q.value(6));
-            it.Category = q.value(7).toString();
+            it.Category = categories.text(q, 7);
             out.append(std::move(it));
         }
         if (!e)
