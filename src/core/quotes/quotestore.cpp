@@ -35,11 +35,6 @@ enum HeaderCol { HQuoteNum, HCustomerID, HDate, HPurchaseOrder, HShipDate, HShip
                  HComments, HShipping, HSubTotal, HTax, HTotal, HProfit, HMargin, HTaxable, HInvoiced,
                  HPaid, HItemTop, HChangeCount };
 
-QString textOf(const StoredRow &q, int col)
-{
-    return q.isNull(col) ? QString() : q.value(col).toString();
-}
-
 bool numberOf(const QString &text, qint64 &out)
 {
     bool ok = false;
@@ -198,19 +193,19 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
     const int stored = int(qMin<qint64>(itemTop, Schema::LineColumns - 1));
     QStringList lines;
     for (int k = 0; k <= stored; ++k)
-        lines << textOf(q, k).trimmed();
-    quote.CustomerID = textOf(q, h + HCustomerID);
-    const QString terms = textOf(q, h + HTerms);
-    const QString fob = textOf(q, h + HFOB);
-    const QString shipVia = textOf(q, h + HShipVia);
+        lines << q.text(k).trimmed();
+    quote.CustomerID = q.text(h + HCustomerID);
+    const QString terms = q.text(h + HTerms);
+    const QString fob = q.text(h + HFOB);
+    const QString shipVia = q.text(h + HShipVia);
     const bool invoiced = q.value(h + HInvoiced).toInt() != 0;
     const bool paid = q.value(h + HPaid).toInt() != 0;
-    const QDateTime date = Clock::fromStorage(textOf(q, h + HDate));
+    const QDateTime date = Clock::fromStorage(q.text(h + HDate));
     const bool taxable = q.value(h + HTaxable).toInt() != 0;
-    const QString margin = textOf(q, h + HMargin);
-    const QString comments = textOf(q, h + HComments).trimmed();
-    const QString shipDate = textOf(q, h + HShipDate).trimmed();
-    const QString purchaseOrder = textOf(q, h + HPurchaseOrder).trimmed();
+    const QString margin = q.text(h + HMargin);
+    const QString comments = q.text(h + HComments).trimmed();
+    const QString shipDate = q.text(h + HShipDate).trimmed();
+    const QString purchaseOrder = q.text(h + HPurchaseOrder).trimmed();
     q.finish();
 
     int last = -1;
