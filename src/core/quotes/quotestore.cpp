@@ -53,8 +53,7 @@ DbError findItem(Database &db, const QString &itemNum, ItemInfo &out)
 {
     out = {};
     QVariantList row;
-    if (DbError e = db.row(QStringLiteral("SELECT Category, Description, Cost FROM items WHERE ItemNum = ?"),
-                           {itemNum}, &row, &out.found))
+    if (DbError e = db.row(QuoteStore::itemStatement(), {itemNum}, &row, &out.found))
         return e;
     if (out.found) {
         out.category = row.at(0).toString().trimmed();
@@ -135,6 +134,18 @@ QString QuoteStore::storedLine(const QuoteRec &quote, int row)
     return cells[QuoteRec::CellItemNum] + u'|' + cells[QuoteRec::CellEach] + u'|' + cells[QuoteRec::CellQty];
 }
 
+QString QuoteStore::loadStatement()
+{
+    static const QString sql =
+        QStringLiteral("SELECT %1, %2 FROM quotes WHERE QuoteNum = ?").arg(lineColumns(), headerColumns());
+    return sql;
+}
+
+QString QuoteStore::itemStatement()
+{
+    return QStringLiteral("SELECT Category, Description, Cost FROM items WHERE ItemNum = ?");
+}
+
 bool QuoteStore::LoadQuote(QuoteRec &quote)
 {
     Messenger &msg = *m_state.messenger;
@@ -149,9 +160,7 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
     SelectedRows q;
     DbError e;
     if (numeric)
-        e = db.select(q, QStringLiteral("SELECT %1, %2 FROM quotes WHERE QuoteNum = ?")
-                             .arg(lineColumns(), headerColumns()),
-                      {number});
+        e = db.select(q, loadStatement(), {number});
     const auto fail = [&](const DbError &error) {
         q.finish();
         m_lastError = error;
