@@ -4,7 +4,6 @@
 #include "core/common/messenger.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -13,11 +12,6 @@ const QString &listColumns()
     static const QString cols =
         QStringLiteral("SELECT AcctName, CustomerID, First_Name, Last_Name, Company, City FROM customers ");
     return cols;
-}
-
-QString textOf(const QSqlQuery &q, int col)
-{
-    return q.isNull(col) ? QString() : q.value(col).toString();
 }
 
 } // namespace
@@ -118,18 +112,18 @@ CustomerSearch::Outcome CustomerSearch::Find(int modeIndex, const QString &text,
         value = owner.toLongLong();
     }
 
-    QSqlQuery q;
+    SelectedRows q;
     DbError e = db.select(q, statement(mode), {value});
     QList<CustomerEntry> entries;
     while (!e && q.next()) {
         CustomerEntry entry;
-        entry.ListName = CustomerEntry::nameOf(textOf(q, 3), textOf(q, 2));
-        entry.ListCompany = textOf(q, 4);
-        entry.ListNumber = textOf(q, 1).remove(u' ');
+        entry.ListName = CustomerEntry::nameOf(q.text(3), q.text(2));
+        entry.ListCompany = q.text(4);
+        entry.ListNumber = q.text(1).remove(u' ');
         entries.append(entry);
     }
-    if (!e && q.lastError().isValid())
-        e = DbError::fromSql(q.lastError());
+    if (!e)
+        e = q.error();
     q.finish();
     busy.restore();
     if (e) {
