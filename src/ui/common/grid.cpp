@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 Grid::Grid(QWidget *parent) : QTableView(parent), m_texts(new TextTableModel(this))
 {
@@ -197,8 +198,20 @@ void Grid::collapseSelection()
 {
     m_blockFrom = m_blockTo = -1;
     clearSelection();
-    if (Rows() > 1)
-        setCurrentCell(qMax(0, currentIndex().row()), 0);
+    if (Rows() <= 1)
+        return;
+    if (currentIndex().isValid()) {
+        setCurrentCell(currentIndex().row(), 0);
+        return;
+    }
+    // A list just set, drawn whole anyway: its first cell is current and shown at the
+    // top left without laying the grid out now, before the list is even drawn.
+    {
+        const QSignalBlocker quiet(selectionModel());
+        setCurrentCell(0, 0);
+    }
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 
 void Grid::insertRowAt(int row)
