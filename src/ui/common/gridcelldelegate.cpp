@@ -1,9 +1,9 @@
 #include "ui/common/gridcelldelegate.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
-#include <QTextLayout>
 #include <QtMath>
 
 void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -30,22 +30,19 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         const QRect room = opt.rect.adjusted(margin, 0, -margin, 0);
         const Qt::Alignment aligned = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
 
-        QTextOption how;
-        how.setWrapMode(QTextOption::NoWrap);
-        how.setTextDirection(opt.direction);
-        QTextLayout layout(text, opt.font);
-        layout.setTextOption(how);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(room.width());
-        layout.endLayout();
-        const qreal width = line.naturalTextWidth();
+        // Measured once and drawn from a point: a text line laid out for drawing costs
+        // more than the measuring and the drawing together.
+        painter->setFont(opt.font);
+        painter->setLayoutDirection(opt.direction);
+        const QFontMetricsF metrics(opt.font);
+        const qreal width = metrics.horizontalAdvance(text);
         if (width > room.width()) {
             painter->drawText(room, int(aligned) | Qt::TextSingleLine,
                               opt.fontMetrics.elidedText(text, opt.textElideMode, room.width()));
         } else {
-            const QSize size(qCeil(width), qCeil(line.height()));
-            line.draw(painter, QStyle::alignedRect(opt.direction, opt.displayAlignment, size, room).topLeft() - QPointF(line.x(), 0));
+            const QSize size(qCeil(width), qCeil(metrics.ascent() + metrics.descent()));
+            const QRect at = QStyle::alignedRect(opt.direction, opt.displayAlignment, size, room);
+            painter->drawText(QPointF(at.left(), at.top() + metrics.ascent()), text);
         }
     }
     if (opt.state & QStyle::State_HasFocus) {

@@ -3,9 +3,9 @@
 #include <QStyledItemDelegate>
 
 /// Draws a grid's cells: the style's panel, selection and focus frame, and the
-/// cell's text (its display text and alignment, nothing else a model could give)
-/// laid out once, elided at the end when it does not fit. The style's own item
-/// drawing lays every text out three times over, which a screenful of cells feels.
+/// cell's text (its display text and alignment, nothing else a model could give),
+/// elided at the end when it does not fit. The style's own item drawing lays every
+/// text out three times over, which a screenful of cells feels.
 class GridCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
