@@ -303,6 +303,20 @@ TEST_F(CustomersTest, BothLayoutsPadTheColumnsAndSortTheLines)
     EXPECT_EQ(grid()->TextMatrix(1, 0), "1042");
 }
 
+TEST_F(CustomersTest, LinesSortIgnoringCaseLettersBeyondAsciiIncluded)
+{
+    Database &db = ui.state.db();
+    using C = CustomerFixture::Customer;
+    CustomerFixture::addCustomer(db, C{21, "Y", "X", "\u00e9clat", "Ely", "ACME"});
+    CustomerFixture::addCustomer(db, C{22, "Y", "X", "Zeta", "Ely", "ACME"});
+    CustomerFixture::addCustomer(db, C{23, "Y", "X", "\u00c9CLAIR", "Ely", "ACME"});
+    CustomerFixture::addCustomer(db, C{24, "Y", "X", "able", "Ely", "ACME"});
+    CustomerFixture::addCustomer(db, C{25, "Y", "X", "ABLE", "Ely", "ACME"});
+    find(CustomerSearch::Account, QStringLiteral("ACME"));
+    // Letter case never decides; an accented capital sorts with its small letter, after z.
+    EXPECT_EQ(listed(), (std::vector<int>{2, 24, 25, 22, 23, 21}));
+}
+
 TEST_F(CustomersTest, SwitchingTheLayoutKeepsTheCustomerWithoutReloadingIt)
 {
     find(CustomerSearch::Company, QStringLiteral("ab"));
