@@ -7,6 +7,7 @@
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
 #include "core/customers/customerquotelist.h"
+#include "core/customers/customerrecords.h"
 #include "core/customers/customersearch.h"
 #include "core/customers/unpaidinvoices.h"
 #include "core/data/database.h"
@@ -140,6 +141,27 @@ void BM_CoreQuoteList(benchmark::State &st)
     st.counters["quotes"] = double(rows.size());
 }
 
+// What choosing the customer by its number asks of the core: the number search, the
+// customer reread and its 500 quotes listed.
+void BM_CoreChooseCustomer(benchmark::State &st)
+{
+    OpenBigFile &f = big();
+    if (!f.ok())
+        return st.SkipWithError("no big file");
+    const QString number = QString::number(HeavyCustomer);
+    QList<QuoteListRow> rows;
+    for (auto _ : st) {
+        const CustomerSearch::Outcome found = CustomerSearch(f.state).Find(CustomerSearch::CustNumber, number, QString());
+        CustomerSummary customer;
+        if (found.entries.size() != 1
+            || CustomerRecords(f.state).read(found.entries.at(0).ListNumber, &customer) != CustomerRecords::Read::Found)
+            return st.SkipWithError("the customer was not found");
+        CustomerQuoteList(f.state).OpenQuotes(customer.CustomerID, &rows);
+        benchmark::DoNotOptimize(rows.size());
+    }
+    st.counters["quotes"] = double(rows.size());
+}
+
 // Cust# search shows the customer at once: reread it and list its 500 quotes.
 void BM_WindowChooseCustomer(benchmark::State &st)
 {
@@ -227,4 +249,5 @@ BENCHMARK(BM_CoreFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_WindowFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowFirstFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreQuoteList)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoreChooseCustomer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowChooseCustomer)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -43,7 +43,7 @@ customer search by account: core vs SQLite|bench_customerreads:BM_CoreSearch/4|b
 customer search by quote number: core vs SQLite|bench_customerreads:BM_CoreSearch/5|bench_customerreads:BM_SqliteSearch/5|1.5
 quote list of a 500-quote customer: core vs SQLite|bench_customers:BM_CoreQuoteList|bench_customerreads:BM_SqliteQuoteList|1.5
 loading a 25-line quote: core vs SQLite|bench_customerreads:BM_CoreLoadQuote|bench_customerreads:BM_SqliteLoadQuote|1.5
-choosing a 500-quote customer: window vs core|bench_customers:BM_WindowChooseCustomer|bench_customers:BM_CoreQuoteList|2
+choosing a 500-quote customer: window vs core|bench_customers:BM_WindowChooseCustomer|bench_customers:BM_CoreChooseCustomer|2
 unpaid invoices (30 days): core vs driver|bench_customers:BM_CoreUnpaidFind/30|bench_customers:BM_EngineUnpaid|1.5
 unpaid invoices (30 days): window vs core|bench_customers:BM_WindowUnpaidFind|bench_customers:BM_CoreUnpaidFind/30|2
 inventory category: core vs SQLite|bench_inventory:BM_CoreCategory|bench_inventory:BM_SqliteCategory|1.5
