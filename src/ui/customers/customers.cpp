@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QListView>
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -270,22 +271,22 @@ int Customers::SelectedIndex() const
 void Customers::fillCustomerLines()
 {
     // The list is sorted by its text, ignoring case; every line carries its entry's index.
-    struct Keyed {
-        QString key;
-        CustomerLinesModel::Line line;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(size_t(m_customers.LastIndex() + 1));
-    for (auto &[text, index] : m_customers.lines(byName()))
-        keyed.push_back({sortKey(text), {std::move(text), index}});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
+    const QList<QPair<QString, int>> all = m_customers.lines(byName());
+    std::vector<QString> keys;
+    keys.reserve(size_t(all.size()));
+    for (const auto &line : all)
+        keys.push_back(sortKey(line.first));
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
     std::vector<CustomerLinesModel::Line> lines;
-    lines.reserve(keyed.size());
+    lines.reserve(order.size());
     QString widest;
-    for (Keyed &k : keyed) {
-        if (k.line.text.size() > widest.size())
-            widest = k.line.text;
-        lines.push_back(std::move(k.line));
+    for (const int i : order) {
+        const auto &[text, index] = all.at(i);
+        if (text.size() > widest.size())
+            widest = text;
+        lines.push_back({text, index});
     }
     QComboBox &combo = *m_ui->cmbCust;
     const QSignalBlocker quiet(combo);
