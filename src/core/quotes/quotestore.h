@@ -74,6 +74,14 @@ public:
     };
     DbError readStoredState(qint64 number, StoredState &out);
 
+    /// The statements a save runs, each text built once: the new quote's INSERT
+    /// (the 15 header values, the 25 lines, the number and the date), the stored
+    /// quote's UPDATE (the same header values and lines, then the number) and the
+    /// read of the stored state.
+    static const QString &insertStatement();
+    static const QString &updateStatement();
+    static const QString &stateQuery();
+
     /// True when the stored lines hold the quote's items, prices and quantities.
     static bool sameLines(const QStringList &stored, const QuoteRec &quote);
 
