@@ -363,6 +363,10 @@ void BM_SqliteInvoice(benchmark::State &st)
     Direct db(WritesFile::get().copy(QStringLiteral("invoice-direct")));
     const std::vector<Value> values = savedValues(quote);
     const std::string date = text(Clock::toStorage(Clock().now()));
+    std::string itemsRead = "SELECT ItemNum, Category, NumSold, NumOnHand FROM items WHERE ItemNum IN (?";
+    for (int k = 1; k < Schema::LineColumns; ++k)
+        itemsRead += ",?";
+    itemsRead += ')';
     for (auto _ : st) {
         st.PauseTiming();
         const sqlite3_int64 number = directSaveNew(db, values, date);
@@ -373,22 +377,34 @@ void BM_SqliteInvoice(benchmark::State &st)
             db.fail();
         db.run("UPDATE quotes SET Invoiced = ?, Date = ?, ChangeCount = ChangeCount + 1 WHERE QuoteNum = ?",
                {sqlite3_int64(1), date, number});
+        // The lines' items read in one statement, each written once with its lines counted.
+        std::vector<Value> numbers;
+        std::vector<std::pair<std::string, sqlite3_int64>> lines;
         for (const std::string &line : now.lines) {
             const size_t bar = line.find('|'), second = line.find('|', bar + 1);
-            const std::string item = line.substr(0, bar);
-            const sqlite3_int64 qty = std::stoll(line.substr(second + 1));
-            sqlite3_stmt *s = db.statement("SELECT Category, NumSold, NumOnHand FROM items WHERE ItemNum = ?", {item});
-            if (sqlite3_step(s) != SQLITE_ROW) {
-                sqlite3_reset(s);
-                continue;
-            }
-            const bool service = columnText(s, 0) == "Service";
-            const sqlite3_int64 sold = sqlite3_column_int64(s, 1) + qty;
-            const sqlite3_int64 onHand = sqlite3_column_int64(s, 2) - (tracking && !service ? qty : 0);
-            sqlite3_reset(s);
-            db.run("UPDATE items SET NumSold = ?, NumOnHand = ?, ChangeCount = ChangeCount + 1 WHERE ItemNum = ?",
-                   {sold, onHand, item});
+            lines.emplace_back(line.substr(0, bar), std::stoll(line.substr(second + 1)));
+            numbers.push_back(lines.back().first);
         }
+        sqlite3_stmt *s = db.statement(itemsRead, numbers);
+        for (size_t k = numbers.size(); k < size_t(Schema::LineColumns); ++k)
+            sqlite3_bind_null(s, int(k) + 1);
+        struct Counts {
+            bool service;
+            sqlite3_int64 sold, onHand;
+        };
+        std::map<std::string, Counts> items;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            items[columnText(s, 0)] = {columnText(s, 1) == "Service", sqlite3_column_int64(s, 2),
+                                       sqlite3_column_int64(s, 3)};
+        sqlite3_reset(s);
+        for (const auto &[item, qty] : lines) {
+            Counts &c = items[item];
+            c.sold += qty;
+            c.onHand -= tracking && !c.service ? qty : 0;
+        }
+        for (const auto &[item, c] : items)
+            db.run("UPDATE items SET NumSold = ?, NumOnHand = ?, ChangeCount = ChangeCount + 1 WHERE ItemNum = ?",
+                   {c.sold, c.onHand, item});
         db.run("COMMIT");
     }
     if (!db.ok())
@@ -480,7 +496,15 @@ const DemoRows &demoRows()
                 const auto at = std::find(out.columns.begin(), out.columns.end(), text(Schema::lineColumn(k)));
                 const std::string line = std::get<std::string>(q.row[size_t(at - out.columns.begin())]);
                 const size_t bar = line.find('|'), second = line.find('|', bar + 1);
-                q.moves.emplace_back(line.substr(0, bar), std::stoll(line.substr(second + 1)));
+                const std::string item = line.substr(0, bar);
+                const sqlite3_int64 qty = std::stoll(line.substr(second + 1));
+                // Invoicing writes each item once, with all its lines.
+                const auto same = std::find_if(q.moves.begin(), q.moves.end(),
+                                               [&item](const auto &m) { return m.first == item; });
+                if (same == q.moves.end())
+                    q.moves.emplace_back(item, qty);
+                else
+                    same->second += qty;
             }
             out.quotes.push_back(std::move(q));
         }

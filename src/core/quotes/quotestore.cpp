@@ -425,19 +425,21 @@ const QString &QuoteStore::updateStatement()
     return sql;
 }
 
-const QString &QuoteStore::stateQuery()
+const QString &QuoteStore::stateQuery(bool withLines)
 {
-    static const QString sql = QStringLiteral("SELECT Invoiced, Paid, Date, ChangeCount, ItemTop, %1 FROM quotes "
-                                              "WHERE QuoteNum = ?")
-                                   .arg(lineColumns());
-    return sql;
+    static const QString lines = QStringLiteral("SELECT Invoiced, Paid, Date, ChangeCount, ItemTop, %1 FROM quotes "
+                                                "WHERE QuoteNum = ?")
+                                     .arg(lineColumns());
+    static const QString marks =
+        QStringLiteral("SELECT Invoiced, Paid, Date, ChangeCount, ItemTop FROM quotes WHERE QuoteNum = ?");
+    return withLines ? lines : marks;
 }
 
-DbError QuoteStore::readStoredState(qint64 number, StoredState &out)
+DbError QuoteStore::readStoredState(qint64 number, StoredState &out, bool withLines)
 {
     out = {};
     QVariantList row;
-    if (DbError e = m_state.db().row(stateQuery(), {number}, &row, &out.found))
+    if (DbError e = m_state.db().row(stateQuery(withLines), {number}, &row, &out.found))
         return e;
     if (!out.found)
         return {};
@@ -451,7 +453,7 @@ DbError QuoteStore::readStoredState(qint64 number, StoredState &out)
     if (DbError e = StoredValue::whole(row.at(4), std::numeric_limits<qint32>::min(),
                                        std::numeric_limits<qint32>::max(), &itemTop))
         return e;
-    for (int k = 0; k <= itemTop && k < Schema::LineColumns; ++k)
+    for (int k = 0; withLines && k <= itemTop && k < Schema::LineColumns; ++k)
         out.lines << row.at(5 + k).toString().trimmed();
     return {};
 }
