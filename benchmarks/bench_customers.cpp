@@ -140,7 +140,7 @@ void BM_EngineUnpaid(benchmark::State &st)
     const QVariant cut = Clock::toStorage(UnpaidInvoices::cutoff(f.state.clock.now(), 30));
     qint64 rows = 0;
     for (auto _ : st) {
-        QSqlQuery q;
+        SelectedRows q;
         if (f.state.db().select(q, UnpaidInvoices::statement(), {cut}))
             return st.SkipWithError("statement failed");
         rows = 0;

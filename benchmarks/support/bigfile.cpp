@@ -38,7 +38,7 @@ bool multiplyQuotes(Database &db)
 {
     QStringList cols;
     {
-        QSqlQuery q;
+        SelectedRows q;
         if (DbError e = db.select(q, QStringLiteral("SELECT name FROM pragma_table_info('quotes') ORDER BY cid")))
             return fail(QStringLiteral("columns"), e);
         while (q.next())

@@ -35,7 +35,7 @@ QVariant scalar(Database &db, const QString &sql)
 std::vector<qint64> column(Database &db, const QString &sql)
 {
     std::vector<qint64> out;
-    QSqlQuery q;
+    SelectedRows q;
     EXPECT_FALSE(db.select(q, sql)) << sql.toStdString();
     while (q.next())
         out.push_back(q.value(0).toLongLong());
@@ -46,7 +46,7 @@ std::vector<qint64> column(Database &db, const QString &sql)
 QHash<QString, qint64> invoicedByItem(Database &db)
 {
     QHash<QString, qint64> invoiced;
-    QSqlQuery q;
+    SelectedRows q;
     EXPECT_FALSE(db.select(q, QStringLiteral("SELECT * FROM quotes WHERE Invoiced <> 0")));
     while (q.next()) {
         for (int k = 0; k < 25; ++k) {
@@ -62,7 +62,7 @@ QHash<QString, qint64> invoicedByItem(Database &db)
 QHash<QString, qint64> goodsOnHand(Database &db)
 {
     QHash<QString, qint64> onHand;
-    QSqlQuery q;
+    SelectedRows q;
     EXPECT_FALSE(db.select(q, QStringLiteral("SELECT ItemNum, NumOnHand FROM items WHERE Category <> 'Service'")));
     while (q.next())
         onHand.insert(q.value(0).toString(), q.value(1).toLongLong());
@@ -98,7 +98,7 @@ TEST(Concurrency, EightCopiesAtOnceKeepEveryNumberAndCountRightAndAdministration
         ASSERT_TRUE(db);
         invoicedBefore = invoicedByItem(*db);
         onHandBefore = goodsOnHand(*db);
-        QSqlQuery q;
+        SelectedRows q;
         ASSERT_FALSE(db->select(q, QStringLiteral("SELECT QuoteNum, Invoiced, Paid FROM quotes ORDER BY QuoteNum")));
         for (int n = 0; q.next() && n < StatusWorkers * QuotesPerStatusWorker; ++n) {
             const QString number = q.value(0).toString();
@@ -198,7 +198,7 @@ TEST(Concurrency, EightCopiesAtOnceKeepEveryNumberAndCountRightAndAdministration
 
     // Sales counted once each; the goods' stock moved by what was invoiced meanwhile.
     const QHash<QString, qint64> invoiced = invoicedByItem(*db);
-    QSqlQuery q;
+    SelectedRows q;
     ASSERT_FALSE(db->select(q, QStringLiteral("SELECT ItemNum, NumSold FROM items")));
     qint64 sold = 0;
     while (q.next()) {

@@ -78,7 +78,7 @@ QHash<qint64, Committed> storedQuotes(const QString &path)
     EXPECT_TRUE(db) << e.description.toStdString();
     if (!db)
         return out;
-    QSqlQuery q;
+    SelectedRows q;
     EXPECT_FALSE(db->select(q, QStringLiteral("SELECT QuoteNum, Invoiced, Paid, total FROM quotes")));
     while (q.next()) {
         const QChar status = q.value(2).toInt() ? u'P' : q.value(1).toInt() ? u'I' : u'Q';

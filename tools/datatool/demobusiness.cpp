@@ -9,7 +9,6 @@
 
 #include <QSet>
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -199,7 +198,7 @@ DbError DemoBusiness::ensureAccounts(Database &db)
     // Read inside the transaction: another copy may be adding the same accounts.
     return Transaction::run(db, [&]() -> DbError {
         QSet<QString> present;
-        QSqlQuery q;
+        SelectedRows q;
         if (DbError e = db.select(q, QStringLiteral("SELECT Name FROM AccountNames")))
             return e;
         while (q.next())
@@ -251,7 +250,7 @@ DbError DemoBusiness::addItems(Database &db, int count)
     const QDateTime now = m_clock.now();
     return Transaction::run(db, [&]() -> DbError {
         QSet<QString> taken;
-        QSqlQuery q;
+        SelectedRows q;
         if (DbError e = db.select(q, QStringLiteral("SELECT ItemNum FROM items")))
             return e;
         while (q.next())

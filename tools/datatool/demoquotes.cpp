@@ -10,7 +10,6 @@
 #include "core/quotes/pricing.h"
 #include "core/quotes/quotestore.h"
 
-#include <QSqlQuery>
 #include <algorithm>
 
 namespace {
@@ -73,7 +72,7 @@ DbError DemoQuotes::readFile()
 {
     Database &db = m_state.db();
     QuoteStore store(m_state);
-    QSqlQuery q;
+    SelectedRows q;
     if (DbError e = db.select(q, QStringLiteral("SELECT CustomerID, Margin, Taxable FROM customers ORDER BY CustomerID")))
         return e;
     while (q.next())

@@ -26,6 +26,8 @@ public:
     /// Stored form of a Date/Time column: "yyyy-MM-dd HH:mm:ss".
     static QString toStorage(const QDateTime &moment);
     static QDateTime fromStorage(const QString &text);
+    /// The date part of a stored moment (its first ten characters), invalid when it has none.
+    static QDate dateFromStorage(QStringView text);
     /// The wall-clock reading of a moment, zone-free, to the second.
     static QDateTime wallClock(const QDateTime &moment);
     /// A date at a wall-clock time, zone-free.

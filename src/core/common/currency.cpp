@@ -1,5 +1,7 @@
 #include "core/common/currency.h"
 
+#include "core/common/numbertext.h"
+
 #include <cmath>
 #include <limits>
 
@@ -201,17 +203,21 @@ QString Currency::formatFixed(int decimals) const
         divisor *= 10;
     __int128 v = divRoundEven(m_raw, divisor);
     const bool negative = v < 0;
-    if (negative)
-        v = -v;
-    __int128 unit = 1;
-    for (int k = 0; k < decimals; ++k)
-        unit *= 10;
-    const qint64 whole = qint64(v / unit);
-    const qint64 frac = qint64(v % unit);
-    QString s = QString::number(whole);
+    // At most the magnitude of the smallest qint64, which an unsigned 64-bit number holds.
+    quint64 u = quint64(negative ? -v : v);
+    // Written backwards into a buffer: every list row shows an amount.
+    char16_t buf[32];
+    char16_t *p = buf + sizeof buf / sizeof buf[0];
+    for (int k = 0; k < decimals; ++k) {
+        *--p = char16_t(u'0' + int(u % 10));
+        u /= 10;
+    }
     if (decimals > 0)
-        s += u'.' + QString::number(frac).rightJustified(decimals, u'0');
-    return negative ? u'-' + s : s;
+        *--p = u'.';
+    p = NumberText::writeBackwards(p, u);
+    if (negative)
+        *--p = u'-';
+    return NumberText::fromBuffer(p, buf + sizeof buf / sizeof buf[0]);
 }
 
 QString Currency::formatPrice() const

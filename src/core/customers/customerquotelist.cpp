@@ -6,7 +6,6 @@
 #include "core/data/transaction.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 CustomerQuoteList::CustomerQuoteList(AppState &state) : m_state(state) {}
 
@@ -20,7 +19,7 @@ QString CustomerQuoteList::listStatement()
 bool CustomerQuoteList::OpenQuotes(const QString &number, QList<QuoteListRow> *rows)
 {
     rows->clear();
-    QSqlQuery q;
+    SelectedRows q;
     DbError e = m_state.db().select(q, listStatement(), {number.toLongLong()});
     while (!e && q.next()) {
         QuoteListRow row;
@@ -34,8 +33,8 @@ bool CustomerQuoteList::OpenQuotes(const QString &number, QList<QuoteListRow> *r
         row.Paid = q.value(6).toInt() != 0;
         rows->append(row);
     }
-    if (!e && q.lastError().isValid())
-        e = DbError::fromSql(q.lastError());
+    if (!e)
+        e = q.error();
     q.finish();
     if (e) {
         rows->clear();

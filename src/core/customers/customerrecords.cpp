@@ -8,15 +8,13 @@
 #include "core/data/transaction.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <limits>
 
 CustomerRecords::CustomerRecords(AppState &state) : m_state(state) {}
 
 CustomerRecords::Read CustomerRecords::read(const QString &number, CustomerSummary *out)
 {
-    QSqlQuery q;
+    SelectedRows q;
     DbError e = m_state.db().select(
         q, QStringLiteral("SELECT Margin, Taxable, CustomerID, AcctName FROM customers WHERE CustomerID = ?"),
         {number.toLongLong()});
@@ -28,8 +26,8 @@ CustomerRecords::Read CustomerRecords::read(const QString &number, CustomerSumma
             out->Taxable = q.value(1).toInt() != 0;
             out->CustomerID = q.value(2).toString();
             out->AcctName = q.isNull(3) ? QString() : q.value(3).toString();
-        } else if (q.lastError().isValid()) {
-            e = DbError::fromSql(q.lastError());
+        } else {
+            e = q.error();
         }
     }
     q.finish();
@@ -39,20 +37,19 @@ CustomerRecords::Read CustomerRecords::read(const QString &number, CustomerSumma
 DbError CustomerRecords::fetch(const QString &number, CustomerRec &buf, bool *found)
 {
     *found = false;
-    QSqlQuery q;
+    SelectedRows q;
     if (DbError e = m_state.db().select(q, QStringLiteral("SELECT * FROM customers WHERE CustomerID = ?"),
                                         {number.toLongLong()}))
         return e;
     if (!q.next())
-        return q.lastError().isValid() ? DbError::fromSql(q.lastError()) : DbError{};
-    const QSqlRecord record = q.record();
-    const int acct = record.indexOf(QStringLiteral("AcctName"));
-    const int taxable = record.indexOf(QStringLiteral("Taxable"));
-    const int counter = record.indexOf(QStringLiteral("ChangeCount"));
-    if (record.count() < CustomerRec::Positions || acct < 0 || taxable < 0 || counter < 0)
+        return q.error();
+    const int acct = q.indexOf(QStringLiteral("AcctName"));
+    const int taxable = q.indexOf(QStringLiteral("Taxable"));
+    const int counter = q.indexOf(QStringLiteral("ChangeCount"));
+    if (q.columnCount() < CustomerRec::Positions || acct < 0 || taxable < 0 || counter < 0)
         return DbError::make(DbError::General, QStringLiteral("Table 'customers' lacks the customer's columns."));
     qint64 changeCount = 0;
-    if (DbError e = StoredValue::whole(q.value(counter), std::numeric_limits<qint64>::min(),
+    if (DbError e = StoredValue::whole(q, counter, std::numeric_limits<qint64>::min(),
                                        std::numeric_limits<qint64>::max(), &changeCount))
         return e;
     buf.IsNew = false;

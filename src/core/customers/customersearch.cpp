@@ -4,7 +4,6 @@
 #include "core/common/messenger.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -15,7 +14,7 @@ const QString &listColumns()
     return cols;
 }
 
-QString textOf(const QSqlQuery &q, int col)
+QString textOf(const StoredRow &q, int col)
 {
     return q.isNull(col) ? QString() : q.value(col).toString();
 }
@@ -118,7 +117,7 @@ CustomerSearch::Outcome CustomerSearch::Find(int modeIndex, const QString &text,
         value = owner.toLongLong();
     }
 
-    QSqlQuery q;
+    SelectedRows q;
     DbError e = db.select(q, statement(mode), {value});
     QList<CustomerEntry> entries;
     while (!e && q.next()) {
@@ -128,8 +127,8 @@ CustomerSearch::Outcome CustomerSearch::Find(int modeIndex, const QString &text,
         entry.ListNumber = textOf(q, 1).remove(u' ');
         entries.append(entry);
     }
-    if (!e && q.lastError().isValid())
-        e = DbError::fromSql(q.lastError());
+    if (!e)
+        e = q.error();
     q.finish();
     busy.restore();
     if (e) {

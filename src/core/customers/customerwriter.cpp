@@ -5,19 +5,18 @@
 #include "core/data/transaction.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <limits>
 
 DbError CustomerWriter::positionNames(Database &db, QStringList &out)
 {
     out.clear();
-    QSqlQuery q;
+    SelectedRows q;
     if (DbError e = db.select(q, QStringLiteral("SELECT name FROM pragma_table_info('customers') ORDER BY cid")))
         return e;
     while (q.next() && out.size() <= IdPosition)
         out << q.value(0).toString();
-    if (q.lastError().isValid())
-        return DbError::fromSql(q.lastError());
+    if (q.error())
+        return q.error();
     q.finish();
     if (out.size() <= IdPosition)
         return DbError::make(DbError::General, QStringLiteral("Table 'customers' has too few columns."));

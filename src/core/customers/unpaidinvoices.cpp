@@ -7,7 +7,6 @@
 #include "core/data/storedvalue.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <limits>
 
 UnpaidInvoices::UnpaidInvoices(AppState &state) : m_state(state) {}
@@ -35,14 +34,14 @@ UnpaidInvoices::Outcome UnpaidInvoices::Find(int days, std::vector<UnpaidInvoice
     BusyPointer busy(msg);
     std::vector<UnpaidInvoice> found;
     Currency sum;
-    QSqlQuery q;
+    SelectedRows q;
     DbError e = m_state.db().select(q, statement(), {Clock::toStorage(cutoff(m_state.clock.now(), days))});
     constexpr qint64 low = std::numeric_limits<qint64>::min(), high = std::numeric_limits<qint64>::max();
     while (!e && q.next()) {
         UnpaidInvoice row;
-        if ((e = StoredValue::whole(q.value(0), low, high, &row.CustomerID))
-            || (e = StoredValue::whole(q.value(1), low, high, &row.QuoteNum))
-            || (e = StoredValue::money(q.value(3), &row.Total)))
+        if ((e = StoredValue::whole(q, 0, low, high, &row.CustomerID))
+            || (e = StoredValue::whole(q, 1, low, high, &row.QuoteNum))
+            || (e = StoredValue::money(q, 3, &row.Total)))
             break;
         // Shown to the cent, and the total is the sum of what is shown.
         row.Total = row.Total.cents();
@@ -57,8 +56,8 @@ UnpaidInvoices::Outcome UnpaidInvoices::Find(int days, std::vector<UnpaidInvoice
         }
         found.push_back(std::move(row));
     }
-    if (!e && q.lastError().isValid())
-        e = DbError::fromSql(q.lastError());
+    if (!e)
+        e = q.error();
     q.finish();
     busy.restore();
     if (e) {

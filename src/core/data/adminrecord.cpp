@@ -5,26 +5,24 @@
 #include "core/data/storedvalue.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 DbError AdminRecord::load(Database &db)
 {
-    QSqlQuery q;
+    SelectedRows q;
     if (DbError e = db.select(q, QStringLiteral(
             "SELECT tax, company_phone, Address, CityStZip, company_name, Header, Footer, "
             "InvTracking, ItemsResetDate FROM Admin LIMIT 1")))
         return e;
     if (!q.next()) {
-        if (q.lastError().isValid())
-            return DbError::fromSql(q.lastError());
+        if (q.error())
+            return q.error();
         return DbError::make(3021, QStringLiteral("No current record."));
     }
     // Read into a fresh record, so nothing of an earlier file survives a Null column.
     AdminRecord loaded;
     // A whole percentage; anything a file holds beyond 100 % is not a tax rate.
     qint64 percent = 0;
-    if (DbError e = StoredValue::whole(q.value(0), 0, 100, &percent)) {
+    if (DbError e = StoredValue::whole(q, 0, 0, 100, &percent)) {
         q.finish();
         return DbError::make(e.number, QStringLiteral("tax rate: ") + e.description);
     }

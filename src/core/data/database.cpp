@@ -3,12 +3,14 @@
 #include "core/data/schemacheck.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QStringList>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -16,18 +18,46 @@ QAtomicInt g_connectionSerial;
 /// How long a copy waits for another copy's write before it reports the file busy.
 constexpr int BusyWaitMs = 5000;
 
-/// A value as the engine is given it. Text goes to the engine in UTF-16, where a
-/// leading U+FEFF or U+FFFE is taken for a byte-order mark: dropped, or the rest read
-/// with its bytes swapped. Neither is anything a user sees, so they are left off.
-QVariant bound(const QVariant &value)
+/// Binds `value` as parameter `index` (from 1). A leading U+FEFF or U+FFFE of a text
+/// is left off: the engine takes it for a byte-order mark wherever text reaches it in
+/// UTF-16 (dropped, or the rest read with its bytes swapped), and it is nothing a
+/// user sees, so every path stores the text alike.
+int bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
 {
-    if (value.typeId() != QMetaType::QString)
-        return value;
-    const QString text = value.toString();
-    qsizetype marks = 0;
-    while (marks < text.size() && (text.at(marks) == QChar(0xFEFF) || text.at(marks) == QChar(0xFFFE)))
-        ++marks;
-    return marks ? QVariant(text.mid(marks)) : value;
+    if (value.isNull())
+        return sqlite3_bind_null(stmt, index);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+        return sqlite3_bind_int64(stmt, index, value.toLongLong());
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        if (value.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
+            return sqlite3_bind_int64(stmt, index, value.toLongLong());
+        return sqlite3_bind_double(stmt, index, value.toDouble());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        QString text = value.typeId() == QMetaType::QDateTime ? value.toDateTime().toString(Qt::ISODateWithMs)
+                                                              : value.toString();
+        qsizetype marks = 0;
+        while (marks < text.size() && (text.at(marks) == QChar(0xFEFF) || text.at(marks) == QChar(0xFFFE)))
+            ++marks;
+        const QByteArray utf8 = (marks ? text.mid(marks) : text).toUtf8();
+        return sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+    }
+    }
 }
 } // namespace
 
@@ -128,6 +158,10 @@ DbError Database::connect(const QString &path, const QString &real)
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyWaitMs));
     if (!m_db.open())
         return DbError::fromSql(m_db.lastError());
+    const QVariant handle = m_db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3 *const *>(handle.constData()))
+        return DbError::make(DbError::General, QStringLiteral("The database driver gave no connection."));
+    m_statements.attach(*static_cast<sqlite3 *const *>(handle.constData()));
     // A file from elsewhere is not trusted to run code from its schema.
     // A larger page cache keeps searches of a big customer file off the disk.
     for (const char *pragma : {"PRAGMA trusted_schema = OFF", "PRAGMA cell_size_check = ON", "PRAGMA cache_size = -32000"}) {
@@ -176,13 +210,13 @@ DbError Database::quickCheck()
 
 QString Database::integrityProblems()
 {
-    QSqlQuery q;
+    SelectedRows q;
     DbError e = select(q, QStringLiteral("PRAGMA integrity_check"));
     QStringList found;
     while (!e && q.next())
-        found << q.value(0).toString();
-    if (!e && q.lastError().isValid())
-        e = DbError::fromSql(q.lastError());
+        found << q.text(0);
+    if (!e)
+        e = q.error();
     q.finish();
     if (e)
         return e.description;
@@ -205,81 +239,66 @@ Database::~Database()
     m_lock.release();
 }
 
-QSqlQuery Database::prepared(const QString &sql, const QVariantList &values, DbError *error)
+StatementCache::Lease Database::prepared(const QString &sql, const QVariantList &values, DbError *error)
 {
-    // Statements run again and again (a line per item, a row per quote) are parsed once.
-    // A copy of a cached query shares its prepared statement, which is the point here.
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    auto it = m_statements.find(sql);
-    QSqlQuery q;
-    if (it != m_statements.end()) {
-        q = *it;
-    } else {
-        q = QSqlQuery(m_db);
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) {
-            *error = DbError::fromSql(q.lastError());
-            return q;
-        }
-        if (m_statements.size() < 200)
-            m_statements.insert(sql, q);
+    StatementCache::Lease lease = m_statements.take(sql, error);
+    if (*error)
+        return lease;
+    const int wanted = sqlite3_bind_parameter_count(lease.stmt);
+    if (wanted != values.size()) {
+        m_statements.giveBack(lease);
+        *error = DbError::make(DbError::General, QStringLiteral("Parameter count mismatch"));
+        return {};
     }
-    QT_WARNING_POP
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, bound(values.at(i)));
-    if (!q.exec())
-        *error = DbError::fromSql(q.lastError());
-    return q;
+    for (int i = 0; i < values.size(); ++i) {
+        if (const int rc = bindValue(lease.stmt, i + 1, values.at(i))) {
+            *error = m_statements.failure(rc);
+            m_statements.giveBack(lease);
+            return {};
+        }
+    }
+    return lease;
 }
 
 DbError Database::execute(const QString &sql, const QVariantList &values, int *rowsAffected)
 {
     DbError error;
-    QSqlQuery q = prepared(sql, values, &error);
-    if (!error && rowsAffected)
-        *rowsAffected = q.numRowsAffected();
-    q.finish();
+    const StatementCache::Lease lease = prepared(sql, values, &error);
+    if (error)
+        return error;
+    int rc;
+    while ((rc = sqlite3_step(lease.stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        error = m_statements.failure(rc);
+    else if (rowsAffected)
+        *rowsAffected = sqlite3_changes(m_statements.handle());
+    m_statements.giveBack(lease);
     return error;
 }
 
-DbError Database::select(QSqlQuery &q, const QString &sql, const QVariantList &values)
+DbError Database::select(SelectedRows &rows, const QString &sql, const QVariantList &values)
 {
-    q = QSqlQuery(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return DbError::fromSql(q.lastError());
-    for (const QVariant &v : values)
-        q.addBindValue(bound(v));
-    if (!q.exec())
-        return DbError::fromSql(q.lastError());
+    rows.finish();
+    DbError error;
+    const StatementCache::Lease lease = prepared(sql, values, &error);
+    if (error) {
+        rows.fail(error);
+        return error;
+    }
+    rows.start(&m_statements, lease);
     return {};
 }
-
-namespace {
-
-/// The current row of a query of the driver.
-class QueryRow : public StoredRow {
-public:
-    explicit QueryRow(const QSqlQuery &q) : m_query(q) {}
-    QVariant value(int column) const override { return m_query.value(column); }
-
-private:
-    const QSqlQuery &m_query;
-};
-
-} // namespace
 
 DbError Database::readRows(const QString &sql, const QVariantList &values,
                            const std::function<DbError(const StoredRow &)> &row)
 {
-    QSqlQuery q;
+    SelectedRows q;
     DbError error = select(q, sql, values);
-    const QueryRow current(q);
     while (!error && q.next())
-        error = row(current);
-    if (!error && q.lastError().isValid())
-        error = DbError::fromSql(q.lastError());
+        error = row(q);
+    if (!error)
+        error = q.error();
     // The read lock goes with the statement.
     q.finish();
     return error;
@@ -289,18 +308,16 @@ DbError Database::row(const QString &sql, const QVariantList &values, QVariantLi
 {
     out->clear();
     *found = false;
-    DbError error;
-    QSqlQuery q = prepared(sql, values, &error);
-    if (!error) {
-        if (q.next()) {
-            *found = true;
-            const int n = q.record().count();
-            for (int i = 0; i < n; ++i)
-                out->append(q.value(i));
-        } else if (q.lastError().isValid()) {
-            error = DbError::fromSql(q.lastError());
-        }
+    SelectedRows q;
+    DbError error = select(q, sql, values);
+    if (!error && q.next()) {
+        *found = true;
+        const int n = q.columnCount();
+        for (int i = 0; i < n; ++i)
+            out->append(q.value(i));
     }
+    if (!error)
+        error = q.error();
     q.finish();
     return error;
 }

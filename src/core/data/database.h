@@ -2,22 +2,22 @@
 
 #include "core/data/dberror.h"
 #include "core/data/lockfile.h"
+#include "core/data/selectedrows.h"
+#include "core/data/statementcache.h"
 #include "core/data/storedrow.h"
 #include "core/data/writeturn.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <functional>
 #include <memory>
 
-/// The one open data file. Every statement is prepared with bound values; result
-/// sets are forward-only and must be finished (or go out of scope) as soon as the
-/// action is done, because an unfinished SELECT holds a read lock that makes other
-/// copies' writes fail. Write transactions start with BEGIN IMMEDIATE.
+/// The one open data file. Every statement is prepared with bound values and run
+/// through the engine's own interface on the driver's connection, prepared once per
+/// text; result sets are forward-only and must be finished (or go out of scope) as
+/// soon as the action is done, because an unfinished SELECT holds a read lock that
+/// makes other copies' writes fail. Write transactions start with BEGIN IMMEDIATE.
 class Database {
 public:
     enum class Mode { Shared, Exclusive };
@@ -43,9 +43,9 @@ public:
 
     /// Runs one statement with bound values; all or nothing.
     DbError execute(const QString &sql, const QVariantList &values = {}, int *rowsAffected = nullptr);
-    /// Prepares and runs a forward-only select into `q`; the caller reads it and
-    /// finishes it (or lets it go out of scope).
-    DbError select(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
+    /// Starts a forward-only select into `rows`; the caller reads it and finishes it
+    /// (or lets it go out of scope).
+    DbError select(SelectedRows &rows, const QString &sql, const QVariantList &values = {});
     /// Runs a select and hands `row` each record in turn, until it returns a failure.
     /// The statement is finished before returning.
     DbError readRows(const QString &sql, const QVariantList &values,
@@ -96,9 +96,8 @@ private:
     /// Connects to `real`, the file that `path` names.
     DbError connect(const QString &path, const QString &real);
     DbError checkOurs();
-    /// A prepared statement kept for reuse by the calls that finish their statement
-    /// before returning (execute, scalar, row).
-    QSqlQuery prepared(const QString &sql, const QVariantList &values, DbError *error);
+    /// The statement for `sql` with `values` bound, ready to step.
+    StatementCache::Lease prepared(const QString &sql, const QVariantList &values, DbError *error);
 
     QString m_path;
     QString m_name;
@@ -107,5 +106,5 @@ private:
     LockFile m_lock;
     WriteTurn m_turn;
     int m_depth = 0;  ///< open transaction plus savepoints
-    QHash<QString, QSqlQuery> m_statements;
+    StatementCache m_statements;
 };

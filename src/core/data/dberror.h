@@ -33,5 +33,7 @@ struct DbError {
     bool isChanged() const { return number == Changed; }
 
     static DbError fromSql(const QSqlError &e);
+    /// The engine's own failure: its extended result code and message.
+    static DbError fromEngine(int code, const QString &message);
     static DbError make(int number, const QString &description) { return DbError{number, description}; }
 };

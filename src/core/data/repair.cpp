@@ -11,8 +11,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <limits>
 
 namespace {
@@ -24,13 +22,13 @@ const std::pair<const char *, const char *> kTables[] = {
 
 QStringList columnsOf(Database &db, const QString &table, DbError *error)
 {
-    QSqlQuery q;
+    SelectedRows q;
     QStringList names;
     *error = db.select(q, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
     while (!*error && q.next())
         names << q.value(0).toString();
-    if (!*error && q.lastError().isValid())
-        *error = DbError::fromSql(q.lastError());
+    if (!*error && q.error())
+        *error = q.error();
     return names;
 }
 
@@ -38,7 +36,7 @@ QStringList columnsOf(Database &db, const QString &table, DbError *error)
 /// none, -1 when the way to it is damaged.
 int probe(Database &db, const QString &table, qint64 from, qint64 *rowid)
 {
-    QSqlQuery q;
+    SelectedRows q;
     if (db.select(q, QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1").arg(Database::quotedName(table)),
                   {from}))
         return -1;
@@ -46,7 +44,7 @@ int probe(Database &db, const QString &table, qint64 from, qint64 *rowid)
         *rowid = q.value(0).toLongLong();
         return 1;
     }
-    return q.lastError().isValid() ? -1 : 0;
+    return q.error() ? -1 : 0;
 }
 
 /// After a read failed at `from`: where to read on from, or false when nothing
@@ -121,7 +119,7 @@ qint64 Repair::indexedCount(Database &source, const QString &table)
     // knows how many rows the table held. COUNT(rowid) is read from the index
     // alone; COUNT(*) would open the table's own first page.
     qint64 best = -1;
-    QSqlQuery q;
+    SelectedRows q;
     QStringList indexes;
     if (!source.select(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?"), {table})) {
         while (q.next())
@@ -162,7 +160,7 @@ DbError Repair::salvageTable(Database &source, Database &fresh, const QString &t
     qint64 unusable = 0;  // rows read whose values the fresh file refuses
     bool damaged = false;
     for (;;) {
-        QSqlQuery q;
+        SelectedRows q;
         bool failed = source.select(q, read, {from}).number != 0;
         bool atEnd = false;
         while (!failed && q.next()) {
@@ -177,7 +175,7 @@ DbError Repair::salvageTable(Database &source, Database &fresh, const QString &t
             else
                 ++counts->recovered;
         }
-        failed = failed || q.lastError().isValid();
+        failed = failed || q.error();
         q.finish();
         if (!failed || atEnd)
             break;

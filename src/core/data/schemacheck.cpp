@@ -140,12 +140,12 @@ constexpr int ChangeCountVersion = 2;
 DbError indexNames(Database &db, QStringList &out)
 {
     out.clear();
-    QSqlQuery q(db.connection());
+    SelectedRows q;
     if (DbError e = db.select(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
         return e;
     while (q.next())
         out << q.value(0).toString();
-    const DbError e = q.lastError().isValid() ? DbError::fromSql(q.lastError()) : DbError{};
+    const DbError e = q.error() ? q.error() : DbError{};
     q.finish();
     return e;
 }

@@ -4,18 +4,17 @@
 #include "core/data/database.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 DbError SharedLists::loadCategories(Database &db, QStringList &out)
 {
     out.clear();
-    QSqlQuery q;
+    SelectedRows q;
     if (DbError e = db.select(q, QStringLiteral("SELECT Name FROM categories ORDER BY rowid")))
         return e;
     while (q.next())
         out << q.value(0).toString();
-    if (q.lastError().isValid())
-        return DbError::fromSql(q.lastError());
+    if (q.error())
+        return q.error();
     return {};
 }
 
@@ -29,7 +28,7 @@ SharedLists::Outcome SharedLists::load(Database &db, AppState &state)
     }
     out.categoryError = loadCategories(db, state.CategoryList);
     out.step = 2;
-    QSqlQuery q;
+    SelectedRows q;
     if ((out.error = db.select(q, QStringLiteral("SELECT Name FROM AccountNames ORDER BY rowid")))) {
         out.kind = Outcome::Failed;
         return out;
@@ -37,8 +36,8 @@ SharedLists::Outcome SharedLists::load(Database &db, AppState &state)
     QStringList accounts;
     while (q.next())
         accounts << q.value(0).toString().trimmed();
-    if (q.lastError().isValid()) {
-        out.error = DbError::fromSql(q.lastError());
+    if (q.error()) {
+        out.error = q.error();
         out.kind = Outcome::Failed;
         return out;
     }

@@ -1,11 +1,30 @@
 #pragma once
 
+#include <QByteArrayView>
+#include <QString>
 #include <QVariant>
 
-/// One record of a read of many rows (Database::readRows): its values as the file
-/// holds them, by position; Null is an invalid QVariant.
+struct sqlite3_stmt;
+
+/// One record of a read (Database::select, Database::readRows): its values as the
+/// file holds them, by position, read straight from the engine. Null reads as a
+/// null QVariant; whole numbers as qint64, REALs as double, text as QString and
+/// blobs as QByteArray, whatever the column was declared.
 class StoredRow {
 public:
-    virtual ~StoredRow() = default;
-    virtual QVariant value(int column) const = 0;
+    QVariant value(int column) const;
+    /// The value as text ("" for Null), without going through a QVariant.
+    QString text(int column) const;
+    /// The value as the engine's UTF-8 text, valid until the next row.
+    QByteArrayView utf8(int column) const;
+    bool isNull(int column) const;
+    /// True, with the value, when the file holds a whole number there.
+    bool integer(int column, qint64 *out) const;
+    int columnCount() const;
+    QString columnName(int column) const;
+    /// The position of the column named `name` (letter case aside), or -1.
+    int indexOf(const QString &name) const;
+
+protected:
+    sqlite3_stmt *m_stmt = nullptr;
 };

@@ -64,6 +64,31 @@ DbError StoredValue::count(const QVariant &value, qint64 *out)
     return whole(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), out);
 }
 
+DbError StoredValue::whole(const StoredRow &row, int column, qint64 low, qint64 high, qint64 *out)
+{
+    qint64 v = 0;
+    if (!row.integer(column, &v))
+        return whole(row.value(column), low, high, out);
+    *out = 0;
+    if (v < low || v > high)
+        return overflow();
+    *out = v;
+    return {};
+}
+
+DbError StoredValue::money(const StoredRow &row, int column, Currency *out)
+{
+    qint64 raw = 0;
+    DbError e = whole(row, column, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), &raw);
+    *out = Currency::fromRaw(raw);
+    return e;
+}
+
+DbError StoredValue::count(const StoredRow &row, int column, qint64 *out)
+{
+    return whole(row, column, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), out);
+}
+
 DbError StoredValue::fromNumberError(const NumberError &e)
 {
     return QString::fromUtf8(e.what()) == QLatin1String(NumberError::overflow().what()) ? overflow() : typeMismatch();

@@ -2,6 +2,7 @@
 
 #include "core/common/currency.h"
 #include "core/data/dberror.h"
+#include "core/data/storedrow.h"
 
 #include <QVariant>
 #include <QtGlobal>
@@ -17,6 +18,11 @@ public:
     static DbError whole(const QVariant &value, qint64 low, qint64 high, qint64 *out);
     /// A stock or sales count: 32-bit in the file.
     static DbError count(const QVariant &value, qint64 *out);
+    /// The same, read from a column of a record; a stored whole number is taken
+    /// as it is, without a QVariant.
+    static DbError money(const StoredRow &row, int column, Currency *out);
+    static DbError whole(const StoredRow &row, int column, qint64 low, qint64 high, qint64 *out);
+    static DbError count(const StoredRow &row, int column, qint64 *out);
 
     static DbError typeMismatch() { return DbError::make(13, QStringLiteral("Type mismatch")); }
     static DbError overflow() { return DbError::make(6, QStringLiteral("Overflow")); }

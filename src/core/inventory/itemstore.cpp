@@ -4,11 +4,12 @@
 #include "core/common/clock.h"
 #include "core/common/currency.h"
 #include "core/common/messenger.h"
+#include "core/common/numbertext.h"
+#include "core/data/repeatedtext.h"
 #include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <limits>
 
 namespace {
@@ -28,7 +29,7 @@ QString shownDate(const QVariant &value)
         return QString();
     // Only the date part is shown; the time of day is not read.
     const QString text = value.toString().trimmed();
-    const QDate date = Clock::fromStorage(text.left(10)).date();
+    const QDate date = Clock::dateFromStorage(text);
     return date.isValid() ? Clock::formatMdy(date) : text;
 }
 
@@ -77,7 +78,8 @@ bool ItemStore::list(const QString &sql, const QString &value, QList<ItemRec> &o
     BusyPointer busy(msg);
     DbError e;
     {
-        QSqlQuery q(m_state.db().connection());
+        SelectedRows q;
+        RepeatedText categories;
         e = m_state.db().select(q, sql, {value});
         while (!e && q.next()) {
             ItemRec it;
@@ -85,30 +87,30 @@ bool ItemStore::list(const QString &sql, const QString &value, QList<ItemRec> &o
             it.Description = q.value(1).toString();
             Currency cost;
             qint64 onHand = 0, reorder = 0, onOrder = 0;
-            DbError bad = StoredValue::money(q.value(2), &cost);
+            DbError bad = StoredValue::money(q, 2, &cost);
             if (!bad)
-                bad = StoredValue::count(q.value(3), &onHand);
+                bad = StoredValue::count(q, 3, &onHand);
             if (!bad)
-                bad = StoredValue::count(q.value(4), &reorder);
+                bad = StoredValue::count(q, 4, &reorder);
             if (!bad)
-                bad = StoredValue::count(q.value(5), &onOrder);
+                bad = StoredValue::count(q, 5, &onOrder);
             if (!bad)
-                bad = StoredValue::whole(q.value(8), std::numeric_limits<qint64>::min(),
+                bad = StoredValue::whole(q, 8, std::numeric_limits<qint64>::min(),
                                          std::numeric_limits<qint64>::max(), &it.ChangeCount);
             if (bad) {
                 e = DbError::make(bad.number, QStringLiteral("item %1: %2").arg(it.ItemNum, bad.description));
                 break;
             }
             it.Cost = cost.format();
-            it.NumOnHand = QString::number(onHand);
-            it.ReorderAt = QString::number(reorder);
-            it.OnOrder = QString::number(onOrder);
+            it.NumOnHand = NumberText::of(onHand);
+            it.ReorderAt = NumberText::of(reorder);
+            it.OnOrder = NumberText::of(onOrder);
             it.Updated = shownDate(q.value(6));
-            it.Category = q.value(7).toString();
+            it.Category = categories.text(q, 7);
             out.append(std::move(it));
         }
-        if (!e && q.lastError().isValid())
-            e = DbError::fromSql(q.lastError());
+        if (!e)
+            e = q.error();
         q.finish();
     }
     busy.restore();

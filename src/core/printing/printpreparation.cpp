@@ -5,8 +5,6 @@
 #include "core/quotes/quotestore.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
@@ -46,7 +44,7 @@ bool PrintPreparation::PrepareQuoteForPrint(QuoteRec &quote)
     }
 
     {
-        QSqlQuery q;
+        SelectedRows q;
         if (const DbError e = m_state.db().select(
                 q, QStringLiteral("SELECT %1 FROM customers WHERE CustomerID = ?").arg(customerColumns()),
                 {numberOrText(quote.CustomerID)})) {
@@ -54,7 +52,7 @@ bool PrintPreparation::PrepareQuoteForPrint(QuoteRec &quote)
             return false;
         }
         if (!q.next()) {
-            const DbError e = q.lastError().isValid() ? DbError::fromSql(q.lastError()) : noCurrentRecord();
+            const DbError e = q.error() ? q.error() : noCurrentRecord();
             messenger.alert(QStringLiteral("Can't find customer:") + e.description);
             return false;
         }
@@ -91,19 +89,20 @@ bool PrintPreparation::PrepareQuoteForPrint(QuoteRec &quote)
 bool PrintPreparation::PrepareByNumber(QuoteRec &quote)
 {
     Messenger &messenger = *m_state.messenger;
-    QSqlQuery q;
+    SelectedRows q;
     DbError e = m_state.db().select(
         q, QStringLiteral("SELECT q.customerID, c.AcctName FROM quotes q "
                           "LEFT JOIN customers c ON c.CustomerID = q.customerID WHERE q.QuoteNum = ?"),
         {numberOrText(quote.QuoteNum)});
-    if (!e && !q.next() && q.lastError().isValid())
-        e = DbError::fromSql(q.lastError());
+    const bool found = !e && q.next();
+    if (!e && !found)
+        e = q.error();
     if (e) {
         messenger.alert(QStringLiteral("Error filling quote:") + e.description, QStringLiteral("ERROR"),
                         MsgIcon::Exclamation);
         return false;
     }
-    if (!q.isValid()) {
+    if (!found) {
         messenger.alert(QStringLiteral("Quote ") + quote.QuoteNum + QStringLiteral(" not found, possibly deleted"),
                         QStringLiteral("ERROR"), MsgIcon::Exclamation);
         return false;

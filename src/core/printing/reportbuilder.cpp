@@ -2,24 +2,20 @@
 
 #include "core/app/appstate.h"
 #include "core/common/messenger.h"
+#include "core/common/numbertext.h"
 #include "core/data/database.h"
+#include "core/data/repeatedtext.h"
 #include "core/data/storedvalue.h"
 
-#include <QHash>
 #include <QLocale>
 #include <limits>
 
 namespace {
 
-QString text(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-DbError money(const QVariant &value, QString *out, Currency *sum = nullptr)
+DbError money(const StoredRow &row, int column, QString *out, Currency *sum = nullptr)
 {
     Currency c;
-    if (DbError e = StoredValue::money(value, &c))
+    if (DbError e = StoredValue::money(row, column, &c))
         return e;
     if (sum) {
         try {
@@ -138,11 +134,11 @@ bool ReportBuilder::BuildSalesByAccount(ReportContent &out)
         {QStringLiteral("Account"), QStringLiteral("Total sales"), QStringLiteral("Total Profit")}, {22, 20, 16},
         QStringLiteral("SELECT Name, totalsales, totalprofit FROM SalesBYAcct"), {},
         [&](const StoredRow &q, QStringList &cells) -> DbError {
-            const QString name = text(q.value(0));
+            const QString name = q.text(0);
             QString s, p;
-            if (DbError e = money(q.value(1), &s, &sales))
+            if (DbError e = money(q, 1, &s, &sales))
                 return e;
-            if (DbError e = money(q.value(2), &p, &profit))
+            if (DbError e = money(q, 2, &p, &profit))
                 return e;
             cells << name << s << p;
             return {};
@@ -172,13 +168,13 @@ bool ReportBuilder::BuildItemSales(int option, ReportContent &out)
                 // Equals in the file's own order.
                 QStringLiteral("SELECT NumSold, ItemNum, Category FROM items WHERE ") + filter +
                     QStringLiteral(" ORDER BY NumSold, rowid"),
-                {}, [](const StoredRow &q, QStringList &cells) -> DbError {
+                {}, [categories = RepeatedText()](const StoredRow &q, QStringList &cells) mutable -> DbError {
                     qint64 sold = 0;
-                    if (DbError e = StoredValue::count(q.value(0), &sold))
+                    if (DbError e = StoredValue::count(q, 0, &sold))
                         return e;
-                    const QString item = text(q.value(1));
-                    const QString category = text(q.value(2));
-                    cells << item << category << QString::number(sold);
+                    const QString item = q.text(1);
+                    const QString category = categories.text(q, 2);
+                    cells << item << category << NumberText::of(sold);
                     return {};
                 });
 }
@@ -196,27 +192,27 @@ bool ReportBuilder::BuildCategorySales(const QString &order, ReportContent &out)
         {QStringLiteral("Category"), QStringLiteral("Quantity"), QStringLiteral("Amount")}, {27, 16, 16},
         QStringLiteral("SELECT Category, tqty, tCost FROM ") + query, {},
         [&](const StoredRow &q, QStringList &cells) -> DbError {
-            const QString category = text(q.value(0));
+            const QString category = q.text(0);
             qint64 qty = 0;
-            if (DbError e = StoredValue::count(q.value(1), &qty))
+            if (DbError e = StoredValue::count(q, 1, &qty))
                 return e;
             if (DbError e = addCount(qty, &quantity))
                 return e;
             Currency cost;
-            if (DbError e = StoredValue::money(q.value(2), &cost))
+            if (DbError e = StoredValue::money(q, 2, &cost))
                 return e;
             try {
                 amount += cost;
             } catch (const NumberError &n) {
                 return StoredValue::fromNumberError(n);
             }
-            cells << category << QString::number(qty) << cost.formatFixed(2);
+            cells << category << NumberText::of(qty) << cost.formatFixed(2);
             return {};
         },
         [&](ReportContent &c) -> DbError {
             c.separatorRow = c.rowCount();
             c.RepCells << dashes(24) << dashes(13) << dashes(13);
-            c.RepCells << QStringLiteral("TOTAL") << QString::number(quantity) << amount.formatFixed(2);
+            c.RepCells << QStringLiteral("TOTAL") << NumberText::of(quantity) << amount.formatFixed(2);
             return {};
         });
 }
@@ -230,25 +226,27 @@ bool ReportBuilder::BuildUnpaidInvoices(int days, ReportContent &out)
                 QStringLiteral("SELECT customerID, QuoteNum, Date FROM quotes "
                                "WHERE Date < ? AND Invoiced <> 0 AND Paid = 0 ORDER BY Date"),
                 {cutoff},
-                [days = QHash<QString, QString>()](const StoredRow &q, QStringList &cells) mutable -> DbError {
+                [day = QString(), dayStored = QByteArray()](const StoredRow &q, QStringList &cells) mutable -> DbError {
                     qint64 customer = 0;
                     qint64 number = 0;
-                    if (DbError e = StoredValue::whole(q.value(0), std::numeric_limits<qint32>::min(),
+                    if (DbError e = StoredValue::whole(q, 0, std::numeric_limits<qint32>::min(),
                                                        std::numeric_limits<qint32>::max(), &customer))
                         return e;
-                    if (DbError e = StoredValue::whole(q.value(1), std::numeric_limits<qint32>::min(),
+                    if (DbError e = StoredValue::whole(q, 1, std::numeric_limits<qint32>::min(),
                                                        std::numeric_limits<qint32>::max(), &number))
                         return e;
-                    // Only the day is shown: each day's text is made once.
-                    const QString stored = q.value(2).toString();
-                    auto day = days.find(stored.left(10));
-                    if (day == days.end()) {
-                        const QDateTime date = Clock::fromStorage(stored);
-                        day = days.insert(stored.left(10), date.isValid() ? shortDate(date.date()) : QString());
+                    // Only the day is shown, and the rows come by date: each day's text is
+                    // made once and shared by its rows.
+                    const QByteArrayView whole = q.utf8(2);
+                    const QByteArrayView stored = whole.first(std::min<qsizetype>(whole.size(), 10));
+                    if (dayStored.isNull() || stored != dayStored) {
+                        dayStored = stored.toByteArray();
+                        const QDate date = Clock::dateFromStorage(q.text(2));
+                        day = date.isValid() ? shortDate(date) : QString();
                     }
-                    if (day->isEmpty())
+                    if (day.isEmpty())
                         return StoredValue::typeMismatch();
-                    cells << QString::number(customer) << QString::number(number) << *day;
+                    cells << NumberText::of(customer) << NumberText::of(number) << day;
                     return {};
                 });
 }
@@ -263,15 +261,15 @@ bool ReportBuilder::BuildLowStock(ReportContent &out)
                                "WHERE NumOnHand < ReorderAt ORDER BY ItemNum"),
                 {}, [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 reorder = 0, onOrder = 0, onHand = 0;
-                    if (DbError e = StoredValue::count(q.value(0), &reorder))
+                    if (DbError e = StoredValue::count(q, 0, &reorder))
                         return e;
-                    if (DbError e = StoredValue::count(q.value(1), &onOrder))
+                    if (DbError e = StoredValue::count(q, 1, &onOrder))
                         return e;
-                    if (DbError e = StoredValue::count(q.value(2), &onHand))
+                    if (DbError e = StoredValue::count(q, 2, &onHand))
                         return e;
-                    const QString item = text(q.value(3));
-                    cells << item << QString::number(onHand) << QString::number(reorder - onHand)
-                          << QString::number(onOrder);
+                    const QString item = q.text(3);
+                    cells << item << NumberText::of(onHand) << NumberText::of(reorder - onHand)
+                          << NumberText::of(onOrder);
                     return {};
                 });
 }
@@ -283,12 +281,12 @@ bool ReportBuilder::BuildOnOrder(ReportContent &out)
                 QStringLiteral("SELECT OnOrder, NumOnHand, ItemNum FROM items WHERE OnOrder > 0 ORDER BY ItemNum"),
                 {}, [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 onOrder = 0, onHand = 0;
-                    if (DbError e = StoredValue::count(q.value(0), &onOrder))
+                    if (DbError e = StoredValue::count(q, 0, &onOrder))
                         return e;
-                    if (DbError e = StoredValue::count(q.value(1), &onHand))
+                    if (DbError e = StoredValue::count(q, 1, &onHand))
                         return e;
-                    const QString item = text(q.value(2));
-                    cells << item << QString::number(onOrder) << QString::number(onHand);
+                    const QString item = q.text(2);
+                    cells << item << NumberText::of(onOrder) << NumberText::of(onHand);
                     return {};
                 });
 }
@@ -300,15 +298,15 @@ bool ReportBuilder::BuildSalesByCustomer(ReportContent &out)
                 QStringLiteral("SELECT customerID, Last_Name, Company, Sumoftotal FROM SalesBYCust"), {},
                 [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 customer = 0;
-                    if (DbError e = StoredValue::whole(q.value(0), std::numeric_limits<qint32>::min(),
+                    if (DbError e = StoredValue::whole(q, 0, std::numeric_limits<qint32>::min(),
                                                        std::numeric_limits<qint32>::max(), &customer))
                         return e;
-                    const QString last = text(q.value(1));
-                    const QString company = text(q.value(2));
+                    const QString last = q.text(1);
+                    const QString company = q.text(2);
                     QString total;
-                    if (DbError e = money(q.value(3), &total))
+                    if (DbError e = money(q, 3, &total))
                         return e;
-                    cells << QStringLiteral("#") + QString::number(customer) + QStringLiteral("  ") + last
+                    cells << QStringLiteral("#") + NumberText::of(customer) + QStringLiteral("  ") + last
                           << company << total;
                     return {};
                 });

@@ -9,7 +9,6 @@
 #include "core/quotes/quotestore.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <limits>
 #include <vector>
 
@@ -43,13 +42,13 @@ ConsistencyCheck::Result ConsistencyCheck::run()
 
 bool ConsistencyCheck::checkIntegrity()
 {
-    QSqlQuery q;
+    SelectedRows q;
     DbError e = m_state.db().select(q, QStringLiteral("PRAGMA integrity_check"));
     QStringList problems;
     while (!e && q.next())
         problems << q.value(0).toString();
-    if (!e && q.lastError().isValid())
-        e = DbError::fromSql(q.lastError());
+    if (!e)
+        e = q.error();
     q.finish();
     if (e) {
         add(QStringLiteral("integrity check failed: ") + e.description);
@@ -106,12 +105,12 @@ void ConsistencyCheck::checkDuplicates()
                                                 "HAVING COUNT(*) > 1")},
     };
     for (const auto &[what, sql] : numbers) {
-        QSqlQuery q;
+        SelectedRows q;
         DbError e = m_state.db().select(q, sql);
         while (!e && q.next())
             add(QStringLiteral("%1 number %2 is held by %3 records").arg(what, shown(q.value(0))).arg(q.value(1).toLongLong()));
-        if (!e && q.lastError().isValid())
-            e = DbError::fromSql(q.lastError());
+        if (!e)
+            e = q.error();
         q.finish();
         if (e)
             add(QStringLiteral("%1 numbers cannot be read: %2").arg(what, e.description));
@@ -122,17 +121,17 @@ void ConsistencyCheck::checkQuotes()
 {
     std::vector<qint64> numbers;
     {
-        QSqlQuery q;
+        SelectedRows q;
         DbError e = m_state.db().select(q, QStringLiteral("SELECT DISTINCT QuoteNum FROM quotes ORDER BY QuoteNum"));
         while (!e && q.next()) {
             qint64 n = 0;
-            if (StoredValue::whole(q.value(0), 0, HighestNumber, &n) || q.isNull(0))
+            if (StoredValue::whole(q, 0, 0, HighestNumber, &n) || q.isNull(0))
                 add(QStringLiteral("quote number %1 is not a number from 0 to 99999").arg(shown(q.value(0))));
             else
                 numbers.push_back(n);
         }
-        if (!e && q.lastError().isValid())
-            e = DbError::fromSql(q.lastError());
+        if (!e)
+            e = q.error();
         q.finish();
         if (e) {
             add(QStringLiteral("the quotes cannot be read: ") + e.description);
@@ -221,13 +220,13 @@ void ConsistencyCheck::checkSales()
 {
     // After a reset the counts start again from the reset and no longer match every invoice.
     const bool compare = !m_state.AdminInfo.ItemsResetDate.isValid();
-    QSqlQuery q;
+    SelectedRows q;
     DbError e = m_state.db().select(q, QStringLiteral("SELECT ItemNum, NumSold FROM items ORDER BY ItemNum"));
     while (!e && q.next()) {
         ++m_result.items;
         const QString itemNum = q.value(0).toString();
         qint64 sold = 0;
-        if (DbError bad = StoredValue::count(q.value(1), &sold)) {
+        if (DbError bad = StoredValue::count(q, 1, &sold)) {
             add(QStringLiteral("item %1: NumSold %2: %3").arg(itemNum, shown(q.value(1)), bad.description));
             continue;
         }
@@ -238,8 +237,8 @@ void ConsistencyCheck::checkSales()
         if (compare && maintained && sold != invoiced)
             add(QStringLiteral("item %1: NumSold %2, the invoiced lines hold %3").arg(itemNum).arg(sold).arg(invoiced));
     }
-    if (!e && q.lastError().isValid())
-        e = DbError::fromSql(q.lastError());
+    if (!e)
+        e = q.error();
     q.finish();
     if (e)
         add(QStringLiteral("the items cannot be read: ") + e.description);
@@ -247,14 +246,14 @@ void ConsistencyCheck::checkSales()
 
 void ConsistencyCheck::checkCustomers()
 {
-    QSqlQuery q;
+    SelectedRows q;
     DbError e = m_state.db().select(q, QStringLiteral("SELECT q.QuoteNum, q.customerID FROM quotes q WHERE NOT EXISTS "
                                                       "(SELECT 1 FROM customers c WHERE c.CustomerID = q.customerID) "
                                                       "ORDER BY q.QuoteNum"));
     while (!e && q.next())
         add(QStringLiteral("quote %1: its customer %2 is not on file").arg(shown(q.value(0)), shown(q.value(1))));
-    if (!e && q.lastError().isValid())
-        e = DbError::fromSql(q.lastError());
+    if (!e)
+        e = q.error();
     q.finish();
     if (e)
         add(QStringLiteral("the quotes' customers cannot be read: ") + e.description);

@@ -4,7 +4,6 @@
 #include "core/data/storedvalue.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
 DbError ItemCatalog::byCategory(Database &db, const QString &category, QList<CatalogItem> &out)
@@ -20,7 +19,7 @@ DbError ItemCatalog::byItemPrefix(Database &db, const QString &prefix, QList<Cat
 DbError ItemCatalog::run(Database &db, const QString &where, const QString &value, QList<CatalogItem> &out)
 {
     out.clear();
-    QSqlQuery q(db.connection());
+    SelectedRows q;
     if (DbError e = db.select(q,
                               QStringLiteral("SELECT ItemNum, Description, Cost, NumOnHand, Category FROM items WHERE ")
                                   + where + QStringLiteral(" ORDER BY ItemNum"),
@@ -31,9 +30,9 @@ DbError ItemCatalog::run(Database &db, const QString &where, const QString &valu
         it.ItemNum = q.value(0).toString();
         it.Description = q.value(1).toString();
         qint64 onHand = 0;
-        DbError bad = StoredValue::money(q.value(2), &it.Cost);
+        DbError bad = StoredValue::money(q, 2, &it.Cost);
         if (!bad)
-            bad = StoredValue::count(q.value(3), &onHand);
+            bad = StoredValue::count(q, 3, &onHand);
         if (bad) {
             q.finish();
             out.clear();
@@ -43,7 +42,7 @@ DbError ItemCatalog::run(Database &db, const QString &where, const QString &valu
         it.Category = q.value(4).toString().trimmed();
         out.append(std::move(it));
     }
-    const DbError e = q.lastError().isValid() ? DbError::fromSql(q.lastError()) : DbError{};
+    const DbError e = q.error();
     q.finish();
     if (e)
         out.clear();

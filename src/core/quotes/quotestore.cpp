@@ -8,7 +8,6 @@
 #include "core/data/transaction.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 #include <limits>
 
 namespace {
@@ -36,7 +35,7 @@ enum HeaderCol { HQuoteNum, HCustomerID, HDate, HPurchaseOrder, HShipDate, HShip
                  HComments, HShipping, HSubTotal, HTax, HTotal, HProfit, HMargin, HTaxable, HInvoiced,
                  HPaid, HItemTop, HChangeCount };
 
-QString textOf(const QSqlQuery &q, int col)
+QString textOf(const StoredRow &q, int col)
 {
     return q.isNull(col) ? QString() : q.value(col).toString();
 }
@@ -152,7 +151,7 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
 
     qint64 number = 0;
     const bool numeric = numberOf(quote.QuoteNum, number);
-    QSqlQuery q;
+    SelectedRows q;
     DbError e;
     if (numeric)
         e = db.select(q, QStringLiteral("SELECT %1, %2 FROM quotes WHERE QuoteNum = ?")
@@ -168,8 +167,8 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
     if (e)
         return fail(e);
     if (!numeric || !q.next()) {
-        if (numeric && q.lastError().isValid())
-            return fail(DbError::fromSql(q.lastError()));
+        if (numeric && q.error())
+            return fail(q.error());
         q.finish();
         m_lastError = notFoundError();
         msg.alert(QStringLiteral("Quote ") + quote.QuoteNum + QStringLiteral(" not found, possibly deleted"),
@@ -183,16 +182,16 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
     qint64 itemTop = -1;
     qint64 changeCount = 0;
     Currency shipping, subTotal, tax, total, profit;
-    DbError bad = StoredValue::whole(q.value(h + HItemTop), std::numeric_limits<qint32>::min(),
+    DbError bad = StoredValue::whole(q, h + HItemTop, std::numeric_limits<qint32>::min(),
                                      std::numeric_limits<qint32>::max(), &itemTop);
     if (!bad)
-        bad = StoredValue::whole(q.value(h + HChangeCount), std::numeric_limits<qint64>::min(),
+        bad = StoredValue::whole(q, h + HChangeCount, std::numeric_limits<qint64>::min(),
                                  std::numeric_limits<qint64>::max(), &changeCount);
     const std::pair<int, Currency *> money[] = {{HShipping, &shipping}, {HSubTotal, &subTotal}, {HTax, &tax},
                                                 {HTotal, &total}, {HProfit, &profit}};
     for (const auto &[col, out] : money) {
         if (!bad)
-            bad = StoredValue::money(q.value(h + col), out);
+            bad = StoredValue::money(q, h + col, out);
     }
     if (bad)
         return fail(bad);

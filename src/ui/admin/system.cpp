@@ -18,7 +18,6 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QSqlQuery>
 
 namespace {
 const QString kBoxStyle = QStringLiteral("color: black; background-color: white;");
@@ -107,7 +106,7 @@ bool System::load()
     QStringList accounts;
     int nameSize = 0;
     if (!e) {
-        QSqlQuery q;
+        SelectedRows q;
         e = db.select(q, QStringLiteral("SELECT Name FROM AccountNames ORDER BY rowid"));
         while (!e && q.next())
             accounts << q.value(0).toString();

@@ -26,7 +26,7 @@ protected:
     Database &db() { return state.db(); }
     QStringList column(const QString &sql, const QVariantList &values = {})
     {
-        QSqlQuery q;
+        SelectedRows q;
         EXPECT_FALSE(db().select(q, sql, values)) << sql.toStdString();
         QStringList out;
         while (q.next())

@@ -147,7 +147,7 @@ TEST(CustomerSearchPlans, UseTheIndexesOfTheRealSchema)
     plans.push_back({CustomerRecords::deleteQuotesStatement(), 12});
     plans.push_back({CustomerRecords::deleteCustomerStatement(), 12});
     for (const Plan &p : plans) {
-        QSqlQuery q;
+        SelectedRows q;
         ASSERT_FALSE(db->select(q, QStringLiteral("EXPLAIN QUERY PLAN ") + p.sql, {p.value})) << p.sql.toStdString();
         QStringList details;
         while (q.next())

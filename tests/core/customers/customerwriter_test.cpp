@@ -41,15 +41,15 @@ TEST_F(CustomerWriterTest, StoresEveryPositionUnderTheCounterAndAdvancesIt)
     ASSERT_FALSE(CustomerWriter::add(*db, someFields(QStringLiteral("Keller")), QStringLiteral("GENERAL"), true, &number));
     EXPECT_EQ(number, 1);
     EXPECT_EQ(counter(), 2);
-    QSqlQuery q;
+    SelectedRows q;
     ASSERT_FALSE(db->select(q, QStringLiteral("SELECT * FROM customers WHERE CustomerID = 1")));
     ASSERT_TRUE(q.next());
     const QStringList expected = someFields(QStringLiteral("Keller"));
     for (int i = 0; i < CustomerWriter::FieldCount; ++i)
         EXPECT_EQ(q.value(i).toString(), expected.at(i)) << "position " << i;
     EXPECT_EQ(q.value(CustomerWriter::IdPosition).toInt(), 1);
-    EXPECT_EQ(q.value(QStringLiteral("AcctName")).toString(), QStringLiteral("GENERAL"));
-    EXPECT_EQ(q.value(QStringLiteral("Taxable")).toInt(), 1);
+    EXPECT_EQ(q.value(q.indexOf(QStringLiteral("AcctName"))).toString(), QStringLiteral("GENERAL"));
+    EXPECT_EQ(q.value(q.indexOf(QStringLiteral("Taxable"))).toInt(), 1);
 }
 
 TEST_F(CustomerWriterTest, NumberingStartsAgainAtOneAfterTheLast)

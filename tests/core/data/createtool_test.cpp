@@ -48,7 +48,7 @@ protected:
     }
     QStringList column(Database &db, const QString &sql)
     {
-        QSqlQuery q;
+        SelectedRows q;
         EXPECT_FALSE(db.select(q, sql)) << sql.toStdString();
         QStringList out;
         while (q.next())
@@ -87,7 +87,7 @@ TEST_F(CreateTool, WritesEveryTableWithTheColumnsInTheirPositions)
     EXPECT_EQ(customers.last(), Schema::changeCountColumn());
     EXPECT_EQ(quotes.last(), Schema::changeCountColumn());
     for (const char *table : {"customers", "quotes", "items"}) {
-        QSqlQuery q;
+        SelectedRows q;
         ASSERT_FALSE(db->select(q, QStringLiteral("SELECT type, \"notnull\", dflt_value FROM pragma_table_info(?) "
                                                   "WHERE name = ?"),
                                 {QString::fromLatin1(table), Schema::changeCountColumn()}));
@@ -120,11 +120,11 @@ TEST_F(CreateTool, TheSavedQueriesGiveTheColumnsTheReportsRead)
         {"ItemsbyCatOrdPRICE", {"Category", "tqty", "tCost"}},
     };
     for (const auto &v : views) {
-        QSqlQuery q;
+        SelectedRows q;
         ASSERT_FALSE(db->select(q, QStringLiteral("SELECT * FROM %1").arg(QString::fromLatin1(v.view)))) << v.view;
         QStringList names;
-        for (int i = 0; i < q.record().count(); ++i)
-            names << q.record().fieldName(i);
+        for (int i = 0; i < q.columnCount(); ++i)
+            names << q.columnName(i);
         EXPECT_EQ(names, v.columns) << v.view;
     }
 }
@@ -133,7 +133,7 @@ TEST_F(CreateTool, HoldsTheSingleAdminRowOneAccountAndServiceLast)
 {
     auto db = create();
     ASSERT_TRUE(db);
-    QSqlQuery q;
+    SelectedRows q;
     ASSERT_FALSE(db->select(q, QStringLiteral("SELECT QuoteNumber, CustomerNumber, tax, InvTracking, company_name, "
                                               "Header, Footer, (SELECT COUNT(*) FROM Admin) FROM Admin")));
     ASSERT_TRUE(q.next());
@@ -176,7 +176,7 @@ TEST_F(CreateTool, KeepsTheIndexesTheSearchesUse)
         {"SELECT * FROM items WHERE Category = 'Service' ORDER BY ItemNum", "ix_items_Category"},
     };
     for (const auto &p : plans) {
-        QSqlQuery q;
+        SelectedRows q;
         ASSERT_FALSE(db->select(q, QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(p.sql)));
         QString detail;
         while (q.next())
@@ -188,7 +188,7 @@ TEST_F(CreateTool, KeepsTheIndexesTheSearchesUse)
     for (const char *sql : {"SELECT * FROM SalesBYCust", "SELECT * FROM SalesBYAcct",
                             "SELECT customerID, QuoteNum, Date FROM quotes "
                             "WHERE Date < '2026-01-01' AND Invoiced <> 0 AND Paid = 0 ORDER BY Date"}) {
-        QSqlQuery q;
+        SelectedRows q;
         ASSERT_FALSE(db->select(q, QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(sql)));
         QStringList quotes;
         while (q.next()) {

@@ -151,6 +151,56 @@ TEST(Database, ReadRowsBindsEachKindOfValueAndGivesTheValuesAsStored)
     EXPECT_FALSE(other->execute(QStringLiteral("DELETE FROM items")));
 }
 
+TEST(Database, AStatementBeingReadIsNotLentToASecondReaderOfTheSameText)
+{
+    TestDataFile file;
+    auto db = file.open();
+    ASSERT_TRUE(db);
+    ASSERT_FALSE(db->execute(QStringLiteral("INSERT INTO items (ItemNum) VALUES ('A'), ('B'), ('C')")));
+    const QString sql = QStringLiteral("SELECT ItemNum FROM items WHERE ItemNum >= ? ORDER BY ItemNum");
+    // Each outer row reads the same statement text again, from that row on.
+    QStringList pairs;
+    const DbError e = db->readRows(sql, {QStringLiteral("A")}, [&](const StoredRow &outer) -> DbError {
+        const QString from = outer.text(0);
+        return db->readRows(sql, {from}, [&](const StoredRow &inner) {
+            pairs << from + inner.text(0);
+            return DbError();
+        });
+    });
+    ASSERT_FALSE(e) << e.description.toStdString();
+    EXPECT_EQ(pairs, (QStringList{"AA", "AB", "AC", "BB", "BC", "CC"}));
+
+    // A select left mid-way gives its read lock back when it goes out of scope.
+    auto other = file.open();
+    {
+        SelectedRows rows;
+        ASSERT_FALSE(db->select(rows, sql, {QStringLiteral("A")}));
+        ASSERT_TRUE(rows.next());
+        EXPECT_TRUE(other->execute(QStringLiteral("DELETE FROM items WHERE ItemNum = 'A'")).isBusy());
+    }
+    EXPECT_FALSE(other->execute(QStringLiteral("DELETE FROM items WHERE ItemNum = 'A'")));
+    QVariant left;
+    ASSERT_FALSE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM items"), {}, &left));
+    EXPECT_EQ(left.toInt(), 2);
+}
+
+TEST(Database, TextHoldingTwoStatementsRunsNeither)
+{
+    TestDataFile file;
+    auto db = file.open();
+    ASSERT_TRUE(db);
+    ASSERT_FALSE(db->execute(QStringLiteral("INSERT INTO items (ItemNum) VALUES ('A')")));
+    EXPECT_TRUE(db->execute(QStringLiteral("DELETE FROM items; DELETE FROM customers")));
+    EXPECT_FALSE(db->execute(QStringLiteral("DELETE FROM customers WHERE 0;  ")));
+    QVariant left;
+    ASSERT_FALSE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM items"), {}, &left));
+    EXPECT_EQ(left.toInt(), 1);
+    // A wrong number of values is refused before anything runs.
+    EXPECT_TRUE(db->execute(QStringLiteral("DELETE FROM items WHERE ItemNum = ?"), {}));
+    ASSERT_FALSE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM items"), {}, &left));
+    EXPECT_EQ(left.toInt(), 1);
+}
+
 TEST(Schema, CreateRefusesToOverwrite)
 {
     TestDataFile file;

@@ -63,7 +63,7 @@ void writeVersionOne(const QString &path, const QStringList &rows = {})
 
 QStringList columns(Database &db, const QString &table)
 {
-    QSqlQuery q;
+    SelectedRows q;
     EXPECT_FALSE(db.select(q, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}));
     QStringList out;
     while (q.next())
@@ -140,12 +140,12 @@ void writeVersionThree(const QString &path, const QStringList &rows)
 
 QStringList viewRows(Database &db, const QString &view)
 {
-    QSqlQuery q;
+    SelectedRows q;
     EXPECT_FALSE(db.select(q, QStringLiteral("SELECT * FROM %1").arg(view)));
     QStringList out;
     while (q.next()) {
         QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
+        for (int i = 0; i < q.columnCount(); ++i)
             cells << q.value(i).toString();
         out << cells.join(u'|');
     }

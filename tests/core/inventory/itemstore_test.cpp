@@ -159,7 +159,7 @@ TEST_F(Items, TheQuoteEditorsCatalogueMatchesItemNumbersByTheSameRule)
 TEST_F(Items, SearchesAndCategoryListsUseTheIndexes)
 {
     const auto plan = [this](const QString &sql, const QVariant &value) {
-        QSqlQuery q(state.db().connection());
+        SelectedRows q;
         EXPECT_FALSE(state.db().select(q, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {value}));
         QStringList details;
         while (q.next())

@@ -43,7 +43,7 @@ TEST(PrintedFigures, DemoDocumentsAddUpToTheCent)
     std::vector<Sample> samples;
     {
         std::unique_ptr<Database> db = file.open();
-        QSqlQuery q;
+        SelectedRows q;
         // Every seventh quote: small and large ones, quotes and invoices.
         ASSERT_FALSE(db->select(q, QStringLiteral("SELECT QuoteNum, ItemTop, Invoiced FROM quotes "
                                                   "WHERE QuoteNum % 7 = 0 ORDER BY QuoteNum LIMIT 60")));

@@ -26,7 +26,7 @@ int runTool(const QStringList &args)
 void expectStoredTotalsAgreeWithPricing(AppState &state)
 {
     QuoteStore store(state);
-    QSqlQuery q;
+    SelectedRows q;
     ASSERT_FALSE(state.db().select(q, QStringLiteral("SELECT QuoteNum FROM quotes ORDER BY QuoteNum")));
     QStringList numbers;
     while (q.next())
@@ -82,7 +82,7 @@ TEST(DemoQuotes, FourProcessesAtOnceGiveEveryQuoteItsOwnNumber)
     }
 
     OpenFile open(file);
-    QSqlQuery q;
+    SelectedRows q;
     ASSERT_FALSE(open.state.db().select(q, QStringLiteral("SELECT QuoteNum FROM quotes")));
     QSet<int> numbers;
     while (q.next())

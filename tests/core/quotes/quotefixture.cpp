@@ -56,7 +56,7 @@ QStringList QuoteFixture::storedRow(qint64 number) const
     QStringList cols;
     for (int k = 0; k < Schema::LineColumns; ++k)
         cols << Schema::lineColumn(k);
-    QSqlQuery q;
+    SelectedRows q;
     QStringList out;
     EXPECT_FALSE(state.MainDb->select(q, QStringLiteral("SELECT %1, ItemTop FROM quotes WHERE QuoteNum = ?")
                                              .arg(cols.join(u',')),

@@ -192,7 +192,7 @@ TEST(EightCopies, AddingCustomersAndQuotesAtOnceAllSucceed)
 
     // Every sale counted once: the items' sales equal the invoiced lines.
     qint64 invoicedQty = 0;
-    QSqlQuery q;
+    SelectedRows q;
     ASSERT_FALSE(db->select(q, QStringLiteral("SELECT %1 FROM quotes WHERE Invoiced <> 0").arg([] {
         QStringList cols;
         for (int k = 0; k < 25; ++k)

@@ -54,7 +54,7 @@ protected:
     static void click(System &w, const char *name) { child<QPushButton>(w, name)->click(); }
     QStringList column(const QString &sql)
     {
-        QSqlQuery q;
+        SelectedRows q;
         EXPECT_FALSE(ui.state.db().select(q, sql));
         QStringList out;
         while (q.next())
