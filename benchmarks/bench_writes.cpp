@@ -363,10 +363,6 @@ void BM_SqliteInvoice(benchmark::State &st)
     Direct db(WritesFile::get().copy(QStringLiteral("invoice-direct")));
     const std::vector<Value> values = savedValues(quote);
     const std::string date = text(Clock::toStorage(Clock().now()));
-    std::string itemsRead = "SELECT ItemNum, Category, NumSold, NumOnHand FROM items WHERE ItemNum IN (?";
-    for (int k = 1; k < Schema::LineColumns; ++k)
-        itemsRead += ",?";
-    itemsRead += ')';
     for (auto _ : st) {
         st.PauseTiming();
         const sqlite3_int64 number = directSaveNew(db, values, date);
@@ -385,9 +381,11 @@ void BM_SqliteInvoice(benchmark::State &st)
             lines.emplace_back(line.substr(0, bar), std::stoll(line.substr(second + 1)));
             numbers.push_back(lines.back().first);
         }
+        std::string itemsRead = "SELECT ItemNum, Category, NumSold, NumOnHand FROM items WHERE ItemNum IN (?";
+        for (size_t k = 1; k < numbers.size(); ++k)
+            itemsRead += ",?";
+        itemsRead += ')';
         sqlite3_stmt *s = db.statement(itemsRead, numbers);
-        for (size_t k = numbers.size(); k < size_t(Schema::LineColumns); ++k)
-            sqlite3_bind_null(s, int(k) + 1);
         struct Counts {
             bool service;
             sqlite3_int64 sold, onHand;

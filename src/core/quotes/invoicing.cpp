@@ -3,7 +3,6 @@
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
 #include "core/common/messenger.h"
-#include "core/data/schema.h"
 #include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
 #include "core/quotes/quotestore.h"
@@ -136,16 +135,12 @@ bool Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
             if (!numbers.contains(itemNum))
                 numbers << itemNum;
         }
-        while (numbers.size() < Schema::LineColumns)
-            numbers << QVariant();  // matches no item
-        static const QString read = [] {
-            QStringList marks;
-            for (int k = 0; k < Schema::LineColumns; ++k)
-                marks << QStringLiteral("?");
-            return QStringLiteral("SELECT ItemNum, Category, NumSold, NumOnHand FROM items WHERE ItemNum IN (%1)")
-                .arg(marks.join(u','));
-        }();
-        if (DbError e = db.readRows(read, numbers, [&](const StoredRow &row) -> DbError {
+        // One text per number of items, each prepared once.
+        QString read = QStringLiteral("SELECT ItemNum, Category, NumSold, NumOnHand FROM items WHERE ItemNum IN (?");
+        for (qsizetype k = 1; k < numbers.size(); ++k)
+            read += QStringLiteral(",?");
+        read += u')';
+        if (DbError e = numbers.isEmpty() ? DbError() : db.readRows(read, numbers, [&](const StoredRow &row) -> DbError {
                 items.insert(row.value(0).toString(),
                              {row.value(1).toString().trimmed(), row.value(2), row.value(3), false});
                 return {};
