@@ -4,10 +4,7 @@
 // - saving a new 25-line quote, and saving it again as a stored quote;
 // - invoicing a 25-line quote (the stock and sales counts of every line moved);
 // - `tallyman-data demo --quotes 5000`, against the very rows it wrote written
-//   directly, in the same transactions of 50 quotes;
-// - BM_EightCopies: 8 `tallyman-data stress` processes saving quotes and adding
-//   customers on one file for $TALLYMAN_STRESS_SECONDS (default 60): the saves, the
-//   failures and the slowest save.
+//   directly, in the same transactions of 50 quotes.
 // Both sides write to the disk with the same durability; the floor prepares each
 // statement once, as the program keeps its statements prepared.
 #include "core/app/appstate.h"
@@ -18,19 +15,14 @@
 #include "core/quotes/pricing.h"
 #include "core/quotes/quotestore.h"
 #include "support/recordingmessenger.h"
+#include "support/smallfile.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -40,55 +32,11 @@ namespace {
 constexpr int DemoQuotesWritten = 5000;
 constexpr int DemoBatch = 50;  // quotes per transaction, as the data tool writes them
 
-bool runTool(const QStringList &args, QString *out = nullptr)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral(TALLYMAN_DATA_TOOL), args);
-    const bool ok = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput());
-    return ok;
-}
-
-/// The small file every benchmark starts from, made once per run, and its copies.
-class WritesFile {
-public:
-    static WritesFile &get()
-    {
-        static WritesFile file;
-        return file;
-    }
-    bool ok() const { return m_ok; }
-    /// A fresh copy of the file under `name` (an older copy of that name is replaced).
-    QString copy(const QString &name) const
-    {
-        const QString path = m_dir.path() + u'/' + name + QStringLiteral(".mdb");
-        for (const QString &f : {path, path + QStringLiteral("-journal")})
-            QFile::remove(f);
-        return QFile::copy(base(), path) ? path : QString();
-    }
-
-private:
-    WritesFile()
-    {
-        m_ok = m_dir.isValid()
-               && runTool({QStringLiteral("create"), base()})
-               && runTool({QStringLiteral("demo"), base(), QStringLiteral("--customers"), QStringLiteral("200"),
-                           QStringLiteral("--items"), QStringLiteral("300"), QStringLiteral("--seed"),
-                           QStringLiteral("5")});
-    }
-    QString base() const { return m_dir.path() + QStringLiteral("/base.mdb"); }
-
-    QTemporaryDir m_dir;
-    bool m_ok = false;
-};
-
 /// The program on a copy of the file, as the main window has it open.
 struct Program {
     explicit Program(const QString &name)
     {
-        const QString path = WritesFile::get().copy(name);
+        const QString path = SmallFile::get().copy(name);
         DbError e;
         state.messenger = &messenger;
         state.MainDb = Database::open(path, Database::Mode::Shared, &e);
@@ -306,7 +254,7 @@ void BM_SqliteSaveQuote(benchmark::State &st)
             return st.SkipWithError("no file");
         quote = sampleQuote(p.state);
     }
-    Direct db(WritesFile::get().copy(QStringLiteral("save-direct")));
+    Direct db(SmallFile::get().copy(QStringLiteral("save-direct")));
     const std::vector<Value> values = savedValues(quote);
     const std::string date = text(Clock::toStorage(Clock().now()));
     const sqlite3_int64 number = stored ? directSaveNew(db, values, date) : 0;
@@ -360,7 +308,7 @@ void BM_SqliteInvoice(benchmark::State &st)
         quote = sampleQuote(p.state);
         tracking = p.state.AdminInfo.InvTracking;
     }
-    Direct db(WritesFile::get().copy(QStringLiteral("invoice-direct")));
+    Direct db(SmallFile::get().copy(QStringLiteral("invoice-direct")));
     const std::vector<Value> values = savedValues(quote);
     const std::string date = text(Clock::toStorage(Clock().now()));
     for (auto _ : st) {
@@ -437,13 +385,13 @@ std::string contentOf(const QString &path)
 
 void BM_Demo(benchmark::State &st)
 {
-    if (!WritesFile::get().ok())
+    if (!SmallFile::get().ok())
         return st.SkipWithError("no file");
     for (auto _ : st) {
         st.PauseTiming();
-        const QString path = WritesFile::get().copy(QStringLiteral("demo-program"));
+        const QString path = SmallFile::get().copy(QStringLiteral("demo-program"));
         st.ResumeTiming();
-        if (!runTool(demoArguments(path)))
+        if (!SmallFile::runTool(demoArguments(path)))
             return st.SkipWithError("demo failed");
     }
     st.counters["quotes/s"] = benchmark::Counter(double(DemoQuotesWritten) * double(st.iterations()),
@@ -467,8 +415,8 @@ const DemoRows &demoRows()
 {
     static const DemoRows rows = [] {
         DemoRows out;
-        const QString path = WritesFile::get().copy(QStringLiteral("demo-rows"));
-        if (path.isEmpty() || !runTool(demoArguments(path)))
+        const QString path = SmallFile::get().copy(QStringLiteral("demo-rows"));
+        if (path.isEmpty() || !SmallFile::runTool(demoArguments(path)))
             return out;
         out.content = contentOf(path);
         Direct db(path);
@@ -480,9 +428,9 @@ const DemoRows &demoRows()
             int invoiced = 0, itemTop = -1;
             for (int c = 0; c < sqlite3_column_count(s); ++c) {
                 if (sqlite3_column_type(s, c) == SQLITE_INTEGER)
-                    q.row.push_back(sqlite3_column_int64(s, c));
+                    q.row.emplace_back(std::in_place_type<sqlite3_int64>, sqlite3_column_int64(s, c));
                 else
-                    q.row.push_back(columnText(s, c));
+                    q.row.emplace_back(std::in_place_type<std::string>, columnText(s, c));
                 if (out.columns[size_t(c)] == "Invoiced")
                     invoiced = sqlite3_column_int(s, c);
                 else if (out.columns[size_t(c)] == "ItemTop")
@@ -526,7 +474,7 @@ void BM_SqliteDemo(benchmark::State &st)
     QString path;
     for (auto _ : st) {
         st.PauseTiming();
-        path = WritesFile::get().copy(QStringLiteral("demo-direct"));
+        path = SmallFile::get().copy(QStringLiteral("demo-direct"));
         st.ResumeTiming();
         Direct db(path);
         // As the data tool writes its demo records.
@@ -556,51 +504,6 @@ void BM_SqliteDemo(benchmark::State &st)
                                                  benchmark::Counter::kIsRate);
 }
 
-// ---- eight copies at once --------------------------------------------------------------------
-
-void BM_EightCopies(benchmark::State &st)
-{
-    constexpr int Copies = 8;
-    const int seconds = qEnvironmentVariableIsSet("TALLYMAN_STRESS_SECONDS")
-                            ? qEnvironmentVariableIntValue("TALLYMAN_STRESS_SECONDS")
-                            : 60;
-    if (!WritesFile::get().ok())
-        return st.SkipWithError("no file");
-    static const QRegularExpression figures(QStringLiteral("(\\d+) saves .*, (\\d+) failures, slowest (\\d+) ms"));
-    for (auto _ : st) {
-        const QString path = WritesFile::get().copy(QStringLiteral("stress"));
-        std::vector<std::unique_ptr<QProcess>> copies;
-        for (int c = 0; c < Copies; ++c) {
-            copies.push_back(std::make_unique<QProcess>());
-            copies.back()->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            copies.back()->start(QStringLiteral(TALLYMAN_DATA_TOOL),
-                                 {QStringLiteral("stress"), path, QStringLiteral("--seconds"),
-                                  QString::number(seconds), QStringLiteral("--seed"), QString::number(c + 1)});
-        }
-        double saves = 0, failures = 0, slowest = 0, fewest = -1;
-        for (auto &copy : copies) {
-            copy->waitForFinished(-1);
-            const QRegularExpressionMatch m = figures.match(QString::fromUtf8(copy->readAllStandardOutput()));
-            if (!m.hasMatch()) {
-                // A copy that did not get as far as its figures failed all the same.
-                failures += 1;
-                continue;
-            }
-            saves += m.captured(1).toDouble();
-            failures += m.captured(2).toDouble();
-            slowest = std::max(slowest, m.captured(3).toDouble());
-            fewest = fewest < 0 ? m.captured(1).toDouble() : std::min(fewest, m.captured(1).toDouble());
-        }
-        st.counters["saves"] = saves;
-        st.counters["failures"] = failures;
-        st.counters["slowest_ms"] = slowest;
-        st.counters["fewest_saves"] = fewest;
-        QString out;
-        if (!runTool({QStringLiteral("check"), path}, &out))
-            st.SkipWithError("the file is not clean after the copies");
-    }
-}
-
 } // namespace
 
 BENCHMARK(BM_SaveQuote)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -609,4 +512,3 @@ BENCHMARK(BM_Invoice)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SqliteInvoice)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Demo)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqliteDemo)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EightCopies)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
