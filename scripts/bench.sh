@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
-benches=(bench_catalogue bench_customers bench_inventory bench_reports)
+benches=(bench_catalogue bench_customers bench_customerreads bench_inventory bench_reports)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target "${benches[@]}" tallyman-data >/dev/null
 
@@ -17,7 +17,9 @@ out=build/bench
 mkdir -p "$out"
 for b in "${benches[@]}"; do
   echo "running $b..." >&2
-  build/bin/"$b" --benchmark_format=console --benchmark_color=false >"$out/$b.txt" 2>"$out/$b.log" || {
+  # The median of three runs of each, so one disturbed run does not decide.
+  build/bin/"$b" --benchmark_format=console --benchmark_color=false --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true >"$out/$b.txt" 2>"$out/$b.log" || {
     echo "$b failed, see $out/$b.log" >&2
     exit 1
   }
@@ -30,6 +32,14 @@ catalogue of 5,000 items: window|bench_catalogue:BM_CatalogueCategoryFill||
 customer search 0: window vs core|bench_customers:BM_WindowFind/0|bench_customers:BM_CoreFind/0|2
 customer search 1: window vs core|bench_customers:BM_WindowFind/1|bench_customers:BM_CoreFind/1|2
 customer search 2: window vs core|bench_customers:BM_WindowFind/2|bench_customers:BM_CoreFind/2|2
+customer search by company: core vs SQLite|bench_customerreads:BM_CoreSearch/0|bench_customerreads:BM_SqliteSearch/0|1.5
+customer search by last name: core vs SQLite|bench_customerreads:BM_CoreSearch/1|bench_customerreads:BM_SqliteSearch/1|1.5
+customer search by city: core vs SQLite|bench_customerreads:BM_CoreSearch/2|bench_customerreads:BM_SqliteSearch/2|1.5
+customer search by number: core vs SQLite|bench_customerreads:BM_CoreSearch/3|bench_customerreads:BM_SqliteSearch/3|1.5
+customer search by account: core vs SQLite|bench_customerreads:BM_CoreSearch/4|bench_customerreads:BM_SqliteSearch/4|1.5
+customer search by quote number: core vs SQLite|bench_customerreads:BM_CoreSearch/5|bench_customerreads:BM_SqliteSearch/5|1.5
+quote list of a 500-quote customer: core vs SQLite|bench_customers:BM_CoreQuoteList|bench_customerreads:BM_SqliteQuoteList|1.5
+loading a 25-line quote: core vs SQLite|bench_customerreads:BM_CoreLoadQuote|bench_customerreads:BM_SqliteLoadQuote|1.5
 choosing a 500-quote customer: window vs core|bench_customers:BM_WindowChooseCustomer|bench_customers:BM_CoreQuoteList|2
 unpaid invoices (30 days): core vs driver|bench_customers:BM_CoreUnpaidFind/30|bench_customers:BM_EngineUnpaid|1.5
 unpaid invoices (30 days): window vs core|bench_customers:BM_WindowUnpaidFind|bench_customers:BM_CoreUnpaidFind/30|2
@@ -55,8 +65,8 @@ done
 
 # Every result as "bench:name ms".
 results=$(for b in "${benches[@]}"; do
-  awk -v bench="$b" '$1 ~ /^BM_/ && NF >= 3 {
-      name = $1; sub(/\/real_time$/, "", name); sub(/\/iterations:[0-9]+/, "", name)
+  awk -v bench="$b" '$1 ~ /^BM_.*_median$/ && NF >= 3 {
+      name = $1; sub(/_median$/, "", name); sub(/\/real_time$/, "", name); sub(/\/iterations:[0-9]+/, "", name)
       t = $2; unit = $3
       if (unit == "ns") t /= 1e6; else if (unit == "us") t /= 1e3; else if (unit == "s") t *= 1e3
       printf "%s:%s %.3f\n", bench, name, t }' "$out/$b.txt"

@@ -23,12 +23,12 @@ bool CustomerQuoteList::OpenQuotes(const QString &number, QList<QuoteListRow> *r
     DbError e = m_state.db().select(q, listStatement(), {number.toLongLong()});
     while (!e && q.next()) {
         QuoteListRow row;
-        row.QuoteNum = q.value(0).toString();
-        const QString stored = q.isNull(2) ? QString() : q.value(2).toString();
-        // Only the date part is shown; the ISO form reads much faster than a pattern.
-        const QDate date = QDate::fromString(QStringView(stored).left(10), Qt::ISODate);
+        row.QuoteNum = q.text(0);
+        const QString stored = q.text(2);
+        // Only the date part is shown.
+        const QDate date = Clock::dateFromStorage(stored);
         row.Date = date.isValid() ? Clock::formatMdy(date) : stored;
-        row.PurchaseOrder = q.isNull(3) ? QString() : q.value(3).toString().trimmed();
+        row.PurchaseOrder = q.text(3).trimmed();
         row.Invoiced = q.value(5).toInt() != 0;
         row.Paid = q.value(6).toInt() != 0;
         rows->append(row);

@@ -14,11 +14,6 @@ const QString &listColumns()
     return cols;
 }
 
-QString textOf(const StoredRow &q, int col)
-{
-    return q.isNull(col) ? QString() : q.value(col).toString();
-}
-
 } // namespace
 
 CustomerSearch::CustomerSearch(AppState &state) : m_state(state) {}
@@ -122,9 +117,9 @@ CustomerSearch::Outcome CustomerSearch::Find(int modeIndex, const QString &text,
     QList<CustomerEntry> entries;
     while (!e && q.next()) {
         CustomerEntry entry;
-        entry.ListName = CustomerEntry::nameOf(textOf(q, 3), textOf(q, 2));
-        entry.ListCompany = textOf(q, 4);
-        entry.ListNumber = textOf(q, 1).remove(u' ');
+        entry.ListName = CustomerEntry::nameOf(q.text(3), q.text(2));
+        entry.ListCompany = q.text(4);
+        entry.ListNumber = q.text(1).remove(u' ');
         entries.append(entry);
     }
     if (!e)

@@ -2,8 +2,8 @@
 
 QString RepeatedText::text(const StoredRow &row, int column)
 {
-    if (row.isNull(column))
-        return QString();
+    if (!row.isText(column))
+        return row.text(column);
     const QByteArrayView stored = row.utf8(column);
     for (const Seen &s : std::as_const(m_seen)) {
         if (s.stored == stored)

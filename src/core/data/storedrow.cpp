@@ -1,5 +1,7 @@
 #include "core/data/storedrow.h"
 
+#include "core/common/numbertext.h"
+
 #include <sqlite3.h>
 
 QVariant StoredRow::value(int column) const
@@ -15,15 +17,28 @@ QVariant StoredRow::value(int column) const
     }
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
-    default:
-        return QVariant(text(column));
+    default: {
+        const char *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return QVariant(data ? QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column)) : QString());
+    }
     }
 }
 
 QString StoredRow::text(int column) const
 {
-    const char *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-    return data ? QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column)) : QString();
+    // As value(column).toString() would give it, without the QVariant.
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return NumberText::of(sqlite3_column_int64(m_stmt, column));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column)).toString();
+    case SQLITE_NULL:
+        return QString();
+    default: {
+        const char *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+        return data ? QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column)) : QString();
+    }
+    }
 }
 
 QByteArrayView StoredRow::utf8(int column) const
@@ -35,6 +50,11 @@ QByteArrayView StoredRow::utf8(int column) const
 bool StoredRow::isNull(int column) const
 {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+bool StoredRow::isText(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_TEXT;
 }
 
 bool StoredRow::integer(int column, qint64 *out) const

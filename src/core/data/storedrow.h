@@ -13,11 +13,13 @@ struct sqlite3_stmt;
 class StoredRow {
 public:
     QVariant value(int column) const;
-    /// The value as text ("" for Null), without going through a QVariant.
+    /// The value as value(column).toString() gives it ("" for Null), without the QVariant.
     QString text(int column) const;
     /// The value as the engine's UTF-8 text, valid until the next row.
     QByteArrayView utf8(int column) const;
     bool isNull(int column) const;
+    /// True when the file holds text there (not a number, Null or blob).
+    bool isText(int column) const;
     /// True, with the value, when the file holds a whole number there.
     bool integer(int column, qint64 *out) const;
     int columnCount() const;

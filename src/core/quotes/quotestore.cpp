@@ -35,11 +35,6 @@ enum HeaderCol { HQuoteNum, HCustomerID, HDate, HPurchaseOrder, HShipDate, HShip
                  HComments, HShipping, HSubTotal, HTax, HTotal, HProfit, HMargin, HTaxable, HInvoiced,
                  HPaid, HItemTop, HChangeCount };
 
-QString textOf(const StoredRow &q, int col)
-{
-    return q.isNull(col) ? QString() : q.value(col).toString();
-}
-
 bool numberOf(const QString &text, qint64 &out)
 {
     bool ok = false;
@@ -58,8 +53,7 @@ DbError findItem(Database &db, const QString &itemNum, ItemInfo &out)
 {
     out = {};
     QVariantList row;
-    if (DbError e = db.row(QStringLiteral("SELECT Category, Description, Cost FROM items WHERE ItemNum = ?"),
-                           {itemNum}, &row, &out.found))
+    if (DbError e = db.row(QuoteStore::itemStatement(), {itemNum}, &row, &out.found))
         return e;
     if (out.found) {
         out.category = row.at(0).toString().trimmed();
@@ -140,6 +134,18 @@ QString QuoteStore::storedLine(const QuoteRec &quote, int row)
     return cells[QuoteRec::CellItemNum] + u'|' + cells[QuoteRec::CellEach] + u'|' + cells[QuoteRec::CellQty];
 }
 
+QString QuoteStore::loadStatement()
+{
+    static const QString sql =
+        QStringLiteral("SELECT %1, %2 FROM quotes WHERE QuoteNum = ?").arg(lineColumns(), headerColumns());
+    return sql;
+}
+
+QString QuoteStore::itemStatement()
+{
+    return QStringLiteral("SELECT Category, Description, Cost FROM items WHERE ItemNum = ?");
+}
+
 bool QuoteStore::LoadQuote(QuoteRec &quote)
 {
     Messenger &msg = *m_state.messenger;
@@ -154,9 +160,7 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
     SelectedRows q;
     DbError e;
     if (numeric)
-        e = db.select(q, QStringLiteral("SELECT %1, %2 FROM quotes WHERE QuoteNum = ?")
-                             .arg(lineColumns(), headerColumns()),
-                      {number});
+        e = db.select(q, loadStatement(), {number});
     const auto fail = [&](const DbError &error) {
         q.finish();
         m_lastError = error;
@@ -198,19 +202,19 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
     const int stored = int(qMin<qint64>(itemTop, Schema::LineColumns - 1));
     QStringList lines;
     for (int k = 0; k <= stored; ++k)
-        lines << textOf(q, k).trimmed();
-    quote.CustomerID = textOf(q, h + HCustomerID);
-    const QString terms = textOf(q, h + HTerms);
-    const QString fob = textOf(q, h + HFOB);
-    const QString shipVia = textOf(q, h + HShipVia);
+        lines << q.text(k).trimmed();
+    quote.CustomerID = q.text(h + HCustomerID);
+    const QString terms = q.text(h + HTerms);
+    const QString fob = q.text(h + HFOB);
+    const QString shipVia = q.text(h + HShipVia);
     const bool invoiced = q.value(h + HInvoiced).toInt() != 0;
     const bool paid = q.value(h + HPaid).toInt() != 0;
-    const QDateTime date = Clock::fromStorage(textOf(q, h + HDate));
+    const QDateTime date = Clock::fromStorage(q.text(h + HDate));
     const bool taxable = q.value(h + HTaxable).toInt() != 0;
-    const QString margin = textOf(q, h + HMargin);
-    const QString comments = textOf(q, h + HComments).trimmed();
-    const QString shipDate = textOf(q, h + HShipDate).trimmed();
-    const QString purchaseOrder = textOf(q, h + HPurchaseOrder).trimmed();
+    const QString margin = q.text(h + HMargin);
+    const QString comments = q.text(h + HComments).trimmed();
+    const QString shipDate = q.text(h + HShipDate).trimmed();
+    const QString purchaseOrder = q.text(h + HPurchaseOrder).trimmed();
     q.finish();
 
     int last = -1;

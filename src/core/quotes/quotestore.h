@@ -54,6 +54,9 @@ public:
     /// Splits a stored line "item|each|qty". The outputs start as "Item#", "0.00"
     /// and "0"; returns false when the text holds no "|" (the reader beeps then).
     static bool ParseItemLine(const QString &text, QString &itemNum, QString &each, QString &qty);
+    /// The statements LoadQuote runs: the quote's row by number, then one per line's item.
+    static QString loadStatement();
+    static QString itemStatement();
 
     /// Position of a category in CategoryList as text, "0" when it is not there or
     /// the list has a single entry.

@@ -1,0 +1,65 @@
+#include "support/sqlitefloor.h"
+
+SqliteFloor::SqliteFloor(const QString &path)
+{
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return;
+    }
+    sqlite3_exec(m_db, "PRAGMA cache_size = -32000", nullptr, nullptr, nullptr);
+}
+
+SqliteFloor::~SqliteFloor()
+{
+    for (auto &s : m_statements)
+        sqlite3_finalize(s.second);
+    sqlite3_close(m_db);
+}
+
+sqlite3_stmt *SqliteFloor::statement(const QString &sql)
+{
+    for (auto &s : m_statements) {
+        if (s.first == sql)
+            return s.second;
+    }
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    m_statements.emplace_back(sql, stmt);
+    return stmt;
+}
+
+int SqliteFloor::run(const QString &sql, const QVariantList &values)
+{
+    m_rows.clear();
+    sqlite3_stmt *stmt = m_db ? statement(sql) : nullptr;
+    if (!stmt)
+        return -1;
+    sqlite3_reset(stmt);
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values.at(i);
+        if (v.typeId() == QMetaType::QString) {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+        }
+    }
+    const int columns = sqlite3_column_count(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        row.reserve(size_t(columns));
+        for (int c = 0; c < columns; ++c) {
+            const unsigned char *t = sqlite3_column_text(stmt, c);
+            row.emplace_back(t ? reinterpret_cast<const char *>(t) : "", size_t(sqlite3_column_bytes(stmt, c)));
+        }
+        m_rows.push_back(std::move(row));
+    }
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE ? int(m_rows.size()) : -1;
+}
