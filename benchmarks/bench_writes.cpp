@@ -4,7 +4,8 @@
 // - saving a new 25-line quote, and saving it again as a stored quote;
 // - invoicing a 25-line quote (the stock and sales counts of every line moved);
 // - `tallyman-data demo --quotes 5000`, against the very rows it wrote written
-//   directly, in the same transactions of 50 quotes.
+//   directly, in the same transactions of 50 quotes: each row once as it ended, and
+//   (for comparison) with the demo's own writes.
 // Both sides write to the disk with the same durability; the floor prepares each
 // statement once, as the program keeps its statements prepared.
 #include "core/app/appstate.h"
@@ -407,6 +408,7 @@ struct DemoRows {
         sqlite3_int64 number = 0;
     };
     std::vector<std::string> columns;
+    size_t invoicedColumn = 0, paidColumn = 0, changeColumn = 0;
     std::vector<Quote> quotes;
     std::string content;
 };
@@ -421,8 +423,16 @@ const DemoRows &demoRows()
         out.content = contentOf(path);
         Direct db(path);
         sqlite3_stmt *s = db.statement("SELECT * FROM quotes ORDER BY QuoteNum");
-        for (int c = 0; c < sqlite3_column_count(s); ++c)
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
             out.columns.push_back(sqlite3_column_name(s, c));
+            const std::string &name = out.columns.back();
+            if (name == "Invoiced")
+                out.invoicedColumn = size_t(c);
+            else if (name == "Paid")
+                out.paidColumn = size_t(c);
+            else if (name == "ChangeCount")
+                out.changeColumn = size_t(c);
+        }
         while (sqlite3_step(s) == SQLITE_ROW) {
             DemoRows::Quote q;
             int invoiced = 0, itemTop = -1;
@@ -460,8 +470,14 @@ const DemoRows &demoRows()
     return rows;
 }
 
+/// The rows the demo wrote, straight through SQLite in the same transactions of 50
+/// quotes. /0: each quote's row once as it ended, an UPDATE of each invoiced item and
+/// of the counter per transaction. /1: the demo's own writes: each quote inserted as
+/// saved and the counter moved, then marked invoiced with its date and its items
+/// moved, then marked paid.
 void BM_SqliteDemo(benchmark::State &st)
 {
+    const bool ownWrites = st.range(0) == 1;
     const DemoRows &rows = demoRows();
     if (rows.quotes.empty())
         return st.SkipWithError("no demo rows");
@@ -471,6 +487,13 @@ void BM_SqliteDemo(benchmark::State &st)
         marks += marks.empty() ? "?" : ", ?";
     }
     insert += ") VALUES (" + marks + ')';
+    size_t dateColumn = 0, numberColumn = 0;
+    for (size_t c = 0; c < rows.columns.size(); ++c) {
+        if (rows.columns[c] == "Date")
+            dateColumn = c;
+        else if (rows.columns[c] == "QuoteNum")
+            numberColumn = c;
+    }
     QString path;
     for (auto _ : st) {
         st.PauseTiming();
@@ -484,14 +507,34 @@ void BM_SqliteDemo(benchmark::State &st)
             db.run("BEGIN IMMEDIATE");
             const size_t end = std::min(rows.quotes.size(), first + DemoBatch);
             for (size_t i = first; i < end; ++i) {
-                db.run(insert, rows.quotes[i].row);
-                for (const auto &[item, qty] : rows.quotes[i].moves)
+                const DemoRows::Quote &q = rows.quotes[i];
+                const bool invoiced = std::get<sqlite3_int64>(q.row[rows.invoicedColumn]) != 0;
+                const bool paid = std::get<sqlite3_int64>(q.row[rows.paidColumn]) != 0;
+                if (ownWrites) {
+                    std::vector<Value> saved = q.row;
+                    saved[rows.invoicedColumn] = sqlite3_int64(0);
+                    saved[rows.paidColumn] = sqlite3_int64(0);
+                    saved[rows.changeColumn] = sqlite3_int64(0);
+                    db.run(insert, saved);
+                    db.run("UPDATE Admin SET QuoteNumber = ?", {q.number + 1});
+                    if (invoiced)
+                        db.run("UPDATE quotes SET Invoiced = 1, Date = ?, ChangeCount = ChangeCount + 1 "
+                               "WHERE QuoteNum = ?",
+                               {q.row[dateColumn], q.row[numberColumn]});
+                } else {
+                    db.run(insert, q.row);
+                }
+                for (const auto &[item, qty] : q.moves)
                     db.run("UPDATE items SET NumSold = NumSold + ?1, NumOnHand = NumOnHand - "
                            "CASE WHEN Category = 'Service' THEN 0 ELSE ?1 END, ChangeCount = ChangeCount + 1 "
                            "WHERE ItemNum = ?2",
                            {qty, item});
+                if (ownWrites && paid)
+                    db.run("UPDATE quotes SET Paid = 1, ChangeCount = ChangeCount + 1 WHERE QuoteNum = ?",
+                           {q.row[numberColumn]});
             }
-            db.run("UPDATE Admin SET QuoteNumber = ?", {rows.quotes[end - 1].number + 1});
+            if (!ownWrites)
+                db.run("UPDATE Admin SET QuoteNumber = ?", {rows.quotes[end - 1].number + 1});
             db.run("COMMIT");
         }
         db.run("PRAGMA journal_mode = DELETE");
@@ -502,6 +545,7 @@ void BM_SqliteDemo(benchmark::State &st)
         return st.SkipWithError("the direct writes differ from the demo's");
     st.counters["quotes/s"] = benchmark::Counter(double(rows.quotes.size()) * double(st.iterations()),
                                                  benchmark::Counter::kIsRate);
+    st.SetLabel(ownWrites ? "the demo's own writes" : "each row once");
 }
 
 } // namespace
@@ -511,4 +555,4 @@ BENCHMARK(BM_SqliteSaveQuote)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond)->
 BENCHMARK(BM_Invoice)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SqliteInvoice)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Demo)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SqliteDemo)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SqliteDemo)->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -68,7 +68,8 @@ inventory all 50,000: window vs core|bench_inventory:BM_WindowNumberSearch/3|ben
 saving a new 25-line quote: core vs SQLite|bench_writes:BM_SaveQuote/0|bench_writes:BM_SqliteSaveQuote/0|1.2
 saving a stored 25-line quote: core vs SQLite|bench_writes:BM_SaveQuote/1|bench_writes:BM_SqliteSaveQuote/1|1.2
 invoicing a 25-line quote: core vs SQLite|bench_writes:BM_Invoice|bench_writes:BM_SqliteInvoice|1.2
-demo, 5,000 quotes: tool vs the same rows in SQLite|bench_writes:BM_Demo|bench_writes:BM_SqliteDemo|1.5
+demo, 5,000 quotes: tool vs the same rows in SQLite|bench_writes:BM_Demo|bench_writes:BM_SqliteDemo/0|1.5
+demo, 5,000 quotes: tool vs its own writes in SQLite|bench_writes:BM_Demo|bench_writes:BM_SqliteDemo/1|1.5
 '
 kinds=("sales by account" "item sales" "category sales (quantity)" "category sales (amount)"
        "unpaid invoices" "items to reorder" "items on order" "sales by customer")
