@@ -148,14 +148,16 @@ void BM_CoreNumberSearch(benchmark::State &st)
 
 // ---- straight through SQLite ---------------------------------------------------------------
 
-/// One connection of its own for the whole run, with the program's page cache.
+/// One connection of its own for the whole run, set up as the program sets up its own.
 sqlite3 *sqliteConnection()
 {
     static sqlite3 *db = [] {
         sqlite3 *opened = nullptr;
         if (sqlite3_open_v2(qPrintable(BigFile::inventory(Items)), &opened, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             return static_cast<sqlite3 *>(nullptr);
-        sqlite3_exec(opened, "PRAGMA cache_size = -32000", nullptr, nullptr, nullptr);
+        // The program's own connection settings, so only the reading differs.
+        for (const QString &setting : Database::connectionSettings())
+            sqlite3_exec(opened, setting.toUtf8().constData(), nullptr, nullptr, nullptr);
         return opened;
     }();
     return db;

@@ -98,7 +98,9 @@ void BM_DirectSql(benchmark::State &st)
         sqlite3_close(db);
         return st.SkipWithError("sqlite3_open_v2 failed");
     }
-    sqlite3_exec(db, "PRAGMA cache_size = -32000", nullptr, nullptr, nullptr);
+    // The program's own connection settings, so only the reading differs.
+    for (const QString &setting : Database::connectionSettings())
+        sqlite3_exec(db, setting.toUtf8().constData(), nullptr, nullptr, nullptr);
     const QByteArray cutoff =
         Clock::toStorage(Clock::at(f.state.clock.today().addDays(-r.option))).toUtf8();
     sqlite3_stmt *stmt = nullptr;

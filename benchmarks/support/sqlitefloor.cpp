@@ -1,5 +1,7 @@
 #include "support/sqlitefloor.h"
 
+#include "core/data/database.h"
+
 SqliteFloor::SqliteFloor(const QString &path)
 {
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -7,7 +9,9 @@ SqliteFloor::SqliteFloor(const QString &path)
         m_db = nullptr;
         return;
     }
-    sqlite3_exec(m_db, "PRAGMA cache_size = -32000", nullptr, nullptr, nullptr);
+    // The program's own connection settings, so only the reading differs.
+    for (const QString &setting : Database::connectionSettings())
+        sqlite3_exec(m_db, setting.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
 SqliteFloor::~SqliteFloor()

@@ -202,7 +202,7 @@ DbError DemoBusiness::ensureAccounts(Database &db)
         if (DbError e = db.select(q, QStringLiteral("SELECT Name FROM AccountNames")))
             return e;
         while (q.next())
-            present.insert(q.value(0).toString().trimmed().toUpper());
+            present.insert(q.text(0).trimmed().toUpper());
         q.finish();
         for (const QString &name : accounts()) {
             if (present.contains(name))
@@ -254,7 +254,7 @@ DbError DemoBusiness::addItems(Database &db, int count)
         if (DbError e = db.select(q, QStringLiteral("SELECT ItemNum FROM items")))
             return e;
         while (q.next())
-            taken.insert(q.value(0).toString().toUpper());
+            taken.insert(q.text(0).toUpper());
         q.finish();
         for (int i = 0; i < count; ++i) {
             const ItemTemplate &t = pickFrom(kItems);

@@ -76,13 +76,13 @@ DbError DemoQuotes::readFile()
     if (DbError e = db.select(q, QStringLiteral("SELECT CustomerID, Margin, Taxable FROM customers ORDER BY CustomerID")))
         return e;
     while (q.next())
-        m_customers.push_back({q.value(0).toString(), q.value(1).toString().trimmed(), q.value(2).toInt() != 0});
+        m_customers.push_back({q.text(0), q.text(1).trimmed(), q.value(2).toInt() != 0});
     q.finish();
     if (DbError e = db.select(q, QStringLiteral("SELECT ItemNum, Category, Cost FROM items ORDER BY ItemNum")))
         return e;
     while (q.next()) {
-        const QString category = q.value(1).toString().trimmed();
-        Item item{q.value(0).toString(), category, Currency::fromRaw(q.value(2).toLongLong()).format(),
+        const QString category = q.text(1).trimmed();
+        Item item{q.text(0), category, Currency::fromRaw(q.value(2).toLongLong()).format(),
                   store.CategoryIndex(category).toInt()};
         (category == QLatin1String("Service") ? m_services : m_goods).push_back(item);
     }

@@ -22,10 +22,10 @@ CustomerRecords::Read CustomerRecords::read(const QString &number, CustomerSumma
     if (!e) {
         found = q.next();
         if (found) {
-            out->Margin = q.isNull(0) ? QString() : q.value(0).toString();
+            out->Margin = q.text(0);
             out->Taxable = q.value(1).toInt() != 0;
-            out->CustomerID = q.value(2).toString();
-            out->AcctName = q.isNull(3) ? QString() : q.value(3).toString();
+            out->CustomerID = q.text(2);
+            out->AcctName = q.text(3);
         } else {
             e = q.error();
         }
@@ -54,8 +54,8 @@ DbError CustomerRecords::fetch(const QString &number, CustomerRec &buf, bool *fo
         return e;
     buf.IsNew = false;
     for (int i = 0; i < CustomerRec::Positions; ++i)
-        buf.Fields[size_t(i)] = q.isNull(i) ? QString() : q.value(i).toString();
-    buf.AcctName = q.isNull(acct) ? QString() : q.value(acct).toString();
+        buf.Fields[size_t(i)] = q.text(i);
+    buf.AcctName = q.text(acct);
     buf.Taxable = q.value(taxable).toInt() != 0;
     buf.ChangeCount = changeCount;
     *found = true;

@@ -14,7 +14,7 @@ DbError CustomerWriter::positionNames(Database &db, QStringList &out)
     if (DbError e = db.select(q, QStringLiteral("SELECT name FROM pragma_table_info('customers') ORDER BY cid")))
         return e;
     while (q.next() && out.size() <= IdPosition)
-        out << q.value(0).toString();
+        out << q.text(0);
     if (q.error())
         return q.error();
     q.finish();

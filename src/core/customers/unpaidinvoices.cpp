@@ -45,9 +45,9 @@ UnpaidInvoices::Outcome UnpaidInvoices::Find(int days, std::vector<UnpaidInvoice
             break;
         // Shown to the cent, and the total is the sum of what is shown.
         row.Total = row.Total.cents();
-        const QString stored = q.value(2).toString();
+        const QString stored = q.text(2);
         row.Date = QDate::fromString(QStringView(stored).left(10), Qt::ISODate);
-        row.PurchaseOrder = q.isNull(4) ? QString() : q.value(4).toString().trimmed();
+        row.PurchaseOrder = q.text(4).trimmed();
         try {
             sum += row.Total;
         } catch (const NumberError &overflow) {

@@ -31,10 +31,10 @@ DbError AdminRecord::load(Database &db)
                         &loaded.Header, &loaded.Footer};
     for (int i = 0; i < 6; ++i) {
         if (!q.isNull(1 + i))
-            *texts[i] = q.value(1 + i).toString();
+            *texts[i] = q.text(1 + i);
     }
     loaded.InvTracking = q.value(7).toInt() != 0;
-    loaded.ItemsResetDate = q.isNull(8) ? QDateTime() : Clock::fromStorage(q.value(8).toString());
+    loaded.ItemsResetDate = q.isNull(8) ? QDateTime() : Clock::fromStorage(q.text(8));
     q.finish();
     *this = loaded;
     return {};

@@ -18,13 +18,28 @@ QAtomicInt g_connectionSerial;
 /// How long a copy waits for another copy's write before it reports the file busy.
 constexpr int BusyWaitMs = 5000;
 
+/// No value at all, a null text or blob, or an invalid date: the file gets Null.
+bool storedAsNull(const QVariant &value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::QString: return static_cast<const QString *>(value.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray *>(value.constData())->isNull();
+    case QMetaType::QDateTime: return !value.toDateTime().isValid();
+    case QMetaType::QDate: return !value.toDate().isValid();
+    case QMetaType::QTime: return !value.toTime().isValid();
+    default: return false;
+    }
+}
+
 /// Binds `value` as parameter `index` (from 1). A leading U+FEFF or U+FFFE of a text
 /// is left off: the engine takes it for a byte-order mark wherever text reaches it in
 /// UTF-16 (dropped, or the rest read with its bytes swapped), and it is nothing a
 /// user sees, so every path stores the text alike.
 int bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
 {
-    if (value.isNull())
+    if (storedAsNull(value))
         return sqlite3_bind_null(stmt, index);
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -162,13 +177,22 @@ DbError Database::connect(const QString &path, const QString &real)
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3 *const *>(handle.constData()))
         return DbError::make(DbError::General, QStringLiteral("The database driver gave no connection."));
     m_statements.attach(*static_cast<sqlite3 *const *>(handle.constData()));
-    // A file from elsewhere is not trusted to run code from its schema.
-    // A larger page cache keeps searches of a big customer file off the disk.
-    for (const char *pragma : {"PRAGMA trusted_schema = OFF", "PRAGMA cell_size_check = ON", "PRAGMA cache_size = -32000"}) {
-        if (DbError e = execute(QString::fromLatin1(pragma)))
+    for (const QString &setting : connectionSettings()) {
+        if (DbError e = execute(setting))
             return e;
     }
     return {};
+}
+
+const QStringList &Database::connectionSettings()
+{
+    // A file from elsewhere is not trusted to run code from its schema, and its pages
+    // are checked as they are read, so a damaged one fails instead of misleading.
+    // A larger page cache keeps searches of a big customer file off the disk.
+    static const QStringList settings = {QStringLiteral("PRAGMA trusted_schema = OFF"),
+                                         QStringLiteral("PRAGMA cell_size_check = ON"),
+                                         QStringLiteral("PRAGMA cache_size = -32000")};
+    return settings;
 }
 
 DbError Database::checkOurs()

@@ -9,6 +9,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -82,6 +83,9 @@ public:
     /// A table or column name (from the file itself) as an SQL identifier: in
     /// double quotes, its own double quotes doubled.
     static QString quotedName(const QString &name);
+
+    /// The settings every connection to a data file is given when it opens.
+    static const QStringList &connectionSettings();
 
     /// The application_id and user_version written into every data file of ours.
     static constexpr int ApplicationId = 0x544C594D; // "TLYM"

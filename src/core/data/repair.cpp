@@ -26,7 +26,7 @@ QStringList columnsOf(Database &db, const QString &table, DbError *error)
     QStringList names;
     *error = db.select(q, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
     while (!*error && q.next())
-        names << q.value(0).toString();
+        names << q.text(0);
     if (!*error && q.error())
         *error = q.error();
     return names;
@@ -123,7 +123,7 @@ qint64 Repair::indexedCount(Database &source, const QString &table)
     QStringList indexes;
     if (!source.select(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?"), {table})) {
         while (q.next())
-            indexes << q.value(0).toString();
+            indexes << q.text(0);
     }
     q.finish();
     for (const QString &index : indexes) {

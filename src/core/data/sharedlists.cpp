@@ -12,7 +12,7 @@ DbError SharedLists::loadCategories(Database &db, QStringList &out)
     if (DbError e = db.select(q, QStringLiteral("SELECT Name FROM categories ORDER BY rowid")))
         return e;
     while (q.next())
-        out << q.value(0).toString();
+        out << q.text(0);
     if (q.error())
         return q.error();
     return {};
@@ -35,7 +35,7 @@ SharedLists::Outcome SharedLists::load(Database &db, AppState &state)
     }
     QStringList accounts;
     while (q.next())
-        accounts << q.value(0).toString().trimmed();
+        accounts << q.text(0).trimmed();
     if (q.error()) {
         out.error = q.error();
         out.kind = Outcome::Failed;

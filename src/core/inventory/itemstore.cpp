@@ -23,12 +23,10 @@ const QString &selectColumns()
 }
 
 /// The change date as the grid shows it; a stored text that is no date shows as stored.
-QString shownDate(const QVariant &value)
+QString shownDate(const QString &stored)
 {
-    if (value.isNull())
-        return QString();
     // Only the date part is shown; the time of day is not read.
-    const QString text = value.toString().trimmed();
+    const QString text = stored.trimmed();
     const QDate date = Clock::dateFromStorage(text);
     return date.isValid() ? Clock::formatMdy(date) : text;
 }
@@ -83,8 +81,8 @@ bool ItemStore::list(const QString &sql, const QString &value, QList<ItemRec> &o
         e = m_state.db().select(q, sql, {value});
         while (!e && q.next()) {
             ItemRec it;
-            it.ItemNum = q.value(0).toString();
-            it.Description = q.value(1).toString();
+            it.ItemNum = q.text(0);
+            it.Description = q.text(1);
             Currency cost;
             qint64 onHand = 0, reorder = 0, onOrder = 0;
             DbError bad = StoredValue::money(q, 2, &cost);
@@ -105,7 +103,7 @@ bool ItemStore::list(const QString &sql, const QString &value, QList<ItemRec> &o
             it.NumOnHand = NumberText::of(onHand);
             it.ReorderAt = NumberText::of(reorder);
             it.OnOrder = NumberText::of(onOrder);
-            it.Updated = shownDate(q.value(6));
+            it.Updated = q.isNull(6) ? QString() : shownDate(q.text(6));
             it.Category = categories.text(q, 7);
             out.append(std::move(it));
         }

@@ -56,7 +56,7 @@ bool PrintPreparation::PrepareQuoteForPrint(QuoteRec &quote)
             messenger.alert(QStringLiteral("Can't find customer:") + e.description);
             return false;
         }
-        auto text = [&q](int col) { return q.value(col).toString(); };
+        auto text = [&q](int col) { return q.text(col); };
         quote.CustName = text(CFirst) + u' ' + text(CLast);
         quote.Company = text(CCompany);
         quote.Street = text(CStreet);
@@ -107,8 +107,8 @@ bool PrintPreparation::PrepareByNumber(QuoteRec &quote)
                         QStringLiteral("ERROR"), MsgIcon::Exclamation);
         return false;
     }
-    quote.CustomerID = q.value(0).toString();
-    quote.AcctName = q.value(1).toString().trimmed();
+    quote.CustomerID = q.text(0);
+    quote.AcctName = q.text(1).trimmed();
     q.finish();
     return PrepareQuoteForPrint(quote);
 }

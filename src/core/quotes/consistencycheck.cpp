@@ -46,7 +46,7 @@ bool ConsistencyCheck::checkIntegrity()
     DbError e = m_state.db().select(q, QStringLiteral("PRAGMA integrity_check"));
     QStringList problems;
     while (!e && q.next())
-        problems << q.value(0).toString();
+        problems << q.text(0);
     if (!e)
         e = q.error();
     q.finish();
@@ -224,7 +224,7 @@ void ConsistencyCheck::checkSales()
     DbError e = m_state.db().select(q, QStringLiteral("SELECT ItemNum, NumSold FROM items ORDER BY ItemNum"));
     while (!e && q.next()) {
         ++m_result.items;
-        const QString itemNum = q.value(0).toString();
+        const QString itemNum = q.text(0);
         qint64 sold = 0;
         if (DbError bad = StoredValue::count(q, 1, &sold)) {
             add(QStringLiteral("item %1: NumSold %2: %3").arg(itemNum, shown(q.value(1)), bad.description));

@@ -27,8 +27,8 @@ DbError ItemCatalog::run(Database &db, const QString &where, const QString &valu
         return e;
     while (q.next()) {
         CatalogItem it;
-        it.ItemNum = q.value(0).toString();
-        it.Description = q.value(1).toString();
+        it.ItemNum = q.text(0);
+        it.Description = q.text(1);
         qint64 onHand = 0;
         DbError bad = StoredValue::money(q, 2, &it.Cost);
         if (!bad)
@@ -39,7 +39,7 @@ DbError ItemCatalog::run(Database &db, const QString &where, const QString &valu
             return DbError::make(bad.number, QStringLiteral("item %1: %2").arg(it.ItemNum, bad.description));
         }
         it.NumOnHand = int(onHand);
-        it.Category = q.value(4).toString().trimmed();
+        it.Category = q.text(4).trimmed();
         out.append(std::move(it));
     }
     const DbError e = q.error();

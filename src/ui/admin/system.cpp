@@ -109,7 +109,7 @@ bool System::load()
         SelectedRows q;
         e = db.select(q, QStringLiteral("SELECT Name FROM AccountNames ORDER BY rowid"));
         while (!e && q.next())
-            accounts << q.value(0).toString();
+            accounts << q.text(0);
         q.finish();
         if (!e)
             nameSize = db.definedSize(QStringLiteral("AccountNames"), QStringLiteral("Name"), &e);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -182,6 +183,32 @@ TEST(Database, AStatementBeingReadIsNotLentToASecondReaderOfTheSameText)
     QVariant left;
     ASSERT_FALSE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM items"), {}, &left));
     EXPECT_EQ(left.toInt(), 2);
+}
+
+// Whatever a column holds, its text is the text of its value; a null text is Null.
+TEST(Database, ATextIsTheTextOfTheValueWhateverTheFileHolds)
+{
+    TestDataFile file;
+    auto db = file.open();
+    ASSERT_TRUE(db);
+    const struct {
+        QVariant bound;
+        bool null;
+    } cases[] = {
+        {QVariant(), true}, {QString(), true}, {QByteArray(), true}, {QDateTime(), true},
+        {QStringLiteral(""), false}, {qint64(0), false}, {qint64(-7), false}, {qint64(999), false},
+        {qint64(1000), false}, {std::numeric_limits<qint64>::min(), false}, {std::numeric_limits<qint64>::max(), false},
+        {2.5, false}, {-0.1, false}, {1e20, false}, {QStringLiteral("\u00c5 b"), false},
+        {QByteArray("x\0y", 3), false}, {QStringLiteral("2026-12-22 00:00:00"), false}, {true, false},
+    };
+    for (const auto &c : cases) {
+        const DbError e = db->readRows(QStringLiteral("SELECT ?"), {c.bound}, [&](const StoredRow &r) -> DbError {
+            EXPECT_EQ(r.text(0), r.value(0).toString()) << c.bound.toString().toStdString();
+            EXPECT_EQ(r.isNull(0), c.null) << c.bound.toString().toStdString();
+            return {};
+        });
+        ASSERT_FALSE(e) << e.description.toStdString();
+    }
 }
 
 TEST(Database, TextHoldingTwoStatementsRunsNeither)
