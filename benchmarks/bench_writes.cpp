@@ -6,10 +6,11 @@
 // - `tallyman-data demo --quotes 5000`, against the very rows it wrote written
 //   directly, in the same transactions of 50 quotes: each row once as it ended, and
 //   (for comparison) with the demo's own writes.
-// Both sides write to the disk with the same durability; the floor prepares each
-// statement once, as the program keeps its statements prepared.
+// Both sides write to the disk with the same durability and connection settings; the
+// floor prepares each statement once, as the program keeps its statements prepared.
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
+#include "core/data/database.h"
 #include "core/data/schema.h"
 #include "core/data/sharedlists.h"
 #include "core/quotes/invoicing.h"
@@ -92,15 +93,18 @@ QuoteRec sampleQuote(AppState &state)
 
 using Value = std::variant<sqlite3_int64, std::string>;
 
-/// One connection of its own with every statement prepared once.
+/// One connection of its own, set up as the program's, with every statement prepared once.
 class Direct {
 public:
     explicit Direct(const QString &path)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             close();
-        else
-            sqlite3_exec(m_db, "PRAGMA cache_size = -32000", nullptr, nullptr, nullptr);
+            return;
+        }
+        // The program's own connection settings, so only the writing differs.
+        for (const QString &setting : Database::connectionSettings())
+            sqlite3_exec(m_db, setting.toUtf8().constData(), nullptr, nullptr, nullptr);
     }
     ~Direct() { close(); }
     bool ok() const { return m_db != nullptr && !m_failed; }
