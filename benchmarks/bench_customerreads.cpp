@@ -1,10 +1,13 @@
 // The reads of the customers window and the quote editor on the big file (99,999
 // customers, about 1,000,000 quotes): the six customer searches and loading a
 // 25-line quote, through the core and, in the same run, the same statements through
-// SQLite's own API on a connection of its own; and the floor of the quote list.
+// SQLite's own API on a connection of its own; and the floors of the quote list and
+// of the unpaid invoices.
 #include "core/app/appstate.h"
+#include "core/common/clock.h"
 #include "core/customers/customerquotelist.h"
 #include "core/customers/customersearch.h"
+#include "core/customers/unpaidinvoices.h"
 #include "core/quotes/quoterec.h"
 #include "core/quotes/quotestore.h"
 #include "support/bigfile.h"
@@ -101,6 +104,18 @@ void BM_SqliteQuoteList(benchmark::State &st)
     st.counters["quotes"] = rows;
 }
 
+void BM_SqliteUnpaid(benchmark::State &st)
+{
+    Files &f = files();
+    if (!f.ok())
+        return st.SkipWithError("no big file");
+    const QString cut = Clock::toStorage(UnpaidInvoices::cutoff(f.state.clock.now(), 30));
+    int rows = 0;
+    for (auto _ : st)
+        rows = f.floor.run(UnpaidInvoices::statement(), {cut});
+    st.counters["invoices"] = rows;
+}
+
 void BM_CoreLoadQuote(benchmark::State &st)
 {
     Files &f = files();
@@ -146,5 +161,6 @@ void BM_SqliteLoadQuote(benchmark::State &st)
 BENCHMARK(BM_CoreSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqliteSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqliteQuoteList)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SqliteUnpaid)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreLoadQuote)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqliteLoadQuote)->Unit(benchmark::kMillisecond)->UseRealTime();

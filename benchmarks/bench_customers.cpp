@@ -2,8 +2,7 @@
 // about 1,000,000 quotes (support/bigfile.h). A begins-with search of a few letters
 // and choosing a customer with 500 quotes, through the core alone and through the
 // real window; and the unpaid-invoices window's Find (about 110,000 unpaid invoices,
-// some 93,000 of them older than 30 days), against the same statement read through
-// the driver alone.
+// some 93,000 of them older than 30 days), against the core call it makes.
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
 #include "core/customers/customerquotelist.h"
@@ -131,25 +130,6 @@ void BM_WindowChooseCustomer(benchmark::State &st)
     window.close();
 }
 
-// The statement alone: every row read through the driver, nothing converted.
-void BM_EngineUnpaid(benchmark::State &st)
-{
-    OpenBigFile &f = big();
-    if (!f.ok())
-        return st.SkipWithError("no big file");
-    const QVariant cut = Clock::toStorage(UnpaidInvoices::cutoff(f.state.clock.now(), 30));
-    qint64 rows = 0;
-    for (auto _ : st) {
-        SelectedRows q;
-        if (f.state.db().select(q, UnpaidInvoices::statement(), {cut}))
-            return st.SkipWithError("statement failed");
-        rows = 0;
-        while (q.next())
-            ++rows;
-    }
-    st.counters["invoices"] = double(rows);
-}
-
 void BM_CoreUnpaidFind(benchmark::State &st)
 {
     OpenBigFile &f = big();
@@ -189,7 +169,6 @@ void BM_WindowUnpaidFind(benchmark::State &st)
 
 } // namespace
 
-BENCHMARK(BM_EngineUnpaid)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreUnpaidFind)->Arg(30)->Arg(90)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowUnpaidFind)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();

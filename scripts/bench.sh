@@ -38,7 +38,7 @@ TALLYMAN_STRESS_SECONDS=$stress build/bin/bench_copies --benchmark_format=consol
 }
 
 # action | measured | floor (empty: none yet) | goal (ratio at most). "SQLite" is the same
-# statements through SQLite's own interface; "driver" the statement alone through Qt's driver.
+# statements through SQLite's own interface, on a connection set up as the program's.
 pairs='
 catalogue of 5,000 items: window|bench_catalogue:BM_CatalogueCategoryFill||
 customer search 0: window vs core|bench_customers:BM_WindowFind/0|bench_customers:BM_CoreFind/0|2
@@ -53,7 +53,7 @@ customer search by quote number: core vs SQLite|bench_customerreads:BM_CoreSearc
 quote list of a 500-quote customer: core vs SQLite|bench_customers:BM_CoreQuoteList|bench_customerreads:BM_SqliteQuoteList|1.5
 loading a 25-line quote: core vs SQLite|bench_customerreads:BM_CoreLoadQuote|bench_customerreads:BM_SqliteLoadQuote|1.5
 choosing a 500-quote customer: window vs core|bench_customers:BM_WindowChooseCustomer|bench_customers:BM_CoreQuoteList|2
-unpaid invoices (30 days): core vs driver|bench_customers:BM_CoreUnpaidFind/30|bench_customers:BM_EngineUnpaid|1.5
+unpaid invoices (30 days): core vs SQLite|bench_customers:BM_CoreUnpaidFind/30|bench_customerreads:BM_SqliteUnpaid|1.5
 unpaid invoices (30 days): window vs core|bench_customers:BM_WindowUnpaidFind|bench_customers:BM_CoreUnpaidFind/30|2
 inventory category: core vs SQLite|bench_inventory:BM_CoreCategory|bench_inventory:BM_SqliteCategory|1.5
 inventory category: window vs core|bench_inventory:BM_WindowCategory|bench_inventory:BM_CoreCategory|2
