@@ -300,44 +300,49 @@ DbError DemoBusiness::addCustomers(Database &db, int count)
     if (DbError e = ensureAccounts(db))
         return e;
     for (int i = 0; i < count; ++i) {
-        const CompanyKind &kind = pickFrom(kKinds);
-        const Place &place = pickFrom(kPlaces);
-        const QString first = latin(pickFrom(kFirstNames));
-        const QString last = latin(pickFrom(kLastNames));
-        QString company;
-        if (kind.suffix[0]) {
-            const QString suffix = latin(kind.suffix[pick(3)]);
-            company = (pick(3) == 0 ? last : latin(pickFrom(kCompanyStems))) + u' ' + suffix;
-            if (company.size() > 25)  // the width of the company column
-                company = last + u' ' + suffix;
-        }
-        const QString street = QStringLiteral("%1 %2").arg(100 + pick(9800)).arg(latin(pickFrom(kStreets)));
-        const QString phone = QStringLiteral("(%1) 555-%2").arg(latin(place.area)).arg(100 + pick(9900), 4, 10, QChar(u'0'));
-        const QString work = company.isEmpty()
-                                 ? QString()
-                                 : QStringLiteral("(%1) 555-%2").arg(latin(place.area)).arg(100 + pick(9900), 4, 10, QChar(u'0'))
-                                       + (pick(3) == 0 ? QStringLiteral(" x%1").arg(10 + pick(90)) : QString());
-        const QString fax = !company.isEmpty() && pick(2) == 0
-                                ? QStringLiteral("(%1) 555-%2").arg(latin(place.area)).arg(100 + pick(9900), 4, 10, QChar(u'0'))
-                                : QString();
-
-        // Most ship to the bill-to address; some to a warehouse or another site.
-        QStringList ship{first, last, street, latin(place.city), latin(place.state), latin(place.zip),
-                         work.isEmpty() ? phone : work};
-        if (!company.isEmpty() && pick(3) == 0) {
-            const Place &other = pickFrom(kPlaces);
-            ship = {latin(pickFrom(kFirstNames)), latin(pickFrom(kLastNames)),
-                    QStringLiteral("%1 %2").arg(100 + pick(9800)).arg(latin(pickFrom(kStreets))),
-                    latin(other.city), latin(other.state), latin(other.zip),
-                    QStringLiteral("(%1) 555-%2").arg(latin(other.area)).arg(100 + pick(9900), 4, 10, QChar(u'0'))};
-        }
-        const QStringList fields{first, last, company, street, latin(place.city), latin(place.state),
-                                 latin(place.zip), phone, work, fax, latin(pickFrom(kNotes)),
-                                 ship[0], ship[1], ship[2], ship[3], ship[4], ship[5], ship[6],
-                                 latin(kind.margin[pick(3)])};
-        int number = 0;
-        if (DbError e = CustomerWriter::add(db, fields, latin(kind.account), kind.taxable, &number, {}, BusyAttempts))
+        if (DbError e = addCustomer(db, BusyAttempts))
             return e;
     }
     return {};
+}
+
+DbError DemoBusiness::addCustomer(Database &db, int attempts)
+{
+    const CompanyKind &kind = pickFrom(kKinds);
+    const Place &place = pickFrom(kPlaces);
+    const QString first = latin(pickFrom(kFirstNames));
+    const QString last = latin(pickFrom(kLastNames));
+    QString company;
+    if (kind.suffix[0]) {
+        const QString suffix = latin(kind.suffix[pick(3)]);
+        company = (pick(3) == 0 ? last : latin(pickFrom(kCompanyStems))) + u' ' + suffix;
+        if (company.size() > 25)  // the width of the company column
+            company = last + u' ' + suffix;
+    }
+    const QString street = QStringLiteral("%1 %2").arg(100 + pick(9800)).arg(latin(pickFrom(kStreets)));
+    const QString phone = QStringLiteral("(%1) 555-%2").arg(latin(place.area)).arg(100 + pick(9900), 4, 10, QChar(u'0'));
+    const QString work = company.isEmpty()
+                             ? QString()
+                             : QStringLiteral("(%1) 555-%2").arg(latin(place.area)).arg(100 + pick(9900), 4, 10, QChar(u'0'))
+                                   + (pick(3) == 0 ? QStringLiteral(" x%1").arg(10 + pick(90)) : QString());
+    const QString fax = !company.isEmpty() && pick(2) == 0
+                            ? QStringLiteral("(%1) 555-%2").arg(latin(place.area)).arg(100 + pick(9900), 4, 10, QChar(u'0'))
+                            : QString();
+
+    // Most ship to the bill-to address; some to a warehouse or another site.
+    QStringList ship{first, last, street, latin(place.city), latin(place.state), latin(place.zip),
+                     work.isEmpty() ? phone : work};
+    if (!company.isEmpty() && pick(3) == 0) {
+        const Place &other = pickFrom(kPlaces);
+        ship = {latin(pickFrom(kFirstNames)), latin(pickFrom(kLastNames)),
+                QStringLiteral("%1 %2").arg(100 + pick(9800)).arg(latin(pickFrom(kStreets))),
+                latin(other.city), latin(other.state), latin(other.zip),
+                QStringLiteral("(%1) 555-%2").arg(latin(other.area)).arg(100 + pick(9900), 4, 10, QChar(u'0'))};
+    }
+    const QStringList fields{first, last, company, street, latin(place.city), latin(place.state),
+                             latin(place.zip), phone, work, fax, latin(pickFrom(kNotes)),
+                             ship[0], ship[1], ship[2], ship[3], ship[4], ship[5], ship[6],
+                             latin(kind.margin[pick(3)])};
+    int number = 0;
+    return CustomerWriter::add(db, fields, latin(kind.account), kind.taxable, &number, {}, attempts);
 }

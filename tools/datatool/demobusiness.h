@@ -34,6 +34,9 @@ public:
     /// Adds `count` customers, each under the next customer number (the demo
     /// accounts are added first when the file lacks them).
     DbError addCustomers(Database &db, int count);
+    /// Adds one customer under the next customer number in one transaction, started
+    /// `attempts` times at most when busy (the accounts are not looked at).
+    DbError addCustomer(Database &db, int attempts);
 
     static QStringList accounts();
     /// Demo categories in stored order, "Service" last.

@@ -195,3 +195,16 @@ DbError DemoQuotes::add(int count, const QDateTime &end, Counts *done, const Com
     m_state.clock.clearFixed();
     return {};
 }
+
+DbError DemoQuotes::saveOne()
+{
+    if (m_customers.empty()) {
+        if (DbError e = readFile())
+            return e;
+    }
+    QuoteRec quote = makeQuote(m_customers[size_t(pick(int(m_customers.size())))]);
+    QuoteStore store(m_state);
+    if (!store.SaveQuote(quote))
+        return store.lastError();
+    return {};
+}

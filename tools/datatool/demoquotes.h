@@ -43,6 +43,11 @@ public:
     /// Adds `count` quotes dated over the two years before `end`, oldest first.
     DbError add(int count, const QDateTime &end, Counts *done = nullptr, const CommitLog &log = {});
 
+    /// Saves one new quote dated now on its own, as the quote editor's Save does (one
+    /// attempt). The file's customers and items are read at the first call; the
+    /// caller loads the shared lists first, as addTo does.
+    DbError saveOne();
+
 private:
     struct Customer {
         QString id;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <QVarLengthArray>
 
 /// One customer found by a search, as the customer list keeps it: three short
 /// texts; everything else is read when the customer is chosen.
@@ -18,4 +20,13 @@ struct CustomerEntry {
     }
 
     static QString nameOf(const QString &last, const QString &first) { return last + u',' + first; }
+    /// The same from the stored UTF-8 texts, made in one piece: every listed line has one.
+    static QString nameOf(QByteArrayView last, QByteArrayView first)
+    {
+        QVarLengthArray<char, 256> joined;
+        joined.append(last.data(), last.size());
+        joined.append(',');
+        joined.append(first.data(), first.size());
+        return QString::fromUtf8(joined.constData(), joined.size());
+    }
 };

@@ -10,7 +10,7 @@ namespace {
 const QString &listColumns()
 {
     static const QString cols =
-        QStringLiteral("SELECT AcctName, CustomerID, First_Name, Last_Name, Company, City FROM customers ");
+        QStringLiteral("SELECT CustomerID, First_Name, Last_Name, Company FROM customers ");
     return cols;
 }
 
@@ -117,9 +117,9 @@ CustomerSearch::Outcome CustomerSearch::Find(int modeIndex, const QString &text,
     QList<CustomerEntry> entries;
     while (!e && q.next()) {
         CustomerEntry entry;
-        entry.ListName = CustomerEntry::nameOf(q.text(3), q.text(2));
-        entry.ListCompany = q.text(4);
-        entry.ListNumber = q.text(1).remove(u' ');
+        entry.ListName = CustomerEntry::nameOf(q.utf8(2), q.utf8(1));
+        entry.ListCompany = q.text(3);
+        entry.ListNumber = q.text(0).remove(u' ');
         entries.append(entry);
     }
     if (!e)

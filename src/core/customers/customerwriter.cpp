@@ -53,14 +53,15 @@ DbError CustomerWriter::edit(Database &db, qint64 number, const QStringList &fie
     EditFailure local = EditFailure::None;
     EditFailure &where = failure ? *failure : local;
     where = EditFailure::Reading;
-    QStringList names;
-    if (DbError e = positionNames(db, names))
-        return e;
     const QVariantList values = storedValues(fields) + QVariantList{taxable ? 1 : 0, acct.isNull() ? QStringLiteral("") : acct};
 
     const DbError e = Transaction::run(db, [&]() -> DbError {
-        // Decided from the stored counter, read under the write lock.
+        // Decided from the stored counter, read under the write lock. Every read is made
+        // in the turn: a read outside it would poll for the file while others write.
         where = EditFailure::Reading;
+        QStringList names;
+        if (DbError e = positionNames(db, names))
+            return e;
         QVariantList row;
         bool found = false;
         if (DbError e = db.row(QStringLiteral("SELECT ChangeCount FROM customers WHERE CustomerID = ?"), {number}, &row,
@@ -98,11 +99,6 @@ DbError CustomerWriter::add(Database &db, const QStringList &fields, const QStri
     int &given = number ? *number : local;
     given = 0;
 
-    // Columns are reached by position: the names come from the file itself.
-    QStringList names;
-    if (DbError e = positionNames(db, names))
-        return e;
-
     const QVariantList values = storedValues(fields);
     const QVariantList tail{taxable ? 1 : 0, acct.isNull() ? QStringLiteral("") : acct};
 
@@ -116,6 +112,11 @@ DbError CustomerWriter::add(Database &db, const QStringList &fields, const QStri
         const DbError e = Transaction::run(db, [&]() -> DbError {
             ask = 0;
             stored = 0;
+            // Columns are reached by position: the names come from the file itself,
+            // read in the turn (a read outside it would poll for the file while others write).
+            QStringList names;
+            if (DbError e = positionNames(db, names))
+                return e;
             QVariant counter;
             if (DbError e = db.scalar(QStringLiteral("SELECT CustomerNumber FROM Admin LIMIT 1"), {}, &counter))
                 return e;

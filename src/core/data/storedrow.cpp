@@ -59,11 +59,9 @@ bool StoredRow::isText(int column) const
 
 bool StoredRow::integer(int column, qint64 *out) const
 {
-    // One look at the column: its value's type and number read together.
-    sqlite3_value *v = sqlite3_column_value(m_stmt, column);
-    if (sqlite3_value_type(v) != SQLITE_INTEGER)
+    if (sqlite3_column_type(m_stmt, column) != SQLITE_INTEGER)
         return false;
-    *out = sqlite3_value_int64(v);
+    *out = sqlite3_column_int64(m_stmt, column);
     return true;
 }
 

@@ -7,7 +7,9 @@
 #include "core/data/transaction.h"
 #include "core/quotes/quotestore.h"
 
+#include <QHash>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -112,24 +114,48 @@ bool Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
         if (!sales && !admin.InvTracking)
             return {};
 
-        // The stored lines are the ones the stock moves by.
+        // The stored lines are the ones the stock moves by. Their items are read in one
+        // statement and each is written once, with every line of it counted in order.
+        struct Counts {
+            QString category;
+            QVariant sold, onHand;
+            bool moved = false;
+        };
+        QHash<QString, Counts> items;
+        QStringList order;
+        QVariantList numbers;
+        struct Line {
+            QString item, qty;
+        };
+        std::vector<Line> lines;
         for (const QString &line : stored.lines) {
             QString itemNum, each, qtyText;
             QuoteStore::ParseItemLine(line, itemNum, each, qtyText);
-            QVariantList item;
-            bool found = false;
-            if (DbError e = db.row(QStringLiteral("SELECT Category, NumSold, NumOnHand FROM items WHERE ItemNum = ?"),
-                                   {itemNum}, &item, &found))
-                return e;
-            if (!found)
+            lines.push_back({itemNum, qtyText});
+            if (!numbers.contains(itemNum))
+                numbers << itemNum;
+        }
+        // One text per number of items, each prepared once.
+        QString read = QStringLiteral("SELECT ItemNum, Category, NumSold, NumOnHand FROM items WHERE ItemNum IN (?");
+        for (qsizetype k = 1; k < numbers.size(); ++k)
+            read += QStringLiteral(",?");
+        read += u')';
+        if (DbError e = numbers.isEmpty() ? DbError() : db.readRows(read, numbers, [&](const StoredRow &row) -> DbError {
+                items.insert(row.value(0).toString(),
+                             {row.value(1).toString().trimmed(), row.value(2), row.value(3), false});
+                return {};
+            }))
+            return e;
+        for (const Line &line : lines) {
+            const auto it = items.find(line.item);
+            if (it == items.end())
                 continue;  // the item left the catalogue
-            const QString category = item.at(0).toString().trimmed();
             qint64 sold = 0, onHand = 0, qty = 0;
-            if (DbError e = StoredValue::count(item.at(1), &sold))
+            if (DbError e = StoredValue::count(it->sold, &sold))
                 return e;
-            if (DbError e = StoredValue::count(item.at(2), &onHand))
+            if (DbError e = StoredValue::count(it->onHand, &onHand))
                 return e;
-            if (DbError e = storedQuantity(itemNum, qtyText, qty))
+            if (DbError e = storedQuantity(line.item, line.qty, qty))
                 return e;
             if (undo)
                 qty = -qty;
@@ -137,15 +163,23 @@ bool Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
                 if (DbError e = checkedCount(sold + qty, sold))
                     return e;
             }
-            if (admin.InvTracking && category != QLatin1String("Service")) {
+            if (admin.InvTracking && it->category != QLatin1String("Service")) {
                 if (!undo && (onHand < -CounterBound || onHand > CounterBound))
                     warn = true;
                 else if (DbError e = checkedCount(onHand - qty, onHand))
                     return e;
             }
+            it->sold = sold;
+            it->onHand = onHand;
+            if (!it->moved)
+                order << line.item;
+            it->moved = true;
+        }
+        for (const QString &itemNum : order) {
+            const Counts &c = items[itemNum];
             if (DbError e = db.execute(QStringLiteral("UPDATE items SET NumSold = ?, NumOnHand = ?, "
                                                       "ChangeCount = ChangeCount + 1 WHERE ItemNum = ?"),
-                                       {sold, onHand, itemNum}))
+                                       {c.sold, c.onHand, itemNum}))
                 return e;
         }
         return {};
@@ -182,7 +216,8 @@ DbError Invoicing::SetPaid(QuoteRec &quote, bool paid)
     QuoteStore store(m_state);
     QuoteStore::StoredState stored;
     const DbError e = Transaction::run(m_state.db(), [&]() -> DbError {
-        if (DbError e = store.readStoredState(number, stored))
+        // The lines play no part in the paid mark.
+        if (DbError e = store.readStoredState(number, stored, false))
             return e;
         if (!stored.found)
             return noCurrentRecord();

@@ -50,6 +50,19 @@ float Pricing::parseMargin(const QString &text)
 
 qint16 Pricing::parseQuantity(const QString &text)
 {
+    // A plain count of up to four digits, as nearly every line holds, is its own value.
+    if (!text.isEmpty() && text.size() <= 4) {
+        int value = 0;
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9') {
+                value = -1;
+                break;
+            }
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (value >= 0)
+            return qint16(value);
+    }
     static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+))"));
     const QRegularExpressionMatch m = leading.match(text);
     if (!m.hasMatch())

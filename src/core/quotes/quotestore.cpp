@@ -368,29 +368,10 @@ bool QuoteStore::SaveQuote(QuoteRec &quote)
             if (!date.isValid())
                 return StoredValue::typeMismatch();
             values << number << Clock::toStorage(date);
-            static const QString insert = [] {
-                QStringList marks;
-                for (int i = 0; i < 15 + Schema::LineColumns + 2; ++i)
-                    marks << QStringLiteral("?");
-                return QStringLiteral("INSERT INTO quotes (Terms, FOB, Shipping, ShipVia, customerID, Margin, "
-                                      "ShipDate, PurchaseOrder, Comments, Taxable, SubTotal, tax, total, Profit, "
-                                      "ItemTop, %1, QuoteNum, Date) VALUES (%2)")
-                    .arg(lineColumns(), marks.join(u','));
-            }();
-            sql = &insert;
+            sql = &insertStatement();
         } else {
             values << number;
-            static const QString update = [] {
-                QStringList sets;
-                for (int k = 0; k < Schema::LineColumns; ++k)
-                    sets << Schema::lineColumn(k) + QStringLiteral(" = ?");
-                return QStringLiteral("UPDATE quotes SET Terms = ?, FOB = ?, Shipping = ?, ShipVia = ?, "
-                                      "customerID = ?, Margin = ?, ShipDate = ?, PurchaseOrder = ?, Comments = ?, "
-                                      "Taxable = ?, SubTotal = ?, tax = ?, total = ?, Profit = ?, ItemTop = ?, %1, "
-                                      "ChangeCount = ChangeCount + 1 WHERE QuoteNum = ?")
-                    .arg(sets.join(QStringLiteral(", ")));
-            }();
-            sql = &update;
+            sql = &updateStatement();
         }
         stage = 4;
         if (DbError e = db.execute(*sql, values))
@@ -418,14 +399,50 @@ bool QuoteStore::SaveQuote(QuoteRec &quote)
     return false;
 }
 
-DbError QuoteStore::readStoredState(qint64 number, StoredState &out)
+const QString &QuoteStore::insertStatement()
+{
+    static const QString sql = [] {
+        QStringList marks;
+        for (int i = 0; i < 15 + Schema::LineColumns + 2; ++i)
+            marks << QStringLiteral("?");
+        return QStringLiteral("INSERT INTO quotes (Terms, FOB, Shipping, ShipVia, customerID, Margin, "
+                              "ShipDate, PurchaseOrder, Comments, Taxable, SubTotal, tax, total, Profit, "
+                              "ItemTop, %1, QuoteNum, Date) VALUES (%2)")
+            .arg(lineColumns(), marks.join(u','));
+    }();
+    return sql;
+}
+
+const QString &QuoteStore::updateStatement()
+{
+    static const QString sql = [] {
+        QStringList sets;
+        for (int k = 0; k < Schema::LineColumns; ++k)
+            sets << Schema::lineColumn(k) + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE quotes SET Terms = ?, FOB = ?, Shipping = ?, ShipVia = ?, "
+                              "customerID = ?, Margin = ?, ShipDate = ?, PurchaseOrder = ?, Comments = ?, "
+                              "Taxable = ?, SubTotal = ?, tax = ?, total = ?, Profit = ?, ItemTop = ?, %1, "
+                              "ChangeCount = ChangeCount + 1 WHERE QuoteNum = ?")
+            .arg(sets.join(QStringLiteral(", ")));
+    }();
+    return sql;
+}
+
+const QString &QuoteStore::stateQuery(bool withLines)
+{
+    static const QString lines = QStringLiteral("SELECT Invoiced, Paid, Date, ChangeCount, ItemTop, %1 FROM quotes "
+                                                "WHERE QuoteNum = ?")
+                                     .arg(lineColumns());
+    static const QString marks =
+        QStringLiteral("SELECT Invoiced, Paid, Date, ChangeCount, ItemTop FROM quotes WHERE QuoteNum = ?");
+    return withLines ? lines : marks;
+}
+
+DbError QuoteStore::readStoredState(qint64 number, StoredState &out, bool withLines)
 {
     out = {};
-    static const QString sql = QStringLiteral("SELECT Invoiced, Paid, Date, ChangeCount, ItemTop, %1 FROM quotes "
-                                              "WHERE QuoteNum = ?")
-                                   .arg(lineColumns());
     QVariantList row;
-    if (DbError e = m_state.db().row(sql, {number}, &row, &out.found))
+    if (DbError e = m_state.db().row(stateQuery(withLines), {number}, &row, &out.found))
         return e;
     if (!out.found)
         return {};
@@ -439,7 +456,7 @@ DbError QuoteStore::readStoredState(qint64 number, StoredState &out)
     if (DbError e = StoredValue::whole(row.at(4), std::numeric_limits<qint32>::min(),
                                        std::numeric_limits<qint32>::max(), &itemTop))
         return e;
-    for (int k = 0; k <= itemTop && k < Schema::LineColumns; ++k)
+    for (int k = 0; withLines && k <= itemTop && k < Schema::LineColumns; ++k)
         out.lines << row.at(5 + k).toString().trimmed();
     return {};
 }

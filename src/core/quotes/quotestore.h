@@ -65,8 +65,8 @@ public:
     /// The stored form of line `row` of a quote: item number, "|", Each, "|", quantity.
     static QString storedLine(const QuoteRec &quote, int row);
 
-    /// The marks, date, counter and lines of a stored quote, read inside the
-    /// caller's transaction.
+    /// The marks, date, counter and (unless `withLines` is false) lines of a stored
+    /// quote, read inside the caller's transaction.
     struct StoredState {
         bool found = false;
         bool invoiced = false;
@@ -75,7 +75,15 @@ public:
         qint64 changeCount = 0;
         QStringList lines;  ///< "item|each|qty", ItemTop + 1 of them
     };
-    DbError readStoredState(qint64 number, StoredState &out);
+    DbError readStoredState(qint64 number, StoredState &out, bool withLines = true);
+
+    /// The statements a save runs, each text built once: the new quote's INSERT
+    /// (the 15 header values, the 25 lines, the number and the date), the stored
+    /// quote's UPDATE (the same header values and lines, then the number) and the
+    /// read of the stored state (with the lines or without them).
+    static const QString &insertStatement();
+    static const QString &updateStatement();
+    static const QString &stateQuery(bool withLines = true);
 
     /// True when the stored lines hold the quote's items, prices and quantities.
     static bool sameLines(const QStringList &stored, const QuoteRec &quote);

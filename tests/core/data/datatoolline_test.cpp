@@ -37,7 +37,8 @@ TEST(DataToolLine, TheToolAndEachCommandShowTheirHelpAndTheToolItsVersion)
     EXPECT_EQ(help.code, 0);
     for (const char *command : {"check FILE", "create FILE [--demo]", "demo FILE", "hold FILE", "invoice FILE NUMBER",
                                 "paid FILE NUMBER", "pdf FILE NUMBER OUT.pdf", "report FILE KIND", "customer FILE NUMBER",
-                                "item FILE NUMBER", "backup FILE [DIR]", "compact FILE", "repair FILE"})
+                                "item FILE NUMBER", "backup FILE [DIR]", "compact FILE", "repair FILE",
+                                "stress FILE"})
         EXPECT_TRUE(help.out.contains(QStringLiteral("tallyman-data ") + QString::fromLatin1(command))) << command;
 
     const ToolOutput version = tool({QStringLiteral("--version")});

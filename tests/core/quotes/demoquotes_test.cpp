@@ -6,6 +6,7 @@
 #include "support/testdatafile.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -94,6 +95,44 @@ TEST(DemoQuotes, FourProcessesAtOnceGiveEveryQuoteItsOwnNumber)
     QVariant counter;
     ASSERT_FALSE(open.state.db().scalar(QStringLiteral("SELECT QuoteNumber FROM Admin"), {}, &counter));
     EXPECT_EQ(counter.toInt(), 4 * Each + 1);
+    expectStoredTotalsAgreeWithPricing(open.state);
+}
+
+TEST(DemoQuotes, StressCopiesStoreEverySaveTheyCountAndNoMore)
+{
+    TestDataFile file;
+    ASSERT_EQ(runTool({QStringLiteral("demo"), file.path(), QStringLiteral("--customers"), QStringLiteral("20"),
+                       QStringLiteral("--items"), QStringLiteral("40")}),
+              0);
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 3; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(QStringLiteral(TALLYMAN_DATA_TOOL),
+                           {QStringLiteral("stress"), file.path(), QStringLiteral("--seconds"), QStringLiteral("1"),
+                            QStringLiteral("--seed"), QString::number(i + 1)});
+    }
+    static const QRegularExpression figures(
+        QStringLiteral("(\\d+) saves \\((\\d+) quotes, (\\d+) customers\\), 0 failures, slowest \\d+ ms"));
+    int quotes = 0, customers = 0;
+    for (auto &p : runs) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        const QString out = QString::fromUtf8(p->readAllStandardOutput());
+        const QRegularExpressionMatch m = figures.match(out);
+        ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), m.captured(2).toInt() + m.captured(3).toInt());
+        EXPECT_GT(m.captured(2).toInt(), 0);
+        quotes += m.captured(2).toInt();
+        customers += m.captured(3).toInt();
+    }
+    EXPECT_EQ(runTool({QStringLiteral("check"), file.path()}), 0);
+
+    OpenFile open(file);
+    QVariant stored;
+    ASSERT_FALSE(open.state.db().scalar(QStringLiteral("SELECT COUNT(*) FROM quotes"), {}, &stored));
+    EXPECT_EQ(stored.toInt(), quotes);
+    ASSERT_FALSE(open.state.db().scalar(QStringLiteral("SELECT COUNT(*) FROM customers"), {}, &stored));
+    EXPECT_EQ(stored.toInt(), 20 + customers);
     expectStoredTotalsAgreeWithPricing(open.state);
 }
 

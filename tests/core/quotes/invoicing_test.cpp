@@ -100,6 +100,23 @@ TEST_F(InvoicingSeveralLines, ItemDeletedSinceTheLoadIsSkipped)
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'C'")).toInt(), 2);
 }
 
+TEST_F(InvoicingSeveralLines, AnItemOnSeveralLinesMovesByEveryOneOfThem)
+{
+    const qint64 n = saveNew({{QStringLiteral("C"), QStringLiteral("1.00"), QStringLiteral("2")},
+                              {QStringLiteral("B"), QStringLiteral("1.00"), QStringLiteral("1")},
+                              {QStringLiteral("C"), QStringLiteral("1.00"), QStringLiteral("3")}});
+    QuoteRec q = load(n);
+    ASSERT_TRUE(invoicing.ApplyInvoice(q, false));
+    EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'C'")).toInt(), 5);
+    EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'C'")).toInt(), 5);
+    EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'B'")).toInt(), 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'B'")).toInt(), 150000);  // not maintained
+    q = load(n);
+    ASSERT_TRUE(invoicing.ApplyInvoice(q, true));
+    EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'C'")).toInt(), 0);
+    EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'C'")).toInt(), 10);
+}
+
 TEST_F(InvoicingSeveralLines, FailureRollsEverythingBackAndShowsTheDescription)
 {
     const qint64 n = saveNew({{QStringLiteral("C"), QStringLiteral("1.00"), QStringLiteral("2")},
