@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QTypeInfo>
 #include <QVarLengthArray>
 
 /// One customer found by a search, as the customer list keeps it: three short
@@ -30,3 +31,5 @@ struct CustomerEntry {
         return QString::fromUtf8(joined.constData(), joined.size());
     }
 };
+// Moved as bytes when a list of thousands grows.
+Q_DECLARE_TYPEINFO(CustomerEntry, Q_RELOCATABLE_TYPE);

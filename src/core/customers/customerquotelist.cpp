@@ -31,7 +31,7 @@ bool CustomerQuoteList::OpenQuotes(const QString &number, QList<QuoteListRow> *r
         row.PurchaseOrder = q.text(3).trimmed();
         row.Invoiced = q.value(5).toInt() != 0;
         row.Paid = q.value(6).toInt() != 0;
-        rows->append(row);
+        rows->append(std::move(row));
     }
     if (!e)
         e = q.error();

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTypeInfo>
 
 struct AppState;
 
@@ -13,6 +14,8 @@ struct QuoteListRow {
     bool Invoiced = false;
     bool Paid = false;
 };
+// Moved as bytes when a list of hundreds grows.
+Q_DECLARE_TYPEINFO(QuoteListRow, Q_RELOCATABLE_TYPE);
 
 /// A customer's quotes and invoices as the customers window lists them, newest
 /// first, and the deletion of one of them. Failures are reported here.

@@ -40,20 +40,17 @@ QString CustomerSearch::countLabel(int count)
 
 QString CustomerSearch::statement(Mode mode)
 {
-    switch (mode) {
-    case Company:
-        return listColumns() + QStringLiteral("WHERE ") + Database::beginsWith(QStringLiteral("Company"));
-    case LastName:
-        return listColumns() + QStringLiteral("WHERE ") + Database::beginsWith(QStringLiteral("Last_Name"));
-    case City:
-        return listColumns() + QStringLiteral("WHERE ") + Database::beginsWith(QStringLiteral("City"));
-    case Account:
-        return listColumns() + QStringLiteral("WHERE AcctName = ?");
-    case CustNumber:
-    case QuoteNumber:
-        break;
-    }
-    return listColumns() + QStringLiteral("WHERE CustomerID = ?");
+    // Built once: every search runs one of these.
+    static const QString texts[ModeCount] = {
+        listColumns() + QStringLiteral("WHERE ") + Database::beginsWith(QStringLiteral("Company")),
+        listColumns() + QStringLiteral("WHERE ") + Database::beginsWith(QStringLiteral("Last_Name")),
+        listColumns() + QStringLiteral("WHERE ") + Database::beginsWith(QStringLiteral("City")),
+        listColumns() + QStringLiteral("WHERE CustomerID = ?"),
+        listColumns() + QStringLiteral("WHERE AcctName = ?"),
+        listColumns() + QStringLiteral("WHERE CustomerID = ?"),
+    };
+    static_assert(Company == 0 && LastName == 1 && City == 2 && CustNumber == 3 && Account == 4 && QuoteNumber == 5);
+    return texts[mode];
 }
 
 QString CustomerSearch::quoteOwnerStatement()
@@ -120,7 +117,7 @@ CustomerSearch::Outcome CustomerSearch::Find(int modeIndex, const QString &text,
         entry.ListName = CustomerEntry::nameOf(q.utf8(2), q.utf8(1));
         entry.ListCompany = q.text(3);
         entry.ListNumber = q.text(0).remove(u' ');
-        entries.append(entry);
+        entries.append(std::move(entry));
     }
     if (!e)
         e = q.error();

@@ -191,7 +191,7 @@ const QStringList &Database::connectionSettings()
     // A larger page cache keeps searches of a big customer file off the disk.
     static const QStringList settings = {QStringLiteral("PRAGMA trusted_schema = OFF"),
                                          QStringLiteral("PRAGMA cell_size_check = ON"),
-                                         QStringLiteral("PRAGMA cache_size = -32000")};
+                                         QStringLiteral("PRAGMA cache_size = -8000")};
     return settings;
 }
 

@@ -91,8 +91,9 @@ public:
     static constexpr int ApplicationId = 0x544C594D; // "TLYM"
     /// 2: customers, quotes and items carry the change counter. 3: the case-blind
     /// index of item numbers. 4: the saved queries sum the sales per customer
-    /// first, over the reports' covering indexes.
-    static constexpr int SchemaVersion = 4;
+    /// first, over the reports' covering indexes. 5: the customer searches' indexes
+    /// hold the listed columns.
+    static constexpr int SchemaVersion = 5;
 
 private:
     Database() = default;

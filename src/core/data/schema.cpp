@@ -97,10 +97,16 @@ QStringList Schema::statements()
         QStringLiteral("CREATE INDEX ix_items_Category ON items (Category, ItemNum)"),
         // Item-number searches ignore letter case.
         QStringLiteral("CREATE INDEX ix_items_ItemNum_nocase ON items (ItemNum COLLATE NOCASE)"),
-        QStringLiteral("CREATE INDEX ix_customers_Company ON customers (Company COLLATE NOCASE)"),
-        QStringLiteral("CREATE INDEX ix_customers_Last_Name ON customers (Last_Name COLLATE NOCASE)"),
-        QStringLiteral("CREATE INDEX ix_customers_City ON customers (City COLLATE NOCASE)"),
-        QStringLiteral("CREATE INDEX ix_customers_AcctName ON customers (AcctName)"),
+        // The customer searches read the listed columns from these alone, never the
+        // wide customer rows, however many customers a search finds.
+        QStringLiteral("CREATE INDEX ix_customers_Company ON customers "
+                       "(Company COLLATE NOCASE, Last_Name, First_Name, CustomerID)"),
+        QStringLiteral("CREATE INDEX ix_customers_Last_Name ON customers "
+                       "(Last_Name COLLATE NOCASE, First_Name, Company, CustomerID)"),
+        QStringLiteral("CREATE INDEX ix_customers_City ON customers "
+                       "(City COLLATE NOCASE, Last_Name, First_Name, Company, CustomerID)"),
+        QStringLiteral("CREATE INDEX ix_customers_AcctName ON customers "
+                       "(AcctName, Last_Name, First_Name, Company, CustomerID)"),
         reportIndexes().at(0),
         reportIndexes().at(1),
         // The saved queries of the reports. Sales are invoiced quotes, summed per

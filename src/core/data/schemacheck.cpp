@@ -5,6 +5,7 @@
 #include "core/data/transaction.h"
 
 #include <QSqlDatabase>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -137,15 +138,16 @@ const Layout &expected()
 constexpr int ChangeCountVersion = 2;
 
 /// Names of the indexes a connection holds.
-DbError indexNames(Database &db, QStringList &out)
+/// The indexes a file holds, by name, with the statement each was made by.
+DbError indexStatements(Database &db, QHash<QString, QString> &out)
 {
     out.clear();
     SelectedRows q;
-    if (DbError e = db.select(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
+    if (DbError e = db.select(q, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index'")))
         return e;
     while (q.next())
-        out << q.value(0).toString();
-    const DbError e = q.error() ? q.error() : DbError{};
+        out.insert(q.text(0).toLower(), q.text(1));
+    const DbError e = q.error();
     q.finish();
     return e;
 }
@@ -248,15 +250,23 @@ DbError SchemaCheck::upgrade(Database &db)
             if (DbError e = db.execute(c.sql))
                 return e;
         }
-        // Every index the schema writer makes that the file lacks.
-        QStringList indexes;
-        if (DbError e = indexNames(db, indexes))
+        // Every index as the schema writer makes it now: a missing one is made, one
+        // made another way is made again.
+        QHash<QString, QString> indexes;
+        if (DbError e = indexStatements(db, indexes))
             return e;
         static const QRegularExpression named(QStringLiteral("^CREATE (UNIQUE )?INDEX (\\w+) "));
         for (const QString &sql : Schema::statements()) {
             const QRegularExpressionMatch m = named.match(sql);
-            if (!m.hasMatch() || indexes.contains(m.captured(2), Qt::CaseInsensitive))
+            if (!m.hasMatch())
                 continue;
+            const auto found = indexes.constFind(m.captured(2).toLower());
+            if (found != indexes.constEnd() && *found == sql)
+                continue;
+            if (found != indexes.constEnd()) {
+                if (DbError e = db.execute(QStringLiteral("DROP INDEX %1").arg(Database::quotedName(m.captured(2)))))
+                    return e;
+            }
             if (DbError e = db.execute(sql))
                 return e;
         }

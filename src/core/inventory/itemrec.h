@@ -21,3 +21,5 @@ struct ItemRec {
     /// copy's later change asks first.
     qint64 ChangeCount = 0;
 };
+// Moved as bytes when a list of thousands grows.
+Q_DECLARE_TYPEINFO(ItemRec, Q_RELOCATABLE_TYPE);

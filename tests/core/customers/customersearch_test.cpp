@@ -155,6 +155,10 @@ TEST(CustomerSearchPlans, UseTheIndexesOfTheRealSchema)
         const QString plan = details.join(u'|');
         EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX")) || plan.contains(QStringLiteral("USING COVERING INDEX")))
             << p.sql.toStdString() << " -> " << plan.toStdString();
+        // A search by a column reads the listed columns from that column's index alone.
+        if (p.sql.startsWith(QLatin1String("SELECT CustomerID, First_Name")) && !p.sql.contains(QLatin1String("CustomerID = ?"))) {
+            EXPECT_TRUE(plan.contains(QStringLiteral("USING COVERING INDEX"))) << p.sql.toStdString() << " -> " << plan.toStdString();
+        }
         EXPECT_FALSE(plan.contains(QStringLiteral("SCAN"))) << p.sql.toStdString() << " -> " << plan.toStdString();
     }
 }

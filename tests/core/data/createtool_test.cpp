@@ -98,7 +98,7 @@ TEST_F(CreateTool, WritesEveryTableWithTheColumnsInTheirPositions)
     }
     QVariant version;
     ASSERT_FALSE(db->scalar(QStringLiteral("PRAGMA user_version"), {}, &version));
-    EXPECT_EQ(version.toInt(), 4);
+    EXPECT_EQ(version.toInt(), 5);
     // Item-number searches, blind to letter case, have an index of their own.
     QVariant itemIndex;
     ASSERT_FALSE(db->scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ix_items_ItemNum_nocase'"), {},

@@ -94,7 +94,7 @@ TEST(SchemaUpgrade, AVersionOneFileGetsTheChangeCounterInPlace)
     auto db = Database::open(path, Database::Mode::Shared, &e);
     ASSERT_TRUE(db) << e.description.toStdString();
     EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
-    EXPECT_EQ(Database::SchemaVersion, 4);
+    EXPECT_EQ(Database::SchemaVersion, 5);
     for (const QString &table : kCountedTables) {
         // The same columns in the same places as a file the schema writer makes now.
         EXPECT_EQ(columns(*db, table), columns(*made, table)) << table.toStdString();
@@ -249,6 +249,57 @@ TEST(SchemaUpgrade, AVersionTwoFileGetsTheCaseBlindItemNumberIndex)
     EXPECT_EQ(value(*db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt(),
               value(*TestDataFile().open(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt());
     EXPECT_EQ(value(*db, QStringLiteral("SELECT Cost FROM items WHERE ItemNum = 'PC-1'")).toLongLong(), 125000);
+}
+
+TEST(SchemaUpgrade, AVersionFourFileGetsTheSearchIndexesThatHoldTheListedColumns)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("four.mdb"));
+    // Version 4 indexed the searched columns alone.
+    const QStringList earlier = {
+        QStringLiteral("CREATE INDEX ix_customers_Company ON customers (Company COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX ix_customers_Last_Name ON customers (Last_Name COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX ix_customers_City ON customers (City COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX ix_customers_AcctName ON customers (AcctName)"),
+    };
+    QStringList statements;
+    for (const QString &sql : Schema::statements()) {
+        const QString name = sql.section(u' ', 2, 2);
+        if (sql.startsWith(QLatin1String("CREATE INDEX ix_customers_"))) {
+            for (const QString &e : earlier) {
+                if (e.section(u' ', 2, 2) == name)
+                    statements << e;
+            }
+            continue;
+        }
+        statements << QString(sql).replace(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
+                                           QStringLiteral("PRAGMA user_version = 4"));
+    }
+    ASSERT_EQ(statements.size(), Schema::statements().size());
+    statements << QStringLiteral("INSERT INTO customers (CustomerID, First_Name, Last_Name, Company, City, AcctName) "
+                                 "VALUES (7, 'Ann', 'Smith', 'Acme', 'Hilo', 'RETAIL')");
+    runRaw(path, statements);
+
+    DbError e;
+    auto db = Database::open(path, Database::Mode::Shared, &e);
+    ASSERT_TRUE(db) << e.description.toStdString();
+    EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
+    for (const QString &sql : Schema::statements()) {
+        if (!sql.startsWith(QLatin1String("CREATE INDEX ix_customers_")))
+            continue;
+        EXPECT_EQ(value(*db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(sql.section(u' ', 2, 2)))
+                      .toString(),
+                  sql);
+    }
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt(),
+              value(*TestDataFile().open(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'")).toInt());
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT Company FROM customers WHERE City LIKE 'hil%'")).toString(),
+              QStringLiteral("Acme"));
+    db.reset();
+    // Once up to date, opening the file writes nothing.
+    const QByteArray upgraded = FileDamage::contents(path);
+    ASSERT_TRUE(Database::open(path, Database::Mode::Exclusive, &e)) << e.description.toStdString();
+    EXPECT_EQ(FileDamage::contents(path), upgraded);
 }
 
 TEST(SchemaUpgrade, AnUpgradeThatCannotRunIsAFailedOpenAndChangesNothing)
