@@ -10,6 +10,7 @@
 #include "core/data/database.h"
 #include "core/inventory/itemstore.h"
 #include "support/bigfile.h"
+#include "support/sqlitefloor.h"
 #include "support/ui/windowcontext.h"
 #include "ui/common/grid.h"
 #include "ui/inventory/inventory.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -178,50 +178,17 @@ void BM_CoreNumberSearch(benchmark::State &st)
 
 // ---- straight through SQLite ---------------------------------------------------------------
 
-/// One connection of its own for the whole run, set up as the program sets up its own.
-sqlite3 *sqliteConnection()
+/// One connection of its own for the whole run, set up as the program sets up its own;
+/// each row's nine columns copied out.
+SqliteFloor &sqliteFloor()
 {
-    static sqlite3 *db = [] {
-        sqlite3 *opened = nullptr;
-        if (sqlite3_open_v2(qPrintable(BigFile::inventory(Items)), &opened, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            return static_cast<sqlite3 *>(nullptr);
-        // The program's own connection settings, so only the reading differs.
-        for (const QString &setting : Database::connectionSettings())
-            sqlite3_exec(opened, setting.toUtf8().constData(), nullptr, nullptr, nullptr);
-        return opened;
-    }();
-    return db;
+    static SqliteFloor floor(BigFile::inventory(Items));
+    return floor;
 }
 
-/// The same statement, each row's nine columns read out.
 int sqliteRun(const QString &sql, const QString &value)
 {
-    sqlite3 *db = sqliteConnection();
-    if (!db)
-        return -1;
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray text = sql.toUtf8(), bound = value.toUtf8();
-    int rows = -1;
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(stmt, 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
-        struct Row {
-            std::string num, desc, updated, category;
-            sqlite3_int64 cost, changes;
-            int onHand, reorder, onOrder;
-        };
-        std::vector<Row> out;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const auto str = [stmt](int c) {
-                const unsigned char *t = sqlite3_column_text(stmt, c);
-                return t ? std::string(reinterpret_cast<const char *>(t)) : std::string();
-            };
-            out.push_back({str(0), str(1), str(6), str(7), sqlite3_column_int64(stmt, 2), sqlite3_column_int64(stmt, 8),
-                           sqlite3_column_int(stmt, 3), sqlite3_column_int(stmt, 4), sqlite3_column_int(stmt, 5)});
-        }
-        rows = int(out.size());
-    }
-    sqlite3_finalize(stmt);
-    return rows;
+    return sqliteFloor().run(sql, {value});
 }
 
 void BM_SqliteCategory(benchmark::State &st)
