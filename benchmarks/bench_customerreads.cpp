@@ -11,28 +11,22 @@
 #include "core/quotes/quoterec.h"
 #include "core/quotes/quotestore.h"
 #include "support/bigfile.h"
+#include "support/openbigfile.h"
 #include "support/sqlitefloor.h"
-#include "support/ui/windowcontext.h"
 
-#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 /// The file as the main window holds it, and a connection of SQLite's own beside it.
-struct Files : WindowContext {
-    Files() : floor(BigFile::customers())
+struct Files : OpenBigFile {
+    Files() : OpenBigFile(BigFile::customers()), floor(path)
     {
-        const QString path = BigFile::customers();
-        if (path.isEmpty())
-            return;
-        if (std::unique_ptr<Database> db = BigFile::open(path))
-            attach(std::move(db), QFileInfo(path).absolutePath() + u'/', QFileInfo(path).fileName());
         // The first quote of 25 lines.
-        if (state.MainDb && floor.run(QStringLiteral("SELECT QuoteNum FROM quotes WHERE ItemTop = 24 LIMIT 1")) == 1)
+        if (OpenBigFile::ok() && floor.run(QStringLiteral("SELECT QuoteNum FROM quotes WHERE ItemTop = 24 LIMIT 1")) == 1)
             fullQuote = QString::fromStdString(floor.rows()[0][0]);
     }
-    bool ok() const { return state.MainDb != nullptr && floor.ok() && !fullQuote.isEmpty(); }
+    bool ok() const { return OpenBigFile::ok() && floor.ok() && !fullQuote.isEmpty(); }
     SqliteFloor floor;
     QString fullQuote;
 };

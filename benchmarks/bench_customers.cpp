@@ -11,14 +11,13 @@
 #include "core/customers/unpaidinvoices.h"
 #include "core/data/database.h"
 #include "support/bigfile.h"
-#include "support/ui/windowcontext.h"
+#include "support/openbigfile.h"
 #include "ui/common/grid.h"
 #include "ui/customers/customers.h"
 #include "ui/customers/ovdueinv.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,22 +30,9 @@ namespace {
 constexpr int HeavyCustomer = BigFile::HeavyCustomer;
 constexpr int HeavyQuotes = BigFile::HeavyQuotes;
 
-/// The window's surroundings on the big file, as the main window hands them over.
-struct OpenBigFile : WindowContext {
-    OpenBigFile()
-    {
-        const QString path = BigFile::customers();
-        if (path.isEmpty())
-            return;
-        if (std::unique_ptr<Database> db = BigFile::open(path))
-            attach(std::move(db), QFileInfo(path).absolutePath() + u'/', QFileInfo(path).fileName());
-    }
-    bool ok() const { return state.MainDb != nullptr; }
-};
-
 OpenBigFile &big()
 {
-    static OpenBigFile file;
+    static OpenBigFile file(BigFile::customers());
     return file;
 }
 

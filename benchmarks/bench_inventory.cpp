@@ -10,15 +10,14 @@
 #include "core/data/database.h"
 #include "core/inventory/itemstore.h"
 #include "support/bigfile.h"
+#include "support/openbigfile.h"
 #include "support/sqlitefloor.h"
-#include "support/ui/windowcontext.h"
 #include "ui/common/grid.h"
 #include "ui/inventory/inventory.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,24 +32,9 @@ namespace {
 constexpr int Items = 50000;
 const char *const BigCategory = "Software";  // about a tenth of the demo catalogue
 
-/// The window's surroundings on the big file, as the main window hands them over.
-struct InventoryFile : WindowContext {
-    InventoryFile()
-    {
-        const QString path = BigFile::inventory(Items);
-        if (path.isEmpty())
-            return;
-        std::unique_ptr<Database> db = BigFile::open(path);
-        if (!db)
-            return;
-        attach(std::move(db), BigFile::cacheDir() + u'/', QFileInfo(path).fileName());
-    }
-    bool ok() const { return state.MainDb != nullptr; }
-};
-
-InventoryFile &big()
+OpenBigFile &big()
 {
-    static InventoryFile file;
+    static OpenBigFile file(BigFile::inventory(Items));
     return file;
 }
 
@@ -70,7 +54,7 @@ const Search searches[] = {
 
 void BM_WindowCategory(benchmark::State &st)
 {
-    InventoryFile &f = big();
+    OpenBigFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
     f.state.UserSettings.IEditCat = 1;
@@ -97,7 +81,7 @@ void BM_WindowCategory(benchmark::State &st)
 // The first category listed in a window just opened (and shown), against the warm one above.
 void BM_WindowFirstCategory(benchmark::State &st)
 {
-    InventoryFile &f = big();
+    OpenBigFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
     f.state.UserSettings.IEditCat = 1;
@@ -124,7 +108,7 @@ void BM_WindowFirstCategory(benchmark::State &st)
 
 void BM_WindowNumberSearch(benchmark::State &st)
 {
-    InventoryFile &f = big();
+    OpenBigFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
     const Search &s = searches[st.range(0)];
@@ -154,7 +138,7 @@ void BM_WindowNumberSearch(benchmark::State &st)
 
 void BM_CoreCategory(benchmark::State &st)
 {
-    InventoryFile &f = big();
+    OpenBigFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
     QList<ItemRec> rows;
@@ -165,7 +149,7 @@ void BM_CoreCategory(benchmark::State &st)
 
 void BM_CoreNumberSearch(benchmark::State &st)
 {
-    InventoryFile &f = big();
+    OpenBigFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
     const Search &s = searches[st.range(0)];

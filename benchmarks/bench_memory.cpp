@@ -8,14 +8,13 @@
 // the growth of VmRSS over the search, cache and all, is shown beside it.
 #include "core/app/appstate.h"
 #include "support/bigfile.h"
-#include "support/ui/windowcontext.h"
+#include "support/openbigfile.h"
 #include "ui/common/grid.h"
 #include "ui/customers/customers.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <benchmark/benchmark.h>
@@ -45,18 +44,13 @@ double heapBesideSqlite()
 }
 
 struct CustomersWindow {
-    WindowContext context;
+    OpenBigFile context{BigFile::customers()};
     std::unique_ptr<Customers> window;
 
     CustomersWindow()
     {
-        const QString path = BigFile::customers();
-        if (path.isEmpty())
+        if (!context.ok())
             return;
-        std::unique_ptr<Database> db = BigFile::open(path);
-        if (!db)
-            return;
-        context.attach(std::move(db), QFileInfo(path).absolutePath() + u'/', QFileInfo(path).fileName());
         window = std::make_unique<Customers>(*context.ctx);
         window->show();
         window->findChild<QRadioButton *>(QStringLiteral("opSrch_4"))->click();

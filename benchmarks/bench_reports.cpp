@@ -10,9 +10,8 @@
 #include "paint/pdfexport.h"
 #include "paint/surfacetarget.h"
 #include "support/bigfile.h"
-#include "support/ui/windowcontext.h"
+#include "support/openbigfile.h"
 
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -46,23 +45,10 @@ const Report reports[] = {
      "ORDER BY c.Last_Name, s.customerID"},
 };
 
-/// A big file open as the main window holds it.
-struct OpenFile : WindowContext {
-    explicit OpenFile(const QString &path) : path(path)
-    {
-        if (path.isEmpty())
-            return;
-        if (std::unique_ptr<Database> db = BigFile::open(path))
-            attach(std::move(db), QFileInfo(path).absolutePath() + u'/', QFileInfo(path).fileName());
-    }
-    bool ok() const { return state.MainDb != nullptr; }
-    QString path;
-};
-
-OpenFile &file(int which)
+OpenBigFile &file(int which)
 {
-    static OpenFile big(BigFile::reports());
-    static OpenFile small(BigFile::reports100k());
+    static OpenBigFile big(BigFile::reports());
+    static OpenBigFile small(BigFile::reports100k());
     return which == 0 ? big : small;
 }
 
@@ -73,7 +59,7 @@ const char *fileLabel(int which)
 
 void BM_BuildReport(benchmark::State &st)
 {
-    OpenFile &f = file(int(st.range(1)));
+    OpenBigFile &f = file(int(st.range(1)));
     if (!f.ok())
         return st.SkipWithError("no big file");
     const Report &r = reports[st.range(0)];
@@ -89,7 +75,7 @@ void BM_BuildReport(benchmark::State &st)
 
 void BM_DirectSql(benchmark::State &st)
 {
-    OpenFile &f = file(int(st.range(1)));
+    OpenBigFile &f = file(int(st.range(1)));
     if (!f.ok())
         return st.SkipWithError("no big file");
     const Report &r = reports[st.range(0)];
@@ -131,7 +117,7 @@ void BM_DirectSql(benchmark::State &st)
 // The longest report: every page laid out, then written as the PDF file prints.
 void BM_ItemSalesPdf(benchmark::State &st)
 {
-    OpenFile &f = file(0);
+    OpenBigFile &f = file(0);
     if (!f.ok())
         return st.SkipWithError("no big file");
     ReportContent content;

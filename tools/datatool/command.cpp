@@ -1,6 +1,7 @@
 #include "datatool/command.h"
 
 #include "core/app/appstate.h"
+#include "core/data/sharedlists.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -71,4 +72,16 @@ bool Command::openShared(AppState &state, Messenger &messenger, const QString &f
     if (!state.MainDb)
         *error = e.description;
     return state.MainDb != nullptr;
+}
+
+bool Command::openWithLists(AppState &state, Messenger &messenger, const QString &file, QString *error)
+{
+    if (!openShared(state, messenger, file, error))
+        return false;
+    const SharedLists::Outcome lists = SharedLists::load(state.db(), state);
+    if (lists.kind == SharedLists::Outcome::Failed) {
+        *error = QStringLiteral("reading the company information failed: %1").arg(lists.error.description);
+        return false;
+    }
+    return true;
 }

@@ -41,6 +41,9 @@ public:
     /// Opens a data file shared into `state`, with `messenger` for the core's
     /// messages; false with the engine's description when it cannot be opened.
     static bool openShared(AppState &state, Messenger &messenger, const QString &file, QString *error);
+    /// openShared, then the company information and the shared lists read into
+    /// `state` as the program's open routine reads them.
+    static bool openWithLists(AppState &state, Messenger &messenger, const QString &file, QString *error);
 
 protected:
     /// The command line as read: positionalArguments() are arguments() in order.

@@ -1,7 +1,6 @@
 #include "datatool/invoicecommand.h"
 
 #include "core/app/appstate.h"
-#include "core/data/sharedlists.h"
 #include "core/quotes/invoicing.h"
 #include "core/quotes/quotestore.h"
 #include "datatool/consolemessenger.h"
@@ -24,11 +23,8 @@ int InvoiceCommand::run(const QCommandLineParser &line)
     ConsoleMessenger messenger;
     AppState state;
     QString error;
-    if (!openShared(state, messenger, file, &error))
+    if (!openWithLists(state, messenger, file, &error))
         return fail(error);
-    const SharedLists::Outcome lists = SharedLists::load(state.db(), state);
-    if (lists.kind == SharedLists::Outcome::Failed)
-        return fail(lists.error.description);
 
     QuoteRec &quote = state.CurrentQuote;
     quote.QuoteNum = number;

@@ -1,7 +1,6 @@
 #include "datatool/reportcommand.h"
 
 #include "core/app/appstate.h"
-#include "core/data/sharedlists.h"
 #include "core/printing/reportbuilder.h"
 #include "core/printing/reportcsv.h"
 #include "core/printing/reportengine.h"
@@ -68,12 +67,9 @@ int ReportCommand::run(const QCommandLineParser &line)
     ConsoleMessenger messenger;
     AppState state;
     QString error;
-    if (!openShared(state, messenger, file, &error))
+    if (!openWithLists(state, messenger, file, &error))
         return fail(error);
     state.DataFileName = QFileInfo(file).fileName();
-    const SharedLists::Outcome lists = SharedLists::load(*state.MainDb, state);
-    if (lists.kind == SharedLists::Outcome::Failed)
-        return fail(QStringLiteral("reading the company information failed: %1").arg(lists.error.description));
 
     ReportContent content;
     if (!ReportBuilder(state, messenger).build(kind, value, content))

@@ -1,7 +1,6 @@
 #include "datatool/stresscommand.h"
 
 #include "core/app/appstate.h"
-#include "core/data/sharedlists.h"
 #include "datatool/demobusiness.h"
 #include "datatool/demomessenger.h"
 #include "datatool/demoquotes.h"
@@ -38,11 +37,8 @@ int StressCommand::run(const QCommandLineParser &line)
     AppState state;
     DemoMessenger messenger;
     QString error;
-    if (!openShared(state, messenger, file, &error))
+    if (!openWithLists(state, messenger, file, &error))
         return fail(error);
-    const SharedLists::Outcome lists = SharedLists::load(state.db(), state);
-    if (lists.kind == SharedLists::Outcome::Failed)
-        return fail(lists.error.description);
 
     DemoBusiness business(quint32(seed), state.clock);
     DemoQuotes quotes(state, quint32(seed));
