@@ -19,14 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (plain && !state.db().scalar(QStringLiteral("SELECT ? LIKE ? ESCAPE '\\' AND ? LIKE ? ESCAPE '\\'"),
                                     {input, pattern, input + QStringLiteral("xyz"), pattern}, &matches))
         Fuzz::require(matches.toInt() == 1, "the pattern matches the text it was made of", input);
-    // A text of nothing but the marks the engine could take for a byte-order mark is
-    // given to it empty, and matches everything as an empty search does.
-    const bool visible = std::any_of(input.cbegin(), input.cend(),
-                                     [](QChar c) { return c != QChar(0xFEFF) && c != QChar(0xFFFE); });
-    if (plain && visible) {
+    // Leading marks the engine could take for a byte-order mark are left off the
+    // text it is given, so a text of nothing else matches everything as an empty
+    // search does, and the first character that counts comes after them.
+    const qsizetype first = std::find_if(input.cbegin(), input.cend(), [](QChar c) {
+                                return c != QChar(0xFEFF) && c != QChar(0xFFFE);
+                            }) - input.cbegin();
+    if (plain && first < input.size()) {
         // Another first character: no match, whatever follows.
         QString other = input;
-        other[0] = input.at(0).toLower() == u'x' ? u'y' : u'x';
+        other[first] = input.at(first).toLower() == u'x' ? u'y' : u'x';
         if (!state.db().scalar(QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {other, pattern}, &matches))
             Fuzz::require(matches.toInt() == 0, "the pattern only matches from the start", input);
     }
