@@ -6,6 +6,7 @@
 
 class InputValidator;
 class QLineEdit;
+class StoredText;
 struct UiContext;
 
 namespace Ui {
@@ -44,13 +45,16 @@ private:
     void cmdMove_Click();
     void cmdCopy_Click();
     void cmdOK_Click();
+    /// What Save writes for a position: a stored value the user left alone exactly as stored.
     QString text(int position) const;
-    void setText(int position, const QString &value);
-    /// Trims every box 0..18.
+    /// Puts the text of one position into another, whole.
+    void copy(int from, int to);
+    /// Trims every box 0..18 the user changed.
     void trimAll();
 
     std::unique_ptr<Ui::CustomerEdit> m_ui;
     UiContext &m_ctx;
     std::array<QLineEdit *, 20> m_boxes{};  ///< null at the notes position
+    std::array<StoredText *, 20> m_texts{};  ///< every position's box, the notes too
     InputValidator *m_margin = nullptr;
 };
