@@ -426,6 +426,11 @@ struct LongStoredCase {
     std::function<void(QStringList &)> changes;
 };
 
+void PrintTo(const LongStoredCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class CustomerLongStored : public CustomerEditTest, public ::testing::WithParamInterface<LongStoredCase> {};
 
 TEST_P(CustomerLongStored, EveryValueTheUserLeftAloneIsWrittenBackExactlyAsStored)

@@ -459,6 +459,11 @@ struct KeptCase {
     QStringList sets;  ///< what another copy stored, as `tallyman-data item --set` takes it
 };
 
+void PrintTo(const KeptCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class InventoryKeepsStored : public InventoryWindow, public ::testing::WithParamInterface<KeptCase> {};
 
 TEST_P(InventoryKeepsStored, AnEditOfTheReorderLevelWritesEveryOtherValueBackAsStored)
