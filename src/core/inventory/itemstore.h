@@ -21,8 +21,9 @@ public:
 
     /// Items of one category (its name trimmed), by item number. Rows come as the
     /// grid shows them: cost "####0.00" (and StoredCost with every decimal), counts
-    /// as numbers, the change date as "m/d/yyyy". On a failure the rows read so far stay in `out`, "Not able to
-    /// read data:" and the description are shown, and false is returned.
+    /// as numbers, the change date as "m/d/yyyy". On a failure the rows read so far
+    /// stay in `out`, "Not able to read data:" and the description are shown, and
+    /// false is returned.
     bool ListCategory(const QString &category, QList<ItemRec> &out);
     /// Items whose number begins with `prefix` (trimmed; empty for all), matched
     /// literally and blind to letter case as the quote editor's catalogue matches,
@@ -31,11 +32,11 @@ public:
     bool ListByNumber(const QString &prefix, StockFilter filter, QList<ItemRec> &out);
 
     /// Writes the editor's values over the stored item of the number exactly as it
-    /// was read (an edit never changes it). An item
-    /// another copy changed since `item` was read asks before it is overwritten;
-    /// an item deleted meanwhile gives "<number> not found.". Texts that are not
-    /// numbers (or not 32-bit counts) are a failure that writes nothing. On success
-    /// item.ChangeCount is the stored counter and item.StoredCost the stored cost.
+    /// was read (an edit never changes it). An item another copy changed since
+    /// `item` was read asks before it is overwritten; an item deleted meanwhile
+    /// gives "<number> not found.". Texts that are not numbers (or not 32-bit
+    /// counts) are a failure that writes nothing. On success item.ChangeCount is
+    /// the stored counter and item.StoredCost the stored cost.
     bool SaveEdit(ItemRec &item);
     /// Adds a new item (sold 0). A number that is not allowed is refused with
     /// numberRefusal(); a number already used, whatever its letter case, is refused
