@@ -44,17 +44,11 @@ int CustomerCommand::run(const QCommandLineParser &line)
         std::printf("customer %s deleted\n", qPrintable(number));
         return 0;
     }
-    CustomerRec buf;
-    bool found = false;
-    if (const DbError e = CustomerRecords(state).fetch(number, buf, &found))
-        return fail(e.description);
-    if (!found)
-        return fail(QStringLiteral("customer %1 not found").arg(number));
-    if (line.isSet(QStringLiteral("last")))
-        buf.Fields[1] = lastName;
+    // The columns named by --set, by position, checked before anything is read.
     QStringList names;
     if (const DbError e = CustomerWriter::positionNames(state.db(), names))
         return fail(e.description);
+    QList<std::pair<qsizetype, QString>> sets;
     for (const QString &set : line.values(QStringLiteral("set"))) {
         const qsizetype equals = set.indexOf(u'=');
         qsizetype position = -1;
@@ -63,10 +57,21 @@ int CustomerCommand::run(const QCommandLineParser &line)
                 position = i;
         }
         if (position < 0)
-            return fail(QStringLiteral("customer --set needs COLUMN=TEXT with COLUMN one of %1, not %2")
-                            .arg(names.mid(0, CustomerWriter::FieldCount).join(QStringLiteral(", ")), set));
-        buf.Fields[size_t(position)] = set.mid(equals + 1);
+            return fail(QStringLiteral("customer --set needs COLUMN=TEXT with COLUMN one of %1, not %2  "
+                                       "usage: tallyman-data %3")
+                            .arg(names.mid(0, CustomerWriter::FieldCount).join(QStringLiteral(", ")), set, usage()));
+        sets.append({position, set.mid(equals + 1)});
     }
+    CustomerRec buf;
+    bool found = false;
+    if (const DbError e = CustomerRecords(state).fetch(number, buf, &found))
+        return fail(e.description);
+    if (!found)
+        return fail(QStringLiteral("customer %1 not found").arg(number));
+    if (line.isSet(QStringLiteral("last")))
+        buf.Fields[1] = lastName;
+    for (const auto &[position, text] : std::as_const(sets))
+        buf.Fields[size_t(position)] = text;
     if (const DbError e = CustomerWriter::edit(state.db(), number.toLongLong(), buf.editedFields(), buf.AcctName,
                                                buf.Taxable, buf.ChangeCount, nullptr, nullptr))
         return fail(e.description);

@@ -88,7 +88,8 @@ int ItemCommand::run(const QCommandLineParser &line)
         QString *target = equals > 0 ? field(item, set.left(equals)) : nullptr;
         if (!target)
             return fail(QStringLiteral("item --set needs NAME=VALUE with NAME one of Category, Description, Cost, "
-                                       "NumOnHand, ReorderAt, OnOrder, not %1").arg(set));
+                                       "NumOnHand, ReorderAt, OnOrder, not %1  usage: tallyman-data %2")
+                            .arg(set, usage()));
         *target = set.mid(equals + 1);
     }
     if (!(found ? store.SaveEdit(item) : store.SaveNew(item)))
