@@ -142,12 +142,15 @@ void CustomerEdit::cmdMove_Click()
 
 QString CustomerEdit::copyText() const
 {
+    const QString crlf = QStringLiteral("\r\n");
     QString out;
     for (int i = 0; i <= Notes; ++i) {
         const auto *label = findChild<QLabel *>(QStringLiteral("lbCust_%1").arg(i));
-        out += label->text() + u':' + text(i) + QStringLiteral("\r\n");
+        out += label->text() + u':' + text(i) + crlf;
     }
-    return out;
+    // The notes' own lines end as every other line of the copy does.
+    out.replace(crlf, QStringLiteral("\n"));
+    return out.replace(u'\n', crlf);
 }
 
 void CustomerEdit::cmdCopy_Click()

@@ -32,7 +32,8 @@ public:
     /// shows it modally through the dialog seam; CustBuffer.Saved tells how it ended.
     static bool showFor(UiContext &ctx, QWidget *parent, bool viewOnly = false);
 
-    /// What Co&py puts on the clipboard: "caption:text" and CR LF for positions 0..10.
+    /// What Co&py puts on the clipboard: "caption:text" and CR LF for positions 0..10
+    /// (the notes' lines end in CR LF too).
     QString copyText() const;
 
 public slots:

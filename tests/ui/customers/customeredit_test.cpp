@@ -560,6 +560,11 @@ TEST_F(CustomerEditTest, TheNotesTakeLinesAndAnyLettersTypedOrPastedUpToTheirLim
         EXPECT_EQ(box->toPlainText().size(), 250);
         typeKeys(box, QStringLiteral("W"));
         EXPECT_EQ(box->toPlainText().size(), 250);
+        // Copied, the notes' lines end as the copy's other lines do.
+        button(d, "cmdCopy")->click();
+        EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(
+            QStringLiteral("\r\nNotes:üller é ñ €\r\nStraße 2\r\nÅsa Øre") + QString(250 - 28, u'W') + "\r\n"))
+            << QGuiApplication::clipboard()->text().toStdString();
         button(d, "cmdOK")->click();
         return d.result();
     });
