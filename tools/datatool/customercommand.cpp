@@ -16,16 +16,20 @@ QList<QCommandLineOption> CustomerCommand::options() const
     return {
         QCommandLineOption(QStringLiteral("last"), QStringLiteral("Write this last name over the customer's."),
                            QStringLiteral("NAME")),
+        QCommandLineOption(QStringLiteral("set"),
+                           QStringLiteral("Write TEXT into the customer's COLUMN (one of the first 19 columns)."),
+                           QStringLiteral("COLUMN=TEXT")),
         QCommandLineOption(QStringLiteral("delete"), QStringLiteral("Delete the customer with its quotes.")),
     };
 }
 
 int CustomerCommand::run(const QCommandLineParser &line)
 {
-    const bool rename = line.isSet(QStringLiteral("last"));
+    const bool rename = line.isSet(QStringLiteral("last")) || line.isSet(QStringLiteral("set"));
     const bool remove = line.isSet(QStringLiteral("delete"));
     if (rename == remove)
-        return fail(QStringLiteral("customer needs --last NAME or --delete  usage: tallyman-data ") + usage());
+        return fail(QStringLiteral("customer needs --last NAME, --set COLUMN=TEXT or --delete  usage: tallyman-data ")
+                    + usage());
     const QString file = line.positionalArguments().at(0);
     const QString number = line.positionalArguments().at(1);
     const QString lastName = line.value(QStringLiteral("last"));
@@ -40,16 +44,37 @@ int CustomerCommand::run(const QCommandLineParser &line)
         std::printf("customer %s deleted\n", qPrintable(number));
         return 0;
     }
+    // The columns named by --set, by position, checked before anything is read.
+    QStringList names;
+    if (const DbError e = CustomerWriter::positionNames(state.db(), names))
+        return fail(e.description);
+    QList<std::pair<qsizetype, QString>> sets;
+    for (const QString &set : line.values(QStringLiteral("set"))) {
+        const qsizetype equals = set.indexOf(u'=');
+        qsizetype position = -1;
+        for (qsizetype i = 0; equals > 0 && i < CustomerWriter::FieldCount; ++i) {
+            if (names.at(i).compare(set.left(equals), Qt::CaseInsensitive) == 0)
+                position = i;
+        }
+        if (position < 0)
+            return fail(QStringLiteral("customer --set needs COLUMN=TEXT with COLUMN one of %1, not %2  "
+                                       "usage: tallyman-data %3")
+                            .arg(names.mid(0, CustomerWriter::FieldCount).join(QStringLiteral(", ")), set, usage()));
+        sets.append({position, set.mid(equals + 1)});
+    }
     CustomerRec buf;
     bool found = false;
     if (const DbError e = CustomerRecords(state).fetch(number, buf, &found))
         return fail(e.description);
     if (!found)
         return fail(QStringLiteral("customer %1 not found").arg(number));
-    buf.Fields[1] = lastName;
+    if (line.isSet(QStringLiteral("last")))
+        buf.Fields[1] = lastName;
+    for (const auto &[position, text] : std::as_const(sets))
+        buf.Fields[size_t(position)] = text;
     if (const DbError e = CustomerWriter::edit(state.db(), number.toLongLong(), buf.editedFields(), buf.AcctName,
                                                buf.Taxable, buf.ChangeCount, nullptr, nullptr))
         return fail(e.description);
-    std::printf("customer %s renamed %s\n", qPrintable(number), qPrintable(lastName));
+    std::printf("customer %s changed\n", qPrintable(number));
     return 0;
 }

@@ -12,7 +12,9 @@ struct ItemRec {
     QString Category;
     QString ItemNum;
     QString Description;    ///< line 1, "|", line 2 when the second line is used
-    QString Cost;
+    QString Cost;           ///< as the grid shows it: to the cent when listed, as typed after an edit
+    /// The cost as stored, every decimal kept ("0.0125", "123456.78"): what the editor shows.
+    QString StoredCost;
     QString NumOnHand;
     QString OnOrder;
     QString ReorderAt;

@@ -100,6 +100,7 @@ bool ItemStore::list(const QString &sql, const QString &value, QList<ItemRec> &o
                 break;
             }
             it.Cost = cost.format();
+            it.StoredCost = cost.formatPrice();
             it.NumOnHand = NumberText::of(onHand);
             it.ReorderAt = NumberText::of(reorder);
             it.OnOrder = NumberText::of(onOrder);
@@ -144,11 +145,23 @@ void ItemStore::writeFailed(const DbError &e)
     m_state.messenger->alert(e.description);
 }
 
+bool ItemStore::numberAllowed(const QString &itemNum)
+{
+    return !itemNum.contains(u'|');
+}
+
+QString ItemStore::numberRefusal()
+{
+    return QStringLiteral("An item number cannot hold \"|\": quotes use it to separate the parts of their lines.");
+}
+
 bool ItemStore::SaveEdit(ItemRec &item)
 {
     Messenger &msg = *m_state.messenger;
     Database &db = m_state.db();
-    const QString key = item.ItemNum.trimmed();
+    // The number as read: a stored one with blanks around it is still found.
+    const QString key = item.ItemNum;
+    Stored values;
     for (;;) {
         bool found = false;
         qint64 stored = 0;
@@ -163,7 +176,6 @@ bool ItemStore::SaveEdit(ItemRec &item)
                 return e;
             if (stored != item.ChangeCount)
                 return DbError::make(DbError::Changed, changedQuestion());
-            Stored values;
             if (DbError e = toStored(item, &values))
                 return e;
             return db.execute(QStringLiteral("UPDATE items SET Category = ?, ItemNum = ?, Description = ?, Cost = ?, "
@@ -189,6 +201,7 @@ bool ItemStore::SaveEdit(ItemRec &item)
             return false;
         }
         item.ChangeCount = stored + 1;
+        item.StoredCost = Currency::fromRaw(values.cost).formatPrice();
         return true;
     }
 }
@@ -197,8 +210,13 @@ bool ItemStore::SaveNew(ItemRec &item)
 {
     Database &db = m_state.db();
     const QString key = item.ItemNum.trimmed();
+    if (!numberAllowed(key)) {
+        m_state.messenger->alert(numberRefusal(), QStringLiteral("ERROR"), MsgIcon::Information);
+        return false;
+    }
     bool exists = false;
     QString existingCategory;
+    Stored values;
     const DbError e = Transaction::run(db, [&]() -> DbError {
         QVariantList row;
         // "ab1" and "AB1" would be one item to every search.
@@ -209,7 +227,6 @@ bool ItemStore::SaveNew(ItemRec &item)
             existingCategory = row.at(0).toString();
             return {};
         }
-        Stored values;
         if (DbError e = toStored(item, &values))
             return e;
         return db.execute(QStringLiteral("INSERT INTO items (Category, ItemNum, Description, Cost, NumOnHand, "
@@ -228,6 +245,7 @@ bool ItemStore::SaveNew(ItemRec &item)
         return false;
     }
     item.ChangeCount = 0;
+    item.StoredCost = Currency::fromRaw(values.cost).formatPrice();
     return true;
 }
 

@@ -20,9 +20,10 @@ public:
     explicit ItemStore(AppState &state);
 
     /// Items of one category (its name trimmed), by item number. Rows come as the
-    /// grid shows them: cost "####0.00", counts as numbers, the change date as
-    /// "m/d/yyyy". On a failure the rows read so far stay in `out`, "Not able to
-    /// read data:" and the description are shown, and false is returned.
+    /// grid shows them: cost "####0.00" (and StoredCost with every decimal), counts
+    /// as numbers, the change date as "m/d/yyyy". On a failure the rows read so far
+    /// stay in `out`, "Not able to read data:" and the description are shown, and
+    /// false is returned.
     bool ListCategory(const QString &category, QList<ItemRec> &out);
     /// Items whose number begins with `prefix` (trimmed; empty for all), matched
     /// literally and blind to letter case as the quote editor's catalogue matches,
@@ -30,15 +31,23 @@ public:
     /// order" items with a positive quantity on order. By item number.
     bool ListByNumber(const QString &prefix, StockFilter filter, QList<ItemRec> &out);
 
-    /// Writes the editor's values over the stored item of the same number. An item
-    /// another copy changed since `item` was read asks before it is overwritten;
-    /// an item deleted meanwhile gives "<number> not found.". Texts that are not
-    /// numbers (or not 32-bit counts) are a failure that writes nothing. On success
-    /// item.ChangeCount is the stored counter.
+    /// Writes the editor's values over the stored item of the number exactly as it
+    /// was read (an edit never changes it). An item another copy changed since
+    /// `item` was read asks before it is overwritten; an item deleted meanwhile
+    /// gives "<number> not found.". Texts that are not numbers (or not 32-bit
+    /// counts) are a failure that writes nothing. On success item.ChangeCount is
+    /// the stored counter and item.StoredCost the stored cost.
     bool SaveEdit(ItemRec &item);
-    /// Adds a new item (sold 0). A number already used, whatever its letter case,
-    /// is refused naming the category of the stored item, and nothing is written.
+    /// Adds a new item (sold 0). A number that is not allowed is refused with
+    /// numberRefusal(); a number already used, whatever its letter case, is refused
+    /// naming the category of the stored item. Either way nothing is written.
     bool SaveNew(ItemRec &item);
+
+    /// Whether a new item number can be stored: it never holds "|", which
+    /// separates the parts of a quote's packed lines.
+    static bool numberAllowed(const QString &itemNum);
+    /// The refusal of a number that is not allowed.
+    static QString numberRefusal();
     /// Asks "Delete Item <number>" and deletes it; "Item not found, may already
     /// be deleted." when another copy did so first.
     bool Delete(const QString &itemNum);

@@ -6,6 +6,7 @@
 #include "ui/common/childwindowkeys.h"
 #include "ui/common/mainwindowops.h"
 #include "ui/common/plaintextfilter.h"
+#include "ui/common/storedtext.h"
 #include "ui/common/uicontext.h"
 #include "ui_company.h"
 
@@ -46,15 +47,13 @@ void Company::load()
     // whole: a box never cuts what the file holds.
     QLineEdit *const lines[] = {m_ui->txtCompany, m_ui->txtPhone, m_ui->txtAddress, m_ui->txtCityStZip, m_ui->txtHeader};
     for (int f = 0; f < CompanyInfo::Footer; ++f) {
-        lines[f]->setMaxLength(qMax(sizes[f], int(stored[f].size())));
-        lines[f]->setText(stored[f]);
-        lines[f]->setCursorPosition(0);
+        lines[f]->setMaxLength(sizes[f]);
+        StoredText::attach(lines[f])->show(stored[f]);
     }
     // The footer is one paragraph that the printout wraps: Enter is refused, and a
     // pasted line break becomes a blank. The stored text is shown as it is.
-    m_ui->txtFooter->setPlainText(stored[CompanyInfo::Footer]);
-    new PlainTextFilter(m_ui->txtFooter, m_ctx.messenger, 32, 0xFFFF, QString(),
-                        qMax(sizes[CompanyInfo::Footer], int(stored[CompanyInfo::Footer].size())));
+    auto *footer = new PlainTextFilter(m_ui->txtFooter, m_ctx.messenger, 32, 0xFFFF, QString(), sizes[CompanyInfo::Footer]);
+    StoredText::attach(m_ui->txtFooter, footer)->show(stored[CompanyInfo::Footer]);
     m_loaded = true;
 }
 

@@ -9,9 +9,9 @@
 #include <utility>
 
 PlainTextFilter::PlainTextFilter(QPlainTextEdit *box, Messenger &messenger, ushort first, ushort last,
-                                 const QString &blanks, int maxLength)
+                                 const QString &blanks, int maxLength, Lines lines)
     : QObject(box), m_box(box), m_messenger(messenger), m_first(first), m_last(last), m_blanks(blanks),
-      m_maxLength(maxLength)
+      m_maxLength(maxLength), m_lines(lines)
 {
     box->installEventFilter(this);
     connect(box->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
@@ -21,10 +21,21 @@ PlainTextFilter::PlainTextFilter(QPlainTextEdit *box, Messenger &messenger, usho
     connect(box, &QPlainTextEdit::textChanged, this, &PlainTextFilter::clean);
 }
 
+bool PlainTextFilter::isBreak(QChar c) const
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+bool PlainTextFilter::allowed(QChar c) const
+{
+    if (isBreak(c))
+        return m_lines == Lines::Many;
+    return c.unicode() >= m_first && c.unicode() <= m_last && c.category() != QChar::Other_Control;
+}
+
 bool PlainTextFilter::becomesBlank(QChar c) const
 {
-    return c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator
-           || m_blanks.contains(c);
+    return c == u'\t' || m_blanks.contains(c) || (isBreak(c) && m_lines == Lines::One);
 }
 
 bool PlainTextFilter::eventFilter(QObject *watched, QEvent *event)

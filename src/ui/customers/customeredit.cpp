@@ -8,6 +8,7 @@
 #include "ui/common/mainwindowops.h"
 #include "ui/common/modaldialog.h"
 #include "ui/common/plaintextfilter.h"
+#include "ui/common/storedtext.h"
 #include "ui/common/uicontext.h"
 #include "ui_customeredit.h"
 
@@ -27,19 +28,22 @@ CustomerEdit::CustomerEdit(UiContext &ctx, QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CustomerEdit>()), m_ctx(ctx)
 {
     m_ui->setupUi(this);
-    for (int i = 0; i < CustomerRec::Positions; ++i) {
-        if (i != Notes)
-            m_boxes[size_t(i)] = findChild<QLineEdit *>(QStringLiteral("txtCust_%1").arg(i));
-    }
     Messenger &m = m_ctx.messenger;
-    // Each box is one line of a printed block and of the copied address.
     for (int i = 0; i < CustomerRec::Positions; ++i) {
-        if (i != Notes && i != Margin)
+        if (i == Notes)
+            continue;
+        m_boxes[size_t(i)] = findChild<QLineEdit *>(QStringLiteral("txtCust_%1").arg(i));
+        m_texts[size_t(i)] = StoredText::attach(m_boxes[size_t(i)]);
+        // Each box is one line of a printed block and of the copied address.
+        if (i != Margin)
             InputValidator::install(m_boxes[size_t(i)], m, InputValidator::oneLine());
     }
     // A whole percentage: digits only, two at most (the box's length).
     m_margin = InputValidator::install(m_boxes[Margin], m, InputValidator::digits(true));
-    new PlainTextFilter(m_ui->txtCust_10, m, 32, 126, QString(), NotesLength);
+    // The notes are lines of any letters.
+    auto *notes = new PlainTextFilter(m_ui->txtCust_10, m, 32, 0xFFFF, QString(), NotesLength,
+                                      PlainTextFilter::Lines::Many);
+    m_texts[Notes] = StoredText::attach(m_ui->txtCust_10, notes);
 
     const CustomerRec &buf = m_ctx.state.CustBuffer;
     for (const QString &name : m_ctx.state.AccountList)
@@ -47,12 +51,12 @@ CustomerEdit::CustomerEdit(UiContext &ctx, QWidget *parent)
     if (buf.IsNew) {
         setWindowTitle(QStringLiteral("New customer"));
         m_ui->ckTaxable->setChecked(true);
-        setText(Margin, QStringLiteral("0"));
+        m_texts[Margin]->put(QStringLiteral("0"));
         m_ui->cmbAcct->setCurrentIndex(-1);
     } else {
         setWindowTitle(QStringLiteral("Edit customer"));
         for (int i = 0; i < CustomerRec::Positions; ++i)
-            setText(i, buf.Fields.at(size_t(i)));
+            m_texts[size_t(i)]->show(buf.Fields.at(size_t(i)));
         m_ui->ckTaxable->setChecked(buf.Taxable);
         // None is chosen when the stored account left the list.
         m_ui->cmbAcct->setCurrentIndex(m_ui->cmbAcct->findText(buf.AcctName, Qt::MatchExactly));
@@ -110,46 +114,43 @@ bool CustomerEdit::event(QEvent *e)
 
 QString CustomerEdit::text(int position) const
 {
-    return position == Notes ? m_ui->txtCust_10->toPlainText() : m_boxes.at(size_t(position))->text();
+    return m_texts.at(size_t(position))->text();
 }
 
-void CustomerEdit::setText(int position, const QString &value)
+void CustomerEdit::copy(int from, int to)
 {
-    if (position == Notes)
-        m_ui->txtCust_10->setPlainText(value);
-    else
-        m_boxes.at(size_t(position))->setText(value);
+    m_texts.at(size_t(to))->put(text(from));
 }
 
 void CustomerEdit::trimAll()
 {
-    for (int i = 0; i < CustomerRec::EditedPositions; ++i) {
-        const QString now = text(i);
-        if (now.trimmed() != now)
-            setText(i, now.trimmed());
-    }
+    for (int i = 0; i < CustomerRec::EditedPositions; ++i)
+        m_texts.at(size_t(i))->trim();
 }
 
 void CustomerEdit::cmdMove_Click()
 {
     trimAll();
-    setText(11, text(0));
-    setText(12, text(1));
+    copy(0, 11);
+    copy(1, 12);
     for (int i = 0; i < 5; ++i)
-        setText(13 + i, text(3 + i));
+        copy(3 + i, 13 + i);
     // The work phone, when there is one, is where the goods are received.
     if (!text(8).isEmpty())
-        setText(17, text(8));
+        copy(8, 17);
 }
 
 QString CustomerEdit::copyText() const
 {
+    const QString crlf = QStringLiteral("\r\n");
     QString out;
     for (int i = 0; i <= Notes; ++i) {
         const auto *label = findChild<QLabel *>(QStringLiteral("lbCust_%1").arg(i));
-        out += label->text() + u':' + text(i) + QStringLiteral("\r\n");
+        out += label->text() + u':' + text(i) + crlf;
     }
-    return out;
+    // The notes' own lines end as every other line of the copy does.
+    out.replace(crlf, QStringLiteral("\n"));
+    return out.replace(u'\n', crlf);
 }
 
 void CustomerEdit::cmdCopy_Click()

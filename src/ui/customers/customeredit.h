@@ -6,6 +6,7 @@
 
 class InputValidator;
 class QLineEdit;
+class StoredText;
 struct UiContext;
 
 namespace Ui {
@@ -31,7 +32,8 @@ public:
     /// shows it modally through the dialog seam; CustBuffer.Saved tells how it ended.
     static bool showFor(UiContext &ctx, QWidget *parent, bool viewOnly = false);
 
-    /// What Co&py puts on the clipboard: "caption:text" and CR LF for positions 0..10.
+    /// What Co&py puts on the clipboard: "caption:text" and CR LF for positions 0..10
+    /// (the notes' lines end in CR LF too).
     QString copyText() const;
 
 public slots:
@@ -44,13 +46,16 @@ private:
     void cmdMove_Click();
     void cmdCopy_Click();
     void cmdOK_Click();
+    /// What Save writes for a position: a stored value the user left alone exactly as stored.
     QString text(int position) const;
-    void setText(int position, const QString &value);
-    /// Trims every box 0..18.
+    /// Puts the text of one position into another, whole.
+    void copy(int from, int to);
+    /// Trims every box 0..18 the user changed.
     void trimAll();
 
     std::unique_ptr<Ui::CustomerEdit> m_ui;
     UiContext &m_ctx;
     std::array<QLineEdit *, 20> m_boxes{};  ///< null at the notes position
+    std::array<StoredText *, 20> m_texts{};  ///< every position's box, the notes too
     InputValidator *m_margin = nullptr;
 };

@@ -210,17 +210,8 @@ void Inventory::selectRow(int row)
 
 void Inventory::GetGridRow()
 {
-    ItemRec &item = m_ctx.state.CurItem;
-    const ItemRec listed = m_model->record(SelRow - 1);
-    item.ItemNum = listed.ItemNum.trimmed();
-    item.Description = listed.Description.trimmed();
-    item.Cost = listed.Cost.trimmed();
-    item.NumOnHand = listed.NumOnHand.trimmed();
-    item.ReorderAt = listed.ReorderAt.trimmed();
-    item.OnOrder = listed.OnOrder.trimmed();
-    item.Updated = listed.Updated.trimmed();
-    item.Category = listed.Category.trimmed();
-    item.ChangeCount = listed.ChangeCount;
+    // The row as read, untrimmed: an edit writes back what the user left alone as stored.
+    m_ctx.state.CurItem = m_model->record(SelRow - 1);
 }
 
 void Inventory::PutGridRow()

@@ -5,9 +5,11 @@
 #include "core/common/messenger.h"
 #include "core/common/splitdescription.h"
 #include "core/data/schema.h"
+#include "core/inventory/itemstore.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/inputvalidator.h"
 #include "ui/common/modaldialog.h"
+#include "ui/common/storedtext.h"
 #include "ui/common/uicontext.h"
 #include "ui_itemedit.h"
 
@@ -29,6 +31,8 @@ ItemEdit::ItemEdit(UiContext &ctx, QWidget *parent)
     m_ui->setupUi(this);
     m_boxes = {m_ui->txtadd_0, m_ui->txtadd_1, m_ui->txtadd_2, m_ui->txtadd_3,
                m_ui->txtadd_4, m_ui->txtadd_5, m_ui->txtadd_6};
+    for (QLineEdit *b : std::as_const(m_boxes))
+        m_texts.append(StoredText::attach(b));
 
     Messenger &m = m_ctx.messenger;
     // The cost takes digits and one "."; the quantities digits only. What is typed,
@@ -43,14 +47,12 @@ ItemEdit::ItemEdit(UiContext &ctx, QWidget *parent)
     const ItemRec &item = m_ctx.state.CurItem;
     if (!item.IsNew) {
         setWindowTitle(QStringLiteral("Edit item"));
+        // Shown whole however long; the cost with every stored decimal.
         const DescriptionLines lines = SplitDescription(item.Description);
-        box(BoxNumber)->setText(item.ItemNum);
-        box(BoxLine1)->setText(lines.first);
-        box(BoxLine2)->setText(lines.second);
-        box(BoxCost)->setText(item.Cost);
-        box(BoxOnHand)->setText(item.NumOnHand);
-        box(BoxReorderAt)->setText(item.ReorderAt);
-        box(BoxOnOrder)->setText(item.OnOrder);
+        const QString shown[BoxCount] = {item.ItemNum,   lines.first,    lines.second, item.StoredCost,
+                                         item.NumOnHand, item.ReorderAt, item.OnOrder};
+        for (int i = 0; i < BoxCount; ++i)
+            stored(i)->show(shown[i]);
     } else {
         setWindowTitle(QStringLiteral("Add new item"));
     }
@@ -116,14 +118,22 @@ bool ItemEdit::ValidateItem()
         cost->setText(cost->text().chopped(1));
     bool valid = !m_ui->cmbCats->currentText().isEmpty();
     for (int i = 0; i < BoxCount; ++i) {
-        box(i)->setText(box(i)->text().trimmed());
+        stored(i)->trim();
         if (i != BoxLine2 && box(i)->text().isEmpty())
             valid = false;
     }
-    if (!valid)
+    if (!valid) {
         m_ctx.messenger.alert(QStringLiteral("Select a Category & fill in ALL information."), QStringLiteral("ERROR"),
                               MsgIcon::Information);
-    return valid;
+        return false;
+    }
+    // Refused here, so the user can mend the number with everything else kept.
+    if (m_ctx.state.CurItem.IsNew && !ItemStore::numberAllowed(box(BoxNumber)->text())) {
+        m_ctx.messenger.alert(ItemStore::numberRefusal(), QStringLiteral("ERROR"), MsgIcon::Information);
+        box(BoxNumber)->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void ItemEdit::okClicked()
@@ -133,15 +143,18 @@ void ItemEdit::okClicked()
     ItemRec &item = m_ctx.state.CurItem;
     item.Updated = Clock::formatMdy(m_ctx.state.clock.now());
     item.Accepted = true;
-    item.ItemNum = box(BoxNumber)->text();
-    item.Description = box(BoxLine1)->text();
-    if (!box(BoxLine2)->text().isEmpty())
-        item.Description += u'|' + box(BoxLine2)->text();
-    item.Cost = box(BoxCost)->text();
+    item.ItemNum = stored(BoxNumber)->text();
+    // Two lines left alone are the description as stored ("A|" keeps its bar).
+    if (!(stored(BoxLine1)->unchanged() && stored(BoxLine2)->unchanged())) {
+        item.Description = box(BoxLine1)->text();
+        if (!box(BoxLine2)->text().isEmpty())
+            item.Description += u'|' + box(BoxLine2)->text();
+    }
+    item.Cost = stored(BoxCost)->text();
     // A service is never counted in stock.
-    item.NumOnHand = IsService ? QStringLiteral("1") : box(BoxOnHand)->text();
-    item.ReorderAt = IsService ? QStringLiteral("0") : box(BoxReorderAt)->text();
-    item.OnOrder = IsService ? QStringLiteral("0") : box(BoxOnOrder)->text();
+    item.NumOnHand = IsService ? QStringLiteral("1") : stored(BoxOnHand)->text();
+    item.ReorderAt = IsService ? QStringLiteral("0") : stored(BoxReorderAt)->text();
+    item.OnOrder = IsService ? QStringLiteral("0") : stored(BoxOnOrder)->text();
     item.Category = m_ui->cmbCats->currentText();
     accept();
 }

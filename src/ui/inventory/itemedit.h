@@ -5,6 +5,7 @@
 #include <memory>
 
 class QLineEdit;
+class StoredText;
 struct UiContext;
 
 namespace Ui {
@@ -24,9 +25,10 @@ public:
     /// dialog is deleted afterwards. Returns CurItem.Accepted.
     static bool showFor(UiContext &ctx, QWidget *parent);
 
-    /// The check OK makes: the texts trimmed (and a cost's last "." dropped) in
-    /// their boxes; false, with the refusal shown, when no category is chosen or a
-    /// box other than the second description line is empty.
+    /// The check OK makes: the changed texts trimmed (and a cost's last "." dropped)
+    /// in their boxes; false, with the refusal shown, when no category is chosen, a
+    /// box other than the second description line is empty, or a new item's number
+    /// is one the catalogue does not allow.
     bool ValidateItem();
 
     /// Cancel, Esc and the frame's close: CurItem.Accepted false.
@@ -38,9 +40,11 @@ private:
     void ordToHandClicked();
     void okClicked();
     QLineEdit *box(int i) const { return m_boxes.at(i); }
+    StoredText *stored(int i) const { return m_texts.at(i); }
 
     std::unique_ptr<Ui::ItemEdit> m_ui;
     UiContext &m_ctx;
     QList<QLineEdit *> m_boxes;  ///< txtadd 0..6
+    QList<StoredText *> m_texts;  ///< what each box shows of the stored item
     bool IsService = false;
 };

@@ -83,6 +83,14 @@ TEST(DataToolLine, UnknownOptionsMissingValuesAndWrongArgumentsAreRefusedWithThe
         {{QStringLiteral("paid"), file.path(), QStringLiteral("1"), QStringLiteral("2")}, "paid needs FILE NUMBER", 1},
         {{QStringLiteral("check"), file.path(), QStringLiteral("--fast")}, "Unknown option 'fast'.", 1},
         {{QStringLiteral("create"), file.path(), QStringLiteral("--demo=yes")}, "Unexpected value after '--demo'.", 1},
+        {{QStringLiteral("customer"), file.path(), QStringLiteral("1"), QStringLiteral("--set"),
+          QStringLiteral("Nickname=Bo")},
+         "customer --set needs COLUMN=TEXT with COLUMN one of First_Name, Last_Name", 1},
+        {{QStringLiteral("item"), file.path(), QStringLiteral("A1"), QStringLiteral("--set"), QStringLiteral("Cost")},
+         "item --set needs NAME=VALUE", 1},
+        {{QStringLiteral("item"), file.path(), QStringLiteral("A1"), QStringLiteral("--set"), QStringLiteral("Cost=1"),
+          QStringLiteral("--delete")},
+         "item takes --set or --delete, not both", 1},
         {{QStringLiteral("frobnicate")}, "unknown command frobnicate", 2},
         {{QStringLiteral("--colour")}, "Unknown option 'colour'.", 2},
         {{}, "usage: tallyman-data", 2},
@@ -97,6 +105,7 @@ TEST(DataToolLine, UnknownOptionsMissingValuesAndWrongArgumentsAreRefusedWithThe
         }
     }
     EXPECT_EQ(scalar(file, QStringLiteral("SELECT COUNT(*) FROM customers")).toInt(), 0);
+    EXPECT_EQ(scalar(file, QStringLiteral("SELECT COUNT(*) FROM items")).toInt(), 0);
 }
 
 } // namespace

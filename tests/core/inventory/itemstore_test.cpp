@@ -351,6 +351,34 @@ TEST_F(Items, AnExistingNumberIsRefusedWhateverItsCaseNamingItsCategory)
     EXPECT_EQ(out.trimmed(), QStringLiteral("PC-3\tChanged|here\t12.50\t40\t8\t0\t5/4/2026\tCables"));
 }
 
+TEST_F(Items, ANumberHoldingTheQuoteLinesSeparatorIsNeverAdded)
+{
+    for (const char *number : {"A|B", "|", "AB|", " |A "}) {
+        ItemRec it = edited(QStringLiteral("PC-1"));
+        it.ItemNum = QString::fromLatin1(number);
+        messenger.clear();
+        EXPECT_FALSE(store.SaveNew(it)) << number;
+        EXPECT_EQ(messenger.texts(), QStringList{ItemStore::numberRefusal()}) << number;
+        EXPECT_EQ(messenger.shown.last().title, QStringLiteral("ERROR"));
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items WHERE ItemNum LIKE '%|%'")).toInt(), 0);
+    EXPECT_TRUE(ItemStore::numberAllowed(QStringLiteral("A-1/B_2 %")));
+}
+
+TEST_F(Items, TheCostComesListedToTheCentAndWithEveryStoredDecimalWhichAnEditKeeps)
+{
+    ItemRec it = listed(QStringLiteral("PC-2"));
+    EXPECT_EQ(it.Cost, QStringLiteral("10.00"));
+    EXPECT_EQ(it.StoredCost, QStringLiteral("9.9999"));
+    it.Cost = it.StoredCost;  // the editor's box, left alone
+    it.ReorderAt = QStringLiteral("6");
+    ASSERT_TRUE(store.SaveEdit(it));
+    EXPECT_EQ(value(QStringLiteral("SELECT Cost FROM items WHERE ItemNum = 'PC-2'")).toLongLong(), 99999);
+    it.Cost = QStringLiteral("12.5");
+    ASSERT_TRUE(store.SaveEdit(it));
+    EXPECT_EQ(it.StoredCost, QStringLiteral("12.50"));
+}
+
 TEST_F(Items, DeleteAsksFirstAndOnlyYesDeletes)
 {
     messenger.answer(MsgAnswer::No);

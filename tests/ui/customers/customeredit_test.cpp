@@ -1,4 +1,5 @@
 #include "core/customers/customerrec.h"
+#include "core/data/selectedrows.h"
 #include "support/customerfixture.h"
 #include "support/datatoolrun.h"
 #include "support/ui/testui.h"
@@ -21,6 +22,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QTextCursor>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +91,18 @@ protected:
             .toString();
     }
     QString chosenLine() { return w<QComboBox>(QStringLiteral("cmbCust"))->currentText(); }
+    /// A customer's stored row as text by column, all but the change counter.
+    QStringList row(int number)
+    {
+        QStringList out;
+        SelectedRows q;
+        EXPECT_FALSE(ui.state.db().select(q, QStringLiteral("SELECT * FROM customers WHERE CustomerID = ?"), {number}));
+        while (q.next()) {
+            for (int c = 0; c < q.columnCount() - 1; ++c)
+                out << q.text(c);
+        }
+        return out;
+    }
     int tool(const QStringList &args)
     {
         QString out, err;
@@ -382,6 +397,180 @@ TEST_F(CustomerEditTest, EveryBoxIsNamedByItsLabelAndTheTabsRunDownThePanels)
                                   "txtCust_12", "txtCust_13", "txtCust_14", "txtCust_15", "txtCust_16",
                                   "txtCust_17", "txtCust_18", "cmbAcct", "ckTaxable", "txtCust_10", "cmdCopy",
                                   "cmdCancel", "cmdOK", "txtCust_0"}));
+}
+
+// ---- stored values longer than their boxes, and the boxes at their limits ---------------------
+
+/// The boxes' limits by position (the notes' 250 at 10).
+const int Limits[] = {12, 15, 25, 25, 15, 10, 10, 18, 20, 18, 250, 12, 15, 25, 15, 10, 10, 20, 2};
+/// Non-ASCII letters as a keyboard types them and a clipboard holds them.
+const QString Letters = QStringLiteral("Müller é ñ €");
+
+/// Types the text key by key as the platform sends it (a letter's key with its text).
+void typeKeys(QWidget *box, const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+struct LongStoredCase {
+    const char *name;
+    /// What the user does in the dialog before Save.
+    std::function<void(QDialog &)> act;
+    /// What the stored row then holds differently, by column.
+    std::function<void(QStringList &)> changes;
+};
+
+void PrintTo(const LongStoredCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CustomerLongStored : public CustomerEditTest, public ::testing::WithParamInterface<LongStoredCase> {};
+
+TEST_P(CustomerLongStored, EveryValueTheUserLeftAloneIsWrittenBackExactlyAsStored)
+{
+    // Another copy stores every position longer than its box, in the widest letters.
+    QStringList args{QStringLiteral("customer"), ui.file.path(), QStringLiteral("7")};
+    for (int i = 0; i < 18; ++i) {
+        QString text = QString(Limits[i] + 5, u'W');
+        if (i == 1)
+            text = QStringLiteral("Oberhauser-Lindqvist-Wellington");  // 31 characters
+        else if (i == 3)
+            text = QStringLiteral("  WW Main Street, Building WWW  ");  // blanks around it too
+        else if (i == 10)
+            text = Letters + u'\n' + QString(300, u'W') + QStringLiteral("\nlast line");
+        args << QStringLiteral("--set") << QLatin1String(Columns[i]) + u'=' + text;
+    }
+    args << QStringLiteral("--set") << QStringLiteral("Margin=150");
+    tool(args);
+    QStringList expected = row(7);
+    ASSERT_EQ(expected.at(1), QStringLiteral("Oberhauser-Lindqvist-Wellington"));
+    GetParam().changes(expected);
+
+    chooseSeven();
+    ui.dialogs.onDialog([](QDialog &d) {
+        GetParam().act(d);
+        button(d, "cmdOK")->click();
+        return d.result();
+    });
+    w<QPushButton>(QStringLiteral("cmdEdit"))->click();
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.texts().join(u'|').toStdString();
+    EXPECT_EQ(row(7).join(u'/').toStdString(), expected.join(u'/').toStdString());
+}
+
+QCheckBox *taxable(QDialog &d)
+{
+    return d.findChild<QCheckBox *>(QStringLiteral("ckTaxable"));
+}
+
+const LongStoredCase longStoredCases[] = {
+    {"TaxFlag", [](QDialog &d) { taxable(d)->setChecked(false); },
+     [](QStringList &row) { row[21] = QStringLiteral("0"); }},
+    {"PhoneTyped",
+     [](QDialog &d) {
+         QLineEdit *phone = d.findChild<QLineEdit *>(QStringLiteral("txtCust_7"));
+         phone->setFocus();
+         phone->selectAll();
+         QTest::keyClicks(phone, QStringLiteral("555-0100"));
+     },
+     [](QStringList &row) { row[7] = QStringLiteral("555-0100"); }},
+    // A long box takes nothing more: its limit stops typing, never the stored value.
+    {"TypingIntoFullBoxes",
+     [](QDialog &d) {
+         QLineEdit *last = d.findChild<QLineEdit *>(QStringLiteral("txtCust_1"));
+         last->setFocus();
+         last->end(false);
+         typeKeys(last, QStringLiteral("WW"));
+         auto *notes = d.findChild<QPlainTextEdit *>(QStringLiteral("txtCust_10"));
+         notes->setFocus();
+         notes->moveCursor(QTextCursor::End);
+         typeKeys(notes, QStringLiteral("WW"));
+         QTest::keyClick(notes, Qt::Key_Return);
+         taxable(d)->setChecked(false);
+     },
+     [](QStringList &row) { row[21] = QStringLiteral("0"); }},
+    // ">>" copies the bill-to block whole into the ship-to boxes (the work phone wins).
+    {"MoveBillToShipTo",
+     [](QDialog &d) { d.findChild<QPushButton *>(QStringLiteral("cmdMove"))->click(); },
+     [](QStringList &row) {
+         const QStringList bill = row;
+         row[11] = bill[0];
+         row[12] = bill[1];
+         // A copy is a change of the ship-to box, trimmed as typed text is.
+         for (int i = 0; i < 5; ++i)
+             row[13 + i] = bill[3 + i].trimmed();
+         row[17] = bill[8];
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Actions, CustomerLongStored, ::testing::ValuesIn(longStoredCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CustomerEditTest, EveryBoxTypedPastItsLimitInTheWidestLettersStoresTheLimitWhole)
+{
+    ui.dialogs.onDialog([](QDialog &d) {
+        for (int i = 0; i < 18; ++i) {
+            QWidget *b = d.findChild<QWidget *>(QStringLiteral("txtCust_%1").arg(i));
+            b->setFocus();
+            typeKeys(b, QString(Limits[i] + 3, u'W'));
+        }
+        QLineEdit *margin = box(d, 18);
+        margin->selectAll();
+        QTest::keyClicks(margin, QStringLiteral("999"));
+        account(d)->setCurrentIndex(account(d)->findText(QStringLiteral("ACME")));
+        button(d, "cmdOK")->click();
+        return d.result();
+    });
+    w<QPushButton>(QStringLiteral("cmdNew"))->click();
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.texts().join(u'|').toStdString();
+    const QStringList stored = row(20);
+    ASSERT_EQ(stored.size(), 22);
+    for (int i = 0; i < 18; ++i)
+        EXPECT_EQ(stored.at(i), QString(Limits[i], u'W')) << Columns[i];
+    EXPECT_EQ(stored.at(18), QStringLiteral("99"));
+}
+
+TEST_F(CustomerEditTest, TheNotesTakeLinesAndAnyLettersTypedOrPastedUpToTheirLimit)
+{
+    ui.file.exec(QStringLiteral("UPDATE customers SET SStreet = 'Dock 4' WHERE CustomerID = 7"));
+    chooseSeven();
+    ui.dialogs.onDialog([this](QDialog &d) {
+        QPlainTextEdit *box = notes(d);
+        box->setFocus();
+        typeKeys(box, Letters);
+        QTest::keyClick(box, Qt::Key_Return);  // a new line, not Save
+        EXPECT_FALSE(ui.state.CustBuffer.Saved);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Straße 2\r\nÅsa\tØre"));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        // Delete as X11 sends it removes the character after the cursor and types nothing.
+        box->moveCursor(QTextCursor::Start);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+        QApplication::sendEvent(box, &del);
+        EXPECT_EQ(box->toPlainText().toStdString(), "üller é ñ €\nStraße 2\nÅsa Øre");
+        EXPECT_EQ(ui.messenger.beeps, 0);
+        // A paste past the limit is cut to it; typing at the limit is refused.
+        box->moveCursor(QTextCursor::End);
+        QGuiApplication::clipboard()->setText(QString(300, u'W'));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->toPlainText().size(), 250);
+        typeKeys(box, QStringLiteral("W"));
+        EXPECT_EQ(box->toPlainText().size(), 250);
+        // Copied, the notes' lines end as the copy's other lines do.
+        button(d, "cmdCopy")->click();
+        EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(
+            QStringLiteral("\r\nNotes:üller é ñ €\r\nStraße 2\r\nÅsa Øre") + QString(250 - 28, u'W') + "\r\n"))
+            << QGuiApplication::clipboard()->text().toStdString();
+        button(d, "cmdOK")->click();
+        return d.result();
+    });
+    w<QPushButton>(QStringLiteral("cmdEdit"))->click();
+    const QString start = QStringLiteral("üller é ñ €\nStraße 2\nÅsa Øre");
+    EXPECT_EQ(field(7, "Notes").toStdString(), (start + QString(250 - start.size(), u'W')).toStdString());
 }
 
 // ---- editing -------------------------------------------------------------------------------

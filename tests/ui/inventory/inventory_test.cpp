@@ -1,5 +1,6 @@
 // The inventory browser on a real data file, driven like a user: clicks, keys, the
 // popup and the item editor, with another real process changing items meanwhile.
+#include "core/data/selectedrows.h"
 #include "core/quotes/itemcatalog.h"
 #include "core/quotes/quotestore.h"
 #include "support/customerfixture.h"
@@ -118,6 +119,22 @@ protected:
     {
         QString err;
         ASSERT_EQ(DataToolRun::run(args, nullptr, &err), 0) << err.toStdString();
+    }
+    /// The stored rows of a category as text, every column but the change date and counter.
+    QStringList stored(const QString &category)
+    {
+        QStringList out;
+        SelectedRows q;
+        EXPECT_FALSE(ui.state.db().select(q,
+                                          QStringLiteral("SELECT ItemNum, Category, Description, Cost, NumOnHand, "
+                                                         "ReorderAt, OnOrder, NumSold FROM items WHERE Category = ? "
+                                                         "ORDER BY ItemNum"),
+                                          {category}));
+        while (q.next()) {
+            for (int c = 0; c < q.columnCount(); ++c)
+                out << q.text(c);
+        }
+        return out;
     }
 
     TestUi ui;
@@ -432,6 +449,131 @@ TEST_F(InventoryWindow, QuotesAndTheCatalogueMeetADeletedItemAsAMissingOne)
     ASSERT_TRUE(QuoteStore(ui.state).LoadQuote(q));
     EXPECT_TRUE(q.ItemsMissing);
     EXPECT_EQ(q.lineCount(), 1);
+}
+
+// ---- values longer than their boxes ------------------------------------------------------
+
+struct KeptCase {
+    const char *name;
+    QString number;
+    QStringList sets;  ///< what another copy stored, as `tallyman-data item --set` takes it
+};
+
+void PrintTo(const KeptCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class InventoryKeepsStored : public InventoryWindow, public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(InventoryKeepsStored, AnEditOfTheReorderLevelWritesEveryOtherValueBackAsStored)
+{
+    const KeptCase &c = GetParam();
+    // A later --set of the same name wins.
+    QStringList args{QStringLiteral("item"), ui.file.path(), c.number, QStringLiteral("--set"),
+                     QStringLiteral("Category=Empty"), QStringLiteral("--set"), QStringLiteral("Description=Wide")};
+    for (const QString &set : c.sets)
+        args << QStringLiteral("--set") << set;
+    other(args);
+    QStringList expected = stored(QStringLiteral("Empty"));
+    ASSERT_EQ(expected.size(), 8);
+    ASSERT_EQ(expected.at(0), c.number);
+    expected[5] = QStringLiteral("7");
+
+    open(true);
+    chooseCategory(QStringLiteral("Empty"));
+    onEditor([](QDialog &d) {
+        QLineEdit *reorder = box(d, 5);
+        reorder->setFocus();
+        reorder->selectAll();
+        QTest::keyClicks(reorder, QStringLiteral("7"));
+    });
+    popup(1, QStringLiteral("Edit"));
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.texts().join(u'|').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("Empty")).join(u'/'), expected.join(u'/'));
+    // Opened again and left alone, nothing moves either.
+    onEditor([](QDialog &) {});
+    popup(1, QStringLiteral("Edit"));
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.texts().join(u'|').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("Empty")).join(u'/'), expected.join(u'/'));
+}
+
+const QString W20(20, u'W');
+const KeptCase keptCases[] = {
+    {"NumberOf31", QString(31, u'W'), {}},
+    {"DescriptionOf65", QStringLiteral("W1"), {QStringLiteral("Description=") + QString(65, u'W')}},
+    {"TwoLinesOf50", QStringLiteral("W2"),
+     {QStringLiteral("Description=") + QString(50, u'W') + u'|' + QString(50, u'M')}},
+    {"EmptySecondLine", QStringLiteral("W3"), {QStringLiteral("Description=WIDE|")}},
+    {"BlanksAround", QStringLiteral("W4"), {QStringLiteral("Description=  WIDE | LINE  ")}},
+    {"CostOf9Characters", QStringLiteral("W5"), {QStringLiteral("Cost=123456.78")}},
+    {"CostBelowACent", QStringLiteral("W6"), {QStringLiteral("Cost=0.0125")}},
+    {"CostOfFourDecimals", QStringLiteral("W7"), {QStringLiteral("Cost=99999999.9999")}},
+    {"CountsOf10", QStringLiteral("W8"),
+     {QStringLiteral("NumOnHand=-123456789"), QStringLiteral("OnOrder=2147483647")}},
+};
+INSTANTIATE_TEST_SUITE_P(Inventory, InventoryKeepsStored, ::testing::ValuesIn(keptCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(InventoryWindow, EveryBoxTypedFullOfTheWidestCharactersIsStoredWholeAndKeptByAnEdit)
+{
+    open(true);
+    chooseCategory(QStringLiteral("Empty"));
+    onEditor([](QDialog &d) {
+        auto *cats = d.findChild<QComboBox *>(QStringLiteral("cmbCats"));
+        cats->setCurrentIndex(cats->findText(QStringLiteral("Empty")));
+        // Three characters past each limit; the box takes what fits.
+        const QStringList typed{QString(23, u'W'), QString(48, u'W'), QString(48, u'M'), QStringLiteral("99999.999"),
+                                QStringLiteral("123456789"), QStringLiteral("876543219"), QStringLiteral("999999999")};
+        for (int i = 0; i < typed.size(); ++i) {
+            box(d, i)->setFocus();
+            box(d, i)->selectAll();
+            QTest::keyClicks(box(d, i), typed.at(i));
+        }
+    });
+    w<QPushButton>(QStringLiteral("cmdNew"))->click();
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.texts().join(u'|').toStdString();
+    const QStringList expected{W20,          QStringLiteral("Empty"), QString(45, u'W') + u'|' + QString(45, u'M'),
+                               QStringLiteral("999999900"), QStringLiteral("12345678"), QStringLiteral("87654321"),
+                               QStringLiteral("99999999"),  QStringLiteral("0")};
+    EXPECT_EQ(stored(QStringLiteral("Empty")).join(u'/'), expected.join(u'/'));
+    onEditor([](QDialog &) {});
+    popup(1, QStringLiteral("Edit"));
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.texts().join(u'|').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("Empty")).join(u'/'), expected.join(u'/'));
+}
+
+TEST_F(InventoryWindow, ANumberWithTheLinesSeparatorIsRefusedByTheEditorAndTheDataTool)
+{
+    open(true);
+    chooseCategory(QStringLiteral("Empty"));
+    bool stayed = false;
+    onEditor([&](QDialog &d) {
+        auto *cats = d.findChild<QComboBox *>(QStringLiteral("cmbCats"));
+        cats->setCurrentIndex(cats->findText(QStringLiteral("Empty")));
+        const QStringList texts{"WW|1", "Wide", "", "5", "1", "0", "0"};
+        for (int i = 0; i < texts.size(); ++i)
+            box(d, i)->setText(texts.at(i));
+        d.findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
+        stayed = d.result() == 0 && box(d, 1)->text() == QStringLiteral("Wide");
+        // Mended, the rest as typed.
+        box(d, 0)->setText(QStringLiteral("WW-1"));
+    });
+    w<QPushButton>(QStringLiteral("cmdNew"))->click();
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(ui.messenger.shown.size(), 1);
+    EXPECT_EQ(ui.messenger.lastText(),
+              QStringLiteral("An item number cannot hold \"|\": quotes use it to separate the parts of their lines."));
+    EXPECT_EQ(ui.messenger.shown.last().title, QStringLiteral("ERROR"));
+    EXPECT_EQ(stored(QStringLiteral("Empty")).value(0), QStringLiteral("WW-1"));
+
+    QString err;
+    EXPECT_EQ(DataToolRun::run({QStringLiteral("item"), ui.file.path(), QStringLiteral("WW|2"), QStringLiteral("--set"),
+                                QStringLiteral("Category=Empty")},
+                               nullptr, &err),
+              1);
+    EXPECT_TRUE(err.contains(QStringLiteral("An item number cannot hold \"|\""))) << err.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items WHERE ItemNum LIKE '%|%'")).toInt(), 0);
 }
 
 TEST_F(InventoryWindow, AltHShowsTheHints)

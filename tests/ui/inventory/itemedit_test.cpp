@@ -45,6 +45,7 @@ protected:
             it.ItemNum = QStringLiteral("PC-1");
             it.Description = QStringLiteral("Desktop|tower|black");
             it.Cost = QStringLiteral("125.00");
+            it.StoredCost = QStringLiteral("125.00");
             it.NumOnHand = QStringLiteral("5");
             it.ReorderAt = QStringLiteral("8");
             it.OnOrder = QStringLiteral("2");
