@@ -17,6 +17,8 @@
 #include "ui_system.h"
 
 #include <QButtonGroup>
+#include <QDoubleSpinBox>
+#include <QLocale>
 #include <QCloseEvent>
 
 namespace {
@@ -67,11 +69,14 @@ System::System(UiContext &ctx, QWidget *parent) : QWidget(parent), m_ui(std::mak
             [this](const QString &t) { m_ui->cmdSetCustNum->setEnabled(!t.isEmpty()); });
     connect(m_ui->CmdSetQuoteNum, &QPushButton::clicked, this, [this] { setNumberClicked(true); });
     connect(m_ui->cmdSetCustNum, &QPushButton::clicked, this, [this] { setNumberClicked(false); });
-    connect(m_ui->hsTax, &QScrollBar::valueChanged, this, [this](int v) {
+    // The rate is typed with "." as the decimal point whatever the locale, like every figure.
+    m_ui->hsTax->setLocale(QLocale::c());
+    connect(m_ui->hsTax, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (m_loading)
             return;
-        m_taxPercent = v;
-        m_ui->lbTax->setText(QString::number(v));
+        // The box holds three decimals, so the value is a whole number of thousandths.
+        if (TaxRate::fromThousandths(qRound64(v * double(TaxRate::PerPercent)), &m_taxRate))
+            m_ui->lbTax->setText(m_taxRate.format());
     });
     connect(m_ui->cmdTaxSave, &QPushButton::clicked, this, &System::taxSaveClicked);
     connect(m_ui->hsMonth, &QScrollBar::valueChanged, this, [this](int v) {
@@ -123,9 +128,9 @@ bool System::load()
     m_ui->lbLastReset->setText(QStringLiteral("Last Reset on: ") + v.itemsResetDate);
     m_ui->txtQuoteNum->setText(QString::number(v.quoteNumber));
     m_ui->txtCustNum->setText(QString::number(v.customerNumber));
-    m_taxPercent = v.taxPercent;
-    m_ui->hsTax->setValue(m_taxPercent);
-    m_ui->lbTax->setText(QString::number(m_taxPercent));
+    m_taxRate = v.taxRate;
+    m_ui->hsTax->setValue(double(m_taxRate.thousandths()) / double(TaxRate::PerPercent));
+    m_ui->lbTax->setText(m_taxRate.format());
     const QDate today = m_ctx.state.clock.today();
     m_ui->hsYear->setRange(today.year() - 1, today.year());
     m_ui->hsYear->setValue(today.year() - 1);
@@ -416,7 +421,13 @@ void System::setNumberClicked(bool quote)
 
 void System::taxSaveClicked()
 {
-    if (const DbError e = AdminSettings::setTaxPercent(m_ctx.state, m_taxPercent))
+    // The rate stored is the one the box and lbTax show, never one left over from an unfinished text.
+    if (!m_ui->hsTax->hasAcceptableInput()) {
+        m_ctx.messenger.alert(QStringLiteral("Enter a tax rate from 0 to 100 with at most three decimals"),
+                              QStringLiteral("ERROR"), MsgIcon::Exclamation);
+        return;
+    }
+    if (const DbError e = AdminSettings::setTaxRate(m_ctx.state, m_taxRate))
         m_ctx.messenger.alert(QStringLiteral("Could not save:") + e.description, QStringLiteral("ERROR"),
                               MsgIcon::Exclamation);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/taxrate.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -66,5 +68,5 @@ private:
     bool m_loading = false;
     bool m_loaded = false;
     bool m_unloaded = false;
-    int m_taxPercent = 0;
+    TaxRate m_taxRate;  ///< the rate the Tax tab shows
 };

@@ -193,14 +193,21 @@ TEST_F(AdminFile, TheSalesResetChangesTheCountsAndTheDateOrNeither)
 
 TEST_F(AdminFile, TaxTrackingAndNumbersFollowTheFileOnlyWhenStored)
 {
-    ASSERT_FALSE(AdminSettings::setTaxPercent(state, 25));
-    EXPECT_EQ(state.AdminInfo.TaxRate, Currency::parse(QStringLiteral("0.25")));
+    const auto rate = [](const char *text) {
+        TaxRate r;
+        EXPECT_TRUE(TaxRate::parse(QString::fromLatin1(text), &r)) << text;
+        return r;
+    };
+    ASSERT_FALSE(AdminSettings::setTaxRate(state, rate("7.375")));
+    EXPECT_EQ(state.AdminInfo.TaxRate.thousandths(), 7375);
+    // The whole percent beside it is the nearest one.
+    EXPECT_EQ(value(QStringLiteral("SELECT TaxRate || '/' || tax FROM Admin")), QStringLiteral("7375/7"));
     ASSERT_FALSE(AdminSettings::setTracking(state, false));
     EXPECT_FALSE(state.AdminInfo.InvTracking);
     refuseWrites(QStringLiteral("Admin"));
-    EXPECT_TRUE(AdminSettings::setTaxPercent(state, 7));
+    EXPECT_TRUE(AdminSettings::setTaxRate(state, rate("30")));
     EXPECT_TRUE(AdminSettings::setTracking(state, true));
-    EXPECT_EQ(state.AdminInfo.TaxRate, Currency::parse(QStringLiteral("0.25")));
+    EXPECT_EQ(state.AdminInfo.TaxRate, rate("7.375"));
     EXPECT_FALSE(state.AdminInfo.InvTracking);
     ASSERT_FALSE(db().execute(QStringLiteral("DROP TRIGGER temp.refuse_Admin")));
     ASSERT_FALSE(AdminSettings::setNextNumber(db(), true, 99999));
@@ -209,8 +216,13 @@ TEST_F(AdminFile, TaxTrackingAndNumbersFollowTheFileOnlyWhenStored)
     ASSERT_FALSE(AdminSettings::read(db(), &v));
     EXPECT_EQ(v.quoteNumber, 99999);
     EXPECT_EQ(v.customerNumber, 1);
-    EXPECT_EQ(v.taxPercent, 25);
+    EXPECT_EQ(v.taxRate, rate("7.375"));
     EXPECT_EQ(value(QStringLiteral("SELECT InvTracking FROM Admin")), QStringLiteral("0"));
+
+    // A rate above the window's old limit of 25 % is read as stored.
+    ASSERT_FALSE(db().execute(QStringLiteral("UPDATE Admin SET TaxRate = 30000")));
+    ASSERT_FALSE(AdminSettings::read(db(), &v));
+    EXPECT_EQ(v.taxRate, rate("30"));
 }
 
 TEST_F(AdminFile, StatusFiguresOfCustomersAndQuotes)

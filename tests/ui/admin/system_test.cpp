@@ -3,6 +3,7 @@
 #include "ui/admin/system.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -257,11 +258,69 @@ TEST_F(SystemWindow, NumberBoxesTakeDigitsOnlyAndTheTaxRateIsUsedAtOnce)
     customer->clear();
     EXPECT_FALSE(child<QPushButton>(*w, "cmdSetCustNum")->isEnabled());
 
-    child<QScrollBar>(*w, "hsTax")->setValue(25);
+    child<QDoubleSpinBox>(*w, "hsTax")->setValue(25);
     EXPECT_EQ(child<QLabel>(*w, "lbTax")->text(), QStringLiteral("25"));
     click(*w, "cmdTaxSave");
-    EXPECT_EQ(column(QStringLiteral("SELECT tax FROM Admin")), QStringList{"25"});
-    EXPECT_EQ(ui.state.AdminInfo.TaxRate, Currency::parse(QStringLiteral("0.25")));
+    EXPECT_EQ(column(QStringLiteral("SELECT TaxRate || '/' || tax FROM Admin")), QStringList{"25000/25"});
+    EXPECT_EQ(ui.state.AdminInfo.TaxRate.thousandths(), 25000);
+}
+
+TEST_F(SystemWindow, TheStoredTaxRateIsShownAndKeptAndTypedDecimalsAreStoredExactly)
+{
+    struct Case {
+        const char *name;
+        qint64 stored;     ///< TaxRate as the file holds it
+        const char *shown; ///< the box's text and lbTax
+        const char *typed; ///< typed over the box's text; nullptr: Save as shown
+        qint64 saved;
+        const char *reopened;  ///< lbTax when the window opens again
+    } cases[] = {
+        {"above the old limit of 25 %", 30000, "30.000/30", nullptr, 30000, "30"},
+        {"three decimals", 7375, "7.375/7.375", nullptr, 7375, "7.375"},
+        {"two decimals typed", 7000, "7.000/7", "8.25", 8250, "8.25"},
+        {"three decimals typed", 0, "0.000/0", "7.375", 7375, "7.375"},
+        {"the highest", 6000, "6.000/6", "100", 100000, "100"},
+        {"a fourth decimal cannot be typed", 6000, "6.000/6", "0.1239", 123, "0.123"},
+    };
+    for (const Case &c : cases) {
+        ui.file.exec(QStringLiteral("UPDATE Admin SET TaxRate = ?"), {c.stored});
+        ui.reload();
+        ui.messenger.clear();
+        auto w = open();
+        auto *box = child<QDoubleSpinBox>(*w, "hsTax");
+        const auto shown = [&] { return box->text() + u'/' + child<QLabel>(*w, "lbTax")->text(); };
+        EXPECT_EQ(shown(), QString::fromLatin1(c.shown)) << c.name;
+        if (c.typed) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        }
+        click(*w, "cmdTaxSave");
+        EXPECT_TRUE(ui.messenger.shown.isEmpty()) << c.name << ": " << ui.messenger.lastText().toStdString();
+        EXPECT_EQ(column(QStringLiteral("SELECT TaxRate FROM Admin")), QStringList{QString::number(c.saved)}) << c.name;
+        EXPECT_EQ(ui.state.AdminInfo.TaxRate.thousandths(), c.saved) << c.name;
+        w->close();
+
+        // Reopened, the window shows what was saved.
+        auto again = open();
+        EXPECT_EQ(child<QLabel>(*again, "lbTax")->text(), QString::fromLatin1(c.reopened)) << c.name;
+        again->close();
+    }
+}
+
+TEST_F(SystemWindow, AnUnfinishedTaxRateIsNotSaved)
+{
+    ui.file.exec(QStringLiteral("UPDATE Admin SET TaxRate = 7375"));
+    ui.reload();
+    auto w = open();
+    auto *box = child<QDoubleSpinBox>(*w, "hsTax");
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    click(*w, "cmdTaxSave");
+    EXPECT_EQ(ui.messenger.lastText(), QStringLiteral("Enter a tax rate from 0 to 100 with at most three decimals"));
+    EXPECT_EQ(column(QStringLiteral("SELECT TaxRate FROM Admin")), QStringList{"7375"});
+    EXPECT_EQ(ui.state.AdminInfo.TaxRate.thousandths(), 7375);
 }
 
 } // namespace
