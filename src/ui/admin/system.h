@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/admin/categorymaintenance.h"
 #include "core/common/taxrate.h"
 
 #include <QStringList>
@@ -43,10 +44,15 @@ private:
     void newNameChanged();
     void addAccountClicked();
     void replaceAccountClicked();
+    void showAccounts(const QStringList &names, const QString &current);
 
     void newCatChanged();
     void catChosen();
-    bool saveCategories(const QStringList &list);
+    /// Shows what a category change left: the list as stored, `select` selected,
+    /// and why the change was refused, if it was; on a failure the list as it was
+    /// (`backup`, `row` selected), and the failure is returned for the caller's words.
+    DbError categoryChanged(const CategoryMaintenance::Outcome &out, const QStringList &backup, int row,
+                            const QString &select);
     QStringList shownCategories() const;
     void showCategories(const QStringList &list, int selected);
     bool categoryExists(const QString &typed) const;
