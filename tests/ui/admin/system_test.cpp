@@ -1,4 +1,5 @@
 #include "support/customerfixture.h"
+#include "support/datatoolrun.h"
 #include "support/ui/testui.h"
 #include "ui/admin/system.h"
 
@@ -187,6 +188,101 @@ TEST_F(SystemWindow, AFailedCategorySaveRestoresTheListAndSaysWhy)
     EXPECT_EQ(shown, before);
     EXPECT_EQ(ui.state.CategoryList, before);
     EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), before);
+}
+
+TEST_F(SystemWindow, TwoWindowsKeepEachOthersCategoriesAndAccounts)
+{
+    // Two windows over one file, each showing the lists as they were when it opened.
+    auto first = open();
+    auto second = open();
+    const auto addCategory = [&](System &w, const char *name) {
+        auto *list = child<QListWidget>(w, "lstCats");
+        list->setCurrentRow(list->count() - 1);  // before "Service"
+        child<QLineEdit>(w, "txtNewCat")->setText(QString::fromLatin1(name));
+        click(w, "cmdAddCat");
+    };
+    addCategory(*second, "Toys");
+    addCategory(*first, "Games");
+    const QStringList stored = column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid"));
+    EXPECT_EQ(stored, (QStringList{"Parts", "Toys", "Games", "Service"}));
+    EXPECT_EQ(ui.state.CategoryList, stored);
+    QStringList shown;
+    auto *list = child<QListWidget>(*first, "lstCats");
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    EXPECT_EQ(shown, stored);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Games"));
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+
+    // The second window deletes what it shows; the first's category stays.
+    auto *secondList = child<QListWidget>(*second, "lstCats");
+    secondList->setCurrentRow(1);
+    ASSERT_EQ(secondList->currentItem()->text(), QStringLiteral("Toys"));
+    ui.messenger.answer(MsgAnswer::Ok);
+    click(*second, "cmdDeleteCat");
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), (QStringList{"Parts", "Games", "Service"}));
+
+    // The same account typed in both is stored once.
+    child<QLineEdit>(*second, "txtNewName")->setText(QStringLiteral("tools"));
+    click(*second, "cmdAddtoAccts");
+    ui.messenger.clear();
+    child<QLineEdit>(*first, "txtNewName")->setText(QStringLiteral("tools"));
+    click(*first, "cmdAddtoAccts");
+    EXPECT_EQ(ui.messenger.lastText(), QStringLiteral("Account name already exists"));
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM AccountNames WHERE Name = 'TOOLS'")), QStringList{"1"});
+    EXPECT_GE(child<QComboBox>(*first, "cmbAcctNames")->findText(QStringLiteral("TOOLS")), 0);
+}
+
+TEST_F(SystemWindow, AnotherCopysCategoryChangesBetweenLoadAndSaveAreKept)
+{
+    auto w = open();
+    auto *list = child<QListWidget>(*w, "lstCats");
+    auto *box = child<QLineEdit>(*w, "txtNewCat");
+    const auto shown = [&] {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    };
+    const auto otherCopy = [&](const QStringList &args) {
+        QString err;
+        ASSERT_EQ(DataToolRun::run(QStringList{QStringLiteral("category"), ui.file.path()} + args, nullptr, &err), 0)
+            << err.toStdString();
+    };
+    ASSERT_EQ(shown(), (QStringList{"Parts", "Service"}));
+
+    // Another copy adds Toys after the window showed its list; the window adds Games.
+    otherCopy({QStringLiteral("Toys")});
+    list->setCurrentRow(1);
+    box->setText(QStringLiteral("Games"));
+    click(*w, "cmdAddCat");
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), (QStringList{"Parts", "Toys", "Games", "Service"}));
+    EXPECT_EQ(shown(), (QStringList{"Parts", "Toys", "Games", "Service"}));
+
+    // Another copy deletes Toys; renaming it in the window changes nothing and says so.
+    otherCopy({QStringLiteral("Toys"), QStringLiteral("--delete")});
+    list->setCurrentRow(1);
+    box->setText(QStringLiteral("Dolls"));
+    ui.messenger.answer(MsgAnswer::Ok);
+    click(*w, "cmdRenameCat");
+    EXPECT_TRUE(ui.messenger.lastText().startsWith(QStringLiteral("The category is no longer in the file")))
+        << ui.messenger.lastText().toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), (QStringList{"Parts", "Games", "Service"}));
+    EXPECT_EQ(shown(), (QStringList{"Parts", "Games", "Service"}));
+    EXPECT_EQ(ui.state.CategoryList, shown());
+
+    // Another copy adds Gear first; deleting Games in the window deletes Games alone.
+    otherCopy({QStringLiteral("Gear"), QStringLiteral("--before"), QStringLiteral("Parts")});
+    list->setCurrentRow(1);
+    ASSERT_EQ(list->currentItem()->text(), QStringLiteral("Games"));
+    ui.messenger.clear();
+    ui.messenger.answer(MsgAnswer::Ok);
+    click(*w, "cmdDeleteCat");
+    EXPECT_EQ(ui.messenger.shown.size(), 1);
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), (QStringList{"Gear", "Parts", "Service"}));
+    EXPECT_EQ(shown(), (QStringList{"Gear", "Parts", "Service"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT ItemNum FROM items ORDER BY ItemNum")), (QStringList{"P1", "S1"}));
 }
 
 TEST_F(SystemWindow, PurgeAsksWritesABackupAndReportsTheCount)
