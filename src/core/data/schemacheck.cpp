@@ -149,9 +149,7 @@ bool lacksTaxRateAllowed(int version, const QString &table, const QString &colum
            && column == Schema::taxRateColumn();
 }
 
-/// Adds TaxRate to an Admin table that lacks it, filled from the whole percent of
-/// `tax`. A value `tax` holds that is not a whole percent is carried over as it is
-/// (a whole number scaled), so opening the file refuses it as before.
+/// Adds TaxRate to an Admin table that lacks it, filled from the whole percent of `tax`.
 DbError upgradeTaxRate(Database &db, const Table *admin)
 {
     if (!admin || admin->columns.contains(Schema::taxRateColumn(), Qt::CaseInsensitive))
@@ -159,12 +157,10 @@ DbError upgradeTaxRate(Database &db, const Table *admin)
     if (DbError e = db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                                    .arg(Database::quotedName(admin->name), Schema::taxRateDefinition())))
         return e;
-    return db.execute(QStringLiteral("UPDATE Admin SET TaxRate = CASE WHEN typeof(tax) = 'integer' OR "
-                                     "(typeof(tax) = 'real' AND tax = CAST(tax AS INTEGER)) THEN tax * %1 ELSE tax END")
-                          .arg(TaxRate::PerPercent));
+    return SchemaCheck::taxRateFromPercent(db);
 }
 
-// End of schema 6, the tax rate.
+// End of schema 6, the tax rate (and taxRateFromPercent below).
 
 /// The indexes a file holds, by name, with the statement each was made by.
 DbError indexStatements(Database &db, QHash<QString, QString> &out)
@@ -304,4 +300,13 @@ DbError SchemaCheck::upgrade(Database &db)
         }
         return db.execute(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion));
     });
+}
+
+DbError SchemaCheck::taxRateFromPercent(Database &db)
+{
+    // A value that is not a whole percent is carried over as it is (a whole number
+    // scaled), so that opening the file refuses it as before.
+    return db.execute(QStringLiteral("UPDATE Admin SET TaxRate = CASE WHEN typeof(tax) = 'integer' OR "
+                                     "(typeof(tax) = 'real' AND tax = CAST(tax AS INTEGER)) THEN tax * %1 ELSE tax END")
+                          .arg(TaxRate::PerPercent));
 }

@@ -20,4 +20,7 @@ public:
     /// (from its whole percent `tax`), the saved queries of today,
     /// every index the file lacks, then the version.
     static DbError upgrade(Database &db);
+    /// Sets the Admin row's TaxRate from the whole percent `tax` of a file made
+    /// before schema version 6 (by its upgrade, or in the file a repair makes of it).
+    static DbError taxRateFromPercent(Database &db);
 };
