@@ -8,8 +8,8 @@ DbError AdminSettings::read(Database &db, Values *out)
 {
     QVariantList row;
     bool found = false;
-    if (DbError e = db.row(QStringLiteral("SELECT QuoteNumber, CustomerNumber, TaxRate, LastCompress, ItemsResetDate "
-                                          "FROM Admin LIMIT 1"),
+    if (DbError e = db.row(QStringLiteral("SELECT QuoteNumber, CustomerNumber, TaxRate, LastCompress, ItemsResetDate, "
+                                          "InvTracking FROM Admin LIMIT 1"),
                            {}, &row, &found))
         return e;
     if (!found)
@@ -24,6 +24,7 @@ DbError AdminSettings::read(Database &db, Values *out)
     TaxRate::fromThousandths(thousandths, &out->taxRate);
     out->lastCompress = row[3].toString();
     out->itemsResetDate = row[4].toString();
+    out->invTracking = row[5].toInt() != 0;
     return {};
 }
 

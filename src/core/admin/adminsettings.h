@@ -16,6 +16,7 @@ public:
         qint64 quoteNumber = 0;
         qint64 customerNumber = 0;
         TaxRate taxRate;          ///< as stored
+        bool invTracking = false;
         QString lastCompress;     ///< as stored, "" when Null
         QString itemsResetDate;
     };

@@ -104,7 +104,6 @@ System::~System() = default;
 bool System::load()
 {
     Database &db = m_ctx.state.db();
-    trackingCaption();
     AdminSettings::Values v;
     DbError e = AdminSettings::read(db, &v);
     QStringList accounts;
@@ -122,6 +121,11 @@ bool System::load()
         m_ctx.messenger.alert(QStringLiteral("Error:") + e.description);
         return false;
     }
+    // The values as stored now: another copy may have changed them since the file was opened.
+    m_ctx.state.AdminInfo.TaxRate = v.taxRate;
+    m_ctx.state.AdminInfo.InvTracking = v.invTracking;
+    m_ctx.main.SetInvTracking(v.invTracking);
+    trackingCaption();
     m_loading = true;
     m_ui->lbCompress->setText(QStringLiteral("Last Database compaction:") + v.lastCompress);
     m_ui->lbLastReset->setText(QStringLiteral("Last Reset on: ") + v.itemsResetDate);

@@ -404,6 +404,20 @@ TEST_F(SystemWindow, TheStoredTaxRateIsShownAndKeptAndTypedDecimalsAreStoredExac
     }
 }
 
+TEST_F(SystemWindow, OpensOnTheRateAndTrackingAnotherCopyStoredSinceTheFileWasOpened)
+{
+    ASSERT_TRUE(ui.state.AdminInfo.InvTracking);
+    ui.file.exec(QStringLiteral("UPDATE Admin SET TaxRate = 8250, InvTracking = 0"));
+    auto w = open();
+    EXPECT_EQ(child<QLabel>(*w, "lbTax")->text(), QStringLiteral("8.25"));
+    EXPECT_EQ(ui.state.AdminInfo.TaxRate.thousandths(), 8250);
+    EXPECT_EQ(child<QPushButton>(*w, "CmdInventory")->text(), QStringLiteral("Set Inventory tracking ON"));
+    EXPECT_FALSE(ui.main.tracking);
+    click(*w, "CmdInventory");
+    EXPECT_EQ(column(QStringLiteral("SELECT InvTracking FROM Admin")), QStringList{"1"});
+    EXPECT_TRUE(ui.main.tracking);
+}
+
 TEST_F(SystemWindow, AnUnfinishedTaxRateIsNotSaved)
 {
     ui.file.exec(QStringLiteral("UPDATE Admin SET TaxRate = 7375"));
