@@ -391,7 +391,7 @@ std::vector<Case> cases()
         {"text in a count column", itemsOfQuote1("NumSold", QStringLiteral("'many'")), opensBut(nullptr, "Type mismatch")},
         {"a REAL in a count column", itemsOfQuote1("NumSold", QStringLiteral("2.5")), opensBut(nullptr, "Type mismatch")},
         {"a huge count", itemsOfQuote1("NumSold", QStringLiteral("1000000000000")), opensBut(nullptr, "Overflow")},
-        {"a huge tax rate", [](CaseFolder &f) { f.changed({QStringLiteral("UPDATE Admin SET tax = 1000000")}); },
+        {"a huge tax rate", [](CaseFolder &f) { f.changed({QStringLiteral("UPDATE Admin SET TaxRate = 1000000")}); },
          {false, false, false, "tax rate: Overflow", "tax rate: Overflow", "tax rate: Overflow"}},
         {"text in the quote counter", [](CaseFolder &f) { f.changed({QStringLiteral("UPDATE Admin SET QuoteNumber = 'next'")}); },
          opensBut(nullptr, "QuoteNumber")},

@@ -98,7 +98,7 @@ TEST_F(CreateTool, WritesEveryTableWithTheColumnsInTheirPositions)
     }
     QVariant version;
     ASSERT_FALSE(db->scalar(QStringLiteral("PRAGMA user_version"), {}, &version));
-    EXPECT_EQ(version.toInt(), 5);
+    EXPECT_EQ(version.toInt(), 6);
     // Item-number searches, blind to letter case, have an index of their own.
     QVariant itemIndex;
     ASSERT_FALSE(db->scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ix_items_ItemNum_nocase'"), {},
@@ -135,7 +135,7 @@ TEST_F(CreateTool, HoldsTheSingleAdminRowOneAccountAndServiceLast)
     ASSERT_TRUE(db);
     SelectedRows q;
     ASSERT_FALSE(db->select(q, QStringLiteral("SELECT QuoteNumber, CustomerNumber, tax, InvTracking, company_name, "
-                                              "Header, Footer, (SELECT COUNT(*) FROM Admin) FROM Admin")));
+                                              "Header, Footer, (SELECT COUNT(*) FROM Admin), TaxRate FROM Admin")));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_EQ(q.value(1).toInt(), 1);
@@ -145,6 +145,7 @@ TEST_F(CreateTool, HoldsTheSingleAdminRowOneAccountAndServiceLast)
     EXPECT_EQ(q.value(5).toString(), QString());
     EXPECT_EQ(q.value(6).toString(), QString());
     EXPECT_EQ(q.value(7).toInt(), 1);
+    EXPECT_EQ(q.value(8).toString(), QStringLiteral("0"));
     q.finish();
     EXPECT_EQ(column(*db, QStringLiteral("SELECT Name FROM AccountNames")), QStringList{Schema::defaultAccount()});
     EXPECT_EQ(column(*db, QStringLiteral("SELECT Name FROM categories ORDER BY rowid")),
@@ -216,6 +217,7 @@ TEST_F(CreateTool, DemoFillsASmallBusiness)
         {"SELECT COUNT(DISTINCT CustomerID) FROM customers WHERE CustomerID BETWEEN 1 AND 120", 120},
         {"SELECT CustomerNumber FROM Admin", 121},
         {"SELECT tax FROM Admin", 7},
+        {"SELECT TaxRate FROM Admin", 7000},
         {"SELECT COUNT(*) FROM items WHERE Description NOT LIKE '%|%'", 0},
         {"SELECT COUNT(*) FROM items WHERE Category NOT IN (SELECT Name FROM categories)", 0},
         {"SELECT COUNT(*) FROM customers WHERE AcctName NOT IN (SELECT Name FROM AccountNames)", 0},
