@@ -353,6 +353,25 @@ std::vector<Case> cases()
              QDir().mkpath(f.lockPath());
          }, refused("lock file")},
 
+        {"a folder where the journal goes", [](CaseFolder &f) {
+             f.copyBase();
+             QDir().mkpath(f.path() + QStringLiteral("-journal"));
+         }, refused("is a folder or a device, not the file's own journal")},
+        {"a pipe where the journal goes", [](CaseFolder &f) {
+             f.copyBase();
+             ASSERT_EQ(::mkfifo(QFile::encodeName(f.path() + QStringLiteral("-journal")).constData(), 0600), 0);
+         }, refused("is a folder or a device, not the file's own journal")},
+        {"a link where the journal goes", [](CaseFolder &f) {
+             f.copyBase();
+             writeAll(f.folder() + QStringLiteral("other.txt"), "notes");
+             ASSERT_TRUE(QFile::link(QStringLiteral("other.txt"), f.path() + QStringLiteral("-journal")));
+         }, refused("is a link, not the file's own journal")},
+        {"a dangling link where the journal goes", [](CaseFolder &f) {
+             f.copyBase();
+             // Followed, it would make this file: the listing shows it if it appears.
+             ASSERT_TRUE(QFile::link(QStringLiteral("made-through-the-link"), f.path() + QStringLiteral("-journal")));
+         }, refused("is a link, not the file's own journal")},
+
         // Damaged pages.
         {"the quotes' first page zeroed", [](CaseFolder &f) { f.copyBase(); f.zeroPage(f.rootPage(QStringLiteral("quotes"))); },
          opensBut(Malformed, Malformed)},
