@@ -449,8 +449,10 @@ std::vector<Case> cases()
              f.changed({QStringLiteral("UPDATE customers SET Last_Name = '%1', Company = '%1', Street = '%1'").arg(longText(10000))});
          }, works()},
         {"a 10,000-character description", itemsOfQuote1("Description", u'\'' + longText(5000) + u'|' + longText(5000) + u'\''), works()},
+        // A line whose item is not in the catalogue, as after the item was deleted: its invoice
+        // still counts in the item's sales, which the check allows.
         {"a 10,000-character item number in a line", hostileLine(QString(10000, u'9') + QStringLiteral("|5.00|1")),
-         opensBut("items missing", "the invoiced lines hold")},
+         {true, false, true, nullptr, "items missing", nullptr}},
     };
 }
 
