@@ -426,7 +426,8 @@ std::vector<Case> cases()
         {"a price in exponent form", hostileLine(QStringLiteral("ITEM|1e400|3")), opensBut(nullptr, "has the price")},
         {"a price of 27 digits", hostileLine(QStringLiteral("ITEM|123456789012345678901234567|1")),
          opensBut("Overflow", "has the price")},
-        {"a price with 132 decimals", hostileLine(QStringLiteral("ITEM|1.") + QString(132, u'3')), opensBut(nullptr, "its lines give")},
+        {"a price with 132 decimals", hostileLine(QStringLiteral("ITEM|1.") + QString(132, u'3')),
+         opensBut(nullptr, "is not item|each|quantity")},
         {"a negative quantity", hostileLine(QStringLiteral("ITEM|5.00|-3")), opensBut(nullptr, "is not a whole number")},
         {"a huge quantity", hostileLine(QStringLiteral("ITEM|5.00|99999999")), opensBut("Overflow", "Overflow")},
         {"a quantity in words", hostileLine(QStringLiteral("ITEM|5.00|three")), opensBut(nullptr, "is not a whole number")},
@@ -449,10 +450,10 @@ std::vector<Case> cases()
              f.changed({QStringLiteral("UPDATE customers SET Last_Name = '%1', Company = '%1', Street = '%1'").arg(longText(10000))});
          }, works()},
         {"a 10,000-character description", itemsOfQuote1("Description", u'\'' + longText(5000) + u'|' + longText(5000) + u'\''), works()},
-        // A line whose item is not in the catalogue, as after the item was deleted: its invoice
-        // still counts in the item's sales, which the check allows.
+        // The item's sales may hold more than its invoices on file (as after an invoice was
+        // deleted); the new line's price is what the stored figures do not match.
         {"a 10,000-character item number in a line", hostileLine(QString(10000, u'9') + QStringLiteral("|5.00|1")),
-         {true, false, true, nullptr, "items missing", nullptr}},
+         opensBut("items missing", "its lines give")},
     };
 }
 
