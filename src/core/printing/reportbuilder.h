@@ -13,7 +13,9 @@ class StoredRow;
 
 /// The eight reports of the report window, each built from the open data file in
 /// one read: four from the file's saved queries, four from fixed statements whose
-/// only outside values (the cut-off date) are bound. A builder fills the content
+/// only outside values (the cut-off date) are bound. Before it, one look at the
+/// money and count cells the read sums or picks its rows by finds any that holds
+/// no whole number, which the engine would count as 0. A builder fills the content
 /// and returns true, or tells the user why not ("No data is available", or the
 /// engine's description) and returns false.
 class ReportBuilder {
