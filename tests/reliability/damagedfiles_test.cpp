@@ -366,6 +366,14 @@ std::vector<Case> cases()
              writeAll(f.folder() + QStringLiteral("other.txt"), "notes");
              ASSERT_TRUE(QFile::link(QStringLiteral("other.txt"), f.path() + QStringLiteral("-journal")));
          }, refused("is a link, not the file's own journal")},
+        {"a journal this user may not read", [](CaseFolder &f) {
+             f.copyBase();
+             const QString journal = f.path() + QStringLiteral("-journal");
+             writeAll(journal, {});
+             ::chmod(QFile::encodeName(journal).constData(), 0);
+             if (::access(QFile::encodeName(journal).constData(), R_OK | W_OK) != 0)
+                 f.expect = refused("cannot be read and written by you");
+         }, works()},
         {"a dangling link where the journal goes", [](CaseFolder &f) {
              f.copyBase();
              // Followed, it would make this file: the listing shows it if it appears.
