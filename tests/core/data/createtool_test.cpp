@@ -1,5 +1,6 @@
 #include "core/data/database.h"
 #include "core/data/schema.h"
+#include "core/printing/reportbuilder.h"
 #include "support/filedamage.h"
 #include "support/otherprocess.h"
 
@@ -185,19 +186,24 @@ TEST_F(CreateTool, KeepsTheIndexesTheSearchesUse)
         EXPECT_TRUE(detail.contains(QString::fromLatin1(p.index))) << p.sql << ": " << detail.toStdString();
         EXPECT_FALSE(detail.contains(QStringLiteral("SCAN"))) << p.sql << ": " << detail.toStdString();
     }
-    // The reports never read the wide quote rows: only indexes that cover their columns.
-    for (const char *sql : {"SELECT * FROM SalesBYCust", "SELECT * FROM SalesBYAcct",
-                            "SELECT customerID, QuoteNum, Date FROM quotes "
-                            "WHERE Date < '2026-01-01' AND Invoiced <> 0 AND Paid = 0 ORDER BY Date"}) {
+    // The reports never read the wide quote rows: only indexes that cover their columns,
+    // also where they look at the cells they sum.
+    const QString sales = QStringLiteral("Invoiced <> 0");
+    for (const QString &sql : {QStringLiteral("SELECT * FROM SalesBYCust"), QStringLiteral("SELECT * FROM SalesBYAcct"),
+                               QStringLiteral("SELECT customerID, QuoteNum, Date FROM quotes "
+                                              "WHERE Date < '2026-01-01' AND Invoiced <> 0 AND Paid = 0 ORDER BY Date"),
+                               ReportBuilder::notWholeStatement({QStringLiteral("quotes"), sales, {QStringLiteral("total")}}),
+                               ReportBuilder::notWholeStatement({QStringLiteral("quotes"), sales,
+                                                                 {QStringLiteral("total"), QStringLiteral("Profit")}})}) {
         SelectedRows q;
-        ASSERT_FALSE(db->select(q, QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(sql)));
+        ASSERT_FALSE(db->select(q, QStringLiteral("EXPLAIN QUERY PLAN ") + sql));
         QStringList quotes;
         while (q.next()) {
             if (q.value(3).toString().contains(QStringLiteral(" quotes ")))
                 quotes << q.value(3).toString();
         }
-        ASSERT_EQ(quotes.size(), 1) << sql;
-        EXPECT_TRUE(quotes[0].contains(QStringLiteral("USING COVERING INDEX ix_quotes_"))) << sql << ": "
+        ASSERT_EQ(quotes.size(), 1) << sql.toStdString();
+        EXPECT_TRUE(quotes[0].contains(QStringLiteral("USING COVERING INDEX ix_quotes_"))) << sql.toStdString() << ": "
                                                                                            << quotes[0].toStdString();
     }
 }
