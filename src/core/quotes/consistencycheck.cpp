@@ -42,7 +42,7 @@ Currency lineAmount(const ConsistencyCheck::Line &line, const QString &category,
     const bool negative = line.each < Currency();
     const Currency each = negative ? -line.each : line.each;
     const Totals t = Pricing::CalcTotals({{category, each.toPlainText(), QString::number(line.quantity)}},
-                                         PriceTerms{QString(), margin, false, Currency()});
+                                         PriceTerms{QString(), margin, false, TaxRate()});
     if (!t.ok())
         throw NumberError(t.error.toStdString());
     const Currency amount = t.subTotal.value_or(Currency());
@@ -66,7 +66,7 @@ std::pair<Currency, Currency> subTotalRange(const std::vector<ConsistencyCheck::
 
 /// The tax the pricing gives a Sub Total and Shipping at `rate`: that of a quote of one
 /// service line of the Sub Total.
-Currency taxOf(Currency subTotal, Currency shipping, Currency rate)
+Currency taxOf(Currency subTotal, Currency shipping, TaxRate rate)
 {
     const Totals t = Pricing::CalcTotals({{Schema::serviceCategory(), subTotal.toPlainText(), QStringLiteral("1")}},
                                          PriceTerms{shipping.toPlainText(), QString(), true, rate});
@@ -238,7 +238,7 @@ ConsistencyCheck::Lines ConsistencyCheck::readLines(qint64, const QStringList &p
     return out;
 }
 
-Currency ConsistencyCheck::taxRate(qint64) const
+TaxRate ConsistencyCheck::taxRate(qint64) const
 {
     return m_state.AdminInfo.TaxRate;
 }
@@ -302,7 +302,7 @@ void ConsistencyCheck::checkQuote(qint64 number, const StoredRow &row)
 
     const QString margin = row.text(CMargin);
     const bool taxable = row.value(CTaxable).toInt() != 0;
-    const Currency rate = taxRate(number);
+    const TaxRate rate = taxRate(number);
     const Totals priced = Pricing::CalcTotals(priceLines(lines.lines), PriceTerms{shipping.toPlainText(), margin, taxable, rate});
     if (!priced.ok()) {
         add(name + priced.message());
@@ -332,7 +332,7 @@ void ConsistencyCheck::checkQuote(qint64 number, const StoredRow &row)
                 add(name + QStringLiteral("stored tax %1, but it is not marked taxable").arg(tax.format()));
             else
                 add(name + QStringLiteral("stored tax %1, its Sub Total and Shipping at %2 % give %3")
-                               .arg(tax.format(), (rate * 100).toPlainText(), expectedTax.format()));
+                               .arg(tax.format(), rate.format(), expectedTax.format()));
         }
 
         const Currency sum = subTotal + shipping + tax;

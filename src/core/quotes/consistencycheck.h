@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/currency.h"
+#include "core/common/taxrate.h"
 
 #include <QHash>
 #include <QString>
@@ -57,7 +58,7 @@ private:
     /// the categories their items have today.
     Lines readLines(qint64 number, const QStringList &packed) const;
     /// The tax rate quote `number` was taxed at: the rate of the Admin row.
-    Currency taxRate(qint64 number) const;
+    TaxRate taxRate(qint64 number) const;
     void checkSales();
     void checkCustomers();
     void checkCounters();

@@ -140,9 +140,7 @@ const ActionCase actionCases[] = {
      }},
     {"DeletingACategoryWithItsItems", [](const DemoFile &f) {
          f.inProgram([](AppState &state) {
-             QStringList list = state.CategoryList;
-             ASSERT_TRUE(list.removeOne(QStringLiteral("Monitors")));
-             EXPECT_FALSE(CategoryMaintenance::remove(state.db(), list, QStringLiteral("Monitors"), true));
+             EXPECT_TRUE(CategoryMaintenance::remove(state.db(), QStringLiteral("Monitors"), true).ok());
          });
      }},
 };
