@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tallyman needs to build, run and test.
+# Installs the Debian packages Tallyman needs: with no argument those that build and
+# run the program and the data tool; with --tests also the tools that build and run
+# the tests, the sanitizer and fuzz builds, the benchmarks and the package checks.
 set -euo pipefail
-packages=(
+program=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libgl-dev
   fonts-liberation
-  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
+  # xdg-email hands a quote to the user's mail program
+  xdg-utils
+)
+tests=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils tzdata
   # clang with libFuzzer for the fuzz targets; llvm for readable sanitizer reports
   clang libclang-rt-14-dev llvm
+  # the Debian package: its dependencies, and the checks of the package and its menu entry
+  dpkg-dev file lintian desktop-file-utils appstream
 )
+packages=("${program[@]}")
+case "${1:-}" in
+  "") ;;
+  --tests) packages+=("${tests[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [--tests]" >&2; exit 2 ;;
+esac
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 missing=()

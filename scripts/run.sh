@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds Tallyman and starts it. On the first run it makes
-# a demonstration data file, tlydata.mdb, in the program folder (build/bin).
+# Installs what the program needs, builds the program and the data tool (no tests)
+# and starts Tallyman. On the first run it makes a demonstration data file,
+# tlydata.mdb, in the program folder (build/bin).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYMAN_TESTS=OFF "${launcher[@]}"
+cmake --build build -j"$(nproc)" --target tallyman tallyman-data
 folder="${TALLYMAN_FOLDER:-build/bin}"
 mkdir -p "$folder"
 if ! ls "$folder"/*.[mM][dD][bB] >/dev/null 2>&1; then
