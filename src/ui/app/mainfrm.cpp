@@ -1,6 +1,7 @@
 #include "ui/app/mainfrm.h"
 
 #include "core/app/appfolder.h"
+#include "core/app/datafilemove.h"
 #include "core/printing/quotedocument.h"
 #include "paint/pictures.h"
 #include "ui/admin/company.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMdiSubWindow>
@@ -36,6 +38,9 @@ static void initResources()
 namespace {
 const QString kOrganization = QStringLiteral("Tallyman");
 const QString kApplication = QStringLiteral("Tallyman");
+// A folder the user chose to keep the data files in (the program folder of an earlier run).
+const QString kDataFolderKey = QStringLiteral("Startup/DataFolder");
+const QString kEarlierAskedKey = QStringLiteral("Startup/EarlierFilesAsked");
 } // namespace
 
 MainFrm::MainFrm(QWidget *parent) : MainFrm(Services{}, parent) {}
@@ -47,8 +52,10 @@ MainFrm::MainFrm(const Services &services, QWidget *parent)
       m_messenger(services.messenger ? *services.messenger : static_cast<Messenger &>(m_qtMessenger)),
       m_dialogs(services.dialogs ? *services.dialogs : static_cast<DialogRunner &>(m_qtDialogs)),
       m_opener(m_state, m_messenger, *this),
-      m_programFolder(services.programFolder.isEmpty() ? AppFolder::programFolder()
-                                                       : AppFolder::withSlash(services.programFolder))
+      m_programFolder(!services.programFolder.isEmpty() ? AppFolder::withSlash(services.programFolder)
+                      : !services.dataFolder.isEmpty() ? AppFolder::withSlash(services.dataFolder)
+                                                       : AppFolder::programFolder()),
+      m_givenDataFolder(services.dataFolder)
 {
     installFontSubstitutes();
     // Every window of the program, dialogs and message boxes too, shows the logo.
@@ -159,8 +166,14 @@ bool MainFrm::startUp()
     {
         QSettings store(kOrganization, kApplication);
         m_state.UserSettings = UserPrefs::read(store);
+        // A test's folder stands in for the user's data folder, not for one the user chose.
+        const QString chosen = store.value(kDataFolderKey).toString();
+        m_state.ProgramFolder = chosen.isEmpty() && !m_givenDataFolder.isEmpty()
+                                    ? AppFolder::withSlash(m_givenDataFolder)
+                                    : AppFolder::dataFolder(chosen);
+        setUpDataFolder();
+        offerEarlierFiles(store);
     }
-    m_state.ProgramFolder = m_programFolder;
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         // Room for the customers window and the status strip side by side, but
         // never larger than the screen.
@@ -364,6 +377,54 @@ void MainFrm::mnuHelpAbout_Click()
 {
     ModalDialog<Aboutbox> box(this);
     m_dialogs.exec(*box);
+}
+
+void MainFrm::setUpDataFolder()
+{
+    if (!QDir().mkpath(m_state.ProgramFolder))
+        m_messenger.alert(QStringLiteral("The data folder %1 cannot be made.").arg(m_state.ProgramFolder));
+}
+
+void MainFrm::offerEarlierFiles(QSettings &store)
+{
+    const QString earlier = m_programFolder;
+    if (AppFolder::folderFromEnvironment() || store.value(kEarlierAskedKey).toBool() ||
+        !store.value(kDataFolderKey).toString().isEmpty() ||
+        QDir(earlier).canonicalPath() == QDir(m_state.ProgramFolder).canonicalPath())
+        return;
+    const QStringList files = AppFolder::dataFiles(earlier);
+    if (files.isEmpty())
+        return;
+    store.setValue(kEarlierAskedKey, true);
+    const MsgAnswer answer = m_messenger.show(
+        QStringLiteral("Tallyman now keeps its data files in %1, where deleting the build cannot take them.\n\n"
+                       "Data files of an earlier run are in %2: %3.\n\n"
+                       "Yes moves them (and their backups) to the new folder; No keeps using them where they are.")
+            .arg(m_state.ProgramFolder, earlier, files.join(QStringLiteral(", "))),
+        QStringLiteral("Tallyman"), MsgIcon::Question, MsgButtons::YesNo);
+    if (answer != MsgAnswer::Yes) {
+        store.setValue(kDataFolderKey, earlier);
+        m_state.ProgramFolder = AppFolder::dataFolder(earlier);
+        return;
+    }
+    QStringList problems;
+    for (const DataFileMove::Outcome &o : DataFileMove::moveAll(earlier, m_state.ProgramFolder)) {
+        switch (o.result) {
+        case DataFileMove::Result::Moved:
+            break;
+        case DataFileMove::Result::NameTaken:
+            problems << QStringLiteral("%1 stays in %2: the new folder has a file of that name.").arg(o.name, earlier);
+            break;
+        case DataFileMove::Result::InUse:
+            problems << QStringLiteral("%1 stays in %2: another copy of Tallyman has it open.").arg(o.name, earlier);
+            break;
+        case DataFileMove::Result::Failed:
+            problems << QStringLiteral("%1 stays in %2: %3").arg(o.name, earlier, o.error);
+            break;
+        }
+    }
+    if (!problems.isEmpty())
+        m_messenger.alert(problems.join(u'\n'));
 }
 
 void MainFrm::savePreferences()

@@ -23,6 +23,7 @@ class HelpViewer;
 class QAction;
 class QMdiSubWindow;
 class QMenu;
+class QSettings;
 class QuoteEditorHost;
 struct UiContext;
 
@@ -35,11 +36,14 @@ struct UiContext;
 class MainFrm : public QMainWindow, public MainWindowOps, private DataFileFrame {
     Q_OBJECT
 public:
-    /// Seams a test replaces; null members mean the Qt ones, an empty folder the
-    /// program folder.
+    /// Seams a test replaces; null members mean the Qt ones. An empty data folder
+    /// means the user's (AppFolder::dataFolder); an empty program folder (the help
+    /// file, the data files of earlier runs) means the data folder when one is
+    /// given, else the program's own.
     struct Services {
         Messenger *messenger = nullptr;
         DialogRunner *dialogs = nullptr;
+        QString dataFolder;
         QString programFolder;
     };
 
@@ -95,6 +99,11 @@ private:
     void enable(QMenu *menu, bool on);
     QList<QAction *> lockedByAdministration() const;
     void savePreferences();
+    /// The folder of the data files, made when missing.
+    void setUpDataFolder();
+    /// Data files an earlier run kept in the program folder: moved into the data
+    /// folder, or that folder kept as the data folder, as the user says; asked once.
+    void offerEarlierFiles(QSettings &store);
     static void installFontSubstitutes();
 
     /// Compaction and repair, their backup's place shown in the status strip.
@@ -122,6 +131,7 @@ private:
     DataFileOpener m_opener;
     HelpViewer *m_help = nullptr;
     QString m_programFolder;
+    QString m_givenDataFolder;  ///< a test's folder; empty for the user's
     QList<QAction *> m_unavailable;
     std::unique_ptr<QuoteEditorHost> m_quoteEditors;  ///< the one hidden quote editor
     qint16 m_adminCount = 0;

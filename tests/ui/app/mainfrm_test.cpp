@@ -13,6 +13,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -844,4 +845,51 @@ TEST_F(MainFrmAdmin, ASystemWindowThatCannotBeFilledEndsTheAdministrationPeriodA
     EXPECT_EQ(frame->adminCount(), 0);
     EXPECT_EQ(frame->state().MainDb->mode(), Database::Mode::Shared);
     EXPECT_TRUE(frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"))->subWindowList().isEmpty());
+}
+
+// A data file an earlier run left in the program folder: asked about once, moved
+// into the user's data folder or kept where it is.
+TEST(MainFrmEarlierFiles, AnEarlierRunsDataFileIsMovedIntoTheDataFolderOrUsedWhereItIs)
+{
+    for (const bool move : {true, false}) {
+        SCOPED_TRACE(move ? "moved" : "kept");
+        QSettings(QStringLiteral("Tallyman"), QStringLiteral("Tallyman")).clear();
+        QTemporaryDir earlier;
+        QTemporaryDir data;
+        ASSERT_FALSE(Schema::create(earlier.filePath(QStringLiteral("tlydata.mdb"))));
+        RecordingMessenger messenger;
+        messenger.answer(move ? MsgAnswer::Yes : MsgAnswer::No);
+        ScriptedDialogRunner dialogs;
+        QStringList listed;
+        const auto pickListed = [&listed](QDialog &d) {
+            auto *list = d.findChild<QListWidget *>(QStringLiteral("Fi"));
+            for (int i = 0; i < list->count(); ++i)
+                listed << list->item(i)->text();
+            d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            return d.result();
+        };
+        dialogs.onDialog(pickListed);
+        const QString dataFolder = data.path() + QStringLiteral("/Tallyman");
+        {
+            MainFrm frame(MainFrm::Services{&messenger, &dialogs, dataFolder, earlier.path()});
+            ASSERT_TRUE(frame.startUp());
+            ASSERT_EQ(messenger.shown.size(), 1);
+            EXPECT_TRUE(messenger.shown[0].text.contains(earlier.path())) << messenger.shown[0].text.toStdString();
+            EXPECT_EQ(messenger.shown[0].buttons, MsgButtons::YesNo);
+            EXPECT_EQ(listed, QStringList{QStringLiteral("tlydata.mdb")});
+            const QString folder = move ? dataFolder : earlier.path();
+            EXPECT_EQ(frame.state().fullDataPath(), folder + QStringLiteral("/tlydata.mdb"));
+            EXPECT_EQ(QFileInfo::exists(earlier.filePath(QStringLiteral("tlydata.mdb"))), !move);
+            frame.close();
+        }
+        // Asked once: the next start opens the same folder without a word.
+        messenger.clear();
+        listed.clear();
+        dialogs.onDialog(pickListed);
+        MainFrm again(MainFrm::Services{&messenger, &dialogs, dataFolder, earlier.path()});
+        ASSERT_TRUE(again.startUp());
+        EXPECT_TRUE(messenger.shown.isEmpty());
+        EXPECT_EQ(listed, QStringList{QStringLiteral("tlydata.mdb")});
+        again.close();
+    }
 }
