@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMdiSubWindow>
@@ -280,6 +281,14 @@ void MainFrm::closeQuoteEditor()
 
 void MainFrm::pickDataFile()
 {
+    if (!m_startFile.isEmpty()) {
+        const QFileInfo file(m_startFile);
+        m_startFile.clear();
+        m_state.DataFileName = QDir(file.absolutePath()).canonicalPath() == QDir(m_state.ProgramFolder).canonicalPath()
+                                   ? file.fileName()
+                                   : file.absoluteFilePath();
+        return;
+    }
     ModalDialog<PickData> dialog(*m_ctx, this);
     dialog->run(m_dialogs);
 }
@@ -301,7 +310,8 @@ void MainFrm::dataFileOpened()
     m_userCount = 0;
     for (QMenu *menu : {m_ui->mnuAdmin, m_ui->mnuSales, m_ui->mnuReport, m_ui->mnuInventory})
         enable(menu, true);
-    m_ui->lbdata->setText(m_state.DataFileName);
+    m_ui->lbdata->setText(m_state.dataFileShortName());
+    m_ui->lbdata->setToolTip(m_state.fullDataPath());
     SetStatus(QString());
     SetInvTracking(m_state.AdminInfo.InvTracking);
 }

@@ -56,6 +56,9 @@ public:
     bool startUp();
     /// Start-up, then the event loop; the program's exit code.
     int run();
+    /// A data file named on the command line: opened at start-up instead of
+    /// asking. A file in the data folder is named as the dialog names it.
+    void setStartFile(const QString &path) { m_startFile = path; }
 
     // What child windows report.
     void SetStatus(const QString &s) override;
@@ -131,6 +134,7 @@ private:
     DataFileOpener m_opener;
     HelpViewer *m_help = nullptr;
     QString m_programFolder;
+    QString m_startFile;  ///< taken by the first open routine
     QString m_givenDataFolder;  ///< a test's folder; empty for the user's
     QList<QAction *> m_unavailable;
     std::unique_ptr<QuoteEditorHost> m_quoteEditors;  ///< the one hidden quote editor

@@ -893,3 +893,21 @@ TEST(MainFrmEarlierFiles, AnEarlierRunsDataFileIsMovedIntoTheDataFolderOrUsedWhe
         again.close();
     }
 }
+
+TEST_F(MainFrmTest, AFileNamedOnTheCommandLineOpensWithoutTheDialogInItsOwnFolderOrAnother)
+{
+    QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath(QStringLiteral("shop.mdb"));
+    ASSERT_FALSE(Schema::create(other));
+    frame->setStartFile(other);
+    ASSERT_TRUE(frame->startUp());
+    EXPECT_TRUE(dialogs.dialogsShown.isEmpty());
+    EXPECT_EQ(frame->state().fullDataPath(), other);
+    EXPECT_EQ(label("lbdata"), QStringLiteral("shop.mdb"));
+    ASSERT_TRUE(frame->state().MainDb);
+
+    // File ▸ Data afterwards shows the dialog as ever.
+    pick(QStringLiteral("other.mdb"));
+    pressThroughAccessibility(*frame, QStringLiteral("File"), QStringLiteral("Data"));
+    EXPECT_EQ(frame->state().fullDataPath(), m_dir.filePath(QStringLiteral("other.mdb")));
+}
