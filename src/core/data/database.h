@@ -94,7 +94,7 @@ public:
     /// first, over the reports' covering indexes. 5: the customer searches' indexes
     /// hold the listed columns. 6: the Admin row's `TaxRate` in thousandths of a
     /// percent.
-    static constexpr int SchemaVersion = 6;
+    static constexpr int SchemaVersion = 7;
 
 private:
     Database() = default;

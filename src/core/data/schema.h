@@ -18,7 +18,8 @@ public:
     /// Account written into a new file, so it can be opened at once.
     static QString defaultAccount() { return QStringLiteral("GENERAL"); }
     static QString serviceCategory() { return QStringLiteral("Service"); }
-    /// The change counter of customers, quotes and items, the last column of each.
+    /// The change counter of customers, quotes and items, the last column of each
+    /// (the customers' e-mail address follows it since schema version 7).
     static QString changeCountColumn() { return QStringLiteral("ChangeCount"); }
     /// Its definition, as the schema writer makes it and the upgrade of an older file adds it.
     static QString changeCountDefinition() { return changeCountColumn() + QStringLiteral(" INTEGER NOT NULL DEFAULT 0"); }
@@ -27,6 +28,9 @@ public:
     /// whole percent, as older files hold the rate.
     static QString taxRateColumn() { return QStringLiteral("TaxRate"); }
     static QString taxRateDefinition() { return taxRateColumn() + QStringLiteral(" INTEGER NOT NULL DEFAULT 0"); }
+    /// The customer's e-mail address, the last column of customers since schema version 7.
+    static QString emailColumn() { return QStringLiteral("Email"); }
+    static QString emailDefinition() { return emailColumn() + QStringLiteral(" VARCHAR(60) NOT NULL DEFAULT ''"); }
     /// How many leading columns of a table the program reaches by position
     /// (customers 0–19, the line columns of quotes); 0 for the other tables.
     static int positionedColumns(const QString &table);
