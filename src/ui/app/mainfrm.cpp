@@ -7,6 +7,7 @@
 #include "ui/admin/company.h"
 #include "ui/admin/system.h"
 #include "ui/app/aboutbox.h"
+#include "ui/app/firstrunguide.h"
 #include "ui/app/helpviewer.h"
 #include "ui/app/pickdata.h"
 #include "ui/app/ui_mainfrm.h"
@@ -14,6 +15,7 @@
 #include "ui/common/contextmenus.h"
 #include "ui/common/modaldialog.h"
 #include "ui/common/uicontext.h"
+#include "ui/customers/customeredit.h"
 #include "ui/customers/customers.h"
 #include "ui/customers/ovdueinv.h"
 #include "ui/inventory/inventory.h"
@@ -28,6 +30,8 @@
 #include <QIcon>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTabWidget>
+#include <utility>
 #include <QSettings>
 
 // The pictures live in the static UI library, whose resources must be registered.
@@ -77,6 +81,7 @@ MainFrm::MainFrm(const Services &services, QWidget *parent)
     m_ctx->quoteEditors = m_quoteEditors.get();
     m_help = new HelpViewer(AppFolder::helpFile(m_programFolder), this);
     wireMenus();
+    makeGuide();
     // Sized before it is shown, so the window system gets its size hints once.
     layout()->activate();
 }
@@ -194,6 +199,7 @@ bool MainFrm::startUp()
     }
     m_quoteEditors->quoteEditor();  // created hidden, last
     m_messenger.setBusy(false);
+    guideIfNew();
     return true;
 }
 
@@ -281,6 +287,7 @@ void MainFrm::closeQuoteEditor()
 
 void MainFrm::pickDataFile()
 {
+    m_guideDue = false;
     if (!m_startFile.isEmpty()) {
         const QFileInfo file(m_startFile);
         m_startFile.clear();
@@ -291,6 +298,7 @@ void MainFrm::pickDataFile()
     }
     ModalDialog<PickData> dialog(*m_ctx, this);
     dialog->run(m_dialogs);
+    m_guideDue = dialog && dialog->madeEmptyBusiness();
 }
 
 void MainFrm::closeChildWindows()
@@ -334,6 +342,44 @@ bool MainFrm::bringUp(const QMetaObject &kind)
     return false;
 }
 
+QWidget *MainFrm::childOf(const QMetaObject &kind) const
+{
+    for (QMdiSubWindow *sub : m_ui->mdiArea->subWindowList()) {
+        if (sub->widget() && sub->widget()->metaObject() == &kind)
+            return sub->widget();
+    }
+    return nullptr;
+}
+
+void MainFrm::makeGuide()
+{
+    FirstRunGuide::Openers open;
+    open.company = [this]() -> QWidget * {
+        mnuAdminCompany_Click();
+        return childOf(Company::staticMetaObject);
+    };
+    open.system = [this](const QString &tabName) -> QWidget * {
+        mnuAdminSystem_Click();
+        QWidget *system = childOf(System::staticMetaObject);
+        if (system) {
+            auto *tabs = system->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+            if (QWidget *tab = system->findChild<QWidget *>(tabName); tabs && tab)
+                tabs->setCurrentWidget(tab);
+        }
+        return system;
+    };
+    open.inventory = [this]() -> QWidget * {
+        m_ui->mnuInventoryItems->trigger();
+        return childOf(Inventory::staticMetaObject);
+    };
+    open.newCustomer = [this] {
+        m_state.CustBuffer = CustomerRec{};
+        m_state.CustBuffer.IsNew = true;
+        CustomerEdit::showFor(*m_ctx, this);
+    };
+    m_guide = new FirstRunGuide(*m_ctx, std::move(open), this);
+}
+
 void MainFrm::mnuAdminSystem_Click()
 {
     // One window of a kind: a second would write over what the first shows.
@@ -364,8 +410,16 @@ void MainFrm::mnuAdminCompany_Click()
 
 void MainFrm::mnuFileData_Click()
 {
-    m_opener.openRoutine();
+    const bool opened = m_opener.openRoutine();
     m_messenger.setBusy(false);
+    if (opened)
+        guideIfNew();
+}
+
+void MainFrm::guideIfNew()
+{
+    if (std::exchange(m_guideDue, false))
+        m_guide->start();
 }
 
 void MainFrm::mnuFilePrintSetup_Click()

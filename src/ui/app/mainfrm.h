@@ -24,6 +24,7 @@ class QAction;
 class QMdiSubWindow;
 class QMenu;
 class QSettings;
+class FirstRunGuide;
 class QuoteEditorHost;
 struct UiContext;
 
@@ -80,6 +81,7 @@ public:
     UiContext &context() { return *m_ctx; }
     DataFileOpener &opener() { return m_opener; }
     HelpViewer &help() { return *m_help; }
+    FirstRunGuide &guide() { return *m_guide; }
     qint16 adminCount() const { return m_adminCount; }
     qint16 userCount() const { return m_userCount; }
 
@@ -113,6 +115,12 @@ private:
     DataFileMaintenance maintenance();
     /// Brings the open child window of class `kind` to the front; false when none is open.
     bool bringUp(const QMetaObject &kind);
+    /// The open child window of class `kind`, null when none is open.
+    QWidget *childOf(const QMetaObject &kind) const;
+    /// The first-run guide's ways into the program's windows.
+    void makeGuide();
+    /// After a data file was opened: the first-run guide for an empty business just made.
+    void guideIfNew();
     void mnuAdminSystem_Click();
     void mnuAdminCompany_Click();
     void mnuFileData_Click();
@@ -138,6 +146,8 @@ private:
     QString m_givenDataFolder;  ///< a test's folder; empty for the user's
     QList<QAction *> m_unavailable;
     std::unique_ptr<QuoteEditorHost> m_quoteEditors;  ///< the one hidden quote editor
+    FirstRunGuide *m_guide = nullptr;
+    bool m_guideDue = false;  ///< the file chosen is an empty business just made
     qint16 m_adminCount = 0;
     qint16 m_userCount = 0;
 };

@@ -124,6 +124,7 @@ void PickData::cmdNew_Click()
     }
     switch (made.result) {
     case NewDataFile::Result::Made:
+        m_madeEmpty = ask->kind() == NewDataFile::Kind::Empty;
         choose(folder + name);
         return;
     case NewDataFile::Result::Exists:

@@ -26,6 +26,8 @@ public:
     /// The selected list entry, "" when none.
     QString selectedName() const;
     bool noFiles() const { return m_noFiles; }
+    /// True when the choice is an empty business New just made.
+    bool madeEmptyBusiness() const { return m_madeEmpty; }
 
     static QString hint();
     /// What the dialog says when there is no data file to list.
@@ -49,4 +51,5 @@ private:
     std::unique_ptr<Ui::PickData> m_ui;
     UiContext &m_ctx;
     bool m_noFiles = false;
+    bool m_madeEmpty = false;
 };

@@ -54,7 +54,8 @@ CustomerEdit::CustomerEdit(UiContext &ctx, QWidget *parent)
         setWindowTitle(QStringLiteral("New customer"));
         m_ui->ckTaxable->setChecked(true);
         m_texts[Margin]->put(QStringLiteral("0"));
-        m_ui->cmbAcct->setCurrentIndex(-1);
+        // With one account there is nothing to choose.
+        m_ui->cmbAcct->setCurrentIndex(m_ctx.state.AccountList.size() == 1 ? 0 : -1);
     } else {
         setWindowTitle(QStringLiteral("Edit customer"));
         for (int i = 0; i < CustomerRec::Positions; ++i)
