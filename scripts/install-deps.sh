@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tallyman needs: with no argument those that build and
-# run the program and the data tool; with --tests also the tools that build and run
-# the tests, the sanitizer and fuzz builds, the benchmarks and the package checks.
+# run the program and the data tool; with --package also what makes its Debian
+# package; with --tests also the tools that build and run the tests, the sanitizer
+# and fuzz builds, the benchmarks and the package checks.
 set -euo pipefail
 program=(
   cmake make g++ pkg-config
@@ -10,19 +11,22 @@ program=(
   # xdg-email hands a quote to the user's mail program
   xdg-utils
 )
+# dpkg-shlibdeps finds the package's dependencies
+package=(dpkg-dev)
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils tzdata
   # clang with libFuzzer for the fuzz targets; llvm for readable sanitizer reports
   clang libclang-rt-14-dev llvm
-  # the Debian package: its dependencies, and the checks of the package and its menu entry
-  dpkg-dev file lintian desktop-file-utils appstream
+  # the checks of the Debian package and its menu entry
+  file lintian desktop-file-utils appstream
 )
 packages=("${program[@]}")
 case "${1:-}" in
   "") ;;
-  --tests) packages+=("${tests[@]}") ;;
-  *) echo "usage: scripts/install-deps.sh [--tests]" >&2; exit 2 ;;
+  --package) packages+=("${package[@]}") ;;
+  --tests) packages+=("${package[@]}" "${tests[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [--package | --tests]" >&2; exit 2 ;;
 esac
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi

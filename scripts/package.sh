@@ -4,6 +4,7 @@
 # A build folder configured before keeps its settings (tests and all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+./scripts/install-deps.sh --package >/dev/null
 build=${1:-build}
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
