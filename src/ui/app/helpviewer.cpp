@@ -1,5 +1,7 @@
 #include "ui/app/helpviewer.h"
 
+#include "ui/common/windowplacement.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -33,6 +35,7 @@ void HelpViewer::open()
         m_window->setAccessibleName(QStringLiteral("Tallyman Help"));
         m_window->setOpenExternalLinks(true);
         m_window->resize(640, 520);
+        WindowPlacement::manage(m_window);
         if (QFileInfo::exists(m_helpFile))
             m_window->setSource(QUrl::fromLocalFile(m_helpFile));
         else

@@ -11,6 +11,7 @@
 #include "ui/common/storedtext.h"
 #include "ui/common/uicontext.h"
 #include "ui_customeredit.h"
+#include "ui/common/windowplacement.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -28,6 +29,7 @@ CustomerEdit::CustomerEdit(UiContext &ctx, QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CustomerEdit>()), m_ctx(ctx)
 {
     m_ui->setupUi(this);
+    WindowPlacement::manage(this);
     Messenger &m = m_ctx.messenger;
     for (int i = 0; i < CustomerRec::Positions; ++i) {
         if (i == Notes)

@@ -115,8 +115,13 @@ Customers::Customers(UiContext &ctx, QWidget *parent)
     showSearchBox(qMax(0, m_opSrch->checkedId()));
 
     m_ctx.main.SetUserCnt(true);
-    // Room for the customer list and the quote grid that a search shows.
-    setMinimumSize(640, 520);
+    // The room of the customer list and the quote grid that a search shows is kept
+    // while they are hidden, so the window keeps its size when they appear.
+    for (QWidget *shownLater : {static_cast<QWidget *>(m_ui->frmCustomer), static_cast<QWidget *>(m_ui->ckCopyNew)}) {
+        QSizePolicy keep = shownLater->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        shownLater->setSizePolicy(keep);
+    }
 
     for (const QString &name : m_ctx.state.AccountList)
         m_ui->cmbAcct->addItem(name);

@@ -14,6 +14,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QLocale>
 
 namespace {
 enum PopupEntry { PopEdit };
@@ -35,11 +36,16 @@ OvDueInv::OvDueInv(UiContext &ctx, QWidget *parent)
     Grid &g = *m_ui->grid;
     g.setModel(m_model);
     using M = UnpaidInvoiceModel;
-    g.setColumnWidthText(M::ColCustomer, QString(16, u'a'));
-    g.setColumnWidthText(M::ColInvoice, QString(16, u'0'));
-    g.setColumnWidthText(M::ColDate, QString(10, u'a'));
-    g.setColumnWidthText(M::ColAmount, QString(12, u'a'));
-    g.setColumnWidthText(M::ColPurchaseOrder, QString(20, u'a'));
+    // Room for what the columns hold: a company name of 25 letters, a five-digit
+    // number, a date, an amount in the millions, a purchase order of 15.
+    g.setColumnWidthText(M::ColCustomer, QStringLiteral("Customer #"));
+    g.setColumnWidthText(M::ColName, QString(25, u'a'));
+    g.setColumnWidthText(M::ColInvoice, QStringLiteral("Invoice #"));
+    g.setColumnWidthText(M::ColDate, QStringLiteral("12/31/2026"));
+    g.setColumnWidthText(M::ColAmount, QStringLiteral("0,000,000.00"));
+    g.setColumnWidthText(M::ColPurchaseOrder, QString(15, u'a'));
+    g.showColAs(M::ColAmount, ShownText::Kind::Money);
+    g.setStretchCol(M::ColName);
     showTotal(QString());
 
     connect(m_ui->cmdFind, &QPushButton::clicked, this, &OvDueInv::cmdFind_Click);
@@ -94,7 +100,7 @@ void OvDueInv::cmdFind_Click()
     case UnpaidInvoices::Outcome::Failed:
         return;
     case UnpaidInvoices::Outcome::NoData:
-        showTotal(UnpaidInvoices::summary(0, Currency()));
+        showTotal(UnpaidInvoices::summary(0, Currency(), QLocale()));
         return;
     case UnpaidInvoices::Outcome::Found:
         break;
@@ -102,7 +108,7 @@ void OvDueInv::cmdFind_Click()
     BusyPointer busy(m_ctx.messenger);
     RowCount = qsizetype(rows.size());
     m_model->setInvoices(std::move(rows));
-    showTotal(UnpaidInvoices::summary(RowCount, total));
+    showTotal(UnpaidInvoices::summary(RowCount, total, QLocale()));
     m_ui->grid->highlight(1, 0, UnpaidInvoiceModel::Columns - 1);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/common/printersetup.h"
 #include "ui/common/uicontext.h"
 #include "ui_preview.h"
+#include "ui/common/windowplacement.h"
 
 #include <QActionGroup>
 #include <QDir>
@@ -42,6 +43,7 @@ Preview::Preview(UiContext &ctx, QWidget *parent)
       m_view(ctx.state.CurrentQuote.Invoiced ? DocumentKind::Invoice : DocumentKind::Quotation)
 {
     m_ui->setupUi(this);
+    WindowPlacement::manage(this);
     m_ui->pageLayout->setMenuBar(m_ui->menuBar);
     m_ui->scrPage->setBackgroundRole(QPalette::Dark);
     m_ui->scrPage->viewport()->installEventFilter(this);

@@ -12,6 +12,7 @@
 #include "ui/common/printersetup.h"
 #include "ui/common/uicontext.h"
 #include "ui_reports.h"
+#include "ui/common/windowplacement.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,6 +39,7 @@ Reports::Reports(UiContext &ctx, QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::Reports>()), m_ctx(ctx), m_engine(m_content)
 {
     m_ui->setupUi(this);
+    WindowPlacement::manage(this);
     m_ui->reportLayout->setMenuBar(m_ui->menuBar);
     m_ui->picReport->installEventFilter(this);
     m_ui->picReport->setPainter([this](QPainter &p, const QSize &area) { paintReport(p, area); });
