@@ -1,6 +1,8 @@
 #include "ui/common/windowplacement.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -42,12 +44,22 @@ QRect WindowPlacement::room(const QWidget *frame)
     return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), frame->size());
 }
 
+QSize WindowPlacement::decoration(const QWidget *frame)
+{
+    if (!frame->isWindow())
+        return QSize(0, 0);
+    // Never less than a title bar of two lines of its font: some window systems tell
+    // only the borders, or nothing, until the window is on the screen.
+    const QSize told = frame->frameGeometry().size() - frame->size();
+    const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).height() * 2;
+    return told.expandedTo(QSize(8, title + 4));
+}
+
 void WindowPlacement::fit(QWidget *frame, QSize wanted)
 {
     const QRect area = room(frame);
     // The title bar and borders the window system adds come out of the room too.
-    const QSize decoration = frame->isWindow() && frame->isVisible() ? frame->frameGeometry().size() - frame->size()
-                                                                        : QSize(0, 0);
+    const QSize decoration = WindowPlacement::decoration(frame);
     const QSize most = area.size() - decoration;
     const QSize size = wanted.expandedTo(frame->minimumSize()).boundedTo(most).expandedTo(QSize(1, 1));
     frame->resize(size);
@@ -57,6 +69,7 @@ void WindowPlacement::fit(QWidget *frame, QSize wanted)
         const QRect owner = frame->parentWidget()->window()->geometry();
         at = owner.center() - QPoint(size.width() / 2, size.height() / 2);
     }
+    // The frame's top left corner is where the window is moved; the title bar is above the content.
     const QSize outer = size + decoration;
     at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - outer.width())));
     at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - outer.height())));

@@ -20,6 +20,9 @@ public:
     static void fit(QWidget *frame, QSize wanted);
     /// The area a window opens in.
     static QRect room(const QWidget *frame);
+    /// What the window system adds around a top-level window (its title bar and
+    /// borders), at least room for a title bar.
+    static QSize decoration(const QWidget *frame);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
