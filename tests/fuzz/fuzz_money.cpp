@@ -29,6 +29,12 @@ void parsers(const QString &input)
         Fuzz::require(Currency::tryParseLeading(input, &leading) && leading == strict,
                       "a whole number is its own leading part", input);
     }
+    TaxRate rate;
+    if (TaxRate::parse(input, &rate)) {
+        TaxRate again;
+        Fuzz::require(TaxRate::parse(rate.format(), &again) && again == rate, "a tax rate's text reads back", input);
+        Fuzz::require(rate.thousandths() >= 0 && rate.thousandths() <= TaxRate::Highest, "a tax rate is 0 to 100 %", input);
+    }
     Currency leading;
     if (Currency::tryParseLeading(input, &leading))
         Fuzz::require(Currency::parseLeading(input) == leading, "parseLeading and tryParseLeading agree", input);
@@ -46,7 +52,7 @@ void parsers(const QString &input)
     }
 }
 
-// Lines "category;each;quantity", then margin, shipping and tax flag.
+// Margin, shipping, the tax flag with its rate, then lines "category;each;quantity".
 void quote(const QString &input)
 {
     const QStringList parts = input.split(u'\n');
@@ -56,8 +62,11 @@ void quote(const QString &input)
         lines.push_back({cells.value(0) == QLatin1String("S") ? QStringLiteral("Service") : cells.value(0),
                          cells.value(1), cells.value(2)});
     }
-    const PriceTerms terms{parts.value(1), parts.value(0), parts.value(2).startsWith(u'T'),
-                           Currency::fromRaw(700)};
+    // After the flag "T", the rate in percent ("T7.375"); 7 % when there is none.
+    TaxRate rate;
+    if (!TaxRate::parse(parts.value(2).mid(1), &rate))
+        TaxRate::fromPercent(7, &rate);
+    const PriceTerms terms{parts.value(1), parts.value(0), parts.value(2).startsWith(u'T'), rate};
     const Totals t = Pricing::CalcTotals(lines, terms);
     if (!t.ok() || t.cleared)
         return;

@@ -353,6 +353,33 @@ std::vector<Case> cases()
              QDir().mkpath(f.lockPath());
          }, refused("lock file")},
 
+        {"a folder where the journal goes", [](CaseFolder &f) {
+             f.copyBase();
+             QDir().mkpath(f.path() + QStringLiteral("-journal"));
+         }, refused("is a folder or a device, not the file's own journal")},
+        {"a pipe where the journal goes", [](CaseFolder &f) {
+             f.copyBase();
+             ASSERT_EQ(::mkfifo(QFile::encodeName(f.path() + QStringLiteral("-journal")).constData(), 0600), 0);
+         }, refused("is a folder or a device, not the file's own journal")},
+        {"a link where the journal goes", [](CaseFolder &f) {
+             f.copyBase();
+             writeAll(f.folder() + QStringLiteral("other.txt"), "notes");
+             ASSERT_TRUE(QFile::link(QStringLiteral("other.txt"), f.path() + QStringLiteral("-journal")));
+         }, refused("is a link, not the file's own journal")},
+        {"a journal this user may not read", [](CaseFolder &f) {
+             f.copyBase();
+             const QString journal = f.path() + QStringLiteral("-journal");
+             writeAll(journal, {});
+             ::chmod(QFile::encodeName(journal).constData(), 0);
+             if (::access(QFile::encodeName(journal).constData(), R_OK | W_OK) != 0)
+                 f.expect = refused("cannot be read and written by you");
+         }, works()},
+        {"a dangling link where the journal goes", [](CaseFolder &f) {
+             f.copyBase();
+             // Followed, it would make this file: the listing shows it if it appears.
+             ASSERT_TRUE(QFile::link(QStringLiteral("made-through-the-link"), f.path() + QStringLiteral("-journal")));
+         }, refused("is a link, not the file's own journal")},
+
         // Damaged pages.
         {"the quotes' first page zeroed", [](CaseFolder &f) { f.copyBase(); f.zeroPage(f.rootPage(QStringLiteral("quotes"))); },
          opensBut(Malformed, Malformed)},
@@ -391,7 +418,7 @@ std::vector<Case> cases()
         {"text in a count column", itemsOfQuote1("NumSold", QStringLiteral("'many'")), opensBut(nullptr, "Type mismatch")},
         {"a REAL in a count column", itemsOfQuote1("NumSold", QStringLiteral("2.5")), opensBut(nullptr, "Type mismatch")},
         {"a huge count", itemsOfQuote1("NumSold", QStringLiteral("1000000000000")), opensBut(nullptr, "Overflow")},
-        {"a huge tax rate", [](CaseFolder &f) { f.changed({QStringLiteral("UPDATE Admin SET tax = 1000000")}); },
+        {"a huge tax rate", [](CaseFolder &f) { f.changed({QStringLiteral("UPDATE Admin SET TaxRate = 1000000")}); },
          {false, false, false, "tax rate: Overflow", "tax rate: Overflow", "tax rate: Overflow"}},
         {"text in the quote counter", [](CaseFolder &f) { f.changed({QStringLiteral("UPDATE Admin SET QuoteNumber = 'next'")}); },
          opensBut(nullptr, "QuoteNumber")},
@@ -407,7 +434,8 @@ std::vector<Case> cases()
         {"a price in exponent form", hostileLine(QStringLiteral("ITEM|1e400|3")), opensBut(nullptr, "has the price")},
         {"a price of 27 digits", hostileLine(QStringLiteral("ITEM|123456789012345678901234567|1")),
          opensBut("Overflow", "has the price")},
-        {"a price with 132 decimals", hostileLine(QStringLiteral("ITEM|1.") + QString(132, u'3')), opensBut(nullptr, "its lines give")},
+        {"a price with 132 decimals", hostileLine(QStringLiteral("ITEM|1.") + QString(132, u'3')),
+         opensBut(nullptr, "is not item|each|quantity")},
         {"a negative quantity", hostileLine(QStringLiteral("ITEM|5.00|-3")), opensBut(nullptr, "is not a whole number")},
         {"a huge quantity", hostileLine(QStringLiteral("ITEM|5.00|99999999")), opensBut("Overflow", "Overflow")},
         {"a quantity in words", hostileLine(QStringLiteral("ITEM|5.00|three")), opensBut(nullptr, "is not a whole number")},
@@ -430,8 +458,10 @@ std::vector<Case> cases()
              f.changed({QStringLiteral("UPDATE customers SET Last_Name = '%1', Company = '%1', Street = '%1'").arg(longText(10000))});
          }, works()},
         {"a 10,000-character description", itemsOfQuote1("Description", u'\'' + longText(5000) + u'|' + longText(5000) + u'\''), works()},
+        // The item's sales may hold more than its invoices on file (as after an invoice was
+        // deleted); the new line's price is what the stored figures do not match.
         {"a 10,000-character item number in a line", hostileLine(QString(10000, u'9') + QStringLiteral("|5.00|1")),
-         opensBut("items missing", "the invoiced lines hold")},
+         opensBut("items missing", "its lines give")},
     };
 }
 

@@ -10,7 +10,7 @@ constexpr qint64 Scale = 10000;
 void SampleQuote::addCompany(const TestDataFile &file)
 {
     file.exec(QStringLiteral("UPDATE Admin SET company_name = ?, company_phone = ?, Address = ?, CityStZip = ?, "
-                             "Header = ?, Footer = ?, tax = 6"),
+                             "Header = ?, Footer = ?, TaxRate = 6000"),
               {QStringLiteral("Northwind Supply"), QStringLiteral("(555) 201-3300"),
                QStringLiteral("12 Harbor Road"), QStringLiteral("Portland, OR 97201"),
                QStringLiteral("Computers, networks and service since 1988"),

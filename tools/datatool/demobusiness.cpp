@@ -1,6 +1,8 @@
 #include "datatool/demobusiness.h"
 
+#include "core/admin/adminsettings.h"
 #include "core/common/currency.h"
+#include "core/common/taxrate.h"
 #include "core/customers/customerwriter.h"
 #include "core/data/database.h"
 #include "core/data/schema.h"
@@ -182,15 +184,20 @@ DbError DemoBusiness::fillCompany(Database &db)
         return e;
     if (DbError e = ensureCategories(db))
         return e;
-    return db.execute(
-        QStringLiteral("UPDATE Admin SET company_name = ?, company_phone = ?, Address = ?, CityStZip = ?, "
-                       "Header = ?, Footer = ?, tax = ?"),
-        {QStringLiteral("Harbor Point Computers"), QStringLiteral("(503) 555-0142  Fax (503) 555-0143"),
-         QStringLiteral("1840 Commerce Way, Suite 4"), QStringLiteral("Portland, OR 97210"),
-         QStringLiteral("Computers - Networks - On-site service since 1994"),
-         QStringLiteral("Thank you for your business. Quotes are valid for 30 days; invoices are due within "
-                        "30 days. Returns within 15 days with receipt."),
-         7});
+    return Transaction::run(db, [&]() -> DbError {
+        if (DbError e = db.execute(
+                QStringLiteral("UPDATE Admin SET company_name = ?, company_phone = ?, Address = ?, CityStZip = ?, "
+                               "Header = ?, Footer = ?"),
+                {QStringLiteral("Harbor Point Computers"), QStringLiteral("(503) 555-0142  Fax (503) 555-0143"),
+                 QStringLiteral("1840 Commerce Way, Suite 4"), QStringLiteral("Portland, OR 97210"),
+                 QStringLiteral("Computers - Networks - On-site service since 1994"),
+                 QStringLiteral("Thank you for your business. Quotes are valid for 30 days; invoices are due "
+                                "within 30 days. Returns within 15 days with receipt.")}))
+            return e;
+        TaxRate rate;
+        TaxRate::fromPercent(7, &rate);
+        return AdminSettings::storeTaxRate(db, rate);
+    }, BusyAttempts);
 }
 
 DbError DemoBusiness::ensureAccounts(Database &db)

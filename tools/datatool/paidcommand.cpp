@@ -27,7 +27,7 @@ int PaidCommand::run(const QCommandLineParser &line)
     QuoteRec quote;
     quote.QuoteNum = number;
     if (const DbError e = Invoicing(state).SetPaid(quote, !notPaid))
-        return fail(e.description);
+        return fail(e.isNotFound() ? QStringLiteral("Quote %1 not found.").arg(number) : e.description);
     std::printf("invoice %s marked %s\n", qPrintable(quote.QuoteNum), notPaid ? "not paid" : "paid");
     return 0;
 }

@@ -2,9 +2,38 @@
 
 #include "core/data/database.h"
 
-DbError AccountMaintenance::add(Database &db, const QString &name)
+DbError AccountMaintenance::stored(Database &db, QStringList *out)
 {
-    return db.execute(QStringLiteral("INSERT INTO AccountNames (Name) VALUES (?)"), {name});
+    out->clear();
+    SelectedRows q;
+    if (DbError e = db.select(q, QStringLiteral("SELECT Name FROM AccountNames ORDER BY rowid")))
+        return e;
+    while (q.next())
+        *out << q.text(0);
+    const DbError e = q.error();
+    q.finish();
+    return e;
+}
+
+AccountMaintenance::AddOutcome AccountMaintenance::add(Database &db, const QString &name)
+{
+    AddOutcome out;
+    if ((out.error = db.begin()))
+        return out;
+    QStringList names;
+    out.error = stored(db, &names);
+    out.exists = !out.error && names.contains(name);
+    if (!out.error && !out.exists)
+        out.error = db.execute(QStringLiteral("INSERT INTO AccountNames (Name) VALUES (?)"), {name});
+    if (!out.error)
+        out.error = stored(db, &out.stored);
+    if (!out.error)
+        out.error = db.commit();
+    if (out.error) {
+        db.rollback();
+        out.stored.clear();
+    }
+    return out;
 }
 
 AccountMaintenance::ReplaceFailure AccountMaintenance::replace(Database &db, const QString &oldName,
@@ -16,33 +45,42 @@ AccountMaintenance::ReplaceFailure AccountMaintenance::replace(Database &db, con
         f.error = e;
         return f;
     }
-    // The row is found inside the transaction, so what is removed is what was found.
+    // Both names are found inside the transaction, so what is removed is what was
+    // found, and the customers go to a name that is there.
     QVariant rowid;
-    if (DbError e = db.scalar(QStringLiteral("SELECT rowid FROM AccountNames WHERE Name = ? LIMIT 1"), {oldName}, &rowid)) {
+    QStringList names;
+    DbError e = stored(db, &names);
+    if (!e)
+        e = db.scalar(QStringLiteral("SELECT rowid FROM AccountNames WHERE Name = ? LIMIT 1"), {oldName}, &rowid);
+    if (e) {
         db.rollback();
         f.step = 0;
         f.error = e;
         return f;
     }
-    if (!rowid.isValid()) {
+    if (!rowid.isValid() || !names.contains(newName)) {
         db.rollback();
-        f.step = 3;
+        f.step = rowid.isValid() ? 4 : 3;
+        f.stored = names;
         return f;
     }
-    if (DbError e = db.execute(QStringLiteral("UPDATE customers SET AcctName = ?, ChangeCount = ChangeCount + 1 WHERE AcctName = ?"), {newName, oldName},
-                               &f.moved)) {
+    if ((e = db.execute(QStringLiteral("UPDATE customers SET AcctName = ?, ChangeCount = ChangeCount + 1 WHERE AcctName = ?"),
+                        {newName, oldName}, &f.moved))) {
         db.rollback();
         f.step = 1;
         f.error = e;
         return f;
     }
-    DbError e = db.execute(QStringLiteral("DELETE FROM AccountNames WHERE rowid = ?"), {rowid});
+    e = db.execute(QStringLiteral("DELETE FROM AccountNames WHERE rowid = ?"), {rowid});
+    if (!e)
+        e = stored(db, &f.stored);
     if (!e)
         e = db.commit();
     if (e) {
         db.rollback();
         f.step = 2;
         f.error = e;
+        f.stored.clear();
         return f;
     }
     return f;

@@ -8,22 +8,23 @@ DbError AdminSettings::read(Database &db, Values *out)
 {
     QVariantList row;
     bool found = false;
-    if (DbError e = db.row(QStringLiteral("SELECT QuoteNumber, CustomerNumber, tax, LastCompress, ItemsResetDate "
-                                          "FROM Admin LIMIT 1"),
+    if (DbError e = db.row(QStringLiteral("SELECT QuoteNumber, CustomerNumber, TaxRate, LastCompress, ItemsResetDate, "
+                                          "InvTracking FROM Admin LIMIT 1"),
                            {}, &row, &found))
         return e;
     if (!found)
         return DbError::make(DbError::General, QStringLiteral("No current record."));
-    qint64 tax = 0;
+    qint64 thousandths = 0;
     if (DbError e = StoredValue::whole(row[0], 0, 2147483647, &out->quoteNumber))
         return DbError::make(e.number, QStringLiteral("QuoteNumber: ") + e.description);
     if (DbError e = StoredValue::whole(row[1], 0, 2147483647, &out->customerNumber))
         return DbError::make(e.number, QStringLiteral("CustomerNumber: ") + e.description);
-    if (DbError e = StoredValue::whole(row[2], 0, 100, &tax))
+    if (DbError e = StoredValue::whole(row[2], 0, TaxRate::Highest, &thousandths))
         return DbError::make(e.number, QStringLiteral("tax rate: ") + e.description);
-    out->taxPercent = int(qMin<qint64>(tax, 25));
+    TaxRate::fromThousandths(thousandths, &out->taxRate);
     out->lastCompress = row[3].toString();
     out->itemsResetDate = row[4].toString();
+    out->invTracking = row[5].toInt() != 0;
     return {};
 }
 
@@ -36,13 +37,22 @@ DbError AdminSettings::setNextNumber(Database &db, bool quote, qint64 value)
                       {value});
 }
 
-DbError AdminSettings::setTaxPercent(AppState &state, int percent)
+DbError AdminSettings::storeTaxRate(Database &db, TaxRate rate)
 {
-    if (percent < 0 || percent > 25)
-        return DbError::make(DbError::General, QStringLiteral("the tax rate must be 0 to 25 %"));
-    if (DbError e = state.db().execute(QStringLiteral("UPDATE Admin SET tax = ?"), {percent}))
+    int rows = 0;
+    if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET TaxRate = ?, tax = ?"),
+                               {rate.thousandths(), rate.nearestPercent()}, &rows))
         return e;
-    state.AdminInfo.TaxRate = Currency::fromRaw(qint64(percent) * Currency::Scale / 100);
+    if (rows == 0)
+        return DbError::make(3021, QStringLiteral("No current record."));
+    return {};
+}
+
+DbError AdminSettings::setTaxRate(AppState &state, TaxRate rate)
+{
+    if (DbError e = storeTaxRate(state.db(), rate))
+        return e;
+    state.AdminInfo.TaxRate = rate;
     return {};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/taxrate.h"
 #include "core/data/dberror.h"
 
 #include <QString>
@@ -14,7 +15,8 @@ public:
     struct Values {
         qint64 quoteNumber = 0;
         qint64 customerNumber = 0;
-        int taxPercent = 0;       ///< 0..25 as the window's scroll bar holds it
+        TaxRate taxRate;          ///< as stored
+        bool invTracking = false;
         QString lastCompress;     ///< as stored, "" when Null
         QString itemsResetDate;
     };
@@ -24,8 +26,10 @@ public:
     static DbError read(Database &db, Values *out);
     /// Next quote/invoice number (`quote` true) or next customer number.
     static DbError setNextNumber(Database &db, bool quote, qint64 value);
-    /// Stores the whole percent; AdminInfo's rate follows only on success.
-    static DbError setTaxPercent(AppState &state, int percent);
+    /// Stores the rate (and its nearest whole percent in `tax`) in one statement.
+    static DbError storeTaxRate(Database &db, TaxRate rate);
+    /// storeTaxRate; AdminInfo's rate follows only on success.
+    static DbError setTaxRate(AppState &state, TaxRate rate);
     /// Stores the tracking switch; AdminInfo follows only on success.
     static DbError setTracking(AppState &state, bool on);
 };

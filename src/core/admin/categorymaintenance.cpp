@@ -1,33 +1,65 @@
 #include "core/admin/categorymaintenance.h"
 
 #include "core/data/database.h"
+#include "core/data/schema.h"
+#include "core/data/sharedlists.h"
 
 #include <functional>
 
 namespace {
-DbError inTransaction(Database &db, const std::function<DbError()> &body)
+
+using Outcome = CategoryMaintenance::Outcome;
+using Refusal = CategoryMaintenance::Refusal;
+
+/// Runs `body` on the list as stored inside one transaction; a refusal changes
+/// nothing, and the outcome carries the list as stored when the transaction ends.
+Outcome inTransaction(Database &db, const std::function<DbError(const QStringList &stored, Refusal *refused)> &body)
 {
-    if (DbError e = db.begin())
-        return e;
-    DbError e = body();
-    if (!e)
-        e = db.commit();
-    if (e)
+    Outcome out;
+    if ((out.error = db.begin()))
+        return out;
+    QStringList stored;
+    out.error = SharedLists::loadCategories(db, stored);
+    if (!out.error)
+        out.error = body(stored, &out.refused);
+    if (!out.error)
+        out.error = SharedLists::loadCategories(db, out.stored);
+    if (!out.error)
+        out.error = out.refused == Refusal::None ? db.commit() : DbError{};
+    if (out.error || out.refused != Refusal::None)
         db.rollback();
-    return e;
+    if (out.error)
+        out.stored.clear();
+    return out;
 }
+
 } // namespace
 
-DbError CategoryMaintenance::save(Database &db, const QStringList &list)
+Outcome CategoryMaintenance::add(Database &db, const QString &name, const QString &before)
 {
-    return inTransaction(db, [&] {
-        if (DbError e = db.execute(QStringLiteral("DELETE FROM categories")))
+    const QString trimmed = name.trimmed();
+    return inTransaction(db, [&](const QStringList &stored, Refusal *refused) -> DbError {
+        if (stored.contains(trimmed)) {
+            *refused = Refusal::Exists;
+            return {};
+        }
+        if (!stored.contains(before)) {
+            *refused = Refusal::NotFound;
+            return {};
+        }
+        // The stored order is the rows' order: the new row and those from the
+        // insertion point on are written after the ones before it, which stay.
+        QVariant from;
+        if (DbError e = db.scalar(QStringLiteral("SELECT MIN(rowid) FROM categories WHERE Name = ?"), {before}, &from))
             return e;
-        for (const QString &name : list) {
-            if (DbError e = db.execute(QStringLiteral("INSERT INTO categories (Name) VALUES (?)"), {name}))
+        if (DbError e = db.execute(QStringLiteral("DELETE FROM categories WHERE rowid >= ?"), {from}))
+            return e;
+        const QStringList tail = QStringList{trimmed} + stored.mid(stored.indexOf(before));
+        for (const QString &n : tail) {
+            if (DbError e = db.execute(QStringLiteral("INSERT INTO categories (Name) VALUES (?)"), {n}))
                 return e;
         }
-        return DbError{};
+        return {};
     });
 }
 
@@ -39,23 +71,52 @@ DbError CategoryMaintenance::hasItems(Database &db, const QString &name, bool *f
     return e;
 }
 
-DbError CategoryMaintenance::remove(Database &db, const QStringList &list, const QString &name, bool withItems)
+Outcome CategoryMaintenance::remove(Database &db, const QString &name, bool withItems)
 {
-    return inTransaction(db, [&] {
-        if (withItems) {
+    return inTransaction(db, [&](const QStringList &stored, Refusal *refused) -> DbError {
+        if (name == Schema::serviceCategory()) {
+            *refused = Refusal::Service;
+            return {};
+        }
+        if (!stored.contains(name)) {
+            *refused = Refusal::NotFound;
+            return {};
+        }
+        bool items = false;
+        if (DbError e = hasItems(db, name, &items))
+            return e;
+        if (items && !withItems) {
+            *refused = Refusal::HasItems;
+            return {};
+        }
+        if (items) {
             if (DbError e = db.execute(QStringLiteral("DELETE FROM items WHERE Category = ?"), {name}))
                 return e;
         }
-        return save(db, list);
+        return db.execute(QStringLiteral("DELETE FROM categories WHERE Name = ?"), {name});
     });
 }
 
-DbError CategoryMaintenance::rename(Database &db, const QStringList &list, const QString &oldName,
-                                    const QString &newName)
+Outcome CategoryMaintenance::rename(Database &db, const QString &oldName, const QString &newName)
 {
-    return inTransaction(db, [&] {
-        if (DbError e = db.execute(QStringLiteral("UPDATE items SET Category = ?, ChangeCount = ChangeCount + 1 WHERE Category = ?"), {newName, oldName}))
+    const QString trimmed = newName.trimmed();
+    return inTransaction(db, [&](const QStringList &stored, Refusal *refused) -> DbError {
+        if (oldName == Schema::serviceCategory()) {
+            *refused = Refusal::Service;
+            return {};
+        }
+        if (!stored.contains(oldName)) {
+            *refused = Refusal::NotFound;
+            return {};
+        }
+        if (stored.contains(trimmed)) {
+            *refused = Refusal::Exists;
+            return {};
+        }
+        if (DbError e = db.execute(QStringLiteral("UPDATE items SET Category = ?, ChangeCount = ChangeCount + 1 "
+                                                  "WHERE Category = ?"),
+                                   {trimmed, oldName}))
             return e;
-        return save(db, list);
+        return db.execute(QStringLiteral("UPDATE categories SET Name = ? WHERE Name = ?"), {trimmed, oldName});
     });
 }

@@ -137,7 +137,7 @@ bool tryConvert(Currency (*convert)(const QString &), const QString &text, Curre
     }
 }
 
-// Divides by a power of ten, rounding ties away from zero.
+// Divides by a positive divisor, rounding ties away from zero.
 __int128 divRoundAway(__int128 value, __int128 divisor)
 {
     __int128 q = value / divisor;
@@ -168,7 +168,12 @@ Currency Currency::cents() const
 
 Currency Currency::timesToCents(Currency o) const
 {
-    return fromRaw(checked(divRoundAway(__int128(m_raw) * o.m_raw, __int128(Scale) * CentUnit) * CentUnit));
+    return timesRatioToCents(o.m_raw, Scale);
+}
+
+Currency Currency::timesRatioToCents(qint64 numerator, qint64 denominator) const
+{
+    return fromRaw(checked(divRoundAway(__int128(m_raw) * numerator, __int128(denominator) * CentUnit) * CentUnit));
 }
 
 Currency Currency::operator+(Currency o) const

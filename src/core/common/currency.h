@@ -54,6 +54,9 @@ public:
     Currency cents() const;
     /// Product of two amounts rounded once, straight to whole cents, ties away from zero.
     Currency timesToCents(Currency o) const;
+    /// Product with the ratio numerator / denominator (denominator > 0), rounded
+    /// once, straight to whole cents, ties away from zero.
+    Currency timesRatioToCents(qint64 numerator, qint64 denominator) const;
 
     friend constexpr bool operator==(Currency a, Currency b) { return a.m_raw == b.m_raw; }
     friend constexpr auto operator<=>(Currency a, Currency b) { return a.m_raw <=> b.m_raw; }

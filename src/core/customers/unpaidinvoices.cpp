@@ -73,6 +73,8 @@ UnpaidInvoices::Outcome UnpaidInvoices::Find(int days, std::vector<UnpaidInvoice
     busy.restore();
     if (e) {
         msg.alert(e.description, QStringLiteral("ERROR"), MsgIcon::Exclamation);
+        *rows = std::move(found);
+        *total = sum;
         return Outcome::Failed;
     }
     if (found.empty()) {

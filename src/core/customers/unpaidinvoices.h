@@ -30,7 +30,7 @@ public:
     enum class Outcome {
         Found,   ///< rows hold the invoices
         NoData,  ///< beeped, "No data is available"
-        Failed,  ///< the file failed: the description was shown; rows are untouched
+        Failed,  ///< the file failed: the description was shown; rows hold those read before it
     };
 
     explicit UnpaidInvoices(AppState &state);
@@ -43,7 +43,8 @@ public:
     static QString customerName(const QString &company, const QString &first, const QString &last);
 
     /// Finds the invoices dated before cutoff(now, days), ordered by customer
-    /// number (then invoice number), and their total.
+    /// number (then invoice number), and their total (on a failure, the ones read
+    /// before it and their total).
     Outcome Find(int days, std::vector<UnpaidInvoice> *rows, Currency *total);
 
     /// The line under the list: "12 invoices, $4,310.00 unpaid", the figure in the locale's way.

@@ -10,7 +10,7 @@ DbError AdminRecord::load(Database &db)
 {
     SelectedRows q;
     if (DbError e = db.select(q, QStringLiteral(
-            "SELECT tax, company_phone, Address, CityStZip, company_name, Header, Footer, "
+            "SELECT TaxRate, company_phone, Address, CityStZip, company_name, Header, Footer, "
             "InvTracking, ItemsResetDate FROM Admin LIMIT 1")))
         return e;
     if (!q.next()) {
@@ -20,13 +20,13 @@ DbError AdminRecord::load(Database &db)
     }
     // Read into a fresh record, so nothing of an earlier file survives a Null column.
     AdminRecord loaded;
-    // A whole percentage; anything a file holds beyond 100 % is not a tax rate.
-    qint64 percent = 0;
-    if (DbError e = StoredValue::whole(q, 0, 0, 100, &percent)) {
+    // Thousandths of a percent; anything a file holds beyond 100 % is not a tax rate.
+    qint64 thousandths = 0;
+    if (DbError e = StoredValue::whole(q, 0, 0, TaxRate::Highest, &thousandths)) {
         q.finish();
         return DbError::make(e.number, QStringLiteral("tax rate: ") + e.description);
     }
-    loaded.TaxRate = Currency::fromRaw(percent * Currency::Scale / 100);
+    TaxRate::fromThousandths(thousandths, &loaded.TaxRate);
     QString *texts[] = {&loaded.CompanyPhone, &loaded.Address, &loaded.CityStZip, &loaded.CompanyName,
                         &loaded.Header, &loaded.Footer};
     for (int i = 0; i < 6; ++i) {

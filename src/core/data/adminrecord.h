@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/currency.h"
+#include "core/common/taxrate.h"
 #include "core/data/dberror.h"
 
 #include <QDateTime>
@@ -11,7 +11,7 @@ class Database;
 /// In-memory copy of the Admin row's often-read values (`AdminInfo`). The number
 /// counters and the compaction date are never cached: they are read from the row.
 struct AdminRecord {
-    Currency TaxRate;          ///< `tax` / 100: 7 % is held as 0.07
+    ::TaxRate TaxRate;         ///< `TaxRate`, in thousandths of a percent
     QString CompanyPhone;
     QString Address;
     QString CityStZip;

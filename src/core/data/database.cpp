@@ -1,5 +1,6 @@
 #include "core/data/database.h"
 
+#include "core/data/journalfile.h"
 #include "core/data/schemacheck.h"
 
 #include <QAtomicInt>
@@ -121,8 +122,13 @@ std::unique_ptr<Database> Database::openFile(const QString &path, Mode mode, boo
     if (mode == Mode::Shared)
         db->m_turn.use(WriteTurn::pathFor(lockPath));
     // A journal left beside the file means a copy did not close it cleanly. It is
-    // the engine's to roll back; only its size is looked at.
-    const bool unclean = QFileInfo(real + QStringLiteral("-journal")).size() > 0;
+    // the engine's to roll back; only what it is and its size are looked at.
+    const JournalFile::State journal = JournalFile::of(real);
+    if (!JournalFile::usable(journal)) {
+        err = DbError::make(DbError::BadJournal, JournalFile::problem(real, path, journal));
+        return nullptr;
+    }
+    const bool unclean = QFileInfo(JournalFile::pathFor(real)).size() > 0;
     if ((err = db->connect(path, real)))
         return nullptr;
     if (forRepair) {

@@ -20,6 +20,10 @@ struct DbError {
     static constexpr int LockRefused = 3045;
     /// The record was changed or taken by another copy since it was read.
     static constexpr int Changed = 3197;
+    /// The journal beside the data file is not one the engine can use.
+    static constexpr int BadJournal = 3051;
+    /// The record is not (or no longer) in the file.
+    static constexpr int NotFound = 3021;
     /// Any other failure without an engine number.
     static constexpr int General = 3000;
 
@@ -31,6 +35,7 @@ struct DbError {
     bool isDuplicate() const { return number == DuplicateKey; }
     bool isBusy() const { return number == Busy; }
     bool isChanged() const { return number == Changed; }
+    bool isNotFound() const { return number == NotFound; }
 
     static DbError fromSql(const QSqlError &e);
     /// The engine's own failure: its extended result code and message.

@@ -5,6 +5,7 @@
 #include "core/data/database.h"
 #include "core/data/filesync.h"
 #include "core/data/schema.h"
+#include "core/data/schemacheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -239,7 +240,15 @@ DbError Repair::salvage(Database &source, Database &fresh, Report *report)
         }
         report->tables << counts;
     }
-    if (DbError e = completeRows(fresh)) {
+    // A file from before schema version 6 holds its tax rate as a whole percent.
+    DbError e;
+    const bool wholePercent
+        = !columnsOf(source, QStringLiteral("Admin"), &e).contains(Schema::taxRateColumn(), Qt::CaseInsensitive);
+    if (!e && wholePercent)
+        e = SchemaCheck::taxRateFromPercent(fresh);
+    if (!e)
+        e = completeRows(fresh);
+    if (e) {
         fresh.rollback();
         return e;
     }

@@ -86,7 +86,8 @@ QStringList Schema::statements()
                        "  QuoteNumber INTEGER NOT NULL, CustomerNumber INTEGER NOT NULL, tax INTEGER NOT NULL,\n"
                        "  company_name VARCHAR(25), company_phone VARCHAR(50), Address VARCHAR(35),\n"
                        "  CityStZip VARCHAR(35), Header VARCHAR(70), Footer VARCHAR(140),\n"
-                       "  InvTracking INTEGER NOT NULL, ItemsResetDate TEXT, LastCompress TEXT)"),
+                       "  InvTracking INTEGER NOT NULL, ItemsResetDate TEXT, LastCompress TEXT,\n  %1)")
+            .arg(taxRateDefinition()),
         QStringLiteral("CREATE UNIQUE INDEX ux_customers_CustomerID ON customers (CustomerID)"),
         QStringLiteral("CREATE UNIQUE INDEX ux_quotes_QuoteNum ON quotes (QuoteNum)"),
         QStringLiteral("CREATE UNIQUE INDEX ux_items_ItemNum ON items (ItemNum)"),
@@ -134,8 +135,8 @@ QStringList Schema::statements()
                        "  SELECT Category, SUM(NumSold) AS tqty, SUM(NumSold * Cost) AS tCost\n"
                        "  FROM items GROUP BY Category ORDER BY tCost DESC, Category"),
         QStringLiteral("INSERT INTO Admin (QuoteNumber, CustomerNumber, tax, company_name, company_phone,\n"
-                       "  Address, CityStZip, Header, Footer, InvTracking, ItemsResetDate, LastCompress)\n"
-                       "  VALUES (1, 1, 0, '', '', '', '', '', '', 1, NULL, NULL)"),
+                       "  Address, CityStZip, Header, Footer, InvTracking, ItemsResetDate, LastCompress, TaxRate)\n"
+                       "  VALUES (1, 1, 0, '', '', '', '', '', '', 1, NULL, NULL, 0)"),
         QStringLiteral("INSERT INTO AccountNames (Name) VALUES ('%1')").arg(defaultAccount()),
         QStringLiteral("INSERT INTO categories (Name) VALUES ('%1')").arg(serviceCategory()),
         QStringLiteral("PRAGMA application_id = %1").arg(Database::ApplicationId),

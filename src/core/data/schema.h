@@ -22,6 +22,11 @@ public:
     static QString changeCountColumn() { return QStringLiteral("ChangeCount"); }
     /// Its definition, as the schema writer makes it and the upgrade of an older file adds it.
     static QString changeCountDefinition() { return changeCountColumn() + QStringLiteral(" INTEGER NOT NULL DEFAULT 0"); }
+    /// The tax rate of the Admin row in thousandths of a percent (7.375 % is 7375),
+    /// its last column since schema version 6; `tax` beside it keeps the nearest
+    /// whole percent, as older files hold the rate.
+    static QString taxRateColumn() { return QStringLiteral("TaxRate"); }
+    static QString taxRateDefinition() { return taxRateColumn() + QStringLiteral(" INTEGER NOT NULL DEFAULT 0"); }
     /// How many leading columns of a table the program reaches by position
     /// (customers 0–19, the line columns of quotes); 0 for the other tables.
     static int positionedColumns(const QString &table);

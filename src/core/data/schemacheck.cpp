@@ -1,5 +1,6 @@
 #include "core/data/schemacheck.h"
 
+#include "core/common/taxrate.h"
 #include "core/data/database.h"
 #include "core/data/schema.h"
 #include "core/data/transaction.h"
@@ -137,7 +138,30 @@ const Layout &expected()
 /// The first version whose tables carry the change counter.
 constexpr int ChangeCountVersion = 2;
 
-/// Names of the indexes a connection holds.
+// Schema 6, the tax rate: the Admin row's rate in thousandths of a percent.
+
+constexpr int TaxRateVersion = 6;
+
+/// A file before version 6 lacks the Admin row's TaxRate column.
+bool lacksTaxRateAllowed(int version, const QString &table, const QString &column)
+{
+    return version < TaxRateVersion && table.compare(QLatin1String("Admin"), Qt::CaseInsensitive) == 0
+           && column == Schema::taxRateColumn();
+}
+
+/// Adds TaxRate to an Admin table that lacks it, filled from the whole percent of `tax`.
+DbError upgradeTaxRate(Database &db, const Table *admin)
+{
+    if (!admin || admin->columns.contains(Schema::taxRateColumn(), Qt::CaseInsensitive))
+        return {};
+    if (DbError e = db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                   .arg(Database::quotedName(admin->name), Schema::taxRateDefinition())))
+        return e;
+    return SchemaCheck::taxRateFromPercent(db);
+}
+
+// End of schema 6, the tax rate (and taxRateFromPercent below).
+
 /// The indexes a file holds, by name, with the statement each was made by.
 DbError indexStatements(Database &db, QHash<QString, QString> &out)
 {
@@ -203,6 +227,8 @@ DbError SchemaCheck::check(Database &db, int version)
             const int at = columnIndex(found->columns, column);
             if (at < 0 && version < ChangeCountVersion && column == Schema::changeCountColumn())
                 continue;
+            if (at < 0 && lacksTaxRateAllowed(version, t.name, column))
+                continue;
             if (at < 0)
                 return notOurs(QStringLiteral("column '%1' of table '%2' is missing from '%3'.").arg(column, t.name, file));
             if (i < positioned && at != i)
@@ -238,6 +264,8 @@ DbError SchemaCheck::upgrade(Database &db)
                                            .arg(Database::quotedName(found->name), Schema::changeCountDefinition())))
                 return e;
         }
+        if (DbError e = upgradeTaxRate(db, have.table(QStringLiteral("Admin"))))
+            return e;
         // The saved queries as the schema writer makes them now.
         for (const Code &c : want.code) {
             const Code *found = have.find(c);
@@ -272,4 +300,13 @@ DbError SchemaCheck::upgrade(Database &db)
         }
         return db.execute(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion));
     });
+}
+
+DbError SchemaCheck::taxRateFromPercent(Database &db)
+{
+    // A value that is not a whole percent is carried over as it is (a whole number
+    // scaled), so that opening the file refuses it as before.
+    return db.execute(QStringLiteral("UPDATE Admin SET TaxRate = CASE WHEN typeof(tax) = 'integer' OR "
+                                     "(typeof(tax) = 'real' AND tax = CAST(tax AS INTEGER)) THEN tax * %1 ELSE tax END")
+                          .arg(TaxRate::PerPercent));
 }

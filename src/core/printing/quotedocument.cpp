@@ -205,7 +205,7 @@ public:
         }
 
         // The line figures come from the routine that priced the stored totals.
-        const Totals priced = Pricing::CalcTotals(q, Currency());
+        const Totals priced = Pricing::CalcTotals(q, TaxRate());
         if (!priced.ok())
             throw NumberError(priced.error.toStdString());
 

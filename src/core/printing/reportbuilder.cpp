@@ -97,8 +97,36 @@ bool ReportBuilder::build(int kind, int option, ReportContent &out)
     return ok;
 }
 
+QString ReportBuilder::notWholeStatement(const Cells &cells)
+{
+    QStringList whole;
+    for (const QString &column : cells.columns)
+        whole << QStringLiteral("%1 = CAST(%1 AS BIGINT)").arg(column);
+    QString sql = QStringLiteral("SELECT ") + cells.columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                  + cells.table + QStringLiteral(" WHERE ");
+    if (!cells.where.isEmpty())
+        sql += u'(' + cells.where + QStringLiteral(") AND ");
+    return sql + QStringLiteral("NOT (") + whole.join(QStringLiteral(" AND ")) + QStringLiteral(") LIMIT 1");
+}
+
+DbError ReportBuilder::checkWhole(const Cells &cells)
+{
+    if (cells.columns.isEmpty())
+        return {};
+    return m_state.db().readRows(notWholeStatement(cells), {}, [](const StoredRow &q) -> DbError {
+        for (int c = 0; c < q.columnCount(); ++c) {
+            qint64 value = 0;
+            if (DbError e = StoredValue::whole(q, c, std::numeric_limits<qint64>::min(),
+                                               std::numeric_limits<qint64>::max(), &value))
+                return e;
+        }
+        // Text the engine may or may not read as a number: not what the program writes.
+        return StoredValue::typeMismatch();
+    });
+}
+
 bool ReportBuilder::fill(ReportContent &out, const QString &title, const QStringList &heads,
-                         const QList<int> &widths, const QString &sql, const QVariantList &values,
+                         const QList<int> &widths, const Cells &cells, const QString &sql, const QVariantList &values,
                          const RowReader &row, const std::function<DbError(ReportContent &)> &finish)
 {
     out = ReportContent();
@@ -107,7 +135,9 @@ bool ReportBuilder::fill(ReportContent &out, const QString &title, const QString
     out.ColHead = heads;
     out.ColChars = widths;
     BusyPointer busy(m_messenger);
-    DbError error = m_state.db().readRows(sql, values, [&](const StoredRow &q) { return row(q, out.RepCells); });
+    DbError error = checkWhole(cells);
+    if (!error)
+        error = m_state.db().readRows(sql, values, [&](const StoredRow &q) { return row(q, out.RepCells); });
     if (!error && out.RepCells.isEmpty()) {
         busy.restore();
         out = ReportContent();
@@ -132,6 +162,7 @@ bool ReportBuilder::BuildSalesByAccount(ReportContent &out)
     return fill(
         out, QStringLiteral("Sales by Account[") + fileName() + QStringLiteral("]  ") + today(),
         {QStringLiteral("Account"), QStringLiteral("Total sales"), QStringLiteral("Total Profit")}, {22, 20, 16},
+        {QStringLiteral("quotes"), QStringLiteral("Invoiced <> 0"), {QStringLiteral("total"), QStringLiteral("Profit")}},
         QStringLiteral("SELECT Name, totalsales, totalprofit FROM SalesBYAcct"), {},
         [&](const StoredRow &q, QStringList &cells) -> DbError {
             const QString name = q.text(0);
@@ -164,7 +195,7 @@ bool ReportBuilder::BuildItemSales(int option, ReportContent &out)
                 QStringLiteral("Item sales [") + fileName() + QStringLiteral("] from ") + resetDate() +
                     QStringLiteral(" to ") + today(),
                 {QStringLiteral("Item number"), QStringLiteral("Category"), QStringLiteral("Quantity sold")},
-                {24, 23, 16},
+                {24, 23, 16}, {QStringLiteral("items"), QString(), {QStringLiteral("NumSold")}},
                 // Equals in the file's own order.
                 QStringLiteral("SELECT NumSold, ItemNum, Category FROM items WHERE ") + filter +
                     QStringLiteral(" ORDER BY NumSold, rowid"),
@@ -190,6 +221,7 @@ bool ReportBuilder::BuildCategorySales(const QString &order, ReportContent &out)
         QStringLiteral("Item Category sales[") + fileName() + QStringLiteral("] from ") + resetDate() +
             QStringLiteral(" to ") + today(),
         {QStringLiteral("Category"), QStringLiteral("Quantity"), QStringLiteral("Amount")}, {27, 16, 16},
+        {QStringLiteral("items"), QString(), {QStringLiteral("NumSold"), QStringLiteral("Cost")}},
         QStringLiteral("SELECT Category, tqty, tCost FROM ") + query, {},
         [&](const StoredRow &q, QStringList &cells) -> DbError {
             const QString category = q.text(0);
@@ -201,18 +233,20 @@ bool ReportBuilder::BuildCategorySales(const QString &order, ReportContent &out)
             Currency cost;
             if (DbError e = StoredValue::money(q, 2, &cost))
                 return e;
+            // Shown to the cent, and the TOTAL is the sum of what is shown.
             try {
+                cost = cost.cents();
                 amount += cost;
             } catch (const NumberError &n) {
                 return StoredValue::fromNumberError(n);
             }
-            cells << category << NumberText::of(qty) << cost.formatFixed(2);
+            cells << category << NumberText::of(qty) << cost.format();
             return {};
         },
         [&](ReportContent &c) -> DbError {
             c.separatorRow = c.rowCount();
             c.RepCells << dashes(24) << dashes(13) << dashes(13);
-            c.RepCells << QStringLiteral("TOTAL") << NumberText::of(quantity) << amount.formatFixed(2);
+            c.RepCells << QStringLiteral("TOTAL") << NumberText::of(quantity) << amount.format();
             return {};
         });
 }
@@ -223,6 +257,7 @@ bool ReportBuilder::BuildUnpaidInvoices(int days, ReportContent &out)
     const QString cutoff = Clock::toStorage(Clock::at(m_state.clock.today().addDays(-days)));
     return fill(out, QStringLiteral("Unpaid Invoices [") + fileName() + QStringLiteral("] ") + today(),
                 {QStringLiteral("Customer #"), QStringLiteral("Invoice #"), QStringLiteral("Date")}, {16, 16, 8},
+                {},  // every cell it shows is read and checked
                 QStringLiteral("SELECT customerID, QuoteNum, Date FROM quotes "
                                "WHERE Date < ? AND Invoiced <> 0 AND Paid = 0 ORDER BY Date"),
                 {cutoff},
@@ -257,6 +292,8 @@ bool ReportBuilder::BuildLowStock(ReportContent &out)
                 {QStringLiteral("Item #"), QStringLiteral("On hand"), QStringLiteral("Needed"),
                  QStringLiteral("On order")},
                 {26, 12, 12, 12},
+                {QStringLiteral("items"), QString(),
+                 {QStringLiteral("ReorderAt"), QStringLiteral("OnOrder"), QStringLiteral("NumOnHand")}},
                 QStringLiteral("SELECT ReorderAt, OnOrder, NumOnHand, ItemNum FROM items "
                                "WHERE NumOnHand < ReorderAt ORDER BY ItemNum"),
                 {}, [](const StoredRow &q, QStringList &cells) -> DbError {
@@ -278,6 +315,7 @@ bool ReportBuilder::BuildOnOrder(ReportContent &out)
 {
     return fill(out, QStringLiteral("Items on order [") + fileName() + QStringLiteral("] ") + today(),
                 {QStringLiteral("Item #"), QStringLiteral("On order"), QStringLiteral("On hand")}, {26, 16, 8},
+                {QStringLiteral("items"), QString(), {QStringLiteral("OnOrder"), QStringLiteral("NumOnHand")}},
                 QStringLiteral("SELECT OnOrder, NumOnHand, ItemNum FROM items WHERE OnOrder > 0 ORDER BY ItemNum"),
                 {}, [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 onOrder = 0, onHand = 0;
@@ -295,6 +333,7 @@ bool ReportBuilder::BuildSalesByCustomer(ReportContent &out)
 {
     return fill(out, QStringLiteral("Sales by Customer[") + fileName() + QStringLiteral("]  ") + today(),
                 {QStringLiteral("Customer"), QStringLiteral("Company"), QStringLiteral("Total Sales")}, {22, 35, 10},
+                {QStringLiteral("quotes"), QStringLiteral("Invoiced <> 0"), {QStringLiteral("total")}},
                 QStringLiteral("SELECT customerID, Last_Name, Company, Sumoftotal FROM SalesBYCust"), {},
                 [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 customer = 0;

@@ -13,7 +13,9 @@ class StoredRow;
 
 /// The eight reports of the report window, each built from the open data file in
 /// one read: four from the file's saved queries, four from fixed statements whose
-/// only outside values (the cut-off date) are bound. A builder fills the content
+/// only outside values (the cut-off date) are bound. Before it, one look at the
+/// money and count cells the read sums or picks its rows by finds any that holds
+/// no whole number, which the engine would count as 0. A builder fills the content
 /// and returns true, or tells the user why not ("No data is available", or the
 /// engine's description) and returns false.
 class ReportBuilder {
@@ -56,13 +58,29 @@ public:
     /// A date as the titles and cells show it: the system's short date form.
     static QString shortDate(const QDate &date);
 
+    /// The stored cells a report sums or compares: `columns` of the rows of `table`
+    /// that `where` picks (all rows when it is empty).
+    struct Cells {
+        QString table;
+        QString where;
+        QStringList columns;
+    };
+    /// The statement that finds the first of those rows holding something other than
+    /// a whole number (or Null) in one of them. Plain SQL: a column of a typed engine
+    /// always passes.
+    static QString notWholeStatement(const Cells &cells);
+
 private:
     /// Appends the cells of the current record to `cells`.
     using RowReader = std::function<DbError(const StoredRow &, QStringList &cells)>;
-    /// The common course: headings, the select, one row per record, the messages.
+    /// The common course: headings, the check of the summed and compared cells, the
+    /// select, one row per record, the messages.
     bool fill(ReportContent &out, const QString &title, const QStringList &heads, const QList<int> &widths,
-              const QString &sql, const QVariantList &values, const RowReader &row,
+              const Cells &cells, const QString &sql, const QVariantList &values, const RowReader &row,
               const std::function<DbError(ReportContent &)> &finish = {});
+    /// A sum or a comparison in the engine takes text as 0 or leaves its row out
+    /// silently: the error of the first such cell instead, as reading it would give.
+    DbError checkWhole(const Cells &cells);
     QString fileName() const;
     QString today() const;
     QString resetDate() const;

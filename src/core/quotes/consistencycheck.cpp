@@ -2,6 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
+#include "core/data/schema.h"
 #include "core/data/sharedlists.h"
 #include "core/data/storedvalue.h"
 #include "core/quotes/invoicing.h"
@@ -9,6 +10,8 @@
 #include "core/quotes/quotestore.h"
 
 #include <QSqlError>
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -21,6 +24,57 @@ QString shown(const QVariant &value)
     return value.isNull() ? QStringLiteral("Null") : u'"' + value.toString().left(40) + u'"';
 }
 
+/// The lines as the pricing reads them.
+std::vector<PriceLine> priceLines(const std::vector<ConsistencyCheck::Line> &lines)
+{
+    std::vector<PriceLine> out;
+    out.reserve(lines.size());
+    for (const ConsistencyCheck::Line &line : lines)
+        out.push_back({line.category, line.each.toPlainText(), QString::number(line.quantity)});
+    return out;
+}
+
+/// The Sub Total of one line as the pricing gives it: in `category`, at `margin`.
+Currency lineAmount(const ConsistencyCheck::Line &line, const QString &category, const QString &margin)
+{
+    // Rounding is the same either side of zero: a negative price gives the negated amount
+    // of its positive twin, which the mark-up always reaches.
+    const bool negative = line.each < Currency();
+    const Currency each = negative ? -line.each : line.each;
+    const Totals t = Pricing::CalcTotals({{category, each.toPlainText(), QString::number(line.quantity)}},
+                                         PriceTerms{QString(), margin, false, TaxRate()});
+    if (!t.ok())
+        throw NumberError(t.error.toStdString());
+    const Currency amount = t.subTotal.value_or(Currency());
+    return negative ? -amount : amount;
+}
+
+/// The least and the most the lines can add up to at `margin`, whatever category each
+/// was priced in: at cost as a service, marked up as goods, or not marked up (goods
+/// of a quote whose goods cost nothing in all).
+std::pair<Currency, Currency> subTotalRange(const std::vector<ConsistencyCheck::Line> &lines, const QString &margin)
+{
+    Currency low, high;
+    for (const ConsistencyCheck::Line &line : lines) {
+        const Currency amounts[] = {lineAmount(line, Schema::serviceCategory(), margin),
+                                    lineAmount(line, QString(), margin), lineAmount(line, QString(), QString())};
+        low += *std::min_element(std::begin(amounts), std::end(amounts));
+        high += *std::max_element(std::begin(amounts), std::end(amounts));
+    }
+    return {low, high};
+}
+
+/// The tax the pricing gives a Sub Total and Shipping at `rate`: that of a quote of one
+/// service line of the Sub Total.
+Currency taxOf(Currency subTotal, Currency shipping, TaxRate rate)
+{
+    const Totals t = Pricing::CalcTotals({{Schema::serviceCategory(), subTotal.toPlainText(), QStringLiteral("1")}},
+                                         PriceTerms{shipping.toPlainText(), QString(), true, rate});
+    if (!t.ok())
+        throw NumberError(t.error.toStdString());
+    return t.tax.value_or(Currency());
+}
+
 } // namespace
 
 ConsistencyCheck::ConsistencyCheck(AppState &state) : m_state(state) {}
@@ -29,6 +83,7 @@ ConsistencyCheck::Result ConsistencyCheck::run()
 {
     m_result = {};
     m_invoiced.clear();
+    m_categories.clear();
     // A damaged file gives no figures worth comparing: Repair comes first.
     if (!checkIntegrity() || !loadShared())
         return m_result;
@@ -117,109 +172,182 @@ void ConsistencyCheck::checkDuplicates()
     }
 }
 
-void ConsistencyCheck::checkQuotes()
+bool ConsistencyCheck::loadCategories()
 {
-    std::vector<qint64> numbers;
-    {
-        SelectedRows q;
-        DbError e = m_state.db().select(q, QStringLiteral("SELECT DISTINCT QuoteNum FROM quotes ORDER BY QuoteNum"));
-        while (!e && q.next()) {
-            qint64 n = 0;
-            if (StoredValue::whole(q, 0, 0, HighestNumber, &n) || q.isNull(0))
-                add(QStringLiteral("quote number %1 is not a number from 0 to 99999").arg(shown(q.value(0))));
-            else
-                numbers.push_back(n);
-        }
-        if (!e)
-            e = q.error();
-        q.finish();
-        if (e) {
-            add(QStringLiteral("the quotes cannot be read: ") + e.description);
-            return;
-        }
-    }
-    for (const qint64 n : numbers)
-        checkQuote(n);
+    m_categories.clear();
+    SelectedRows q;
+    DbError e = m_state.db().select(q, QStringLiteral("SELECT ItemNum, Category FROM items"));
+    while (!e && q.next())
+        m_categories.insert(q.text(0), q.text(1).trimmed());
+    if (!e)
+        e = q.error();
+    q.finish();
+    if (e)
+        add(QStringLiteral("the items cannot be read: ") + e.description);
+    return !e;
 }
 
-void ConsistencyCheck::checkQuote(qint64 number)
+void ConsistencyCheck::checkQuotes()
 {
+    if (!loadCategories())
+        return;
+    QStringList lineColumns;
+    for (int k = 0; k < Schema::LineColumns; ++k)
+        lineColumns << Schema::lineColumn(k);
+    SelectedRows q;
+    DbError e = m_state.db().select(q, QStringLiteral("SELECT QuoteNum, Invoiced, Paid, Date, ItemTop, Shipping, SubTotal, "
+                                                      "tax, total, Profit, Margin, Taxable, %1 FROM quotes ORDER BY QuoteNum")
+                                           .arg(lineColumns.join(QStringLiteral(", "))));
+    while (!e && q.next()) {
+        qint64 n = 0;
+        if (StoredValue::whole(q, 0, 0, HighestNumber, &n) || q.isNull(0))
+            add(QStringLiteral("quote number %1 is not a number from 0 to 99999").arg(shown(q.value(0))));
+        else
+            checkQuote(n, q);
+    }
+    if (!e)
+        e = q.error();
+    q.finish();
+    if (e)
+        add(QStringLiteral("the quotes cannot be read: ") + e.description);
+}
+
+ConsistencyCheck::Lines ConsistencyCheck::readLines(qint64, const QStringList &packed) const
+{
+    // Every stored line is "item|each|quantity" with a plain price and a whole count.
+    Lines out;
+    for (int k = 0; k < packed.size(); ++k) {
+        const QString &text = packed.at(k);
+        Line line;
+        QString each, quantity;
+        if (!QuoteStore::ParseItemLine(text, line.itemNum, each, quantity) || text.count(u'|') != 2) {
+            out.problems << QStringLiteral("line %1 \"%2\" is not item|each|quantity").arg(k + 1).arg(text.left(60));
+            continue;
+        }
+        if (!Currency::tryParse(each, &line.each)) {
+            out.problems << QStringLiteral("line %1 has the price \"%2\"").arg(k + 1).arg(each.left(40));
+            continue;
+        }
+        if (DbError e = Invoicing::storedQuantity(line.itemNum, quantity, line.quantity)) {
+            out.problems << QStringLiteral("line %1: %2").arg(k + 1).arg(e.description);
+            continue;
+        }
+        line.category = m_categories.value(line.itemNum);
+        out.lines.push_back(std::move(line));
+    }
+    return out;
+}
+
+TaxRate ConsistencyCheck::taxRate(qint64) const
+{
+    return m_state.AdminInfo.TaxRate;
+}
+
+void ConsistencyCheck::checkQuote(qint64 number, const StoredRow &row)
+{
+    enum Column { CInvoiced = 1, CPaid, CDate, CItemTop, CShipping, CSubTotal, CTax, CTotal, CProfit, CMargin,
+                  CTaxable, CLines };
     ++m_result.quotes;
     const QString name = QStringLiteral("quote %1: ").arg(number);
-    QuoteStore store(m_state);
-    QuoteStore::StoredState stored;
-    if (DbError e = store.readStoredState(number, stored)) {
-        add(name + e.description);
-        return;
-    }
-
-    if (!stored.date.isValid())
+    const bool invoiced = row.value(CInvoiced).toInt() != 0;
+    const QDateTime date = row.isNull(CDate) ? QDateTime() : Clock::fromStorage(row.text(CDate));
+    if (!date.isValid())
         add(name + QStringLiteral("its date is not a stored date"));
+    // Only an invoice is paid: taking an invoice back asks for the paid mark to go first.
+    if (row.value(CPaid).toInt() != 0 && !invoiced)
+        add(name + QStringLiteral("it is marked paid but not invoiced"));
 
-    // Every stored line is "item|each|quantity" with a plain price and a whole count.
-    QHash<QString, qint64> quantities;
-    for (int k = 0; k < stored.lines.size(); ++k) {
-        const QString &line = stored.lines.at(k);
-        QString itemNum, each, qtyText;
-        Currency price;
-        qint64 qty = 0;
-        if (!QuoteStore::ParseItemLine(line, itemNum, each, qtyText) || line.count(u'|') != 2) {
-            add(name + QStringLiteral("line %1 \"%2\" is not item|each|quantity").arg(k + 1).arg(line.left(60)));
-            continue;
-        }
-        if (!Currency::tryParse(each, &price)) {
-            add(name + QStringLiteral("line %1 has the price \"%2\"").arg(k + 1).arg(each.left(40)));
-            continue;
-        }
-        if (DbError e = Invoicing::storedQuantity(itemNum, qtyText, qty)) {
-            add(name + QStringLiteral("line %1: %2").arg(k + 1).arg(e.description));
-            continue;
-        }
-        quantities[itemNum] += qty;
+    qint64 itemTop = -1;
+    if (DbError e = StoredValue::whole(row, CItemTop, std::numeric_limits<qint32>::min(),
+                                       std::numeric_limits<qint32>::max(), &itemTop)) {
+        add(name + QStringLiteral("ItemTop %1: %2").arg(shown(row.value(CItemTop)), e.description));
+        return;
+    }
+    if (itemTop < -1 || itemTop >= Schema::LineColumns)
+        add(name + QStringLiteral("ItemTop %1 is not a line index from -1 to %2").arg(itemTop).arg(Schema::LineColumns - 1));
+    const int last = int(std::clamp<qint64>(itemTop, -1, Schema::LineColumns - 1));
+    QStringList packed;
+    for (int k = 0; k < Schema::LineColumns; ++k) {
+        const QString text = row.text(CLines + k).trimmed();
+        if (k <= last)
+            packed << text;
+        else if (!text.isEmpty())
+            add(name + QStringLiteral("line %1 \"%2\" lies beyond its last line").arg(k + 1).arg(text.left(60)));
     }
 
-    QuoteRec quote;
-    quote.QuoteNum = QString::number(number);
-    if (!store.LoadQuote(quote)) {
-        add(name + store.lastError().description);
-        return;
+    const Lines lines = readLines(number, packed);
+    for (const QString &problem : lines.problems)
+        add(name + problem);
+    // NumSold counts the invoices since the last reset of the sales counts.
+    const QDateTime reset = m_state.AdminInfo.ItemsResetDate;
+    if (invoiced && date.isValid() && (!reset.isValid() || date > reset)) {
+        for (const Line &line : lines.lines)
+            m_invoiced[line.itemNum] += line.quantity;
     }
-    if (stored.invoiced) {
-        for (auto it = quantities.cbegin(); it != quantities.cend(); ++it)
-            m_invoiced[it.key()] += it.value();
-    }
-    // A line whose item has left the catalogue cannot be priced again.
-    if (quote.ItemsMissing)
+    if (!lines.problems.isEmpty())
         return;
-    const Totals totals = Pricing::CalcTotals(quote, m_state.AdminInfo.TaxRate);
-    if (!totals.ok()) {
-        add(name + totals.message());
-        return;
+
+    Currency shipping, subTotal, tax, total, profit;
+    const std::pair<Column, Currency *> money[] = {{CShipping, &shipping}, {CSubTotal, &subTotal}, {CTax, &tax},
+                                                   {CTotal, &total}, {CProfit, &profit}};
+    bool readable = true;
+    for (const auto &[column, out] : money) {
+        if (DbError e = StoredValue::money(row, column, out)) {
+            add(name + QStringLiteral("%1 %2: %3").arg(row.columnName(column), shown(row.value(column)), e.description));
+            readable = false;
+        }
     }
-    // A quote without lines is all zeros.
-    const std::pair<const char *, std::pair<Currency, Currency>> figures[] = {
-        {"Sub Total", {quote.SubTotal, totals.subTotal.value_or(Currency())}},
-        {"Profit", {quote.Profit, totals.profit.value_or(Currency())}},
-    };
-    for (const auto &[label, pair] : figures) {
-        if (pair.first != pair.second)
-            add(name + QStringLiteral("stored %1 %2, its lines give %3")
-                           .arg(QLatin1String(label), pair.first.format(), pair.second.format()));
+    if (!readable)
+        return;
+
+    const QString margin = row.text(CMargin);
+    const bool taxable = row.value(CTaxable).toInt() != 0;
+    const TaxRate rate = taxRate(number);
+    const Totals priced = Pricing::CalcTotals(priceLines(lines.lines), PriceTerms{shipping.toPlainText(), margin, taxable, rate});
+    if (!priced.ok()) {
+        add(name + priced.message());
+        return;
     }
     try {
-        const Currency total = quote.SubTotal + quote.Shipping + quote.Tax;
-        if (total != quote.Total)
-            add(name + QStringLiteral("stored Total %1 is not Sub Total + Shipping + Tax = %2")
-                           .arg(quote.Total.format(), total.format()));
+        // A quote without lines is all zeros.
+        const Currency pricedSubTotal = priced.subTotal.value_or(Currency());
+        if (subTotal != pricedSubTotal) {
+            // Priced again in today's categories the lines may differ from what was saved:
+            // only a Sub Total no choice of categories gives is a finding then.
+            const auto [low, high] = lines.categoriesAsSaved ? std::pair{pricedSubTotal, pricedSubTotal}
+                                                             : subTotalRange(lines.lines, margin);
+            if (subTotal < low || subTotal > high)
+                add(name + QStringLiteral("stored Sub Total %1, its lines give %2")
+                               .arg(subTotal.format(), low == high ? low.format()
+                                                                   : low.format() + QStringLiteral(" to ") + high.format()));
+        }
+        const Currency cost = priced.stdCost.value_or(Currency());
+        if (profit != subTotal - cost)
+            add(name + QStringLiteral("stored Profit %1 is not Sub Total %2 less the lines' cost %3")
+                           .arg(profit.format(), subTotal.format(), cost.format()));
+
+        const Currency expectedTax = taxable && !lines.lines.empty() ? taxOf(subTotal, shipping, rate) : Currency();
+        if (tax != expectedTax) {
+            if (!taxable)
+                add(name + QStringLiteral("stored tax %1, but it is not marked taxable").arg(tax.format()));
+            else
+                add(name + QStringLiteral("stored tax %1, its Sub Total and Shipping at %2 % give %3")
+                               .arg(tax.format(), rate.format(), expectedTax.format()));
+        }
+
+        const Currency sum = subTotal + shipping + tax;
+        if (sum != total)
+            add(name + QStringLiteral("stored Total %1 is not Sub Total + Shipping + Tax = %2").arg(total.format(), sum.format()));
     } catch (const NumberError &e) {
-        add(name + QStringLiteral("Sub Total + Shipping + Tax: ") + QString::fromUtf8(e.what()));
+        add(name + QStringLiteral("its figures: ") + QString::fromUtf8(e.what()));
     }
 }
 
 void ConsistencyCheck::checkSales()
 {
-    // After a reset the counts start again from the reset and no longer match every invoice.
-    const bool compare = !m_state.AdminInfo.ItemsResetDate.isValid();
+    // Deleted and purged invoices leave their counts behind, and a reset starts them
+    // again: a count may be above what the invoices on file hold, never below.
+    const bool reset = m_state.AdminInfo.ItemsResetDate.isValid();
     SelectedRows q;
     DbError e = m_state.db().select(q, QStringLiteral("SELECT ItemNum, NumSold FROM items ORDER BY ItemNum"));
     while (!e && q.next()) {
@@ -234,8 +362,12 @@ void ConsistencyCheck::checkSales()
         // Counters at or beyond the bound are not maintained.
         const bool maintained = sold > -Invoicing::CounterBound && sold < Invoicing::CounterBound
                                 && invoiced < Invoicing::CounterBound;
-        if (compare && maintained && sold != invoiced)
-            add(QStringLiteral("item %1: NumSold %2, the invoiced lines hold %3").arg(itemNum).arg(sold).arg(invoiced));
+        if (maintained && sold < invoiced)
+            add(QStringLiteral("item %1: NumSold %2, the invoiced lines%3 hold %4")
+                    .arg(itemNum)
+                    .arg(sold)
+                    .arg(reset ? QStringLiteral(" since the last reset") : QString())
+                    .arg(invoiced));
     }
     if (!e)
         e = q.error();

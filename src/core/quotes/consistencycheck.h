@@ -1,18 +1,24 @@
 #pragma once
 
+#include "core/common/currency.h"
+#include "core/common/taxrate.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 struct AppState;
+class StoredRow;
 
 /// Checks that a data file is whole and that its figures agree with each other:
-/// the engine's integrity check, every quote's stored Sub Total, Profit and Total
-/// against its lines as the pricing gives them, each item's NumSold against the
-/// invoiced lines (while the sales counts were never reset), every quote's
-/// customer on file, unique numbers, and
-/// the Admin counters ahead of the numbers given out. Meant for a file no other
-/// copy is writing (open it exclusively).
+/// the engine's integrity check; every quote's stored Sub Total, Profit, tax and
+/// Total against its lines and marks; each item's NumSold against the invoices
+/// counted since the last reset; every quote's customer on file; unique numbers;
+/// the Admin counters ahead of the numbers given out. What ordinary use leaves
+/// behind (deleted or purged invoices, a sales reset, items changed or deleted since
+/// a quote was saved) is never a finding. Meant for a file no other copy is writing
+/// (open it exclusively).
 class ConsistencyCheck {
 public:
     struct Result {
@@ -21,8 +27,22 @@ public:
         int items = 0;         ///< items whose sales count was compared or read
     };
 
-    /// `state` holds the open file and a messenger (what the quote reader would
-    /// show is not passed on: its failures become findings).
+    /// One line of a quote as the check reads it.
+    struct Line {
+        QString itemNum;
+        Currency each;
+        qint64 quantity = 0;
+        QString category;  ///< the category it is priced in; empty when not known
+    };
+    /// The lines of one quote, and what could not be read of them.
+    struct Lines {
+        std::vector<Line> lines;
+        /// The categories are the ones the lines were saved in, not the items' of today.
+        bool categoriesAsSaved = false;
+        QStringList problems;
+    };
+
+    /// `state` holds the open file and a messenger.
     explicit ConsistencyCheck(AppState &state);
 
     Result run();
@@ -30,9 +50,15 @@ public:
 private:
     bool checkIntegrity();
     bool loadShared();
+    bool loadCategories();
     void checkDuplicates();
     void checkQuotes();
-    void checkQuote(qint64 number);
+    void checkQuote(qint64 number, const StoredRow &row);
+    /// The lines of quote `number`, read from its packed line columns `packed` in
+    /// the categories their items have today.
+    Lines readLines(qint64 number, const QStringList &packed) const;
+    /// The tax rate quote `number` was taxed at: the rate of the Admin row.
+    TaxRate taxRate(qint64 number) const;
     void checkSales();
     void checkCustomers();
     void checkCounters();
@@ -40,5 +66,6 @@ private:
 
     AppState &m_state;
     Result m_result;
-    QHash<QString, qint64> m_invoiced;  ///< item number -> quantity on invoiced quotes
+    QHash<QString, QString> m_categories;  ///< item number -> its category today
+    QHash<QString, qint64> m_invoiced;     ///< item number -> quantity on the invoices counted in NumSold
 };

@@ -128,7 +128,7 @@ Totals Pricing::CalcTotals(const std::vector<PriceLine> &lines, const PriceTerms
         out.profit = subTotal - out.stdCost.value();
         out.subTotal = subTotal;
 
-        const Currency tax = terms.taxable ? (subTotal + shipping).timesToCents(terms.taxRate) : Currency();
+        const Currency tax = terms.taxable ? terms.taxRate.taxOn(subTotal + shipping) : Currency();
         out.tax = tax;
         out.shipping = shipping;
         out.total = subTotal + shipping + tax;
@@ -139,7 +139,7 @@ Totals Pricing::CalcTotals(const std::vector<PriceLine> &lines, const PriceTerms
     return out;
 }
 
-Totals Pricing::CalcTotals(const QuoteRec &quote, Currency taxRate)
+Totals Pricing::CalcTotals(const QuoteRec &quote, TaxRate taxRate)
 {
     std::vector<PriceLine> lines;
     for (int k = 0; k <= quote.ItemTop && k < QuoteRec::MaxLines; ++k) {
@@ -165,7 +165,7 @@ SubTotalOverride Pricing::OverrideSubTotal(const QString &stdCostCaption, const 
             // The typed subtotal stands until the next calculation replaces it.
             out.kind = SubTotalOverride::Kind::Figures;
             const Currency shipping = moneyOrZero(terms.shipping).cents();
-            const Currency tax = terms.taxable ? (subTotal + shipping).timesToCents(terms.taxRate) : Currency();
+            const Currency tax = terms.taxable ? terms.taxRate.taxOn(subTotal + shipping) : Currency();
             out.figures.tax = tax;
             out.figures.subTotal = subTotal;
             out.figures.total = subTotal + shipping + tax;

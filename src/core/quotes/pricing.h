@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/currency.h"
+#include "core/common/taxrate.h"
 #include "core/quotes/quoterec.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ struct PriceTerms {
     QString shipping;  ///< txtShipCost; empty counts as 0
     QString margin;    ///< txtMargin; empty counts as 0
     bool taxable = false;
-    Currency taxRate;  ///< AdminInfo.TaxRate (0.07 for 7 %)
+    TaxRate taxRate;  ///< AdminInfo.TaxRate
 };
 
 /// One line as the quote shows and prints it: the unit price (goods marked up and
@@ -98,7 +99,7 @@ public:
     /// Recomputes the five figures of a quote from its lines and boxes.
     static Totals CalcTotals(const std::vector<PriceLine> &lines, const PriceTerms &terms);
     /// The same for a quote in memory (its lines, margin, shipping and tax flag).
-    static Totals CalcTotals(const QuoteRec &quote, Currency taxRate);
+    static Totals CalcTotals(const QuoteRec &quote, TaxRate taxRate);
     /// The subtotal override: `stdCostCaption` is lbScost's caption, `subTotalText`
     /// the text of txtSubtotal.
     static SubTotalOverride OverrideSubTotal(const QString &stdCostCaption, const QString &subTotalText,

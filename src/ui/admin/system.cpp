@@ -10,6 +10,7 @@
 #include "core/common/messenger.h"
 #include "core/data/backupcopy.h"
 #include "core/data/schema.h"
+#include "core/data/sharedlists.h"
 #include "ui/common/childwindowkeys.h"
 #include "ui/common/inputvalidator.h"
 #include "ui/common/mainwindowops.h"
@@ -18,10 +19,11 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDoubleSpinBox>
+#include <QLocale>
 
 namespace {
 const QString kBoxStyle = QStringLiteral("color: black; background-color: white;");
-constexpr int CategoryLimit = 18;
 } // namespace
 
 System::System(UiContext &ctx, QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::System>()), m_ctx(ctx)
@@ -46,9 +48,8 @@ System::System(UiContext &ctx, QWidget *parent) : QWidget(parent), m_ui(std::mak
     InputValidator::install(m_ui->txtQuoteNum, m_ctx.messenger, InputValidator::digits(true));
     InputValidator::install(m_ui->txtCustNum, m_ctx.messenger, InputValidator::digits(true));
     InputValidator::install(m_ui->txtNewCat, m_ctx.messenger, [](const QString &text) {
-        if (text.contains(u'<') || text.contains(u'>') || text.size() > CategoryLimit)
-            return InputValidator::Verdict::RefuseBeep;
-        return InputValidator::Verdict::Accept;
+        return CategoryMaintenance::acceptableText(text) ? InputValidator::Verdict::Accept
+                                                         : InputValidator::Verdict::RefuseBeep;
     });
 
     connect(m_ui->cmdDone, &QPushButton::clicked, this, [this] { ChildWindowKeys::closeChild(this); });
@@ -67,11 +68,14 @@ System::System(UiContext &ctx, QWidget *parent) : QWidget(parent), m_ui(std::mak
             [this](const QString &t) { m_ui->cmdSetCustNum->setEnabled(!t.isEmpty()); });
     connect(m_ui->CmdSetQuoteNum, &QPushButton::clicked, this, [this] { setNumberClicked(true); });
     connect(m_ui->cmdSetCustNum, &QPushButton::clicked, this, [this] { setNumberClicked(false); });
-    connect(m_ui->hsTax, &QScrollBar::valueChanged, this, [this](int v) {
+    // The rate is typed with "." as the decimal point whatever the locale, like every figure.
+    m_ui->hsTax->setLocale(QLocale::c());
+    connect(m_ui->hsTax, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (m_loading)
             return;
-        m_taxPercent = v;
-        m_ui->lbTax->setText(QString::number(v));
+        // The box holds three decimals, so the value is a whole number of thousandths.
+        if (TaxRate::fromThousandths(qRound64(v * double(TaxRate::PerPercent)), &m_taxRate))
+            m_ui->lbTax->setText(m_taxRate.format());
     });
     connect(m_ui->cmdTaxSave, &QPushButton::clicked, this, &System::taxSaveClicked);
     connect(m_ui->cmdPurge, &QPushButton::clicked, this, &System::purgeClicked);
@@ -92,32 +96,36 @@ System::~System() = default;
 bool System::load()
 {
     Database &db = m_ctx.state.db();
-    trackingCaption();
     AdminSettings::Values v;
     DbError e = AdminSettings::read(db, &v);
     QStringList accounts;
+    QStringList categories;
     int nameSize = 0;
-    if (!e) {
-        SelectedRows q;
-        e = db.select(q, QStringLiteral("SELECT Name FROM AccountNames ORDER BY rowid"));
-        while (!e && q.next())
-            accounts << q.text(0);
-        q.finish();
-        if (!e)
-            nameSize = db.definedSize(QStringLiteral("AccountNames"), QStringLiteral("Name"), &e);
-    }
+    if (!e)
+        e = AccountMaintenance::stored(db, &accounts);
+    if (!e)
+        nameSize = db.definedSize(QStringLiteral("AccountNames"), QStringLiteral("Name"), &e);
+    // The categories as stored, so that a list another copy changed since the file
+    // was opened is the one shown.
+    if (!e)
+        e = SharedLists::loadCategories(db, categories);
     if (e) {
         m_ctx.messenger.alert(QStringLiteral("Error:") + e.description);
         return false;
     }
+    // The values as stored now: another copy may have changed them since the file was opened.
+    m_ctx.state.AdminInfo.TaxRate = v.taxRate;
+    m_ctx.state.AdminInfo.InvTracking = v.invTracking;
+    m_ctx.main.SetInvTracking(v.invTracking);
+    trackingCaption();
     m_loading = true;
     m_ui->lbCompress->setText(QStringLiteral("Last Database compaction:") + v.lastCompress);
     m_ui->lbLastReset->setText(QStringLiteral("Last Reset on: ") + v.itemsResetDate);
     m_ui->txtQuoteNum->setText(QString::number(v.quoteNumber));
     m_ui->txtCustNum->setText(QString::number(v.customerNumber));
-    m_taxPercent = v.taxPercent;
-    m_ui->hsTax->setValue(m_taxPercent);
-    m_ui->lbTax->setText(QString::number(m_taxPercent));
+    m_taxRate = v.taxRate;
+    m_ui->hsTax->setValue(double(m_taxRate.thousandths()) / double(TaxRate::PerPercent));
+    m_ui->lbTax->setText(m_taxRate.format());
     const QDate today = m_ctx.state.clock.today();
     // Any first of a month from January of last year to December of this year,
     // starting at this month of last year.
@@ -125,7 +133,8 @@ bool System::load()
     m_ui->dtCutoff->setDate(QDate(today.year() - 1, today.month(), 1));
     m_loading = false;
 
-    showCategories(m_ctx.state.CategoryList, 0);
+    m_ctx.state.CategoryList = categories;
+    showCategories(categories, 0);
     if (accounts.isEmpty()) {
         m_ctx.messenger.show(QStringLiteral("No Account names"), QStringLiteral("Edit AcctNames"), MsgIcon::Information);
         return false;
@@ -192,11 +201,21 @@ void System::addAccountClicked()
         m_ctx.messenger.alert(QStringLiteral("Account name already exists"));
         return;
     }
-    if (AccountMaintenance::add(m_ctx.state.db(), name)) {
+    const AccountMaintenance::AddOutcome out = AccountMaintenance::add(m_ctx.state.db(), name);
+    if (out.error) {
         m_ctx.messenger.alert(QStringLiteral("Could not add Account name"));
         return;
     }
-    m_ui->cmbAcctNames->addItem(name);
+    showAccounts(out.stored, name);
+    if (out.exists)
+        m_ctx.messenger.alert(QStringLiteral("Account name already exists"));
+}
+
+void System::showAccounts(const QStringList &names, const QString &current)
+{
+    m_ui->cmbAcctNames->clear();
+    m_ui->cmbAcctNames->addItems(names);
+    m_ui->cmbAcctNames->setCurrentIndex(qMax(0, names.indexOf(current)));
 }
 
 void System::replaceAccountClicked()
@@ -208,8 +227,7 @@ void System::replaceAccountClicked()
         m_ctx.messenger.alert(QStringLiteral("Replacement Account same as specified one"));
         return;
     }
-    int target = m_ui->cmbAcctNames->findText(newName, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (target < 0) {
+    if (m_ui->cmbAcctNames->findText(newName, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
         m_ctx.messenger.alert(QStringLiteral("Enter the name of a valid Account"));
         return;
     }
@@ -220,10 +238,18 @@ void System::replaceAccountClicked()
         BusyPointer busy(m_ctx.messenger);
         f = AccountMaintenance::replace(m_ctx.state.db(), oldName, newName);
     }
+    if (f.step == 4) {
+        // Another copy replaced the chosen name meanwhile: the list shows the names as stored.
+        showAccounts(f.stored, oldName);
+        m_ctx.messenger.alert(QStringLiteral("Enter the name of a valid Account"));
+        return;
+    }
     if (!f.ok()) {
         static const QString leads[] = {QString(), QStringLiteral("Incomplete customer transfer:"),
                                         QStringLiteral("Old Account could not be removed"),
                                         QStringLiteral("Can't find Account name in table")};
+        if (f.step == 3)
+            showAccounts(f.stored, newName);
         QString text;
         if (f.step == 0)
             text = QString::number(f.error.number) + u' ' + f.error.description;
@@ -234,11 +260,7 @@ void System::replaceAccountClicked()
         m_ctx.messenger.alert(text, QStringLiteral("UPDATE ERROR"), MsgIcon::Exclamation);
         return;
     }
-    const int old = m_ui->cmbAcctNames->currentIndex();
-    if (target > old)
-        --target;
-    m_ui->cmbAcctNames->removeItem(old);
-    m_ui->cmbAcctNames->setCurrentIndex(target);
+    showAccounts(f.stored, newName);
 }
 
 // Categories
@@ -278,13 +300,39 @@ void System::catChosen()
     m_ui->cmdDeleteCat->setEnabled(row >= 0 && row < m_ui->lstCats->count() - 1);
 }
 
-bool System::saveCategories(const QStringList &list)
+DbError System::categoryChanged(const CategoryMaintenance::Outcome &out, const QStringList &backup, int row,
+                                const QString &select)
 {
-    if (const DbError e = CategoryMaintenance::save(m_ctx.state.db(), list)) {
-        m_ctx.messenger.alert(QStringLiteral("Error saving categories:") + e.description);
-        return false;
+    if (out.error) {
+        showCategories(backup, row);
+        return out.error;
     }
-    return true;
+    // The list as stored now, another copy's changes with it.
+    m_ctx.state.CategoryList = out.stored;
+    showCategories(out.stored, select.isEmpty() ? -1 : int(out.stored.indexOf(select)));
+    using Refusal = CategoryMaintenance::Refusal;
+    switch (out.refused) {
+    case Refusal::None:
+        break;
+    case Refusal::Exists:
+        m_ctx.messenger.alert(QStringLiteral("Category already exists"), QStringLiteral("ERROR"), MsgIcon::Exclamation);
+        break;
+    case Refusal::NotFound:
+        m_ctx.messenger.alert(QStringLiteral("The category is no longer in the file; nothing was changed. "
+                                             "The list shows the categories as stored now."),
+                              QStringLiteral("ERROR"), MsgIcon::Exclamation);
+        break;
+    case Refusal::Service:
+        m_ctx.messenger.alert(QStringLiteral("No category or Service selected"), QStringLiteral("ERROR"),
+                              MsgIcon::Information);
+        break;
+    case Refusal::HasItems:
+        m_ctx.messenger.alert(QStringLiteral("Items have been filed under the category meanwhile; nothing was "
+                                             "removed."),
+                              QStringLiteral("ERROR"), MsgIcon::Exclamation);
+        break;
+    }
+    return {};
 }
 
 void System::addCategoryClicked()
@@ -300,14 +348,13 @@ void System::addCategoryClicked()
         return;
     }
     const QStringList backup = shownCategories();
+    const QString name = m_ui->txtNewCat->text().trimmed();
+    const QString before = backup.at(row);
     QStringList list = backup;
-    list.insert(row, m_ui->txtNewCat->text().trimmed());
+    list.insert(row, name);
     showCategories(list, row);
-    if (!saveCategories(list)) {
-        showCategories(backup, row);
-        return;
-    }
-    m_ctx.state.CategoryList = list;
+    if (const DbError e = categoryChanged(CategoryMaintenance::add(m_ctx.state.db(), name, before), backup, row, name))
+        m_ctx.messenger.alert(QStringLiteral("Error saving categories:") + e.description);
 }
 
 void System::deleteCategoryClicked()
@@ -340,19 +387,15 @@ void System::deleteCategoryClicked()
     QStringList list = backup;
     list.removeAt(row);
     showCategories(list, -1);
-    DbError e;
+    CategoryMaintenance::Outcome out;
     {
         BusyPointer busy(m_ctx.messenger);
-        e = CategoryMaintenance::remove(m_ctx.state.db(), list, name, withItems);
+        out = CategoryMaintenance::remove(m_ctx.state.db(), name, withItems);
     }
-    if (e) {
-        showCategories(backup, row);
+    if (const DbError e = categoryChanged(out, backup, row, QString()))
         m_ctx.messenger.alert((withItems ? QStringLiteral("Delete aborted:") : QStringLiteral("Error saving categories:"))
                                   + e.description,
                               QStringLiteral("ERROR"), MsgIcon::Exclamation);
-        return;
-    }
-    m_ctx.state.CategoryList = list;
 }
 
 void System::renameCategoryClicked()
@@ -377,18 +420,14 @@ void System::renameCategoryClicked()
     QStringList list = backup;
     list[row] = newName;
     showCategories(list, row);
-    DbError e;
+    CategoryMaintenance::Outcome out;
     {
         BusyPointer busy(m_ctx.messenger);
-        e = CategoryMaintenance::rename(m_ctx.state.db(), list, oldName, newName);
+        out = CategoryMaintenance::rename(m_ctx.state.db(), oldName, newName);
     }
-    if (e) {
-        showCategories(backup, row);
+    if (const DbError e = categoryChanged(out, backup, row, newName))
         m_ctx.messenger.alert(QStringLiteral("Rename cancelled:") + e.description, QStringLiteral("ERROR"),
                               MsgIcon::Exclamation);
-        return;
-    }
-    m_ctx.state.CategoryList = list;
 }
 
 // Numbering, tax, purge
@@ -407,7 +446,13 @@ void System::setNumberClicked(bool quote)
 
 void System::taxSaveClicked()
 {
-    if (const DbError e = AdminSettings::setTaxPercent(m_ctx.state, m_taxPercent))
+    // The rate stored is the one the box and lbTax show, never one left over from an unfinished text.
+    if (!m_ui->hsTax->hasAcceptableInput()) {
+        m_ctx.messenger.alert(QStringLiteral("Enter a tax rate from 0 to 100 with at most three decimals"),
+                              QStringLiteral("ERROR"), MsgIcon::Exclamation);
+        return;
+    }
+    if (const DbError e = AdminSettings::setTaxRate(m_ctx.state, m_taxRate))
         m_ctx.messenger.alert(QStringLiteral("Could not save:") + e.description, QStringLiteral("ERROR"),
                               MsgIcon::Exclamation);
 }

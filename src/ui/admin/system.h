@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/admin/categorymaintenance.h"
+#include "core/common/taxrate.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -41,10 +44,15 @@ private:
     void newNameChanged();
     void addAccountClicked();
     void replaceAccountClicked();
+    void showAccounts(const QStringList &names, const QString &current);
 
     void newCatChanged();
     void catChosen();
-    bool saveCategories(const QStringList &list);
+    /// Shows what a category change left: the list as stored, `select` selected,
+    /// and why the change was refused, if it was; on a failure the list as it was
+    /// (`backup`, `row` selected), and the failure is returned for the caller's words.
+    DbError categoryChanged(const CategoryMaintenance::Outcome &out, const QStringList &backup, int row,
+                            const QString &select);
     QStringList shownCategories() const;
     void showCategories(const QStringList &list, int selected);
     bool categoryExists(const QString &typed) const;
@@ -66,5 +74,5 @@ private:
     bool m_loading = false;
     bool m_loaded = false;
     bool m_unloaded = false;
-    int m_taxPercent = 0;
+    TaxRate m_taxRate;  ///< the rate the Tax tab shows
 };

@@ -309,9 +309,23 @@ DataFileMaintenance MainFrm::maintenance()
     return DataFileMaintenance(m_state, m_messenger, m_opener, [this](const QString &s) { SetStatus(s); });
 }
 
+bool MainFrm::bringUp(const QMetaObject &kind)
+{
+    for (QMdiSubWindow *sub : m_ui->mdiArea->subWindowList()) {
+        if (!sub->widget() || sub->widget()->metaObject() != &kind)
+            continue;
+        if (sub->isMinimized())
+            sub->showNormal();
+        m_ui->mdiArea->setActiveSubWindow(sub);
+        return true;
+    }
+    return false;
+}
+
 void MainFrm::mnuAdminSystem_Click()
 {
-    if (!adminGate())
+    // One window of a kind: a second would write over what the first shows.
+    if (bringUp(System::staticMetaObject) || !adminGate())
         return;
     closeQuoteEditor();
     auto *system = new System(*m_ctx);
@@ -325,7 +339,7 @@ void MainFrm::mnuAdminSystem_Click()
 
 void MainFrm::mnuAdminCompany_Click()
 {
-    if (!adminGate())
+    if (bringUp(Company::staticMetaObject) || !adminGate())
         return;
     auto *company = new Company(*m_ctx);
     if (!company->loaded()) {

@@ -99,6 +99,8 @@ private:
 
     /// Compaction and repair, their backup's place shown in the status strip.
     DataFileMaintenance maintenance();
+    /// Brings the open child window of class `kind` to the front; false when none is open.
+    bool bringUp(const QMetaObject &kind);
     void mnuAdminSystem_Click();
     void mnuAdminCompany_Click();
     void mnuFileData_Click();

@@ -659,7 +659,9 @@ void Customers::paidQuote()
 {
     m_quote.QuoteNum = SelQuoteNumber;
     const DbError e = Invoicing(m_ctx.state).SetPaid(m_quote, !SelPaid);
-    if (e)
+    if (e.isNotFound())
+        m_ctx.messenger.alert(QStringLiteral("Quote ") + SelQuoteNumber + QStringLiteral(" not found, possibly deleted"));
+    else if (e)
         m_ctx.messenger.alert(e.description);
     if (!e || e.isChanged())
         showQuoteStatus();

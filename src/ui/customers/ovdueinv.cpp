@@ -90,26 +90,25 @@ void OvDueInv::showTotal(const QString &text)
 
 void OvDueInv::cmdFind_Click()
 {
-    // One blank row while the file is read; a failure leaves it so.
+    // One blank row while the file is read.
     RowCount = 0;
     m_model->setInvoices({});
     showTotal(QString());
     std::vector<UnpaidInvoice> rows;
     Currency total;
-    switch (UnpaidInvoices(m_ctx.state).Find(CutoffDays(), &rows, &total)) {
-    case UnpaidInvoices::Outcome::Failed:
-        return;
-    case UnpaidInvoices::Outcome::NoData:
+    const UnpaidInvoices::Outcome outcome = UnpaidInvoices(m_ctx.state).Find(CutoffDays(), &rows, &total);
+    if (outcome == UnpaidInvoices::Outcome::NoData) {
         showTotal(UnpaidInvoices::summary(0, Currency(), QLocale()));
         return;
-    case UnpaidInvoices::Outcome::Found:
-        break;
     }
+    // A failure keeps the invoices read before it; their sum is not what is owed.
     BusyPointer busy(m_ctx.messenger);
     RowCount = qsizetype(rows.size());
     m_model->setInvoices(std::move(rows));
-    showTotal(UnpaidInvoices::summary(RowCount, total, QLocale()));
-    m_ui->grid->highlight(1, 0, UnpaidInvoiceModel::Columns - 1);
+    if (outcome == UnpaidInvoices::Outcome::Found)
+        showTotal(UnpaidInvoices::summary(RowCount, total, QLocale()));
+    if (RowCount > 0)
+        m_ui->grid->highlight(1, 0, UnpaidInvoiceModel::Columns - 1);
 }
 
 void OvDueInv::gridPopupRequested(const QPoint &globalPos)

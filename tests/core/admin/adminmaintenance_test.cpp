@@ -10,6 +10,7 @@
 #include "support/testdatafile.h"
 
 #include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 // The administration window's writes, on a real data file.
@@ -81,7 +82,18 @@ TEST_F(AdminFile, AccountReplacementMovesTheCustomersOrChangesNothing)
         EXPECT_EQ(column(QStringLiteral("SELECT Name FROM AccountNames ORDER BY rowid")), c.accounts) << c.name;
         EXPECT_EQ(column(QStringLiteral("SELECT AcctName FROM customers ORDER BY CustomerID")), c.customers) << c.name;
     }
-    EXPECT_TRUE(AccountMaintenance::add(db(), QStringLiteral("BETA")).isDuplicate());
+    // An account another copy added meanwhile is not added twice.
+    ASSERT_FALSE(db().execute(QStringLiteral("INSERT INTO AccountNames (Name) VALUES ('NEWCO')")));
+    const AccountMaintenance::AddOutcome added = AccountMaintenance::add(db(), QStringLiteral("NEWCO"));
+    EXPECT_FALSE(added.error);
+    EXPECT_TRUE(added.exists);
+    EXPECT_EQ(added.stored, (QStringList{"GENERAL", "BETA", "ZED", "NEWCO"}));
+    // A replacement by a name another copy replaced meanwhile moves no customer.
+    ASSERT_FALSE(db().execute(QStringLiteral("DELETE FROM AccountNames WHERE Name = 'ZED'")));
+    const AccountMaintenance::ReplaceFailure f = AccountMaintenance::replace(db(), QStringLiteral("BETA"), QStringLiteral("ZED"));
+    EXPECT_EQ(f.step, 4);
+    EXPECT_EQ(f.stored, (QStringList{"GENERAL", "BETA", "NEWCO"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT AcctName FROM customers ORDER BY CustomerID")), (QStringList{"BETA", "BETA", "ZED"}));
 }
 
 TEST_F(AdminFile, CategoryChangesMoveOrRemoveTheirItemsInOneTransaction)
@@ -90,31 +102,101 @@ TEST_F(AdminFile, CategoryChangesMoveOrRemoveTheirItemsInOneTransaction)
     CustomerFixture::addCategory(db(), QStringLiteral("Tools"));
     CustomerFixture::addItem(db(), QStringLiteral("P1"), QStringLiteral("Parts"), QStringLiteral("1.00"), 1);
     CustomerFixture::addItem(db(), QStringLiteral("T1"), QStringLiteral("Tools"), QStringLiteral("1.00"), 1);
-    const QStringList before = column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid"));
-    ASSERT_EQ(before.last(), QStringLiteral("Service"));  // the schema writer's row comes first
     const QStringList list{QStringLiteral("Parts"), QStringLiteral("Tools"), QStringLiteral("Service")};
-    ASSERT_FALSE(CategoryMaintenance::save(db(), list));
+    ASSERT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), list);
 
     // A failure of any part leaves list and items as they were.
-    refuseWrites(QStringLiteral("categories"), "INSERT");
-    EXPECT_TRUE(CategoryMaintenance::rename(db(), {QStringLiteral("Gear"), QStringLiteral("Tools"), QStringLiteral("Service")},
-                                            QStringLiteral("Parts"), QStringLiteral("Gear")));
-    EXPECT_TRUE(CategoryMaintenance::remove(db(), {QStringLiteral("Tools"), QStringLiteral("Service")},
-                                            QStringLiteral("Parts"), true));
+    refuseWrites(QStringLiteral("categories"));
+    EXPECT_TRUE(CategoryMaintenance::rename(db(), QStringLiteral("Parts"), QStringLiteral("Gear")).error);
     ASSERT_FALSE(db().execute(QStringLiteral("DROP TRIGGER temp.refuse_categories")));
+    refuseWrites(QStringLiteral("categories"), "DELETE");
+    const CategoryMaintenance::Outcome failed = CategoryMaintenance::remove(db(), QStringLiteral("Parts"), true);
+    EXPECT_EQ(failed.error.description, QStringLiteral("disk is full"));
+    EXPECT_TRUE(failed.stored.isEmpty());
+    ASSERT_FALSE(db().execute(QStringLiteral("DROP TRIGGER temp.refuse_categories")));
+    EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), list);
     EXPECT_EQ(column(QStringLiteral("SELECT Category FROM items ORDER BY ItemNum")), (QStringList{"Parts", "Tools"}));
 
-    ASSERT_FALSE(CategoryMaintenance::rename(db(), {QStringLiteral("Gear"), QStringLiteral("Tools"), QStringLiteral("Service")},
-                                             QStringLiteral("Parts"), QStringLiteral("Gear")));
+    CategoryMaintenance::Outcome out = CategoryMaintenance::rename(db(), QStringLiteral("Parts"), QStringLiteral("Gear"));
+    ASSERT_TRUE(out.ok());
+    EXPECT_EQ(out.stored, (QStringList{"Gear", "Tools", "Service"}));
     EXPECT_EQ(column(QStringLiteral("SELECT Category FROM items ORDER BY ItemNum")), (QStringList{"Gear", "Tools"}));
     bool found = false;
     ASSERT_FALSE(CategoryMaintenance::hasItems(db(), QStringLiteral("Gear"), &found));
     EXPECT_TRUE(found);
-    ASSERT_FALSE(CategoryMaintenance::remove(db(), {QStringLiteral("Tools"), QStringLiteral("Service")},
-                                             QStringLiteral("Gear"), true));
-    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), (QStringList{"Tools", "Service"}));
+    out = CategoryMaintenance::remove(db(), QStringLiteral("Gear"), true);
+    ASSERT_TRUE(out.ok());
+    EXPECT_EQ(out.stored, (QStringList{"Tools", "Service"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), out.stored);
     EXPECT_EQ(column(QStringLiteral("SELECT ItemNum FROM items")), QStringList{QStringLiteral("T1")});
+}
+
+TEST_F(AdminFile, EveryCategoryChangeDecidesFromTheStoredRowsAndWritesOnlyItsOwnCategory)
+{
+    using Refusal = CategoryMaintenance::Refusal;
+    struct Case {
+        const char *name;
+        QStringList meanwhile;  ///< what another copy stored after the list was shown
+        std::function<CategoryMaintenance::Outcome(Database &)> change;
+        Refusal refused;
+        QStringList stored;     ///< the categories afterwards, in order
+        QStringList items;      ///< ItemNum/Category of every item afterwards
+    };
+    const auto add = [](const char *name, const char *before) {
+        return [=](Database &db) { return CategoryMaintenance::add(db, QString::fromLatin1(name), QString::fromLatin1(before)); };
+    };
+    // Another copy's new category goes before "Service", as every copy adds one.
+    const auto added = [](const char *name) {
+        return QStringList{QStringLiteral("DELETE FROM categories WHERE Name = 'Service'"),
+                           QStringLiteral("INSERT INTO categories (Name) VALUES ('%1')").arg(QLatin1String(name)),
+                           QStringLiteral("INSERT INTO categories (Name) VALUES ('Service')")};
+    };
+    const Case cases[] = {
+        {"added beside another copy's addition", added("Toys"), add("Games", "Service"), Refusal::None,
+         {"Parts", "Toys", "Games", "Service"}, {"P1/Parts"}},
+        {"inserted in the middle keeps the rows before it", added("Toys"), add(" Games ", "Toys"), Refusal::None,
+         {"Parts", "Games", "Toys", "Service"}, {"P1/Parts"}},
+        {"inserted first", {}, add("Games", "Parts"), Refusal::None, {"Games", "Parts", "Service"}, {"P1/Parts"}},
+        {"the same name added by another copy", added("Games"), add("Games", "Parts"), Refusal::Exists,
+         {"Parts", "Games", "Service"}, {"P1/Parts"}},
+        {"the insertion point deleted by another copy", {QStringLiteral("DELETE FROM categories WHERE Name = 'Parts'")},
+         add("Games", "Parts"), Refusal::NotFound, {"Service"}, {"P1/Parts"}},
+        {"renaming what another copy renamed", {QStringLiteral("UPDATE categories SET Name = 'Bits' WHERE Name = 'Parts'")},
+         [](Database &db) { return CategoryMaintenance::rename(db, QStringLiteral("Parts"), QStringLiteral("Gear")); },
+         Refusal::NotFound, {"Bits", "Service"}, {"P1/Parts"}},
+        {"renaming to a name another copy added", added("Gear"),
+         [](Database &db) { return CategoryMaintenance::rename(db, QStringLiteral("Parts"), QStringLiteral("Gear")); },
+         Refusal::Exists, {"Parts", "Gear", "Service"}, {"P1/Parts"}},
+        {"renamed in its place beside another copy's addition", added("Toys"),
+         [](Database &db) { return CategoryMaintenance::rename(db, QStringLiteral("Parts"), QStringLiteral("Gear")); },
+         Refusal::None, {"Gear", "Toys", "Service"}, {"P1/Gear"}},
+        {"deleting without items when another copy filed one under it",
+         {QStringLiteral("INSERT INTO items (ItemNum, Category) VALUES ('N1', 'Parts')")},
+         [](Database &db) { return CategoryMaintenance::remove(db, QStringLiteral("Parts"), false); }, Refusal::HasItems,
+         {"Parts", "Service"}, {"N1/Parts", "P1/Parts"}},
+        {"deleting one row leaves another copy's", added("Toys"),
+         [](Database &db) { return CategoryMaintenance::remove(db, QStringLiteral("Parts"), true); }, Refusal::None,
+         {"Toys", "Service"}, {}},
+        {"Service stays", {},
+         [](Database &db) { return CategoryMaintenance::remove(db, QStringLiteral("Service"), true); }, Refusal::Service,
+         {"Parts", "Service"}, {"P1/Parts"}},
+    };
+    for (const Case &c : cases) {
+        ASSERT_FALSE(db().execute(QStringLiteral("DELETE FROM categories")));
+        ASSERT_FALSE(db().execute(QStringLiteral("DELETE FROM items")));
+        CustomerFixture::addCategory(db(), QStringLiteral("Parts"));
+        CustomerFixture::addItem(db(), QStringLiteral("P1"), QStringLiteral("Parts"), QStringLiteral("1.00"), 1);
+        for (const QString &sql : c.meanwhile)
+            ASSERT_FALSE(db().execute(sql)) << c.name;
+        const CategoryMaintenance::Outcome out = c.change(db());
+        EXPECT_FALSE(out.error) << c.name << ": " << out.error.description.toStdString();
+        EXPECT_EQ(out.refused, c.refused) << c.name;
+        EXPECT_EQ(out.stored, c.stored) << c.name;
+        EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), c.stored) << c.name;
+        EXPECT_EQ(column(QStringLiteral("SELECT ItemNum || '/' || Category FROM items ORDER BY ItemNum")), c.items) << c.name;
+        EXPECT_FALSE(db().inTransaction()) << c.name;
+    }
 }
 
 TEST_F(AdminFile, PurgeDeletesOnlyQuotesOfTheOptionDatedBeforeTheFirstOfTheMonth)
@@ -193,14 +275,21 @@ TEST_F(AdminFile, TheSalesResetChangesTheCountsAndTheDateOrNeither)
 
 TEST_F(AdminFile, TaxTrackingAndNumbersFollowTheFileOnlyWhenStored)
 {
-    ASSERT_FALSE(AdminSettings::setTaxPercent(state, 25));
-    EXPECT_EQ(state.AdminInfo.TaxRate, Currency::parse(QStringLiteral("0.25")));
+    const auto rate = [](const char *text) {
+        TaxRate r;
+        EXPECT_TRUE(TaxRate::parse(QString::fromLatin1(text), &r)) << text;
+        return r;
+    };
+    ASSERT_FALSE(AdminSettings::setTaxRate(state, rate("7.375")));
+    EXPECT_EQ(state.AdminInfo.TaxRate.thousandths(), 7375);
+    // The whole percent beside it is the nearest one.
+    EXPECT_EQ(value(QStringLiteral("SELECT TaxRate || '/' || tax FROM Admin")), QStringLiteral("7375/7"));
     ASSERT_FALSE(AdminSettings::setTracking(state, false));
     EXPECT_FALSE(state.AdminInfo.InvTracking);
     refuseWrites(QStringLiteral("Admin"));
-    EXPECT_TRUE(AdminSettings::setTaxPercent(state, 7));
+    EXPECT_TRUE(AdminSettings::setTaxRate(state, rate("30")));
     EXPECT_TRUE(AdminSettings::setTracking(state, true));
-    EXPECT_EQ(state.AdminInfo.TaxRate, Currency::parse(QStringLiteral("0.25")));
+    EXPECT_EQ(state.AdminInfo.TaxRate, rate("7.375"));
     EXPECT_FALSE(state.AdminInfo.InvTracking);
     ASSERT_FALSE(db().execute(QStringLiteral("DROP TRIGGER temp.refuse_Admin")));
     ASSERT_FALSE(AdminSettings::setNextNumber(db(), true, 99999));
@@ -209,8 +298,13 @@ TEST_F(AdminFile, TaxTrackingAndNumbersFollowTheFileOnlyWhenStored)
     ASSERT_FALSE(AdminSettings::read(db(), &v));
     EXPECT_EQ(v.quoteNumber, 99999);
     EXPECT_EQ(v.customerNumber, 1);
-    EXPECT_EQ(v.taxPercent, 25);
+    EXPECT_EQ(v.taxRate, rate("7.375"));
     EXPECT_EQ(value(QStringLiteral("SELECT InvTracking FROM Admin")), QStringLiteral("0"));
+
+    // A rate above the window's old limit of 25 % is read as stored.
+    ASSERT_FALSE(db().execute(QStringLiteral("UPDATE Admin SET TaxRate = 30000")));
+    ASSERT_FALSE(AdminSettings::read(db(), &v));
+    EXPECT_EQ(v.taxRate, rate("30"));
 }
 
 TEST_F(AdminFile, StatusFiguresOfCustomersAndQuotes)

@@ -153,11 +153,11 @@ TEST_F(OpenRoutine, ANonDatabaseFileIsLeftUnchanged)
 TEST_F(OpenRoutine, LoadsTheSharedListsAndResetsPrintCopies)
 {
     state.PrintCopies = 4;
-    change(QStringLiteral("other.mdb"), QStringLiteral("UPDATE Admin SET tax = 8, Header = NULL"));
+    change(QStringLiteral("other.mdb"), QStringLiteral("UPDATE Admin SET TaxRate = 8000, Header = NULL"));
     change(QStringLiteral("other.mdb"), QStringLiteral("INSERT INTO AccountNames (Name) VALUES ('  RETAIL ')"));
     openFirst(QStringLiteral("other.mdb"));
     EXPECT_EQ(state.PrintCopies, 1);
-    EXPECT_EQ(state.AdminInfo.TaxRate, Currency::parse(QStringLiteral("0.08")));
+    EXPECT_EQ(state.AdminInfo.TaxRate.thousandths(), 8000);
     EXPECT_TRUE(state.AdminInfo.Header.isEmpty());
     EXPECT_EQ(state.AccountList, (QStringList{Schema::defaultAccount(), QStringLiteral("RETAIL")}));
     EXPECT_EQ(state.CategoryList, QStringList{Schema::serviceCategory()});
@@ -166,7 +166,7 @@ TEST_F(OpenRoutine, LoadsTheSharedListsAndResetsPrintCopies)
 TEST_F(OpenRoutine, SwitchingFilesStartsEveryValueOfTheFileAfresh)
 {
     change(QStringLiteral("tlydata.mdb"),
-           QStringLiteral("UPDATE Admin SET tax = 8, company_name = 'Old Letterhead Ltd', company_phone = '555-0100', "
+           QStringLiteral("UPDATE Admin SET TaxRate = 8000, company_name = 'Old Letterhead Ltd', company_phone = '555-0100', "
                           "Address = '1 Old Road', CityStZip = 'Oldtown', Header = 'Since 1990', Footer = 'Thank you', "
                           "InvTracking = 0, ItemsResetDate = '2024-03-01 10:00:00'"));
     change(QStringLiteral("tlydata.mdb"), QStringLiteral("INSERT INTO AccountNames (Name) VALUES ('RETAIL')"));
@@ -191,7 +191,7 @@ TEST_F(OpenRoutine, SwitchingFilesStartsEveryValueOfTheFileAfresh)
     for (const QString *text : {&admin.CompanyName, &admin.CompanyPhone, &admin.Address, &admin.CityStZip, &admin.Header,
                                 &admin.Footer})
         EXPECT_TRUE(text->isEmpty()) << text->toStdString();
-    EXPECT_EQ(admin.TaxRate, Currency());
+    EXPECT_EQ(admin.TaxRate, TaxRate());
     EXPECT_TRUE(admin.InvTracking);
     EXPECT_FALSE(admin.ItemsResetDate.isValid());
     EXPECT_EQ(state.AccountList, QStringList{Schema::defaultAccount()});
@@ -209,8 +209,8 @@ TEST_F(OpenRoutine, SwitchingFilesStartsEveryValueOfTheFileAfresh)
 
 TEST_F(OpenRoutine, AFileWithoutAccountsGivesBackTheFileInUseWithItsValues)
 {
-    change(QStringLiteral("tlydata.mdb"), QStringLiteral("UPDATE Admin SET company_name = 'Ours', tax = 6"));
-    change(QStringLiteral("noaccounts.mdb"), QStringLiteral("UPDATE Admin SET company_name = 'Theirs', tax = 9"));
+    change(QStringLiteral("tlydata.mdb"), QStringLiteral("UPDATE Admin SET company_name = 'Ours', TaxRate = 6000"));
+    change(QStringLiteral("noaccounts.mdb"), QStringLiteral("UPDATE Admin SET company_name = 'Theirs', TaxRate = 9000"));
     openFirst(QStringLiteral("tlydata.mdb"));
     frame.picks.push_back(QStringLiteral("noaccounts.mdb"));
     EXPECT_FALSE(opener.openRoutine());
@@ -219,7 +219,7 @@ TEST_F(OpenRoutine, AFileWithoutAccountsGivesBackTheFileInUseWithItsValues)
     ASSERT_TRUE(state.MainDb);
     EXPECT_EQ(state.MainDb->path(), path(QStringLiteral("tlydata.mdb")));
     EXPECT_EQ(state.AdminInfo.CompanyName, QStringLiteral("Ours"));
-    EXPECT_EQ(state.AdminInfo.TaxRate, Currency::parse(QStringLiteral("0.06")));
+    EXPECT_EQ(state.AdminInfo.TaxRate.thousandths(), 6000);
     EXPECT_EQ(state.AccountList, QStringList{Schema::defaultAccount()});
     EXPECT_FALSE(messenger.busy);
     // The refused file is let go: another program may have it exclusively.

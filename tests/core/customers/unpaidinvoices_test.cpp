@@ -162,14 +162,34 @@ TEST_F(UnpaidFile, EachInvoiceNamesItsCustomer)
     EXPECT_EQ(rows[2].CustomerName, "");
 }
 
-TEST_F(UnpaidFile, AnOddStoredAmountGivesTheErrorAndNoList)
+struct OddAmountCase {
+    const char *name;
+    const char *stored;  ///< what the third invoice's total holds
+};
+
+const OddAmountCase oddAmountCases[] = {
+    {"Text", "'lots'"},
+    {"Fraction", "2.5"},
+    {"Blob", "x'00ff'"},
+};
+
+class UnpaidOddAmount : public UnpaidFile, public ::testing::WithParamInterface<OddAmountCase> {};
+
+TEST_P(UnpaidOddAmount, GivesTheErrorAndKeepsTheInvoicesReadBeforeIt)
 {
-    invoice(1, 7, Clock::at(QDate(2024, 1, 1)));
-    file.exec(QStringLiteral("UPDATE quotes SET total = 'lots' WHERE QuoteNum = 1"));
-    std::vector<UnpaidInvoice> rows(3);
+    CustomerFixture::addCustomer(state.db(), {9, "Bo", "Bell", "Bell Inc", "Salem"});
+    invoice(1, 7, Clock::at(QDate(2024, 1, 1)), false, "10.25");
+    invoice(2, 7, Clock::at(QDate(2024, 2, 1)), false, "5.00");
+    invoice(3, 9, Clock::at(QDate(2024, 3, 1)), false, "7.00");
+    invoice(4, 9, Clock::at(QDate(2024, 4, 1)), false, "1.00");
+    file.exec(QStringLiteral("UPDATE quotes SET total = %1 WHERE QuoteNum = 3").arg(QString::fromLatin1(GetParam().stored)));
+    std::vector<UnpaidInvoice> rows(5);
     Currency total;
     EXPECT_EQ(UnpaidInvoices(state).Find(30, &rows, &total), UnpaidInvoices::Outcome::Failed);
-    EXPECT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].QuoteNum, 1);
+    EXPECT_EQ(rows[1].QuoteNum, 2);
+    EXPECT_EQ(total, Currency::parse(QStringLiteral("15.25")));
     ASSERT_EQ(messenger.shown.size(), 1);
     EXPECT_EQ(messenger.shown[0].text, "Type mismatch");
     EXPECT_EQ(messenger.shown[0].title, "ERROR");
@@ -177,6 +197,9 @@ TEST_F(UnpaidFile, AnOddStoredAmountGivesTheErrorAndNoList)
     EXPECT_EQ(messenger.beeps, 1);
     EXPECT_FALSE(messenger.busy);
 }
+
+INSTANTIATE_TEST_SUITE_P(Unpaid, UnpaidOddAmount, ::testing::ValuesIn(oddAmountCases),
+                         [](const ::testing::TestParamInfo<OddAmountCase> &i) { return std::string(i.param.name); });
 
 TEST_F(UnpaidFile, NothingFoundBeepsAndSaysSo)
 {

@@ -1,5 +1,6 @@
 #include "core/data/database.h"
 #include "core/data/schema.h"
+#include "core/printing/reportbuilder.h"
 #include "support/filedamage.h"
 #include "support/otherprocess.h"
 
@@ -98,7 +99,7 @@ TEST_F(CreateTool, WritesEveryTableWithTheColumnsInTheirPositions)
     }
     QVariant version;
     ASSERT_FALSE(db->scalar(QStringLiteral("PRAGMA user_version"), {}, &version));
-    EXPECT_EQ(version.toInt(), 5);
+    EXPECT_EQ(version.toInt(), 6);
     // Item-number searches, blind to letter case, have an index of their own.
     QVariant itemIndex;
     ASSERT_FALSE(db->scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ix_items_ItemNum_nocase'"), {},
@@ -135,7 +136,7 @@ TEST_F(CreateTool, HoldsTheSingleAdminRowOneAccountAndServiceLast)
     ASSERT_TRUE(db);
     SelectedRows q;
     ASSERT_FALSE(db->select(q, QStringLiteral("SELECT QuoteNumber, CustomerNumber, tax, InvTracking, company_name, "
-                                              "Header, Footer, (SELECT COUNT(*) FROM Admin) FROM Admin")));
+                                              "Header, Footer, (SELECT COUNT(*) FROM Admin), TaxRate FROM Admin")));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_EQ(q.value(1).toInt(), 1);
@@ -145,6 +146,7 @@ TEST_F(CreateTool, HoldsTheSingleAdminRowOneAccountAndServiceLast)
     EXPECT_EQ(q.value(5).toString(), QString());
     EXPECT_EQ(q.value(6).toString(), QString());
     EXPECT_EQ(q.value(7).toInt(), 1);
+    EXPECT_EQ(q.value(8).toString(), QStringLiteral("0"));
     q.finish();
     EXPECT_EQ(column(*db, QStringLiteral("SELECT Name FROM AccountNames")), QStringList{Schema::defaultAccount()});
     EXPECT_EQ(column(*db, QStringLiteral("SELECT Name FROM categories ORDER BY rowid")),
@@ -184,19 +186,24 @@ TEST_F(CreateTool, KeepsTheIndexesTheSearchesUse)
         EXPECT_TRUE(detail.contains(QString::fromLatin1(p.index))) << p.sql << ": " << detail.toStdString();
         EXPECT_FALSE(detail.contains(QStringLiteral("SCAN"))) << p.sql << ": " << detail.toStdString();
     }
-    // The reports never read the wide quote rows: only indexes that cover their columns.
-    for (const char *sql : {"SELECT * FROM SalesBYCust", "SELECT * FROM SalesBYAcct",
-                            "SELECT customerID, QuoteNum, Date FROM quotes "
-                            "WHERE Date < '2026-01-01' AND Invoiced <> 0 AND Paid = 0 ORDER BY Date"}) {
+    // The reports never read the wide quote rows: only indexes that cover their columns,
+    // also where they look at the cells they sum.
+    const QString sales = QStringLiteral("Invoiced <> 0");
+    for (const QString &sql : {QStringLiteral("SELECT * FROM SalesBYCust"), QStringLiteral("SELECT * FROM SalesBYAcct"),
+                               QStringLiteral("SELECT customerID, QuoteNum, Date FROM quotes "
+                                              "WHERE Date < '2026-01-01' AND Invoiced <> 0 AND Paid = 0 ORDER BY Date"),
+                               ReportBuilder::notWholeStatement({QStringLiteral("quotes"), sales, {QStringLiteral("total")}}),
+                               ReportBuilder::notWholeStatement({QStringLiteral("quotes"), sales,
+                                                                 {QStringLiteral("total"), QStringLiteral("Profit")}})}) {
         SelectedRows q;
-        ASSERT_FALSE(db->select(q, QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(sql)));
+        ASSERT_FALSE(db->select(q, QStringLiteral("EXPLAIN QUERY PLAN ") + sql));
         QStringList quotes;
         while (q.next()) {
             if (q.value(3).toString().contains(QStringLiteral(" quotes ")))
                 quotes << q.value(3).toString();
         }
-        ASSERT_EQ(quotes.size(), 1) << sql;
-        EXPECT_TRUE(quotes[0].contains(QStringLiteral("USING COVERING INDEX ix_quotes_"))) << sql << ": "
+        ASSERT_EQ(quotes.size(), 1) << sql.toStdString();
+        EXPECT_TRUE(quotes[0].contains(QStringLiteral("USING COVERING INDEX ix_quotes_"))) << sql.toStdString() << ": "
                                                                                            << quotes[0].toStdString();
     }
 }
@@ -216,6 +223,7 @@ TEST_F(CreateTool, DemoFillsASmallBusiness)
         {"SELECT COUNT(DISTINCT CustomerID) FROM customers WHERE CustomerID BETWEEN 1 AND 120", 120},
         {"SELECT CustomerNumber FROM Admin", 121},
         {"SELECT tax FROM Admin", 7},
+        {"SELECT TaxRate FROM Admin", 7000},
         {"SELECT COUNT(*) FROM items WHERE Description NOT LIKE '%|%'", 0},
         {"SELECT COUNT(*) FROM items WHERE Category NOT IN (SELECT Name FROM categories)", 0},
         {"SELECT COUNT(*) FROM customers WHERE AcctName NOT IN (SELECT Name FROM AccountNames)", 0},

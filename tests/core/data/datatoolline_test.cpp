@@ -108,4 +108,14 @@ TEST(DataToolLine, UnknownOptionsMissingValuesAndWrongArgumentsAreRefusedWithThe
     EXPECT_EQ(scalar(file, QStringLiteral("SELECT COUNT(*) FROM items")).toInt(), 0);
 }
 
+TEST(DataToolLine, AQuoteThatIsNotThereIsNamed)
+{
+    TestDataFile file;
+    for (const QStringList &extra : {QStringList(), QStringList{QStringLiteral("--not")}}) {
+        const ToolOutput r = tool(QStringList{QStringLiteral("paid"), file.path(), QStringLiteral("77")} + extra);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err.trimmed(), QStringLiteral("tallyman-data: Quote 77 not found.")) << r.err.toStdString();
+    }
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/data/adminrecord.h"
 #include "core/data/database.h"
 #include "core/data/lockfile.h"
 #include "core/data/schema.h"
@@ -94,7 +95,7 @@ TEST(SchemaUpgrade, AVersionOneFileGetsTheChangeCounterInPlace)
     auto db = Database::open(path, Database::Mode::Shared, &e);
     ASSERT_TRUE(db) << e.description.toStdString();
     EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
-    EXPECT_EQ(Database::SchemaVersion, 5);
+    EXPECT_EQ(Database::SchemaVersion, 6);
     for (const QString &table : kCountedTables) {
         // The same columns in the same places as a file the schema writer makes now.
         EXPECT_EQ(columns(*db, table), columns(*made, table)) << table.toStdString();
@@ -300,6 +301,74 @@ TEST(SchemaUpgrade, AVersionFourFileGetsTheSearchIndexesThatHoldTheListedColumns
     const QByteArray upgraded = FileDamage::contents(path);
     ASSERT_TRUE(Database::open(path, Database::Mode::Exclusive, &e)) << e.description.toStdString();
     EXPECT_EQ(FileDamage::contents(path), upgraded);
+}
+
+/// A data file as the schema writer wrote it before the tax rate's decimals: the
+/// Admin row without TaxRate, its rate a whole percent in `tax`, version 5.
+void writeVersionFive(const QString &path, const QStringList &rows)
+{
+    QStringList statements = Schema::statements();
+    int changed = 0;
+    for (QString &sql : statements) {
+        const QString before = sql;
+        sql.remove(QStringLiteral(",\n  ") + Schema::taxRateDefinition());
+        if (sql.startsWith(QLatin1String("INSERT INTO Admin"))) {
+            sql.replace(QStringLiteral("LastCompress, TaxRate)"), QStringLiteral("LastCompress)"));
+            sql.replace(QStringLiteral("NULL, NULL, 0)"), QStringLiteral("NULL, NULL)"));
+        }
+        sql.replace(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
+                    QStringLiteral("PRAGMA user_version = 5"));
+        changed += sql != before ? 1 : 0;
+    }
+    ASSERT_EQ(changed, 3);  // the Admin table, its row and the version
+    runRaw(path, statements + rows);
+}
+
+TEST(SchemaUpgrade, AVersionFiveFileKeepsItsWholeTaxRate)
+{
+    struct Case {
+        const char *stored;  ///< `tax` as a version 5 file holds it
+        qint64 thousandths;  ///< the rate opened after the upgrade
+        const char *refused; ///< the open routine's failure reading the rate, "" for none
+    } cases[] = {
+        {"7", 7000, ""},
+        {"30", 30000, ""},  // above the old window's limit of 25 %
+        {"0", 0, ""},
+        {"100", 100000, ""},
+        // What version 5 refused is refused still.
+        {"7.5", 0, "tax rate: Type mismatch"},
+        {"'abc'", 0, "tax rate: Type mismatch"},
+        {"101", 0, "tax rate: Overflow"},
+        {"-1", 0, "tax rate: Overflow"},
+        {"9223372036854775807", 0, "tax rate: Overflow"},
+    };
+    TestDataFile fresh;
+    auto made = fresh.open();
+    ASSERT_TRUE(made);
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("five.mdb"));
+        writeVersionFive(path, {QStringLiteral("UPDATE Admin SET tax = %1, company_name = 'Acme'").arg(QLatin1String(c.stored))});
+        DbError e;
+        auto db = Database::open(path, Database::Mode::Shared, &e);
+        ASSERT_TRUE(db) << c.stored << ": " << e.description.toStdString();
+        EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
+        EXPECT_EQ(columns(*db, QStringLiteral("Admin")), columns(*made, QStringLiteral("Admin"))) << c.stored;
+        AdminRecord admin;
+        e = admin.load(*db);
+        EXPECT_EQ(e.description, QString::fromLatin1(c.refused)) << c.stored;
+        EXPECT_EQ(admin.TaxRate.thousandths(), c.thousandths) << c.stored;
+        if (!*c.refused) {
+            EXPECT_EQ(admin.CompanyName, QStringLiteral("Acme"));
+            // The whole percent stays as it was beside the rate.
+            EXPECT_EQ(value(*db, QStringLiteral("SELECT tax FROM Admin")).toString(), QString::fromLatin1(c.stored));
+        }
+        db.reset();
+        // Once up to date, opening the file writes nothing.
+        const QByteArray upgraded = FileDamage::contents(path);
+        ASSERT_TRUE(Database::open(path, Database::Mode::Exclusive, &e)) << e.description.toStdString();
+        EXPECT_EQ(FileDamage::contents(path), upgraded) << c.stored;
+    }
 }
 
 TEST(SchemaUpgrade, AnUpgradeThatCannotRunIsAFailedOpenAndChangesNothing)

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -131,6 +134,29 @@ TEST_F(RepairTest, AZeroedIndexPageLosesNothing)
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AccountNames")), counts[QStringLiteral("AccountNames")]);
     QString out, err;
     EXPECT_EQ(DataToolRun::run({QStringLiteral("check"), path()}, &out, &err), 0) << err.toStdString();
+}
+
+TEST_F(RepairTest, ADamagedFileFromBeforeTheRatesDecimalsKeepsItsWholeRate)
+{
+    // Damaged first: an open of the file through the program brings it up to date.
+    FileDamage::zeroPage(path(), leafPage(QStringLiteral("quotes")).first);
+    // The Admin row as schema version 5 held it: the rate a whole percent in `tax`.
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("five"));
+        raw.setDatabaseName(path());
+        ASSERT_TRUE(raw.open());
+        QSqlQuery q(raw);
+        for (const char *sql : {"ALTER TABLE Admin DROP COLUMN TaxRate", "UPDATE Admin SET tax = 8", "PRAGMA user_version = 5"})
+            ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql << ": " << q.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("five"));
+
+    Repair::Report report;
+    const DbError e = Repair::run(path(), now, &report);
+    ASSERT_FALSE(e) << e.description.toStdString();
+    EXPECT_FALSE(report.wasSound);
+    EXPECT_EQ(number(QStringLiteral("SELECT TaxRate FROM Admin")), 8000);
+    EXPECT_EQ(number(QStringLiteral("SELECT tax FROM Admin")), 8);
 }
 
 TEST_F(RepairTest, ASecondCopyHoldingTheFileRefusesIt)

@@ -267,4 +267,73 @@ TEST_F(ReportBuilderTest, AStoredValueThatIsNoNumberStopsTheReportWithItsMessage
     EXPECT_EQ(messenger.lastText(), QStringLiteral("Overflow"));
 }
 
+TEST_F(ReportBuilderTest, TheCategoryTotalIsTheSumOfTheAmountsAsPrinted)
+{
+    // Half a cent in each category: each row shows a whole cent, and so must their sum.
+    add.item(QStringLiteral("P1"), QStringLiteral("Parts"), money("0.0025"), 0, 0, 0, 2);
+    add.item(QStringLiteral("T1"), QStringLiteral("Tools"), money("0.0025"), 0, 0, 0, 2);
+    add.item(QStringLiteral("W1"), QStringLiteral("Wire"), money("1.0049"), 0, 0, 0, 1);
+    add.item(QStringLiteral("W2"), QStringLiteral("Wire"), money("0.0002"), 0, 0, 0, 1);
+    for (int kind : {int(ReportBuilder::CategoriesByQuantity), int(ReportBuilder::CategoriesByCost)}) {
+        ASSERT_TRUE(build(kind)) << messenger.lastText().toStdString();
+        ASSERT_EQ(content.rowCount(), 5) << kind;
+        Currency printed;
+        for (int r = 0; r < content.separatorRow; ++r)
+            printed += Currency::parse(content.cell(r, 2));
+        EXPECT_EQ(content.cell(4, 2), printed.format()) << kind;
+        EXPECT_EQ(content.cell(4, 2), QStringLiteral("1.03")) << kind;
+    }
+    EXPECT_EQ(column(2), (QStringList{"1.01", "0.01", "0.01", QString(13, u'-'), "1.03"}));
+}
+
+/// A money or count cell a report sums or picks its rows by, holding what the
+/// program never writes there.
+struct TextCellCase {
+    const char *name;
+    int kind;
+    int option;
+    const char *sql;
+};
+
+const TextCellCase textCellCases[] = {
+    {"SalesByAccountTotal", ReportBuilder::SalesByAccount, 0, "UPDATE quotes SET total = 'abc' WHERE QuoteNum = 1002"},
+    {"SalesByAccountProfit", ReportBuilder::SalesByAccount, 0, "UPDATE quotes SET Profit = 'abc' WHERE QuoteNum = 1001"},
+    {"SalesByAccountFraction", ReportBuilder::SalesByAccount, 0, "UPDATE quotes SET total = 2.5 WHERE QuoteNum = 1001"},
+    {"SalesByCustomerTotal", ReportBuilder::SalesByCustomer, 0, "UPDATE quotes SET total = 'abc' WHERE QuoteNum = 1002"},
+    {"CategoriesByQuantityCost", ReportBuilder::CategoriesByQuantity, 0, "UPDATE items SET Cost = 'abc' WHERE ItemNum = 'P2'"},
+    {"CategoriesByQuantitySold", ReportBuilder::CategoriesByQuantity, 0, "UPDATE items SET NumSold = 'abc' WHERE ItemNum = 'P2'"},
+    {"CategoriesByCostCost", ReportBuilder::CategoriesByCost, 0, "UPDATE items SET Cost = 'abc' WHERE ItemNum = 'T1'"},
+    {"CategoriesByCostBlob", ReportBuilder::CategoriesByCost, 0, "UPDATE items SET Cost = x'01' WHERE ItemNum = 'T1'"},
+    {"NoneSoldLeavesNoTextOut", ReportBuilder::ItemSales, 2, "UPDATE items SET NumSold = 'abc' WHERE ItemNum = 'P1'"},
+    {"OneOrMoreSold", ReportBuilder::ItemSales, 1, "UPDATE items SET NumSold = 'abc' WHERE ItemNum = 'T1'"},
+    {"LowStockOnHand", ReportBuilder::LowStock, 0, "UPDATE items SET NumOnHand = 'abc' WHERE ItemNum = 'T1'"},
+    {"LowStockReorderLevel", ReportBuilder::LowStock, 0, "UPDATE items SET ReorderAt = 'abc' WHERE ItemNum = 'T1'"},
+    {"OnOrderOnHand", ReportBuilder::OnOrder, 0, "UPDATE items SET NumOnHand = 'abc' WHERE ItemNum = 'T1'"},
+    {"OnOrderQuantity", ReportBuilder::OnOrder, 0, "UPDATE items SET OnOrder = 'abc' WHERE ItemNum = 'P2'"},
+};
+
+class ReportTextCells : public ReportBuilderTest, public ::testing::WithParamInterface<TextCellCase> {};
+
+TEST_P(ReportTextCells, GiveTheErrorInsteadOfAWrongFigure)
+{
+    add.customer(1, QStringLiteral("Smith"), QStringLiteral("Acme"), QStringLiteral("GENERAL"));
+    add.quote(1001, 1, daysAgo(5), money("100.25"), money("20.10"), true);
+    add.quote(1002, 1, daysAgo(4), money("50.50"), money("10.05"), true);
+    add.item(QStringLiteral("P1"), QStringLiteral("Parts"), money("1.25"), 2, 5, 3, 0);
+    add.item(QStringLiteral("P2"), QStringLiteral("Parts"), money("2"), 9, 1, 1, 4);
+    add.item(QStringLiteral("T1"), QStringLiteral("Tools"), money("25"), 1, 3, 2, 2);
+    const TextCellCase &c = GetParam();
+    ASSERT_TRUE(build(c.kind, c.option)) << messenger.lastText().toStdString();
+    messenger.clear();
+
+    file.exec(QString::fromLatin1(c.sql));
+    EXPECT_FALSE(build(c.kind, c.option));
+    EXPECT_EQ(messenger.texts(), QStringList{QStringLiteral("Type mismatch")});
+    EXPECT_EQ(content.rowCount(), 0);
+    EXPECT_FALSE(messenger.busy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, ReportTextCells, ::testing::ValuesIn(textCellCases),
+                         [](const ::testing::TestParamInfo<TextCellCase> &i) { return std::string(i.param.name); });
+
 } // namespace

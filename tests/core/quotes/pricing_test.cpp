@@ -9,10 +9,11 @@ const PriceLine goods80x3{QStringLiteral("Hardware"), QStringLiteral("80.00"), Q
 const PriceLine service50{QStringLiteral("Service"), QStringLiteral("50.00"), QStringLiteral("1")};
 const PriceLine goods200{QStringLiteral("Hardware"), QStringLiteral("200.00"), QStringLiteral("1")};
 
-PriceTerms terms(const char *margin, const char *shipping = "", bool taxable = false, const char *rate = "0")
+PriceTerms terms(const char *margin, const char *shipping = "", bool taxable = false, qint64 rateThousandths = 0)
 {
-    return PriceTerms{QString::fromLatin1(shipping), QString::fromLatin1(margin), taxable,
-                      Currency::parse(QString::fromLatin1(rate))};
+    TaxRate rate;
+    TaxRate::fromThousandths(rateThousandths, &rate);
+    return PriceTerms{QString::fromLatin1(shipping), QString::fromLatin1(margin), taxable, rate};
 }
 
 QString render(const Totals &t)
@@ -82,9 +83,9 @@ const PricingCase pricingCases[] = {
      "std 240.00 | profit 60.00 | sub 300.00 | tax 0.00 | total 300.00"},
     {"ServiceLineAtCostWithoutProfit", {goods80x3, service50}, terms("25"), nullptr,
      "std 290.00 | profit 60.00 | sub 350.00 | tax 0.00 | total 350.00"},
-    {"TaxOnSubtotalAndShipping", {goods80x3}, terms("25", "10", true, "0.06"), nullptr,
+    {"TaxOnSubtotalAndShipping", {goods80x3}, terms("25", "10", true, 6000), nullptr,
      "std 240.00 | profit 60.00 | sub 300.00 | tax 18.60 | total 328.60"},
-    {"UntickedTaxIgnoresTheRate", {goods80x3}, terms("25", "10", false, "0.06"), nullptr,
+    {"UntickedTaxIgnoresTheRate", {goods80x3}, terms("25", "10", false, 6000), nullptr,
      "std 240.00 | profit 60.00 | sub 300.00 | tax 0.00 | total 310.00"},
     {"OnlyServiceLinesWhateverTheMargin", {service50, {QStringLiteral("Service"), QStringLiteral("25.50"), QStringLiteral("2")}},
      terms("40"), nullptr, "std 101.00 | profit 0.00 | sub 101.00 | tax 0.00 | total 101.00"},
@@ -107,7 +108,7 @@ const PricingCase pricingCases[] = {
      terms("12.345"), nullptr, "std 100.00 | profit 12.35 | sub 112.35 | tax 0.00 | total 112.35"},
     {"OverrideWithoutMarginUsesTheTypedSubtotal", {goods80x3, service50}, terms(""), "320",
      "tax 0.00 | sub 320.00 | total 320.00 | profit 30.00"},
-    {"OverrideWithoutMarginTaxesTypedPlusShipping", {goods80x3, service50}, terms("", "10", true, "0.06"), "320",
+    {"OverrideWithoutMarginTaxesTypedPlusShipping", {goods80x3, service50}, terms("", "10", true, 6000), "320",
      "tax 19.80 | sub 320.00 | total 349.80 | profit 30.00"},
     {"OverrideBelowCostWithMarginRefused", {goods200}, terms("10"), "150", "below cost"},
     {"OverrideDerivesTheMargin", {goods200}, terms("10"), "250",

@@ -1,6 +1,7 @@
 // The pricing rule checked against a model of its own: whole cents in plain
 // integers, exact fractions for the margin factor, written from the rule and
 // not from the code, on a few thousand generated quotes with rounding ties.
+#include "core/common/taxrate.h"
 #include "core/quotes/pricing.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ struct ModelQuote {
     std::string margin;
     qint64 shippingCents;
     bool taxable;
-    int ratePercent;
+    qint64 rateThousandths;  ///< thousandths of a percent: 7375 is 7.375 %
 };
 
 struct ModelFigures {
@@ -91,7 +92,7 @@ ModelFigures model(const ModelQuote &q)
         out.sub += out.amountCents.back();
     }
     out.profit = out.sub - out.stdCost;
-    out.tax = q.taxable ? roundAway(i128(out.sub + q.shippingCents) * q.ratePercent, 100) : 0;
+    out.tax = q.taxable ? roundAway(i128(out.sub + q.shippingCents) * q.rateThousandths, 100000) : 0;
     out.total = out.sub + q.shippingCents + out.tax;
     return out;
 }
@@ -123,7 +124,9 @@ TEST(PricingModel, GeneratedQuotesAgreeToTheCentAndAddUp)
         q.margin = margins[pick(int(std::size(margins)))];
         q.shippingCents = pick(3) == 0 ? 0 : pick(20000);
         q.taxable = pick(2) == 0;
-        q.ratePercent = pick(26);
+        // Whole rates as older files hold them, rates with up to three decimals, and any.
+        const qint64 rates[] = {0, 6000, 7000, 25000, 30000, 8250, 7375, 12500, 1, 99999, 100000};
+        q.rateThousandths = pick(3) == 0 ? pick(100001) : rates[pick(int(std::size(rates)))];
         const int count = 1 + pick(25);
         for (int k = 0; k < count; ++k) {
             ModelLine l;
@@ -139,8 +142,10 @@ TEST(PricingModel, GeneratedQuotesAgreeToTheCentAndAddUp)
         for (const ModelLine &l : q.lines)
             lines.push_back({l.service ? QStringLiteral("Service") : QStringLiteral("Hardware"), decimalText(l.each),
                              QString::number(l.qty)});
+        TaxRate rate;
+        ASSERT_TRUE(TaxRate::fromThousandths(q.rateThousandths, &rate));
         const PriceTerms terms{q.shippingCents ? decimalText(q.shippingCents * 100) : QString(),
-                               QString::fromStdString(q.margin), q.taxable, Currency::fromRaw(q.ratePercent * 100)};
+                               QString::fromStdString(q.margin), q.taxable, rate};
         const Totals got = Pricing::CalcTotals(lines, terms);
         ASSERT_TRUE(got.ok()) << got.error.toStdString();
         ASSERT_EQ(got.lines.size(), q.lines.size());
@@ -180,7 +185,7 @@ TEST(PricingModel, HalfCentTiesRoundUpAndTheWorkedExamplesStand)
 {
     const auto totals = [](const char *each, const char *qty, const char *margin, const char *category = "Hardware") {
         return Pricing::CalcTotals({{QString::fromLatin1(category), QString::fromLatin1(each), QString::fromLatin1(qty)}},
-                                   PriceTerms{QString(), QString::fromLatin1(margin), false, Currency()});
+                                   PriceTerms{QString(), QString::fromLatin1(margin), false, TaxRate()});
     };
     // 0.01 at 50 % is 0.015: one cent and a half, shown as 0.02 each.
     Totals t = totals("0.01", "3", "50");

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SaveSequence, StoredFiguresAreRepricedWhateverTheLabelsShowed)
 {
     // 80.00 x 3 at 25 % with 10 shipping, taxed at 6 %: 300.00 + 10.00 + 18.60.
-    state.AdminInfo.TaxRate = Currency::parse(QStringLiteral("0.06"));
+    TaxRate::fromPercent(6, &state.AdminInfo.TaxRate);
     values.taxable = true;
     EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Hide);
     EXPECT_EQ(value(QStringLiteral("SELECT SubTotal || '/' || tax || '/' || total || '/' || Profit FROM quotes"))

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"OnHandPast32Bits", "UPDATE items SET NumOnHand = 1e12", Reader::Invoice, "Overflow"},
         Hostile{"NegativeQuantity", "UPDATE quotes SET Line0 = 'A|4.00|-5'", Reader::Invoice,
                 "Quantity \"-5\" of item A is not a whole number; edit the quote to correct it."},
-        Hostile{"HugeTaxRate", "UPDATE Admin SET tax = 1e30", Reader::Admin, "tax rate: Overflow"},
+        Hostile{"HugeTaxRate", "UPDATE Admin SET TaxRate = 1e30", Reader::Admin, "tax rate: Overflow"},
         Hostile{"CatalogueCostAsReal", "UPDATE items SET Cost = 1.5", Reader::Catalogue, "item A: Type mismatch"}),
     [](const auto &info) { return std::string(info.param.name); });
 

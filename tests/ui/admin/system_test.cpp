@@ -1,9 +1,11 @@
 #include "support/customerfixture.h"
+#include "support/datatoolrun.h"
 #include "support/ui/testui.h"
 #include "ui/admin/system.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,6 +195,101 @@ TEST_F(SystemWindow, AFailedCategorySaveRestoresTheListAndSaysWhy)
     EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), before);
 }
 
+TEST_F(SystemWindow, TwoWindowsKeepEachOthersCategoriesAndAccounts)
+{
+    // Two windows over one file, each showing the lists as they were when it opened.
+    auto first = open();
+    auto second = open();
+    const auto addCategory = [&](System &w, const char *name) {
+        auto *list = child<QListWidget>(w, "lstCats");
+        list->setCurrentRow(list->count() - 1);  // before "Service"
+        child<QLineEdit>(w, "txtNewCat")->setText(QString::fromLatin1(name));
+        click(w, "cmdAddCat");
+    };
+    addCategory(*second, "Toys");
+    addCategory(*first, "Games");
+    const QStringList stored = column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid"));
+    EXPECT_EQ(stored, (QStringList{"Parts", "Toys", "Games", "Service"}));
+    EXPECT_EQ(ui.state.CategoryList, stored);
+    QStringList shown;
+    auto *list = child<QListWidget>(*first, "lstCats");
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    EXPECT_EQ(shown, stored);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Games"));
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+
+    // The second window deletes what it shows; the first's category stays.
+    auto *secondList = child<QListWidget>(*second, "lstCats");
+    secondList->setCurrentRow(1);
+    ASSERT_EQ(secondList->currentItem()->text(), QStringLiteral("Toys"));
+    ui.messenger.answer(MsgAnswer::Ok);
+    click(*second, "cmdDeleteCat");
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), (QStringList{"Parts", "Games", "Service"}));
+
+    // The same account typed in both is stored once.
+    child<QLineEdit>(*second, "txtNewName")->setText(QStringLiteral("tools"));
+    click(*second, "cmdAddtoAccts");
+    ui.messenger.clear();
+    child<QLineEdit>(*first, "txtNewName")->setText(QStringLiteral("tools"));
+    click(*first, "cmdAddtoAccts");
+    EXPECT_EQ(ui.messenger.lastText(), QStringLiteral("Account name already exists"));
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM AccountNames WHERE Name = 'TOOLS'")), QStringList{"1"});
+    EXPECT_GE(child<QComboBox>(*first, "cmbAcctNames")->findText(QStringLiteral("TOOLS")), 0);
+}
+
+TEST_F(SystemWindow, AnotherCopysCategoryChangesBetweenLoadAndSaveAreKept)
+{
+    auto w = open();
+    auto *list = child<QListWidget>(*w, "lstCats");
+    auto *box = child<QLineEdit>(*w, "txtNewCat");
+    const auto shown = [&] {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    };
+    const auto otherCopy = [&](const QStringList &args) {
+        QString err;
+        ASSERT_EQ(DataToolRun::run(QStringList{QStringLiteral("category"), ui.file.path()} + args, nullptr, &err), 0)
+            << err.toStdString();
+    };
+    ASSERT_EQ(shown(), (QStringList{"Parts", "Service"}));
+
+    // Another copy adds Toys after the window showed its list; the window adds Games.
+    otherCopy({QStringLiteral("Toys")});
+    list->setCurrentRow(1);
+    box->setText(QStringLiteral("Games"));
+    click(*w, "cmdAddCat");
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), (QStringList{"Parts", "Toys", "Games", "Service"}));
+    EXPECT_EQ(shown(), (QStringList{"Parts", "Toys", "Games", "Service"}));
+
+    // Another copy deletes Toys; renaming it in the window changes nothing and says so.
+    otherCopy({QStringLiteral("Toys"), QStringLiteral("--delete")});
+    list->setCurrentRow(1);
+    box->setText(QStringLiteral("Dolls"));
+    ui.messenger.answer(MsgAnswer::Ok);
+    click(*w, "cmdRenameCat");
+    EXPECT_TRUE(ui.messenger.lastText().startsWith(QStringLiteral("The category is no longer in the file")))
+        << ui.messenger.lastText().toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), (QStringList{"Parts", "Games", "Service"}));
+    EXPECT_EQ(shown(), (QStringList{"Parts", "Games", "Service"}));
+    EXPECT_EQ(ui.state.CategoryList, shown());
+
+    // Another copy adds Gear first; deleting Games in the window deletes Games alone.
+    otherCopy({QStringLiteral("Gear"), QStringLiteral("--before"), QStringLiteral("Parts")});
+    list->setCurrentRow(1);
+    ASSERT_EQ(list->currentItem()->text(), QStringLiteral("Games"));
+    ui.messenger.clear();
+    ui.messenger.answer(MsgAnswer::Ok);
+    click(*w, "cmdDeleteCat");
+    EXPECT_EQ(ui.messenger.shown.size(), 1);
+    EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), (QStringList{"Gear", "Parts", "Service"}));
+    EXPECT_EQ(shown(), (QStringList{"Gear", "Parts", "Service"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT ItemNum FROM items ORDER BY ItemNum")), (QStringList{"P1", "S1"}));
+}
+
 TEST_F(SystemWindow, PurgeAsksWritesABackupAndReportsTheCount)
 {
     auto w = open();
@@ -262,11 +359,83 @@ TEST_F(SystemWindow, NumberBoxesTakeDigitsOnlyAndTheTaxRateIsUsedAtOnce)
     customer->clear();
     EXPECT_FALSE(child<QPushButton>(*w, "cmdSetCustNum")->isEnabled());
 
-    child<QScrollBar>(*w, "hsTax")->setValue(25);
+    child<QDoubleSpinBox>(*w, "hsTax")->setValue(25);
     EXPECT_EQ(child<QLabel>(*w, "lbTax")->text(), QStringLiteral("25"));
     click(*w, "cmdTaxSave");
-    EXPECT_EQ(column(QStringLiteral("SELECT tax FROM Admin")), QStringList{"25"});
-    EXPECT_EQ(ui.state.AdminInfo.TaxRate, Currency::parse(QStringLiteral("0.25")));
+    EXPECT_EQ(column(QStringLiteral("SELECT TaxRate || '/' || tax FROM Admin")), QStringList{"25000/25"});
+    EXPECT_EQ(ui.state.AdminInfo.TaxRate.thousandths(), 25000);
+}
+
+TEST_F(SystemWindow, TheStoredTaxRateIsShownAndKeptAndTypedDecimalsAreStoredExactly)
+{
+    struct Case {
+        const char *name;
+        qint64 stored;     ///< TaxRate as the file holds it
+        const char *shown; ///< the box's text and lbTax
+        const char *typed; ///< typed over the box's text; nullptr: Save as shown
+        qint64 saved;
+        const char *reopened;  ///< lbTax when the window opens again
+    } cases[] = {
+        {"above the old limit of 25 %", 30000, "30.000/30", nullptr, 30000, "30"},
+        {"three decimals", 7375, "7.375/7.375", nullptr, 7375, "7.375"},
+        {"two decimals typed", 7000, "7.000/7", "8.25", 8250, "8.25"},
+        {"three decimals typed", 0, "0.000/0", "7.375", 7375, "7.375"},
+        {"the highest", 6000, "6.000/6", "100", 100000, "100"},
+        {"a fourth decimal cannot be typed", 6000, "6.000/6", "0.1239", 123, "0.123"},
+    };
+    for (const Case &c : cases) {
+        ui.file.exec(QStringLiteral("UPDATE Admin SET TaxRate = ?"), {c.stored});
+        ui.reload();
+        ui.messenger.clear();
+        auto w = open();
+        auto *box = child<QDoubleSpinBox>(*w, "hsTax");
+        const auto shown = [&] { return box->text() + u'/' + child<QLabel>(*w, "lbTax")->text(); };
+        EXPECT_EQ(shown(), QString::fromLatin1(c.shown)) << c.name;
+        if (c.typed) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        }
+        click(*w, "cmdTaxSave");
+        EXPECT_TRUE(ui.messenger.shown.isEmpty()) << c.name << ": " << ui.messenger.lastText().toStdString();
+        EXPECT_EQ(column(QStringLiteral("SELECT TaxRate FROM Admin")), QStringList{QString::number(c.saved)}) << c.name;
+        EXPECT_EQ(ui.state.AdminInfo.TaxRate.thousandths(), c.saved) << c.name;
+        w->close();
+
+        // Reopened, the window shows what was saved.
+        auto again = open();
+        EXPECT_EQ(child<QLabel>(*again, "lbTax")->text(), QString::fromLatin1(c.reopened)) << c.name;
+        again->close();
+    }
+}
+
+TEST_F(SystemWindow, OpensOnTheRateAndTrackingAnotherCopyStoredSinceTheFileWasOpened)
+{
+    ASSERT_TRUE(ui.state.AdminInfo.InvTracking);
+    ui.file.exec(QStringLiteral("UPDATE Admin SET TaxRate = 8250, InvTracking = 0"));
+    auto w = open();
+    EXPECT_EQ(child<QLabel>(*w, "lbTax")->text(), QStringLiteral("8.25"));
+    EXPECT_EQ(ui.state.AdminInfo.TaxRate.thousandths(), 8250);
+    EXPECT_EQ(child<QPushButton>(*w, "CmdInventory")->text(), QStringLiteral("Set Inventory tracking ON"));
+    EXPECT_FALSE(ui.main.tracking);
+    click(*w, "CmdInventory");
+    EXPECT_EQ(column(QStringLiteral("SELECT InvTracking FROM Admin")), QStringList{"1"});
+    EXPECT_TRUE(ui.main.tracking);
+}
+
+TEST_F(SystemWindow, AnUnfinishedTaxRateIsNotSaved)
+{
+    ui.file.exec(QStringLiteral("UPDATE Admin SET TaxRate = 7375"));
+    ui.reload();
+    auto w = open();
+    auto *box = child<QDoubleSpinBox>(*w, "hsTax");
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    click(*w, "cmdTaxSave");
+    EXPECT_EQ(ui.messenger.lastText(), QStringLiteral("Enter a tax rate from 0 to 100 with at most three decimals"));
+    EXPECT_EQ(column(QStringLiteral("SELECT TaxRate FROM Admin")), QStringList{"7375"});
+    EXPECT_EQ(ui.state.AdminInfo.TaxRate.thousandths(), 7375);
 }
 
 } // namespace

@@ -791,6 +791,51 @@ TEST_F(MainFrmAdmin, SystemOpensExclusivelyAndItsCloseReopensTheFileShared)
     EXPECT_TRUE(entry("mnuAdmCompress")->isEnabled());
 }
 
+TEST_F(MainFrmAdmin, ChoosingAnOpenAdministrationWindowAgainBringsItUp)
+{
+    QMdiArea *area = frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    const auto active = [&] {
+        QMdiSubWindow *sub = area->activeSubWindow();
+        return sub && sub->widget() ? sub->widget()->objectName() : QString();
+    };
+    // Chosen again, each menu entry brings its one window up instead of opening a
+    // second that would write over what the first shows.
+    const struct {
+        const char *entry;
+        const char *window;
+    } steps[] = {{"mnuAdminSystem", "System"}, {"mnuAdminCompany", "Company"}, {"mnuAdminSystem", "System"},
+                 {"mnuAdminCompany", "Company"}, {"mnuAdminCompany", "Company"}};
+    for (const auto &step : steps) {
+        entry(step.entry)->trigger();
+        EXPECT_EQ(active(), QString::fromLatin1(step.window)) << step.entry;
+    }
+    EXPECT_EQ(area->subWindowList().size(), 2);
+    EXPECT_EQ(frame->adminCount(), 2);
+    EXPECT_TRUE(messenger.texts().isEmpty()) << messenger.texts().join(u'|').toStdString();
+
+    // A window laid down as an icon comes back.
+    QMdiSubWindow *system = nullptr;
+    for (QMdiSubWindow *sub : area->subWindowList()) {
+        if (sub->widget()->objectName() == QLatin1String("System"))
+            system = sub;
+    }
+    ASSERT_TRUE(system);
+    system->showMinimized();
+    entry("mnuAdminSystem")->trigger();
+    EXPECT_FALSE(system->isMinimized());
+    EXPECT_EQ(active(), QStringLiteral("System"));
+    EXPECT_EQ(area->subWindowList().size(), 2);
+
+    for (QMdiSubWindow *sub : area->subWindowList())
+        sub->close();
+    EXPECT_EQ(frame->adminCount(), 0);
+    EXPECT_EQ(frame->state().MainDb->mode(), Database::Mode::Shared);
+    // Once closed, the menu opens a window again.
+    entry("mnuAdminSystem")->trigger();
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(frame->adminCount(), 1);
+}
+
 TEST_F(MainFrmAdmin, ASystemWindowThatCannotBeFilledEndsTheAdministrationPeriodAgain)
 {
     ASSERT_FALSE(frame->state().db().execute(QStringLiteral("DELETE FROM AccountNames")));

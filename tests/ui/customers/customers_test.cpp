@@ -1,5 +1,6 @@
 #include "core/customers/customersearch.h"
 #include "support/customerfixture.h"
+#include "support/datatoolrun.h"
 #include "support/ui/gridmouse.h"
 #include "support/ui/testui.h"
 #include "ui/common/grid.h"
@@ -461,6 +462,16 @@ TEST_F(CustomersTest, PaidTogglesTheStoredFlagAndTheRow)
     EXPECT_EQ(value("SELECT Paid FROM quotes WHERE QuoteNum = 1002").toInt(), 0);
     EXPECT_EQ(row(rowOf("1002")).at(4), "");
     EXPECT_TRUE(ui.messenger.shown.isEmpty());
+}
+
+TEST_F(CustomersTest, PaidOnAnInvoiceAnotherCopyDeletedNamesIt)
+{
+    find(CustomerSearch::CustNumber, QStringLiteral("1"));
+    click(rowOf("1002"));
+    DataToolRun other({QStringLiteral("customer"), ui.file.path(), QStringLiteral("1"), QStringLiteral("--delete")});
+    ASSERT_EQ(other.finish(), 0) << other.err().toStdString();
+    popup("Set as paid");
+    EXPECT_EQ(ui.messenger.texts(), QStringList{"Quote 1002 not found, possibly deleted"});
 }
 
 TEST_F(CustomersTest, DeletingTheOnlyQuoteLeavesOneEmptyRow)

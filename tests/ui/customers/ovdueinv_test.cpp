@@ -269,16 +269,28 @@ TEST_F(OvDueInvTest, ACustomerDeletedSinceTheFindIsReportedNotLocated)
     EXPECT_EQ(grid()->TextMatrix(1, UnpaidInvoiceModel::ColInvoice), "501");
 }
 
-TEST_F(OvDueInvTest, ABrokenStoredAmountShowsTheErrorAndABlankList)
+TEST_F(OvDueInvTest, ABrokenStoredAmountShowsTheErrorAndTheRowsReadBeforeIt)
 {
     find(0);
     ui.file.exec(QStringLiteral("UPDATE quotes SET total = 'x' WHERE QuoteNum = 502"));
     find(0);
     EXPECT_EQ(ui.messenger.texts(), QStringList{"Type mismatch"});
     EXPECT_EQ(ui.messenger.shown[0].title, "ERROR");
-    EXPECT_EQ(grid()->Rows(), 2);
+    // By customer: 501 of customer 3, then 500 of customer 7; 502 stopped the read.
+    ASSERT_EQ(grid()->Rows(), 3);
+    EXPECT_EQ(column(1), (QStringList{"501", "500"}));
+    EXPECT_EQ(grid()->Row(), 1);
+    // What they add up to is not what is owed.
     EXPECT_EQ(total(), QString());
     EXPECT_FALSE(ui.messenger.busy);
+
+    // The first invoice read is the broken one: one blank row.
+    ui.messenger.clear();
+    ui.file.exec(QStringLiteral("UPDATE quotes SET total = 'x' WHERE QuoteNum = 501"));
+    find(0);
+    EXPECT_EQ(ui.messenger.texts(), QStringList{"Type mismatch"});
+    EXPECT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(grid()->TextMatrix(1, 1), QString());
 }
 
 } // namespace

@@ -252,7 +252,7 @@ TEST_F(QuotEditKeyboard, AltHShowsTheHints)
 
 TEST_F(QuotEditKeyboard, ScreenReadersHearTheFiguresAsTheyChange)
 {
-    ui.file.exec(QStringLiteral("UPDATE Admin SET tax = 6"));
+    ui.file.exec(QStringLiteral("UPDATE Admin SET TaxRate = 6000"));
     ui.reload();
     newQuote(QStringLiteral("25"));
     const std::pair<const char *, const char *> figures[] = {

@@ -268,7 +268,7 @@ TEST_F(QuotEditTest, InvoiceRefusesLineChangesButSavesItsHeader)
 
 TEST_F(QuotEditTest, SavingANewQuoteTakesTheNextNumberAndStoresTheShownTotals)
 {
-    ui.file.exec(QStringLiteral("UPDATE Admin SET QuoteNumber = 41, tax = 6"));
+    ui.file.exec(QStringLiteral("UPDATE Admin SET QuoteNumber = 41, TaxRate = 6000"));
     ui.reload();
     newQuote(QStringLiteral("25"));
     addFromCategory(0, QStringLiteral("G1"), QStringLiteral("3"));
