@@ -9,6 +9,7 @@
 #include "paint/surfacetarget.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/mainwindowops.h"
+#include "ui/common/modaldialog.h"
 #include "ui/common/printersetup.h"
 #include "ui/common/uicontext.h"
 #include "ui_reports.h"
@@ -16,10 +17,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QInputDialog>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -41,7 +41,6 @@ Reports::Reports(UiContext &ctx, QWidget *parent)
     m_ui->setupUi(this);
     WindowPlacement::manage(this);
     m_ui->reportLayout->setMenuBar(m_ui->menuBar);
-    m_ui->picReport->installEventFilter(this);
     m_ui->picReport->setPainter([this](QPainter &p, const QSize &area) { paintReport(p, area); });
     m_fontEntries = {m_ui->mnuFontOp_0, m_ui->mnuFontOp_1, m_ui->mnuFontOp_2};
     for (int i = 0; i < m_fontEntries.size(); ++i)
@@ -52,20 +51,21 @@ Reports::Reports(UiContext &ctx, QWidget *parent)
     connect(m_ui->mnuExportCsv, &QAction::triggered, this, &Reports::exportCsv);
     connect(m_ui->mnuNextPage, &QAction::triggered, this, [this] { showPage(m_page + 1); });
     connect(m_ui->mnuPrevPage, &QAction::triggered, this, [this] { showPage(m_page - 1); });
+    connect(m_ui->mnuGoToPage, &QAction::triggered, this, &Reports::goToPage);
+    connect(m_ui->mnuFind, &QAction::triggered, this, &Reports::find);
     connect(m_ui->mnuExit, &QAction::triggered, this, &QDialog::reject);
 
-    // The design's client area, widened to show the whole menu, centred on the screen.
-    const QSize client(qMax(DesignWidth * logicalDpiX() / TwipsPerInch, m_ui->menuBar->sizeHint().width()),
-                       DesignHeight * logicalDpiY() / TwipsPerInch);
-    m_ui->picReport->resize(client);
-    resize(client + QSize(0, m_ui->menuBar->sizeHint().height() + m_ui->lbPage->sizeHint().height()));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
-
+    // The report is laid out on the design's page and shown magnified until its
+    // body text is at least the size of the program's own text.
+    m_surface = QSize(DesignWidth * logicalDpiX() / TwipsPerInch, DesignHeight * logicalDpiY() / TwipsPerInch);
     m_drawn = false;
     m_engine.RepFont = m_ctx.state.UserSettings.RepFont;
     checkFontEntry();
     FitScreenFont();
+    const qreal readable = qMax<qreal>(1.0, font().pointSizeF() / qMax(1, m_engine.ScreenFontSize));
+    const QSize client = (QSizeF(m_surface) * readable).toSize().expandedTo(QSize(m_ui->menuBar->sizeHint().width(), 0));
+    m_ui->picReport->resize(client);
+    resize(client + QSize(0, m_ui->menuBar->sizeHint().height() + m_ui->lbPage->sizeHint().height()));
 }
 
 Reports::~Reports() = default;
@@ -92,7 +92,7 @@ void Reports::FitScreenFont()
 {
     QPrinter &printer = m_ctx.printers.printer();
     SurfaceTarget paper(printer.pageLayout(), printer.resolution());
-    SurfaceTarget window(m_ui->picReport->size(), pixelsPerPoint(m_ui->picReport));
+    SurfaceTarget window(m_surface, pixelsPerPoint(m_ui->picReport));
     m_engine.FitScreenFont(paper, window);
     m_ctx.main.SetStatus(QStringLiteral("Waiting to print report"));
 }
@@ -106,13 +106,6 @@ bool Reports::event(QEvent *e)
         m_ctx.messenger.setBusy(false);
     }
     return QDialog::event(e);
-}
-
-bool Reports::eventFilter(QObject *watched, QEvent *e)
-{
-    if (watched == m_ui->picReport && e->type() == QEvent::Resize && m_built)
-        layoutPages();
-    return QDialog::eventFilter(watched, e);
 }
 
 void Reports::refreshCaption()
@@ -137,7 +130,7 @@ void Reports::ShowReport()
 
 void Reports::layoutPages()
 {
-    SurfaceTarget window(m_ui->picReport->size(), pixelsPerPoint(m_ui->picReport));
+    SurfaceTarget window(m_surface, pixelsPerPoint(m_ui->picReport));
     m_pages = m_engine.paginate(window, ReportSurface::Window);
     showPage(m_page);
 }
@@ -153,11 +146,66 @@ void Reports::showPage(int page)
     m_ui->picReport->update();
 }
 
+void Reports::goToPage()
+{
+    if (!m_built)
+        return;
+    ModalDialog<QInputDialog> ask(this);
+    ask->setWindowTitle(QStringLiteral("Go to page"));
+    ask->setInputMode(QInputDialog::IntInput);
+    ask->setLabelText(QStringLiteral("Page (1 to %1):").arg(pageCount()));
+    ask->setIntRange(1, pageCount());
+    ask->setIntValue(m_page + 1);
+    if (m_ctx.dialogs.exec(*ask) == QDialog::Accepted && ask)
+        showPage(ask->intValue() - 1);
+}
+
+void Reports::find()
+{
+    if (!m_built)
+        return;
+    ModalDialog<QInputDialog> ask(this);
+    ask->setWindowTitle(QStringLiteral("Find"));
+    ask->setLabelText(QStringLiteral("Find a name or number:"));
+    ask->setTextValue(m_findText);
+    if (m_ctx.dialogs.exec(*ask) != QDialog::Accepted || !ask || ask->textValue().trimmed().isEmpty())
+        return;
+    m_findText = ask->textValue().trimmed();
+    const int found = pageHolding(m_findText, m_page + 1);
+    if (found < 0) {
+        m_ctx.messenger.alert(QStringLiteral("\"%1\" is not in the report").arg(m_findText), QStringLiteral("Find"),
+                              MsgIcon::Information);
+        return;
+    }
+    showPage(found);
+}
+
+int Reports::pageHolding(const QString &text, int from) const
+{
+    const int pages = int(m_pages.size());
+    const int rows = m_content.rowCount();
+    for (int k = 0; k < pages; ++k) {
+        const int page = (from + k) % pages;
+        const int last = page + 1 < pages ? m_pages.at(page + 1) : rows;
+        for (int row = m_pages.at(page); row < last; ++row) {
+            for (int col = 0; col < m_content.ColCount; ++col) {
+                if (m_content.cell(row, col).contains(text, Qt::CaseInsensitive))
+                    return page;
+            }
+        }
+    }
+    return -1;
+}
+
 void Reports::paintReport(QPainter &painter, const QSize &area)
 {
     if (!m_built)
         return;
-    SurfaceTarget window(painter, area, pixelsPerPoint(m_ui->picReport));
+    // The design's page, as large as the window holds it, centred across.
+    const qreal scale = qMin(qreal(area.width()) / m_surface.width(), qreal(area.height()) / m_surface.height());
+    painter.translate((area.width() - m_surface.width() * scale) / 2, 0);
+    painter.scale(scale, scale);
+    SurfaceTarget window(painter, m_surface, pixelsPerPoint(m_ui->picReport));
     const std::optional<DrawFailure> failure =
         m_engine.tryDrawPage(window, ReportSurface::Window, m_pages, m_page);
     if (failure && !m_failureReported) {

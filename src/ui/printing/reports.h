@@ -44,6 +44,13 @@ public:
     void setup();
     /// Shows page `page` (0-based) of the window's pages.
     void showPage(int page);
+    /// "Go to page...": asks for a page number and shows that page.
+    void goToPage();
+    /// "Find...": asks for a text and shows the next page, after the one shown and
+    /// round to the first, whose rows hold it (letter case aside).
+    void find();
+    /// The page that holds `text` from page `from` on (round to the first), or -1.
+    int pageHolding(const QString &text, int from) const;
     int page() const { return m_page; }
     int pageCount() const { return int(m_pages.size()); }
 
@@ -54,7 +61,6 @@ public:
 
 protected:
     bool event(QEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void FitScreenFont();
@@ -75,6 +81,10 @@ private:
     int m_repOption = 0;
     bool m_drawn = false;
     bool m_built = false;
+    /// The page the report is laid out on: the window's design size. It is drawn
+    /// magnified to fill the window, so its text reads at the window's size.
+    QSize m_surface;
+    QString m_findText;
     QList<int> m_pages;
     int m_page = 0;
     bool m_failureReported = false;

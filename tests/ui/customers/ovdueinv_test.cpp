@@ -278,7 +278,7 @@ TEST_F(OvDueInvTest, ABrokenStoredAmountShowsTheErrorAndTheRowsReadBeforeIt)
     EXPECT_EQ(ui.messenger.shown[0].title, "ERROR");
     // By customer: 501 of customer 3, then 500 of customer 7; 502 stopped the read.
     ASSERT_EQ(grid()->Rows(), 3);
-    EXPECT_EQ(column(1), (QStringList{"501", "500"}));
+    EXPECT_EQ(column(UnpaidInvoiceModel::ColInvoice), (QStringList{"501", "500"}));
     EXPECT_EQ(grid()->Row(), 1);
     // What they add up to is not what is owed.
     EXPECT_EQ(total(), QString());
@@ -290,7 +290,7 @@ TEST_F(OvDueInvTest, ABrokenStoredAmountShowsTheErrorAndTheRowsReadBeforeIt)
     find(0);
     EXPECT_EQ(ui.messenger.texts(), QStringList{"Type mismatch"});
     EXPECT_EQ(grid()->Rows(), 2);
-    EXPECT_EQ(grid()->TextMatrix(1, 1), QString());
+    EXPECT_EQ(grid()->TextMatrix(1, UnpaidInvoiceModel::ColInvoice), QString());
 }
 
 } // namespace
