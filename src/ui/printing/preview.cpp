@@ -14,6 +14,7 @@
 #include "ui_preview.h"
 #include "ui/common/windowplacement.h"
 
+#include <QAction>
 #include <QActionGroup>
 #include <QDir>
 #include <QFileInfo>
@@ -68,6 +69,15 @@ Preview::Preview(UiContext &ctx, QWidget *parent)
     connect(m_ui->mnuViewZoomOut, &QAction::triggered, this, [this] { zoomBy(-1); });
     connect(m_ui->mnuPrintQuotation, &QAction::triggered, this, [this] { printAs(DocumentKind::Quotation); });
     connect(m_ui->mnuPrintInvoice, &QAction::triggered, this, [this] { printAs(DocumentKind::Invoice); });
+    // Ctrl+P prints the document shown, as its own Print entry does.
+    auto *printShown = new QAction(this);
+    printShown->setShortcut(QKeySequence::Print);
+    connect(printShown, &QAction::triggered, this, [this] {
+        QAction *entry = m_view == DocumentKind::Invoice ? m_ui->mnuPrintInvoice : m_ui->mnuPrintQuotation;
+        if (entry->isEnabled())
+            entry->trigger();
+    });
+    addAction(printShown);
     connect(m_ui->mnuSavePdf, &QAction::triggered, this, &Preview::saveAsPdf);
     connect(m_ui->mnuExit, &QAction::triggered, this, &QDialog::reject);
 
