@@ -282,6 +282,21 @@ TEST_F(CustomersTest, BeforeAnySearchTheSelectionIsHiddenAndEmptySearchesAreRefu
     EXPECT_FALSE(w<QGroupBox>(QStringLiteral("frmCustomer"))->isVisible());
 }
 
+TEST_F(CustomersTest, TheWindowKeepsItsSizeWhateverASearchShows)
+{
+    // What a search shows appears in room kept for it: the window never grows, in
+    // the frame or on the screen, and its least size stays as it opened.
+    const QSize least = window->minimumSizeHint();
+    const QSize size = window->size();
+    find(CustomerSearch::LastName, QStringLiteral("W"));
+    find(CustomerSearch::Account, QStringLiteral("ZED"));
+    ASSERT_TRUE(w<QGroupBox>(QStringLiteral("frmCustomer"))->isVisible());
+    EXPECT_EQ(window->minimumSizeHint(), least);
+    EXPECT_EQ(window->size(), size);
+    find(CustomerSearch::LastName, QStringLiteral("A"));
+    EXPECT_EQ(window->minimumSizeHint(), least);
+}
+
 // ---- the list ---------------------------------------------------------------
 
 TEST_F(CustomersTest, BothLayoutsPadTheColumnsAndSortTheLines)
