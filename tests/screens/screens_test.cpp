@@ -9,10 +9,13 @@
 #include "support/recordingmessenger.h"
 #include "support/ui/scripteddialogrunner.h"
 #include "support/ui/testui.h"
+#include "ui/app/helpviewer.h"
 #include "ui/app/mainfrm.h"
+#include "ui/app/pickdata.h"
 #include "ui/common/windowplacement.h"
 #include "ui/customers/customeredit.h"
 #include "ui/inventory/itemedit.h"
+#include "ui/printing/preview.h"
 #include "ui/printing/reports.h"
 #include "ui/quotes/quotedit.h"
 #include "ui/quotes/setitem.h"
@@ -181,6 +184,9 @@ TEST(Screens, TheMainWindowAndItsChildWindows)
         QWidget *window = sub->widget();
         const QString name = window->objectName();
         fillToTheLimit(window);
+        // The unpaid invoices listed, as a user looks at them.
+        if (auto *find = window->findChild<QAbstractButton *>(QStringLiteral("cmdFind")))
+            find->click();
         if (auto *tabs = window->findChild<QTabWidget *>()) {
             for (int t = 0; t < tabs->count(); ++t) {
                 tabs->setCurrentIndex(t);
@@ -234,6 +240,20 @@ TEST(Screens, TheEditorsAtTheirLimits)
         check(set, QStringLiteral("SetItem"));
     }
     check(*ui.quoteEditors->quoteEditor(), QStringLiteral("QuotEdit"));
+    {
+        PickData pick(*ui.ctx);
+        check(pick, QStringLiteral("PickData"));
+    }
+    {
+        Preview preview(*ui.ctx);
+        check(preview, QStringLiteral("Preview"));
+    }
+    QWidget owner;
+    HelpViewer help(QStringLiteral(TALLYMAN_HELP_FILE), &owner);
+    help.open(QStringLiteral("keys"));
+    ASSERT_TRUE(help.window());
+    expectFits(help.window(), help.window(), QStringLiteral("Help"));
+    savePicture(help.window(), QStringLiteral("Help"));
 }
 
 } // namespace
