@@ -20,6 +20,8 @@
 #include <QInputDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -58,14 +60,18 @@ Reports::Reports(UiContext &ctx, QWidget *parent)
     // The report is laid out on the design's page and shown magnified until its
     // body text is at least the size of the program's own text.
     m_surface = QSize(DesignWidth * logicalDpiX() / TwipsPerInch, DesignHeight * logicalDpiY() / TwipsPerInch);
+    m_ui->scrReport->viewport()->installEventFilter(this);
     m_drawn = false;
     m_engine.RepFont = m_ctx.state.UserSettings.RepFont;
     checkFontEntry();
     FitScreenFont();
-    const qreal readable = qMax<qreal>(1.0, font().pointSizeF() / qMax(1, m_engine.ScreenFontSize));
-    const QSize client = (QSizeF(m_surface) * readable).toSize().expandedTo(QSize(m_ui->menuBar->sizeHint().width(), 0));
-    m_ui->picReport->resize(client);
-    resize(client + QSize(0, m_ui->menuBar->sizeHint().height() + m_ui->lbPage->sizeHint().height()));
+    // Room for the frame and, when the page is taller than the screen, the scroll bar.
+    const int frame = 2 * m_ui->scrReport->frameWidth();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_ui->scrReport);
+    const QSize client = (QSizeF(m_surface) * zoom(QSize())).toSize() + QSize(frame + bar, frame);
+    resize(client.expandedTo(QSize(m_ui->menuBar->sizeHint().width(), 0))
+           + QSize(0, m_ui->menuBar->sizeHint().height() + m_ui->lbPage->sizeHint().height()));
+    fitPicture();
 }
 
 Reports::~Reports() = default;
@@ -108,6 +114,29 @@ bool Reports::event(QEvent *e)
     return QDialog::event(e);
 }
 
+bool Reports::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == m_ui->scrReport->viewport() && e->type() == QEvent::Resize)
+        fitPicture();
+    return QDialog::eventFilter(watched, e);
+}
+
+qreal Reports::zoom(const QSize &room) const
+{
+    const qreal readable = font().pointSizeF() / qMax(1, m_engine.ScreenFontSize);
+    if (room.isEmpty())
+        return qMax<qreal>(1.0, readable);
+    const qreal wholePage =
+        qMin(qreal(room.width()) / m_surface.width(), qreal(room.height()) / m_surface.height());
+    return qMax(wholePage, readable);
+}
+
+void Reports::fitPicture()
+{
+    const QSize shown = (QSizeF(m_surface) * zoom(m_ui->scrReport->viewport()->size())).toSize();
+    m_ui->picReport->resize(shown.expandedTo(QSize(1, 1)));
+}
+
 void Reports::refreshCaption()
 {
     const QPrinter &printer = m_ctx.printers.printer();
@@ -126,6 +155,7 @@ void Reports::ShowReport()
     }
     m_failureReported = false;
     layoutPages();
+    fitPicture();
 }
 
 void Reports::layoutPages()
@@ -143,6 +173,7 @@ void Reports::showPage(int page)
     m_ui->lbPage->setText(QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(m_pages.size()));
     m_ui->mnuNextPage->setEnabled(m_page + 1 < m_pages.size());
     m_ui->mnuPrevPage->setEnabled(m_page > 0);
+    m_ui->scrReport->verticalScrollBar()->setValue(0);
     m_ui->picReport->update();
 }
 
@@ -201,9 +232,8 @@ void Reports::paintReport(QPainter &painter, const QSize &area)
 {
     if (!m_built)
         return;
-    // The design's page, as large as the window holds it, centred across.
-    const qreal scale = qMin(qreal(area.width()) / m_surface.width(), qreal(area.height()) / m_surface.height());
-    painter.translate((area.width() - m_surface.width() * scale) / 2, 0);
+    // The design's page at the picture's magnification.
+    const qreal scale = qreal(area.width()) / m_surface.width();
     painter.scale(scale, scale);
     SurfaceTarget window(painter, m_surface, pixelsPerPoint(m_ui->picReport));
     const std::optional<DrawFailure> failure =

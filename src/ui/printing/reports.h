@@ -61,12 +61,18 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void FitScreenFont();
     void refreshCaption();
     void checkFontEntry();
     void layoutPages();
+    /// How much the page is magnified: the whole page in `room` when its text then
+    /// reads at least at the size of the program's own text, else that size, scrolled.
+    qreal zoom(const QSize &room) const;
+    /// The page at its magnification, scrolled when it is taller than the window.
+    void fitPicture();
     void paintReport(QPainter &painter, const QSize &area);
     bool printsOnPrinter() const;
     QString askFileName(const QString &caption, const QString &suffix, const QString &filter);

@@ -4,6 +4,7 @@
 #include "ui/printing/reports.h"
 
 #include <QAction>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFile>
 #include <QInputDialog>
@@ -84,6 +85,26 @@ TEST_F(ReportsTest, PageDownAndPageUpWalkThroughEveryPage)
     ui.file.exec(QStringLiteral("DELETE FROM items"));
     action(*w, "mnuFontOp_2")->trigger();
     EXPECT_EQ(w->content().rowCount(), 400);
+}
+
+TEST_F(ReportsTest, OnScreenThePageIsNeverShrunkBelowReadingSize)
+{
+    add.manyItems(100);
+    auto w = open(2, 0);
+    auto *page = w->findChild<QWidget *>(QStringLiteral("picReport"));
+    auto *area = w->findChild<QAbstractScrollArea *>(QStringLiteral("scrReport"));
+    // Whatever the window's size, the page keeps its magnification and scrolls.
+    const QSize readable = page->size();
+    w->resize(260, 220);
+    QApplication::processEvents();
+    EXPECT_EQ(page->size(), readable);
+    EXPECT_GT(page->height(), area->viewport()->height());
+    // Given room, the whole page shows, larger still, its proportions kept.
+    w->resize(readable * 2 + QSize(80, 120));
+    QApplication::processEvents();
+    EXPECT_GE(page->width(), readable.width());
+    EXPECT_LE(page->height(), area->viewport()->height());
+    EXPECT_NEAR(double(page->width()) / page->height(), double(readable.width()) / readable.height(), 0.02);
 }
 
 TEST_F(ReportsTest, GoToPageAndFindMoveToThePageAsked)
