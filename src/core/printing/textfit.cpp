@@ -46,3 +46,10 @@ QString TextFit::elide(const DrawTarget &t, const QString &text, int width)
         cut.chop(1);
     return cut.trimmed() + ellipsis;
 }
+
+QString TextFit::isolated(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return QChar(0x2068) + text + QChar(0x2069);
+}

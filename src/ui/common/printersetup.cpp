@@ -3,10 +3,15 @@
 #include "core/app/appstate.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/modaldialog.h"
+#include "paint/paperarea.h"
 
 #include <QPrintDialog>
 
-PrinterSetup::PrinterSetup() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+PrinterSetup::PrinterSetup() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    // Until print set-up chooses a printer and its paper, the locale's paper.
+    m_printer->setPageLayout(PaperArea::pageLayout(Paper::forUser()));
+}
 
 bool PrinterSetup::run(DialogRunner &dialogs, AppState &state, QWidget *parent)
 {

@@ -32,8 +32,8 @@ TEST_F(PdfCommandTest, WritesAQuotationWithTheLetterheadLinesAndTotals)
     const ToolRun run = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QString text = PdfText::of(out(QStringLiteral("q.pdf")));
-    for (const char *expected : {"Northwind Supply", "Quote:1042", "Date:3/14/2026",
-                                 "Computers, networks and service since 1988", "RETAIL", "John Smith (C# 7 )",
+    for (const char *expected : {"Northwind Supply", "Quote: 1042", "Date: 3/14/2026",
+                                 "Computers, networks and service since 1988", "RETAIL", "John Smith (C# 7)",
                                  "Acme Tools", "Widget", "blue, large", "100.00", "300.00", "On-site setup", "50.00",
                                  "Sub Total:", "$350.00", "$10.00", "$21.60", "$381.60",
                                  "Delivery to the loading dock", "12 Harbor Road", "Thank you for your business."})
@@ -55,8 +55,8 @@ TEST_F(PdfCommandTest, WritesAnInvoiceOnlyForAnInvoicedQuote)
                              QStringLiteral("--invoice")});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QString text = PdfText::of(out(QStringLiteral("i.pdf")));
-    for (const char *expected : {"Invoice:1042", "Bill to:", "Purchase Order: PO-7781", "Ship to:", "Mary Jones",
-                                 "Peoria, IL 61602", "Terms:Net 30", "Ship Via: UPS Ground", "$381.60",
+    for (const char *expected : {"Invoice: 1042", "Bill to:", "Purchase Order: PO-7781", "Ship to:", "Mary Jones",
+                                 "Peoria, IL 61602", "Terms: Net 30", "Ship Via: UPS Ground", "$381.60",
                                  "Thank you for your business."})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
 }

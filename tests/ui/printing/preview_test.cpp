@@ -96,7 +96,7 @@ TEST_F(PreviewTest, AnInvoiceOpensAsTheInvoiceAndPrintsAsOne)
     }));
     EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
     const QString text = PdfText::of(path(QStringLiteral("printed.pdf")), false);
-    EXPECT_TRUE(text.contains(QStringLiteral("Invoice:1042"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Invoice: 1042"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("$381.60")));
 }
 
@@ -128,7 +128,7 @@ TEST_F(PreviewTest, TwoCopiesAreAskedForFirst)
         EXPECT_EQ(shown.buttons, MsgButtons::YesNo);
     }
     // Each copy is a page of the file.
-    EXPECT_EQ(PdfText::of(file, false).count(QStringLiteral("Quote:1042")), 2);
+    EXPECT_EQ(PdfText::of(file, false).count(QStringLiteral("Quote: 1042")), 2);
 }
 
 /// A home folder of its own for the test, without a documents folder yet, as a
@@ -158,7 +158,7 @@ TEST_F(PreviewTest, SaveAsPdfProposesTheDocumentsFolderAndWritesTheShownDocument
     // The file dialog opens there only when the folder exists.
     EXPECT_TRUE(QFileInfo(home.documents()).isDir());
     const QString text = PdfText::of(file, false);
-    EXPECT_TRUE(text.contains(QStringLiteral("Quote:1042"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Quote: 1042"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Northwind Supply")));
 }
 
