@@ -36,6 +36,8 @@ QList<QCommandLineOption> ReportCommand::options() const
         QCommandLineOption(QStringLiteral("pdf"), QStringLiteral("Write it as printed."), QStringLiteral("OUT.pdf")),
         QCommandLineOption(QStringLiteral("csv"), QStringLiteral("Write it as CSV."), QStringLiteral("OUT.csv")),
         PaperOption::option(),
+        QCommandLineOption(QStringLiteral("no-bom"),
+                           QStringLiteral("Write the CSV without the byte-order mark spreadsheets need.")),
     };
 }
 
@@ -83,7 +85,9 @@ int ReportCommand::run(const QCommandLineParser &line)
     // The data file is not needed for writing.
     state.MainDb.reset();
     if (!csv.isEmpty()) {
-        if (!ReportCsv::write(content, csv, &error))
+        const ReportCsv::ByteOrderMark mark = line.isSet(QStringLiteral("no-bom")) ? ReportCsv::ByteOrderMark::Omit
+                                                                                  : ReportCsv::ByteOrderMark::Write;
+        if (!ReportCsv::write(content, csv, &error, mark))
             return fail(error);
         return 0;
     }
