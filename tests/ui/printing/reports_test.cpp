@@ -157,7 +157,7 @@ TEST_F(ReportsTest, ExportCsvWritesTheHeadingsAndEveryRowButTheDashes)
     EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
     QFile f(path(QStringLiteral("cats.csv")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBFCategory,Quantity,Amount\r\n\"Parts, small\",3,3.00\r\n"
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF" "Category,Quantity,Amount\r\n\"Parts, small\",3,3.00\r\n"
                                       "\"Tools \"\"pro\"\"\",1,2.00\r\nTOTAL,4,5.00\r\n"));
 }
 
