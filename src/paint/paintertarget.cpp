@@ -131,6 +131,8 @@ bool PainterTarget::PaintPicture(const QString &name, int x, int y, int width, i
     if (picture.isNull())
         return false;
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    // A PDF keeps the picture as it is, not as a JPEG.
+    m_painter->setRenderHint(QPainter::LosslessImageRendering);
     m_painter->drawImage(QRectF(x, y, width, height), picture);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "support/ui/pdfpage.h"
 #include "support/ui/testui.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +127,32 @@ TEST_P(LetterheadAtLimits, NoTwoTextsOverlapNoneLeavesThePageNoneIsCut)
             printed += int(w.text.count(letter));
     }
     EXPECT_EQ(printed, expected + (letter == u'W' ? 1 : 0));
+}
+
+TEST(Logo, PrintsSharpAndUnblurred)
+{
+    TestUi ui;
+    SampleQuote::addAll(ui.file);
+    ui.reload();
+    QuoteRec quote;
+    quote.QuoteNum = QStringLiteral("1042");
+    ASSERT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote));
+    QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock, ui.messenger);
+    const QString out = ui.file.folder() + QStringLiteral("logo.pdf");
+    ASSERT_TRUE(PdfExport::write(out, PaperArea::pageLayout(Paper::Size::Letter), 1, ui.messenger,
+                                 [&](DrawTarget &t) { return document.DrawQuotation(t); }));
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), out});
+    images.waitForFinished(60000);
+    const QStringList lines = QString::fromUtf8(images.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    ASSERT_GE(lines.size(), 3);
+    const QStringList logo = lines[2].simplified().split(u' ');
+    ASSERT_GE(logo.size(), 14);
+    EXPECT_EQ(logo[2], QStringLiteral("image"));
+    EXPECT_NE(logo[8], QStringLiteral("jpeg")) << "a lossy copy";
+    EXPECT_GE(logo[12].toInt(), 300) << "x-ppi";
+    EXPECT_GE(logo[13].toInt(), 300) << "y-ppi";
 }
 
 const LimitCase limitCases[] = {
