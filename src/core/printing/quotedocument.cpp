@@ -2,6 +2,7 @@
 
 #include "core/common/messenger.h"
 #include "core/common/splitdescription.h"
+#include "core/printing/moneytext.h"
 #include "core/printing/splitnotes.h"
 #include "core/printing/textblock.h"
 #include "core/printing/textfit.h"
@@ -263,8 +264,8 @@ public:
             description(rowTop, rh, line[QuoteRec::CellDescription]);
 
             const PricedLine &figures = priced.lines[size_t(k)];
-            cell(3, rowTop, rh, figures.each.formatPrice(), Align::Right);
-            cell(4, rowTop, rh, figures.amount.format(), Align::Right);
+            cell(3, rowTop, rh, MoneyText::grouped(figures.each.formatPrice()), Align::Right);
+            cell(4, rowTop, rh, MoneyText::grouped(figures.amount.format()), Align::Right);
         }
 
         for (int c = 1; c <= 4; ++c) {
@@ -273,7 +274,7 @@ public:
         }
     }
 
-    static QString dollars(Currency c) { return u'$' + c.format(); }
+    static QString dollars(Currency c) { return u'$' + MoneyText::grouped(c.format()); }
 
     DrawTarget &t;
     const DocumentFonts &f;

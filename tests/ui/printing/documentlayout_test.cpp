@@ -138,7 +138,7 @@ TEST_P(PrintedLayout, EveryTextStaysInItsColumnAndAwayFromThePapersEdge)
         EXPECT_LT(it->second.bottom(), std::next(it)->second.top()) << "lines at " << it->second.top();
 
     // Amounts are right-aligned.
-    static const QRegularExpression amount(QStringLiteral("^\\$?\\d+\\.\\d\\d$"));
+    static const QRegularExpression amount(QStringLiteral("^\\$?\\d{1,3}(,\\d{3})*\\.\\d\\d$"));
     for (int c : {3, 4}) {
         ASSERT_EQ(columns[c].size(), 25) << "column " << c;
         for (const PdfPage::Word &w : columns[c]) {
