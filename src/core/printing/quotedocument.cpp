@@ -3,7 +3,6 @@
 #include "core/common/messenger.h"
 #include "core/common/splitdescription.h"
 #include "core/printing/moneytext.h"
-#include "core/printing/splitnotes.h"
 #include "core/printing/textblock.h"
 #include "core/printing/textfit.h"
 #include "core/quotes/pricing.h"
@@ -147,30 +146,54 @@ public:
         notes(totalsTop, barY - th[3] / 4, labelX - sw(A) - left);
     }
 
-    /// The note lines, broken at the notes' width and set smaller until they fit
-    /// above `bottom`.
+    /// The note's lines, its own line breaks kept, broken at the notes' width and
+    /// set smaller, down to NotesFloor, until they fit above `bottom`. What still
+    /// does not fit waits for the pages after this one, and the last line says so.
     void notes(int top, int bottom, int width)
     {
+        QStringList paragraphs = QString(q.Comments).remove(u'\r').split(u'\n');
+        while (!paragraphs.isEmpty() && paragraphs.last().trimmed().isEmpty())
+            paragraphs.removeLast();
         QStringList lines;
         for (int size = f.size(2);; --size) {
             bodyAt(size);
             lines.clear();
-            for (const QString &line : SplitNotes(q.Comments)) {
-                if (line.isEmpty())
-                    break;
-                lines << TextFit::wrap(t, line, width);
+            for (const QString &paragraph : std::as_const(paragraphs)) {
+                const QStringList wrapped = TextFit::wrap(t, paragraph, width);
+                lines << (wrapped.isEmpty() ? QStringList{QString()} : wrapped);
             }
-            if (int(lines.size()) * t.TextHeight(A) <= bottom - top || size <= TextFit::MinSize)
+            if (int(lines.size()) * t.TextHeight(A) <= bottom - top || size <= NotesFloor)
                 break;
         }
         const qsizetype room = std::max(1, (bottom - top) / t.TextHeight(A));
         if (lines.size() > room) {
-            lines.resize(room);
-            lines.last() = TextFit::elide(t, lines.last() + QChar(0x2026), width);
+            overflow = lines.mid(room - 1);
+            lines.resize(room - 1);
+            lines << TextFit::elide(t, QStringLiteral("(continued on the next page)"), width);
         }
         t.CurrentY = top;
         for (const QString &line : std::as_const(lines))
             printAt(left, line);
+    }
+
+    /// The rest of the note on pages of its own, under the document's title.
+    void continuation(const QString &title)
+    {
+        while (!overflow.isEmpty()) {
+            t.NewPage();
+            const TextBlock heading =
+                TextBlock::fit(t, face(4, true), {title + QStringLiteral(", notes continued")}, right - left, f.size(1));
+            heading.draw(t, left, 0, right - left, TextBlock::Align::Left);
+            const int top = heading.height() + th[4] / 2;
+            bodyAt(NotesFloor);
+            const int lineHeight = t.TextHeight(A);
+            const qsizetype room = std::max(1, (t.ScaleHeight() - top) / lineHeight);
+            for (qsizetype i = 0; i < std::min(room, overflow.size()); ++i) {
+                t.CurrentY = top + int(i) * lineHeight;
+                printAt(left, overflow[i]);
+            }
+            overflow = overflow.mid(room);
+        }
     }
 
     enum class Align { Left, Centre, Right };
@@ -290,6 +313,8 @@ public:
     int indent = 0;           ///< room taken by the logo beside the letterhead block
     int logoBottom = 0;       ///< where the logo ends, 0 without one
     int em = 0;               ///< the width of an "A" in body size 4: the gap between blocks
+    QStringList overflow;     ///< note lines that wait for the next page
+    static constexpr int NotesFloor = 7;  ///< the note is set no smaller than this
     int pad = 0;              ///< space between a column's separator and its text: half an "i"
     int quarterA = 0;         ///< separators stand this far before their column
     int amountRight = 0;      ///< where the amounts and the totals end
@@ -465,6 +490,8 @@ std::optional<DrawFailure> QuoteDocument::tryDraw(DocumentKind kind, DrawTarget 
             drawQuotation(page, m_admin);
         else
             drawInvoice(page, m_admin, Clock::formatMdy(m_clock.today()));
+        page.continuation((kind == DocumentKind::Quotation ? QStringLiteral("Quote: ") : QStringLiteral("Invoice: ")) +
+                          m_quote.QuoteNum);
     } catch (const DrawFailure &e) {
         return e;
     } catch (const NumberError &e) {

@@ -243,6 +243,20 @@ TEST_F(QuoteDocumentTest, NotesPrintUpToTheFirstEmptyLine)
     EXPECT_EQ(first->y, t.text(QStringLiteral("Sub Total:"))->y);
 }
 
+TEST_F(QuoteDocumentTest, ANotesLineBreaksAreKept)
+{
+    QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
+    q.Comments = QStringLiteral("Deliver to the rear\r\nCall first\n\nGate code 42");
+    const RecordingTarget t = draw(q);
+    const auto *first = t.text(QStringLiteral("Deliver to the rear"));
+    const auto *second = t.text(QStringLiteral("Call first"));
+    const auto *fourth = t.text(QStringLiteral("Gate code 42"));
+    ASSERT_TRUE(first && second && fourth);
+    EXPECT_EQ(second->y - first->y, 12 * second->size);
+    EXPECT_EQ(fourth->y - second->y, 2 * 12 * fourth->size);
+    EXPECT_TRUE(t.ofKind(Kind::NewPage).isEmpty());
+}
+
 TEST_F(QuoteDocumentTest, HeadersAndCustomerBlock)
 {
     admin.CompanyName = QStringLiteral("Northwind Supply");

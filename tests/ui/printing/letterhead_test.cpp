@@ -3,6 +3,7 @@
 #include "core/printing/quotedocument.h"
 #include "paint/paperarea.h"
 #include "paint/pdfexport.h"
+#include "support/pdftext.h"
 #include "support/samplequote.h"
 #include "support/ui/pdfpage.h"
 #include "support/ui/testui.h"
@@ -153,6 +154,37 @@ TEST(Logo, PrintsSharpAndUnblurred)
     EXPECT_NE(logo[8], QStringLiteral("jpeg")) << "a lossy copy";
     EXPECT_GE(logo[12].toInt(), 300) << "x-ppi";
     EXPECT_GE(logo[13].toInt(), 300) << "y-ppi";
+}
+
+TEST(LongNote, ShrinksThenGoesOnOnTheNextPageAndLosesNothing)
+{
+    TestUi ui;
+    SampleQuote::addAll(ui.file);
+    // A file may hold a longer note than the box takes.
+    QStringList words;
+    QString note;
+    for (int k = 1; k <= 300; ++k) {
+        words << QStringLiteral("note%1").arg(k, 4, 10, QChar(u'0'));
+        note += words.last() + (k % 12 == 0 ? QStringLiteral("\n") : QStringLiteral(" "));
+    }
+    ui.file.exec(QStringLiteral("UPDATE quotes SET Comments = ?"), {note});
+    ui.reload();
+    QuoteRec quote;
+    quote.QuoteNum = QStringLiteral("1042");
+    ASSERT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote));
+    QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock, ui.messenger);
+    const QString out = ui.file.folder() + QStringLiteral("note.pdf");
+    ASSERT_TRUE(PdfExport::write(out, PaperArea::pageLayout(Paper::Size::A4), 1, ui.messenger,
+                                 [&](DrawTarget &t) { return document.DrawQuotation(t); }));
+    EXPECT_EQ(PdfText::pages(out), 2);
+    const QString text = PdfText::of(out, false);
+    for (const QString &w : std::as_const(words))
+        EXPECT_EQ(text.count(w), 1) << w.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("(continued on the next page)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Quote: 1042, notes continued")));
+    // The first page still holds the whole quotation, its note beside the totals.
+    const PdfPage first = PdfPage::read(out);
+    EXPECT_TRUE(first.word(QStringLiteral("note0001")) && first.word(QStringLiteral("$381.60")));
 }
 
 const LimitCase limitCases[] = {
