@@ -65,8 +65,9 @@ TEST(ReportEngineTest, AOnePageReportHasHeadingsRowsAndNoPageNumber)
     EXPECT_EQ(account->x, 3000 - tableWidth / 2);
     EXPECT_EQ(account->font, QStringLiteral("courier new"));
     EXPECT_EQ(account->size, 10);
-    EXPECT_EQ(paper.text(QStringLiteral("Total sales"))->x, account->x + 22 * 50);
-    EXPECT_EQ(paper.text(QStringLiteral("Total Profit"))->x, account->x + 42 * 50);
+    // Headings of figures stand right-aligned over them, a character clear of the next column.
+    EXPECT_EQ(paper.text(QStringLiteral("Total sales"))->x + 11 * 50, account->x + 42 * 50 - 50);
+    EXPECT_EQ(paper.text(QStringLiteral("Total Profit"))->x + 12 * 50, account->x + 58 * 50 - 50);
     EXPECT_GT(account->y, title->y);
     // Only the TOTAL row is bold.
     EXPECT_TRUE(paper.text(QStringLiteral("TOTAL"))->bold);
@@ -91,7 +92,7 @@ TEST(ReportEngineTest, PagesRepeatTheHeadsAreNumberedAndNeverLeaveTheTotalAlone)
         for (const QStringList &p : pages)
             drawn += int(p.size());
         EXPECT_EQ(drawn, rows + 2) << rows;
-        EXPECT_GE(pages.last().size(), 2) << rows;
+        EXPECT_GE(pages.last().size(), 3) << rows << ": the TOTAL and its dashes keep a row above them";
         EXPECT_EQ(pages.last().last(), QStringLiteral("TOTAL")) << rows;
         EXPECT_EQ(paper.texts().count(c.RepTitle), n) << rows;
         EXPECT_EQ(paper.texts().count(QStringLiteral("Account")), n) << rows;
