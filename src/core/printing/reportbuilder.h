@@ -65,7 +65,8 @@ private:
               const std::function<DbError(ReportContent &)> &finish = {});
     QString fileName() const;
     QString today() const;
-    QString resetDate() const;
+    /// " from 1/2/26 to 3/20/26": the time the sales counts cover.
+    QString period() const;
 
     AppState &m_state;
     Messenger &m_messenger;
