@@ -99,7 +99,8 @@ void ReportEngine::placeColumns(DrawTarget &target)
         const int chars = target.TextWidth(QString(m_content.ColChars.value(c), u'0'));
         m_colW << std::max(chars, widest + gap);
         // Figures are never cut; a text keeps a few characters and its "…".
-        least << (m_figures.at(c) ? m_colW.last() : std::min(m_colW.last(), target.TextWidth(QStringLiteral("0000\u2026")) + gap));
+        const int shortest = target.TextWidth(QStringLiteral("0000\u2026")) + gap;
+        least << (m_figures.at(c) ? m_colW.last() : std::min(m_colW.last(), shortest));
     }
     int total = 0;
     int shrinkable = 0;
@@ -163,11 +164,11 @@ void ReportEngine::pageHead(DrawTarget &target, ReportSurface surface, bool draw
     target.setFont(target.fontName(), target.fontSize(), false, target.italic(), false);
 }
 
-int ReportEngine::layPage(DrawTarget &target, ReportSurface surface, int first, bool draw)
+int ReportEngine::layPage(DrawTarget &target, ReportSurface surface, int first, bool draw, int end)
 {
     pageHead(target, surface, draw);
-    const int rows = m_content.rowCount();
-    const int last = rows - 1;
+    const int rows = end >= 0 ? std::min(end, m_content.rowCount()) : m_content.rowCount();
+    const int last = m_content.rowCount() - 1;
     // The last page starts no later than here: the TOTAL row and its dashes keep a row above them.
     const int lastStart = m_content.separatorRow >= 0 ? m_content.separatorRow - 1 : last - 1;
     for (int r = first; r < rows; ++r) {
@@ -182,7 +183,7 @@ int ReportEngine::layPage(DrawTarget &target, ReportSurface surface, int first, 
             target.setBold(false);
         target.Print(QString());
         const int line = target.TextHeight(QStringLiteral("A"));
-        if (target.CurrentY + 3 * line > target.ScaleHeight() && r + 1 <= lastStart) {
+        if (end < 0 && target.CurrentY + 3 * line > target.ScaleHeight() && r + 1 <= lastStart) {
             target.Print(QString());
             return r + 1;
         }
@@ -201,13 +202,38 @@ QList<int> ReportEngine::paginate(DrawTarget &target, ReportSurface surface)
     return pages;
 }
 
+int ReportEngine::pageEnd(const QList<int> &pages, int page) const
+{
+    return page + 1 < pages.size() ? pages.at(page + 1) : m_content.rowCount();
+}
+
+QList<int> ReportEngine::paginateForWindow(DrawTarget &paper, DrawTarget &window)
+{
+    const QList<int> pages = paginate(paper, ReportSurface::Printer);
+    for (; ScreenFontSize > 3; --ScreenFontSize) {
+        SetReportFont(window, ReportSurface::Window);
+        placeColumns(window);
+        bool fits = true;
+        for (int p = 0; p < pages.size() && fits; ++p) {
+            layPage(window, ReportSurface::Window, pages.at(p), false, pageEnd(pages, p));
+            // Room for the page number below the rows.
+            window.setFontSize(headSize(ReportSurface::Window));
+            fits = window.CurrentY + window.TextHeight(QStringLiteral("A")) * 3 / 2 <= window.ScaleHeight();
+            SetReportFont(window, ReportSurface::Window);
+        }
+        if (fits)
+            break;
+    }
+    return pages;
+}
+
 void ReportEngine::drawPage(DrawTarget &target, ReportSurface surface, const QList<int> &pages, int page)
 {
     if (page < 0 || page >= pages.size())
         return;
     SetReportFont(target, surface);
     placeColumns(target);
-    layPage(target, surface, pages.at(page), true);
+    layPage(target, surface, pages.at(page), true, pageEnd(pages, page));
     if (pages.size() > 1)
         PageFooter(target, surface, page + 1);
 }

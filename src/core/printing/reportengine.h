@@ -44,7 +44,11 @@ public:
 
     /// The first row of each page on this target.
     QList<int> paginate(DrawTarget &target, ReportSurface surface);
-    /// Draws page `page` (0-based) of `pages`, as paginate gave them.
+    /// The pages as they print on `paper`, for the window: its font is then set
+    /// smaller (to 3 at the least) until `window` holds each of them whole.
+    QList<int> paginateForWindow(DrawTarget &paper, DrawTarget &window);
+    /// Draws page `page` (0-based) of `pages`, as paginate gave them: its rows up to
+    /// the next page's first.
     void drawPage(DrawTarget &target, ReportSurface surface, const QList<int> &pages, int page);
     /// The same for a paint event: the failure is returned, not shown.
     std::optional<DrawFailure> tryDrawPage(DrawTarget &target, ReportSurface surface, const QList<int> &pages,
@@ -63,10 +67,13 @@ public:
     QString shown(int row, int column) const;
 
 private:
-    /// Lays out one page from row `first`; draws only when `draw`. Returns the first
-    /// row of the next page, or the row count when the report ends on this page.
-    int layPage(DrawTarget &target, ReportSurface surface, int first, bool draw);
+    /// Lays out one page from row `first`, up to row `end` when it is given, else
+    /// while the page has room; draws only when `draw`. Returns the first row of the
+    /// next page, or the row count when the report ends on this page.
+    int layPage(DrawTarget &target, ReportSurface surface, int first, bool draw, int end = -1);
     void pageHead(DrawTarget &target, ReportSurface surface, bool draw);
+    /// The row after the last of page `page`.
+    int pageEnd(const QList<int> &pages, int page) const;
     void placeColumns(DrawTarget &target);
     void findFigures();
     /// Prints `text` in column `column`, right-aligned for figures, else cut to fit.

@@ -182,3 +182,34 @@ TEST(ReportEngineTest, ADrawingFailureIsShownAndTheRestIsNotDrawn)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReportEngineTest, TheWindowShowsEachPrintedPageWholeAtASmallerFont)
+{
+    const ReportContent c = sample(40, true);
+    ReportEngine engine(c);
+    engine.RepFont = 10;
+    engine.ScreenFontSize = 7;
+    RecordingTarget paper(6000, 8000);
+    RecordingTarget window(3000, 2400);
+    const QList<int> pages = engine.paginateForWindow(paper, window);
+    RecordingTarget printed(6000, 8000);
+    RecordingMessenger messenger;
+    ASSERT_TRUE(engine.RenderReport(printed, ReportSurface::Printer, messenger));
+    EXPECT_EQ(pages.size(), printed.ofKind(RecordingTarget::Kind::NewPage).size() + 1);
+    EXPECT_LT(engine.ScreenFontSize, 7);
+    for (int p = 0; p < pages.size(); ++p) {
+        RecordingTarget shown(3000, 2400);
+        engine.drawPage(shown, ReportSurface::Window, pages, p);
+        const int end = p + 1 < pages.size() ? pages.at(p + 1) : c.rowCount();
+        int rows = 0;
+        for (const RecordingTarget::Op &op : shown.ofKind(RecordingTarget::Kind::Text)) {
+            EXPECT_LE(op.y + 12 * op.size, shown.ScaleHeight()) << op.text.toStdString();
+            rows += op.text.startsWith(QLatin1String("ACCT")) || op.text == QLatin1String("TOTAL");
+        }
+        EXPECT_EQ(rows, end - pages.at(p) - (end == c.rowCount() ? 1 : 0)) << "page " << p;
+    }
+}
+
+} // namespace
