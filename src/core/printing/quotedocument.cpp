@@ -68,6 +68,12 @@ public:
         t.CurrentX = xPos;
         t.Print(text, stayOnLine);
     }
+    /// A letterhead or address block: TextBlock::fit with at most BoxLines lines a text.
+    TextBlock fit(const TextBlock::Face &face, const QStringList &texts, int width, int floor)
+    {
+        return TextBlock::fit(t, face, texts, width, floor, BoxLines);
+    }
+
     /// "First Last (C# 7)", the name kept apart from the label around it.
     QString customerName() const
     {
@@ -99,9 +105,8 @@ public:
         const int valueX = x + labelWidth + em / 2;
         int y = top;
         for (const auto &[label, value] : rows) {
-            const TextBlock l = TextBlock::fit(t, face(4, true), {label}, labelWidth, f.size(1));
-            const TextBlock v = TextBlock::fit(t, face(4, false), {TextFit::isolated(value)}, x + room - valueX,
-                                               f.size(3));
+            const TextBlock l = fit(face(4, true), {label}, labelWidth, f.size(1));
+            const TextBlock v = fit(face(4, false), {TextFit::isolated(value)}, x + room - valueX, f.size(3));
             l.draw(t, x, y, labelWidth, TextBlock::Align::Left);
             v.draw(t, valueX, y, x + room - valueX, TextBlock::Align::Left);
             y += std::max(l.height(), v.height());
@@ -112,8 +117,8 @@ public:
     /// The footer's lines across the page, in the footer face, set smaller or wrapped.
     TextBlock footer(const QString &text)
     {
-        return TextBlock::fit(t, {DocumentFonts::footerFace(), f.footerSize, false, false},
-                              text.split(u'\n'), right - left, TextFit::MinSize);
+        return fit({DocumentFonts::footerFace(), f.footerSize, false, false}, text.split(u'\n'), right - left,
+                   TextFit::MinSize);
     }
 
     /// The totals, right-aligned under the Cost column, and the notes at left,
@@ -155,20 +160,31 @@ public:
         while (!paragraphs.isEmpty() && paragraphs.last().trimmed().isEmpty())
             paragraphs.removeLast();
         QStringList lines;
+        QList<int> from;  // the paragraph of each line
         for (int size = f.size(2);; --size) {
             bodyAt(size);
             lines.clear();
-            for (const QString &paragraph : std::as_const(paragraphs)) {
-                const QStringList wrapped = TextFit::wrap(t, paragraph, width);
-                lines << (wrapped.isEmpty() ? QStringList{QString()} : wrapped);
+            from.clear();
+            for (int k = 0; k < paragraphs.size(); ++k) {
+                const QStringList wrapped = TextFit::wrap(t, paragraphs[k], width);
+                for (const QString &line : wrapped.isEmpty() ? QStringList{QString()} : wrapped) {
+                    lines << line;
+                    from << k;
+                }
             }
             if (int(lines.size()) * t.TextHeight(A) <= bottom - top || size <= NotesFloor)
                 break;
         }
         const qsizetype room = std::max(1, (bottom - top) / t.TextHeight(A));
         if (lines.size() > room) {
-            overflow = lines.mid(room - 1);
-            lines.resize(room - 1);
+            // The rest goes on as paragraphs, to be broken again at the next page's width.
+            const qsizetype cut = room - 1;
+            const QString &paragraph = paragraphs[from[cut]];
+            qsizetype at = 0;
+            for (qsizetype k = from.indexOf(from[cut]); k < cut; ++k)
+                at = paragraph.indexOf(lines[k], at) + lines[k].size();
+            overflow = QStringList{paragraph.mid(at).trimmed()} + paragraphs.mid(from[cut] + 1);
+            lines.resize(cut);
             lines << TextFit::elide(t, QStringLiteral("(continued on the next page)"), width);
         }
         t.CurrentY = top;
@@ -179,20 +195,26 @@ public:
     /// The rest of the note on pages of its own, under the document's title.
     void continuation(const QString &title)
     {
-        while (!overflow.isEmpty()) {
+        QStringList lines;
+        bodyAt(f.size(2));
+        for (const QString &paragraph : std::as_const(overflow)) {
+            const QStringList wrapped = TextFit::wrap(t, paragraph, right - left);
+            lines << (wrapped.isEmpty() ? QStringList{QString()} : wrapped);
+        }
+        while (!lines.isEmpty()) {
             t.NewPage();
-            const TextBlock heading =
-                TextBlock::fit(t, face(4, true), {title + QStringLiteral(", notes continued")}, right - left, f.size(1));
+            const TextBlock heading = fit(face(4, true), {title + QStringLiteral(", notes continued")}, right - left,
+                                          f.size(1));
             heading.draw(t, left, 0, right - left, TextBlock::Align::Left);
             const int top = heading.height() + th[4] / 2;
-            bodyAt(NotesFloor);
+            bodyAt(f.size(2));
             const int lineHeight = t.TextHeight(A);
             const qsizetype room = std::max(1, (t.ScaleHeight() - top) / lineHeight);
-            for (qsizetype i = 0; i < std::min(room, overflow.size()); ++i) {
+            for (qsizetype i = 0; i < std::min(room, lines.size()); ++i) {
                 t.CurrentY = top + int(i) * lineHeight;
-                printAt(left, overflow[i]);
+                printAt(left, lines[i]);
             }
-            overflow = overflow.mid(room);
+            lines = lines.mid(room);
         }
     }
 
@@ -313,8 +335,11 @@ public:
     int indent = 0;           ///< room taken by the logo beside the letterhead block
     int logoBottom = 0;       ///< where the logo ends, 0 without one
     int em = 0;               ///< the width of an "A" in body size 4: the gap between blocks
-    QStringList overflow;     ///< note lines that wait for the next page
+    QStringList overflow;     ///< note paragraphs that wait for the next page
     static constexpr int NotesFloor = 7;  ///< the note is set no smaller than this
+    /// The most lines a letterhead or address text takes; only a stored value longer
+    /// than its box needs more, and is cut with "…".
+    static constexpr int BoxLines = 4;
     int pad = 0;              ///< space between a column's separator and its text: half an "i"
     int quarterA = 0;         ///< separators stand this far before their column
     int amountRight = 0;      ///< where the amounts and the totals end
@@ -335,11 +360,11 @@ void drawQuotation(Page &p, const AdminRecord &admin)
     const QString dateText = QStringLiteral("Date: ") + q.Date;
     const int rightWidth = std::min(width / 2, std::max(TextBlock::naturalWidth(t, titleFace, {titleText}),
                                                         TextBlock::naturalWidth(t, p.face(4, true), {dateText})));
-    const TextBlock title = TextBlock::fit(t, titleFace, {titleText}, rightWidth, p.f.size(2));
-    const TextBlock date = TextBlock::fit(t, p.face(4, true), {dateText}, rightWidth, p.f.size(1));
+    const TextBlock title = p.fit(titleFace, {titleText}, rightWidth, p.f.size(2));
+    const TextBlock date = p.fit(p.face(4, true), {dateText}, rightWidth, p.f.size(1));
     const int nameX = p.left + p.indent;
     const int nameRoom = p.right - rightWidth - p.em - nameX;
-    const TextBlock name = TextBlock::fit(t, {DocumentFonts::companyFace(), p.f.companySize, true, false},
+    const TextBlock name = p.fit({DocumentFonts::companyFace(), p.f.companySize, true, false},
                                           {admin.CompanyName}, nameRoom, p.f.size(3));
     name.draw(t, nameX, g, nameRoom, TextBlock::Align::Left);
     title.draw(t, p.right - rightWidth, g, rightWidth, TextBlock::Align::Right);
@@ -347,7 +372,7 @@ void drawQuotation(Page &p, const AdminRecord &admin)
     int y = std::max({p.logoBottom, g + name.height(), g + title.height() + date.height()});
 
     if (!admin.Header.isEmpty()) {
-        const TextBlock header = TextBlock::fit(t, p.face(4, true, true), {admin.Header}, width, p.f.size(1));
+        const TextBlock header = p.fit(p.face(4, true, true), {admin.Header}, width, p.f.size(1));
         header.draw(t, p.left, y + g, width, TextBlock::Align::Centre);
         y += g + header.height();
     }
@@ -358,10 +383,11 @@ void drawQuotation(Page &p, const AdminRecord &admin)
 
     // The account at left, the company's phone at right.
     const int phoneNeeds = TextBlock::naturalWidth(t, p.face(4, false), {admin.CompanyPhone});
-    const auto [acctRoom, phoneRoom] = TextBlock::share(width, p.em, p.labelledWidth({{QStringLiteral("Acct:"), q.AcctName}}), phoneNeeds);
-    const TextBlock phone = TextBlock::fit(t, p.face(4, false), {admin.CompanyPhone}, phoneRoom, p.f.size(1));
+    const QList<std::pair<QString, QString>> account = {{QStringLiteral("Acct:"), q.AcctName}};
+    const auto [acctRoom, phoneRoom] = TextBlock::share(width, p.em, p.labelledWidth(account), phoneNeeds);
+    const TextBlock phone = p.fit(p.face(4, false), {admin.CompanyPhone}, phoneRoom, p.f.size(1));
     phone.draw(t, p.right - phoneRoom, y, phoneRoom, TextBlock::Align::Right);
-    y = std::max(p.labelledRows({{QStringLiteral("Acct:"), q.AcctName}}, p.left, y, acctRoom), y + phone.height());
+    y = std::max(p.labelledRows(account, p.left, y, acctRoom), y + phone.height());
 
     y += int(th4 * p.s / 6);
     QList<std::pair<QString, QString>> customer = {{QStringLiteral("Name:"), p.customerName()}};
@@ -373,7 +399,7 @@ void drawQuotation(Page &p, const AdminRecord &admin)
 
     // The company's address and the footer close the page, however many lines they take.
     const int th3 = p.th[3];
-    const TextBlock address = TextBlock::fit(t, p.face(3, true), {admin.Address + QStringLiteral("  ") + admin.CityStZip},
+    const TextBlock address = p.fit(p.face(3, true), {admin.Address + QStringLiteral("  ") + admin.CityStZip},
                                              width, p.f.size(1));
     const TextBlock footer = p.footer(admin.Footer);
     const int barY = t.ScaleHeight() - footer.height() - footer.lineHeight() / 2 - address.height() - th3 / 2;
@@ -398,7 +424,7 @@ void drawInvoice(Page &p, const AdminRecord &admin, const QString &today)
 
     // The title centred on the page, clear of the logo.
     const int leftX = p.left + p.indent;
-    const TextBlock title = TextBlock::fit(t, {p.f.body, p.f.invoiceTitleSize, true, false},
+    const TextBlock title = p.fit({p.f.body, p.f.invoiceTitleSize, true, false},
                                            {QStringLiteral("Invoice: ") + q.QuoteNum}, p.right - leftX, p.f.size(3));
     title.draw(t, std::max(leftX, (p.left + p.right) / 2 - title.width() / 2), g, title.width(),
                TextBlock::Align::Left);
@@ -415,9 +441,9 @@ void drawInvoice(Page &p, const AdminRecord &admin, const QString &today)
         std::max(TextBlock::naturalWidth(t, nameFace, {admin.CompanyName}),
                  TextBlock::naturalWidth(t, p.face(4, false), company)),
         TextBlock::naturalWidth(t, p.face(4, false), terms));
-    const TextBlock name = TextBlock::fit(t, nameFace, {admin.CompanyName}, companyRoom, p.f.size(2));
-    const TextBlock address = TextBlock::fit(t, p.face(4, false), company, companyRoom, p.f.size(1));
-    const TextBlock termsBlock = TextBlock::fit(t, p.face(4, false), terms, termsRoom, p.f.size(1));
+    const TextBlock name = p.fit(nameFace, {admin.CompanyName}, companyRoom, p.f.size(2));
+    const TextBlock address = p.fit(p.face(4, false), company, companyRoom, p.f.size(1));
+    const TextBlock termsBlock = p.fit(p.face(4, false), terms, termsRoom, p.f.size(1));
     name.draw(t, leftX, top, companyRoom, TextBlock::Align::Left);
     address.draw(t, leftX, top + name.height(), companyRoom, TextBlock::Align::Left);
     termsBlock.draw(t, p.right - termsBlock.width(), top, termsBlock.width(), TextBlock::Align::Left);
@@ -436,14 +462,15 @@ void drawInvoice(Page &p, const AdminRecord &admin, const QString &today)
     const TextBlock::Face heading = p.face(5, true);
     const QString billHeading = QStringLiteral("Bill to:");
     const QString shipHeading = QStringLiteral("Ship to:");
+    const TextBlock::Face lines = p.face(4, false);
     const auto [billRoom, shipRoom] = TextBlock::share(
         width, p.em,
-        std::max(TextBlock::naturalWidth(t, heading, {billHeading}), TextBlock::naturalWidth(t, p.face(4, false), bill)),
-        std::max(TextBlock::naturalWidth(t, heading, {shipHeading}), TextBlock::naturalWidth(t, p.face(4, false), ship)));
-    const TextBlock billTitle = TextBlock::fit(t, heading, {billHeading}, billRoom, p.f.size(1));
-    const TextBlock shipTitle = TextBlock::fit(t, heading, {shipHeading}, shipRoom, p.f.size(1));
-    const TextBlock billTo = TextBlock::fit(t, p.face(4, false), bill, billRoom, p.f.size(1));
-    const TextBlock shipTo = TextBlock::fit(t, p.face(4, false), ship, shipRoom, p.f.size(1));
+        std::max(TextBlock::naturalWidth(t, heading, {billHeading}), TextBlock::naturalWidth(t, lines, bill)),
+        std::max(TextBlock::naturalWidth(t, heading, {shipHeading}), TextBlock::naturalWidth(t, lines, ship)));
+    const TextBlock billTitle = p.fit(heading, {billHeading}, billRoom, p.f.size(1));
+    const TextBlock shipTitle = p.fit(heading, {shipHeading}, shipRoom, p.f.size(1));
+    const TextBlock billTo = p.fit(p.face(4, false), bill, billRoom, p.f.size(1));
+    const TextBlock shipTo = p.fit(p.face(4, false), ship, shipRoom, p.f.size(1));
     const int shipX = p.right - std::max(shipTo.width(), shipTitle.width());
     billTitle.draw(t, p.left, billY, billRoom, TextBlock::Align::Left);
     billTo.draw(t, p.left, billY + billTitle.height(), billRoom, TextBlock::Align::Left);

@@ -26,7 +26,8 @@ int TextBlock::naturalWidth(DrawTarget &t, const Face &face, const QStringList &
     return widest(t, texts);
 }
 
-TextBlock TextBlock::fit(DrawTarget &t, const Face &face, const QStringList &texts, int width, int floor)
+TextBlock TextBlock::fit(DrawTarget &t, const Face &face, const QStringList &texts, int width, int floor,
+                         int maxLines)
 {
     TextBlock b;
     b.m_face = face;
@@ -37,7 +38,11 @@ TextBlock TextBlock::fit(DrawTarget &t, const Face &face, const QStringList &tex
     }
     b.m_lineHeight = t.TextHeight(QStringLiteral("A"));
     for (const QString &text : texts) {
-        const QStringList wrapped = t.TextWidth(text) <= width ? QStringList{text} : TextFit::wrap(t, text, width);
+        QStringList wrapped = t.TextWidth(text) <= width ? QStringList{text} : TextFit::wrap(t, text, width);
+        if (wrapped.size() > maxLines) {
+            wrapped.resize(maxLines);
+            wrapped.last() = TextFit::elide(t, wrapped.last() + QChar(0x2026), width);
+        }
         b.m_lines << (wrapped.isEmpty() ? QStringList{QString()} : wrapped);
     }
     b.m_width = widest(t, b.m_lines);

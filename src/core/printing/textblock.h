@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <utility>
 
 class DrawTarget;
@@ -24,7 +25,10 @@ public:
 
     /// `texts`, one a line, in `face` at its size or smaller down to `floor`, and
     /// wrapped when even the floor is too wide, so that no line is wider than `width`.
-    static TextBlock fit(DrawTarget &t, const Face &face, const QStringList &texts, int width, int floor);
+    /// A text that takes more than `maxLines` lines (only a stored value longer than
+    /// its box does) ends in "…" on the last of them.
+    static TextBlock fit(DrawTarget &t, const Face &face, const QStringList &texts, int width, int floor,
+                         int maxLines = std::numeric_limits<int>::max());
 
     /// The widest line of `texts` in `face` at its own size.
     static int naturalWidth(DrawTarget &t, const Face &face, const QStringList &texts);

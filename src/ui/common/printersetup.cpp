@@ -9,8 +9,9 @@
 
 PrinterSetup::PrinterSetup() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
-    // Until print set-up chooses a printer and its paper, the locale's paper.
-    m_printer->setPageLayout(PaperArea::pageLayout(Paper::forUser()));
+    // A default printer brings its own paper; without one, the locale's paper.
+    if (m_printer->outputFormat() != QPrinter::NativeFormat || m_printer->printerName().isEmpty())
+        m_printer->setPageLayout(PaperArea::pageLayout(Paper::forUser()));
 }
 
 bool PrinterSetup::run(DialogRunner &dialogs, AppState &state, QWidget *parent)

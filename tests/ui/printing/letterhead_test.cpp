@@ -46,6 +46,19 @@ struct LimitCase {
     QChar letter;
 };
 
+/// Two texts may touch (lines of one block sit on each other) but never overlap.
+void expectNoOverlaps(const PdfPage &page)
+{
+    constexpr double Touch = 0.4;
+    for (qsizetype i = 0; i < page.words.size(); ++i) {
+        for (qsizetype j = i + 1; j < page.words.size(); ++j) {
+            const QRectF common = page.words[i].box.intersected(page.words[j].box);
+            EXPECT_FALSE(common.width() > Touch && common.height() > Touch)
+                << page.words[i].text.toStdString() << " overlaps " << page.words[j].text.toStdString();
+        }
+    }
+}
+
 void PrintTo(const LimitCase &c, std::ostream *os)
 {
     *os << c.name;
@@ -105,15 +118,7 @@ TEST_P(LetterheadAtLimits, NoTwoTextsOverlapNoneLeavesThePageNoneIsCut)
     }
     EXPECT_FALSE(page.inkWithin(edge * 0.95));
 
-    // Two texts may touch (lines of one block sit on each other) but never overlap.
-    constexpr double Touch = 0.4;
-    for (qsizetype i = 0; i < page.words.size(); ++i) {
-        for (qsizetype j = i + 1; j < page.words.size(); ++j) {
-            const QRectF common = page.words[i].box.intersected(page.words[j].box);
-            EXPECT_FALSE(common.width() > Touch && common.height() > Touch)
-                << page.words[i].text.toStdString() << " overlaps " << page.words[j].text.toStdString();
-        }
-    }
+    expectNoOverlaps(page);
 
     // Every letter of the boxes is printed: the table (from its heading to the
     // totals) holds the only other capitals of the kind, and the phone's "Work:".
@@ -128,6 +133,35 @@ TEST_P(LetterheadAtLimits, NoTwoTextsOverlapNoneLeavesThePageNoneIsCut)
             printed += int(w.text.count(letter));
     }
     EXPECT_EQ(printed, expected + (letter == u'W' ? 1 : 0));
+}
+
+TEST(StoredValueLongerThanItsBox, IsCutWithAnEllipsisAndTheDocumentKeepsItsShape)
+{
+    TestUi ui;
+    SampleQuote::addAll(ui.file, true);
+    const QString huge = QStringLiteral("WIDE ").repeated(600);
+    ui.file.exec(QStringLiteral("UPDATE Admin SET company_name = ?, Header = ?, Footer = ?"), {huge, huge, huge});
+    ui.file.exec(QStringLiteral("UPDATE customers SET Company = ?, Street = ?"), {huge, huge});
+    ui.reload();
+    for (const DocumentKind kind : {DocumentKind::Quotation, DocumentKind::Invoice}) {
+        QuoteRec quote;
+        quote.QuoteNum = QStringLiteral("1042");
+        ASSERT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote));
+        QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock, ui.messenger);
+        const QString out = ui.file.folder() + QStringLiteral("huge.pdf");
+        ASSERT_TRUE(PdfExport::write(out, PaperArea::pageLayout(Paper::Size::Letter), 1, ui.messenger,
+                                     [&](DrawTarget &t) { return document.draw(kind, t); }));
+        const PdfPage page = PdfPage::read(out);
+        expectNoOverlaps(page);
+        const PdfPage::Word *heading = page.word(QStringLiteral("Qty"));
+        const PdfPage::Word *total = page.word(QStringLiteral("$381.60"));
+        ASSERT_TRUE(heading && total);
+        EXPECT_LT(heading->box.top(), page.size.height() / 2);
+        int cut = 0;
+        for (const PdfPage::Word &w : page.words)
+            cut += w.text.endsWith(QChar(0x2026));
+        EXPECT_GE(cut, 3);
+    }
 }
 
 TEST(Logo, PrintsSharpAndUnblurred)

@@ -171,10 +171,11 @@ TEST_F(PreviewTest, ThePaperIsTheLocalesUntilAPrinterSaysOtherwiseAndThePdfTakes
         qputenv("LC_PAPER", locale);
         if (qEnvironmentVariableIsSet("LC_ALL"))
             GTEST_SKIP() << "LC_ALL decides the paper here";
-        const PrinterSetup setup;
-        EXPECT_EQ(const_cast<PrinterSetup &>(setup).printer().pageLayout().pageSize().id(), id) << locale;
-        EXPECT_GE(const_cast<PrinterSetup &>(setup).printer().pageLayout().margins(QPageLayout::Millimeter).top(),
-                  Paper::MinMarginMm);
+        PrinterSetup setup;
+        if (setup.printer().outputFormat() == QPrinter::NativeFormat && !setup.printer().printerName().isEmpty())
+            GTEST_SKIP() << "a default printer brings its own paper";
+        EXPECT_EQ(setup.printer().pageLayout().pageSize().id(), id) << locale;
+        EXPECT_GE(setup.printer().pageLayout().margins(QPageLayout::Millimeter).top(), Paper::MinMarginMm);
     }
     qputenv("LC_PAPER", saved);
 
