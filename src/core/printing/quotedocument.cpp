@@ -278,8 +278,8 @@ public:
 
     void itemTable(int top, int bottom)
     {
-        // The bar above the box takes the header row's font.
-        body(4, true);
+        // The bar above the box takes the header row's font: a size above the rows'.
+        body(3, true);
         t.Box(left, top, right, bottom);
         const int rh = (bottom - top) / rows;
         t.Line(left, top + rh, right, top + rh);
@@ -288,7 +288,7 @@ public:
         const QString headers[] = {QStringLiteral("Qty"), QStringLiteral("Item Num."),
                                    QStringLiteral("Description"), QStringLiteral("Each"), QStringLiteral("Cost")};
         for (int c = 0; c < 5; ++c) {
-            t.CurrentY = top + (rh - th[4]) / 2;
+            t.CurrentY = top + (rh - th[3]) / 2;
             // The amounts' headings stand over the amounts, right-aligned.
             const int xPos = c < 3 ? cellFrom(c) : cellTo(c) - t.TextWidth(headers[c]);
             printAt(xPos, headers[c]);

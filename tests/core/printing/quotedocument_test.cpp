@@ -311,7 +311,8 @@ TEST_F(QuoteDocumentTest, TheLogoPaintsAtTheTopLeftAndTheFooterEndsThePage)
     // The width factor 1.11 widens the columns.
     EXPECT_GT(noLogo.text(QStringLiteral("Description"))->x, withLogo.text(QStringLiteral("Description"))->x);
     EXPECT_EQ(withLogo.text(QStringLiteral("W100"))->size, DocumentFonts::forPrinter().size(2));
-    EXPECT_EQ(withLogo.text(QStringLiteral("Qty"))->size, DocumentFonts::forPrinter().size(4));
+    // The headings a size above the rows.
+    EXPECT_EQ(withLogo.text(QStringLiteral("Qty"))->size, DocumentFonts::forPrinter().size(3));
 }
 
 TEST_F(QuoteDocumentTest, AFailureShowsItsNumberAndDescriptionAndRestoresThePointer)
