@@ -8,7 +8,9 @@
 /// working on the same file. Started at once; finish() waits for it.
 class DataToolRun {
 public:
-    explicit DataToolRun(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+    /// `through` is a command the tool runs under (another user's, say): its program and arguments.
+    explicit DataToolRun(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+                         const QStringList &through = {});
     DataToolRun(const DataToolRun &) = delete;
     DataToolRun &operator=(const DataToolRun &) = delete;
 

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <QString>
 
 /// Another running copy holding a data file open shared: `tallyman-data hold`,
 /// started in its own process and stopped by closing its input.
 class OtherProcess {
 public:
-    explicit OtherProcess(const QString &dataFile);
+    /// `through` is a command the tool runs under (another user's, say), with `env`.
+    explicit OtherProcess(const QString &dataFile, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+                          const QStringList &through = {});
     ~OtherProcess() { stop(); }
     OtherProcess(const OtherProcess &) = delete;
     OtherProcess &operator=(const OtherProcess &) = delete;

@@ -35,6 +35,9 @@ public:
     /// Gives the file open as `fd`, just made by this copy, the model's group and
     /// mode, and its owner where this user may. What the system refuses is left.
     static void shape(int fd, const Model &model);
+    /// Makes the missing regular file `path`, shaped under a scratch name before it
+    /// takes its name; true too when another copy made it meanwhile.
+    static bool make(const QString &path, const Model &model, QString *error);
     /// True when a side file that is there may be used: made by this user, by the
     /// data file's owner, by root, or by a user of the data file's group.
     static bool trusted(uid_t owner, gid_t group, const Model &model);
