@@ -191,7 +191,7 @@ TEST_P(KilledMaintenance, LeavesTheDataFileAndEveryBackupWholeAndNothingAfterThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, KilledMaintenance,
-                         ::testing::Values(Command{"compact"}, Command{"backup"}, Command{"create", true, 3}),
+                         ::testing::Values(Command{"compact"}, Command{"backup"}, Command{"create", true, 5}),
                          [](const ::testing::TestParamInfo<Command> &i) { return std::string(i.param.name); });
 
 } // namespace
