@@ -64,7 +64,14 @@ const auto fifo = [](const QString &at, const QString &) { ASSERT_EQ(::mkfifo(QF
 const auto device = [](const QString &at, const QString &) {
     ASSERT_EQ(::mknod(QFile::encodeName(at).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
 };
+/// A stranger is one who may not read the data file.
+void keepFromOthers(const QString &at)
+{
+    const QString data = QFileInfo(at).absolutePath() + QStringLiteral("/tlydata.mdb");
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0600), 0);
+}
 const auto strangers = [](const QString &at, const QString &) {
+    keepFromOthers(at);
     QFile f(at);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
@@ -72,6 +79,7 @@ const auto strangers = [](const QString &at, const QString &) {
     ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), 0666), 0);
 };
 const auto strangersFolder = [](const QString &at, const QString &) {
+    keepFromOthers(at);
     ASSERT_TRUE(QDir().mkpath(at));
     ASSERT_EQ(::chown(QFile::encodeName(at).constData(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(at).constData(), 0777), 0);

@@ -118,6 +118,15 @@ TEST_F(SharedByUsers, ASecondUserOpensAndWritesWhileTheFirstHasTheFileOpen)
                 EXPECT_EQ(st.st_mode & 07777, mode) << side;
             }
         }
+        // Everybody may write this one: a user outside the group makes the side files for all.
+        if (mode & 0002) {
+            OtherProcess held(data(), c.environment(homes()), c.through());
+            ASSERT_TRUE(held.holding());
+            EXPECT_EQ(a.run({QStringLiteral("demo"), data(), QStringLiteral("--quotes"), QStringLiteral("20")}, homes(),
+                            nullptr, &err),
+                      0)
+                << err.toStdString();
+        }
         EXPECT_EQ(DataToolRun::run({QStringLiteral("check"), data()}, nullptr, &err), 0) << err.toStdString();
         expectOwnedAsShared(data(), mode);
     }

@@ -62,7 +62,9 @@ SideFile::Model SideFile::of(const QString &dataFile)
 
 bool SideFile::trusted(uid_t owner, gid_t group, const Model &model)
 {
-    return owner == ::geteuid() || owner == model.owner || owner == 0 || group == model.group;
+    // Whoever may read the data file may make them; a stranger is one who may not.
+    return owner == ::geteuid() || owner == model.owner || owner == 0 || (group == model.group && (model.mode & 0040))
+        || (model.mode & 0004);
 }
 
 void SideFile::shape(int fd, const Model &model)

@@ -39,6 +39,7 @@ public:
     /// takes its name; true too when another copy made it meanwhile.
     static bool make(const QString &path, const Model &model, QString *error);
     /// True when a side file that is there may be used: made by this user, by the
-    /// data file's owner, by root, or by a user of the data file's group.
+    /// data file's owner, by root, or by a user who may read the data file (one
+    /// of its group when the group may, anyone when everybody may).
     static bool trusted(uid_t owner, gid_t group, const Model &model);
 };
