@@ -34,11 +34,17 @@ class SharedByUsers : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root can make the users who share the file, and this runs as uid " << ::geteuid();
         QString why;
-        if (!OtherUser::make(QStringLiteral("tallyman-a"), kGroup, true, &a, &why)
-            || !OtherUser::make(QStringLiteral("tallyman-b"), kGroup, true, &b, &why)
-            || !OtherUser::make(QStringLiteral("tallyman-c"), kGroup, false, &c, &why))
-            GTEST_SKIP() << "no second user to share the file with: " << why.toStdString();
+        ASSERT_TRUE(OtherUser::make(QStringLiteral("tallyman-a"), kGroup, true, &a, &why)
+                    && OtherUser::make(QStringLiteral("tallyman-b"), kGroup, true, &b, &why)
+                    && OtherUser::make(QStringLiteral("tallyman-c"), kGroup, false, &c, &why))
+            << why.toStdString();
+        const QString tool = OtherUser::shareTool(m_root.path());
+        ASSERT_FALSE(tool.isEmpty());
+        for (OtherUser *user : {&a, &b, &c})
+            user->use(tool);
         const group *shared = ::getgrnam(kGroup.toLocal8Bit().constData());
         ASSERT_TRUE(shared);
         m_group = shared->gr_gid;
@@ -46,8 +52,6 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folder()));
         ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0777), 0);
         QString err;
-        if (a.run({QStringLiteral("--help")}, homes(), nullptr, &err) != 0)
-            GTEST_SKIP() << "the other users cannot run the data tool from here: " << err.toStdString();
         // tallyman-a makes the file, with a mode that lets its group write.
         ASSERT_EQ(a.run({QStringLiteral("create"), data(), QStringLiteral("--demo")}, homes(), nullptr, &err), 0)
             << err.toStdString();

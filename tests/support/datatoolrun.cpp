@@ -6,7 +6,7 @@ DataToolRun::DataToolRun(const QStringList &args, const QProcessEnvironment &env
     if (through.isEmpty())
         m_process.start(QStringLiteral(TALLYMAN_DATA_TOOL), args);
     else
-        m_process.start(through.first(), through.mid(1) + QStringList{QStringLiteral(TALLYMAN_DATA_TOOL)} + args);
+        m_process.start(through.first(), through.mid(1) + args);
 }
 
 int DataToolRun::finish(int timeoutMs)

@@ -8,7 +8,8 @@
 /// working on the same file. Started at once; finish() waits for it.
 class DataToolRun {
 public:
-    /// `through` is a command the tool runs under (another user's, say): its program and arguments.
+    /// `through`, when given, is the command that runs a data tool in its place
+    /// (as another user, say): its program, its arguments and the tool.
     explicit DataToolRun(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
                          const QStringList &through = {});
     DataToolRun(const DataToolRun &) = delete;

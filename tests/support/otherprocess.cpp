@@ -9,7 +9,7 @@ OtherProcess::OtherProcess(const QString &dataFile, const QProcessEnvironment &e
     if (through.isEmpty())
         m_process.start(QStringLiteral(TALLYMAN_DATA_TOOL), args);
     else
-        m_process.start(through.first(), through.mid(1) + QStringList{QStringLiteral(TALLYMAN_DATA_TOOL)} + args);
+        m_process.start(through.first(), through.mid(1) + args);
     if (!m_process.waitForStarted(10000)) {
         ADD_FAILURE() << "cannot start " << TALLYMAN_DATA_TOOL;
         return;

@@ -9,7 +9,8 @@
 /// started in its own process and stopped by closing its input.
 class OtherProcess {
 public:
-    /// `through` is a command the tool runs under (another user's, say), with `env`.
+    /// `through`, when given, is the command that runs a data tool in its place
+    /// (as another user, say): its program, its arguments and the tool; with `env`.
     explicit OtherProcess(const QString &dataFile, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
                           const QStringList &through = {});
     ~OtherProcess() { stop(); }

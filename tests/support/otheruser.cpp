@@ -30,9 +30,12 @@ bool OtherUser::make(const QString &name, const QString &group, bool inGroup, Ot
         return false;
     }
     // Test programs running at once may make them together: what exists afterwards counts.
-    if (!::getgrnam(group.toLocal8Bit().constData()))
-        system(QStringLiteral("groupadd"), {group});
-    if (!::getpwnam(name.toLocal8Bit().constData())) {
+    // The system's own lock on its user list may refuse one of them for a moment.
+    for (int attempt = 0; attempt < 20 && !::getpwnam(name.toLocal8Bit().constData()); ++attempt) {
+        if (attempt > 0)
+            ::usleep(200000);
+        if (!::getgrnam(group.toLocal8Bit().constData()))
+            system(QStringLiteral("groupadd"), {group});
         QStringList args{QStringLiteral("-M"), QStringLiteral("-U")};
         if (inGroup)
             args << QStringLiteral("-G") << group;
@@ -51,10 +54,20 @@ bool OtherUser::make(const QString &name, const QString &group, bool inGroup, Ot
     return true;
 }
 
+QString OtherUser::shareTool(const QString &folder)
+{
+    const QString tool = folder + QStringLiteral("/tallyman-data");
+    if (!QFile::exists(tool) && !QFile::copy(QStringLiteral(TALLYMAN_DATA_TOOL), tool))
+        return {};
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ::chmod(QFile::encodeName(tool).constData(), 0755);
+    return tool;
+}
+
 QStringList OtherUser::through() const
 {
     return {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(m_uid), QStringLiteral("--regid=%1").arg(m_gid),
-            QStringLiteral("--init-groups"), QStringLiteral("--")};
+            QStringLiteral("--init-groups"), QStringLiteral("--"), m_tool};
 }
 
 QProcessEnvironment OtherUser::environment(const QString &folder) const
