@@ -147,12 +147,17 @@ bool SideFile::makeFolder(const QString &path, const Model &model, QString *erro
               .arg(fi.fileName())
               .arg(QCoreApplication::applicationPid())
               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-    if (::mkdir(scratch.constData(), 0700) == 0) {
-        const int fd = ::open(scratch.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            shape(fd, folder);
+    // The set-group-id bit a group's folder passes on is kept.
+    const auto shapeFolder = [&folder](const QByteArray &name) {
+        const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat made {};
+        if (fd >= 0 && ::fstat(fd, &made) == 0)
+            shape(fd, Model{folder.owner, folder.group, mode_t(folder.mode | (made.st_mode & S_ISGID))});
+        if (fd >= 0)
             ::close(fd);
-        }
+    };
+    if (::mkdir(scratch.constData(), 0700) == 0) {
+        shapeFolder(scratch);
         if (::renameat2(AT_FDCWD, scratch.constData(), AT_FDCWD, native.constData(), RENAME_NOREPLACE) == 0)
             return true;
         const int err = errno;
@@ -161,11 +166,7 @@ bool SideFile::makeFolder(const QString &path, const Model &model, QString *erro
         if (err == EINVAL || err == ENOSYS) {
             // A file system without the no-replace rename: made in place.
             if (::mkdir(native.constData(), 0700) == 0) {
-                const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                if (fd >= 0) {
-                    shape(fd, folder);
-                    ::close(fd);
-                }
+                shapeFolder(native);
                 return true;
             }
         }

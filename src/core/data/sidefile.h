@@ -16,7 +16,7 @@ public:
     struct Model {
         uid_t owner = 0;
         gid_t group = 0;
-        mode_t mode = 0;  ///< read and write bits only
+        mode_t mode = 0;  ///< of a data file its read and write bits; of a folder its own
     };
 
     /// The model of an existing data file; for a file not made yet, this user's
