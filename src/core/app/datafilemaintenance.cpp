@@ -50,20 +50,28 @@ bool DataFileMaintenance::repair()
     if (!ask(QStringLiteral("This option repairs a damaged database due to power")
              + QStringLiteral("surges, etc. Compact the database after repair is done.")))
         return false;
+    return repairClosedFile();
+}
+
+bool DataFileMaintenance::repairClosedFile()
+{
     QString result;
     Repair::Report report;
-    bool repaired = false;
+    DbError e;
     {
         BusyPointer busy(m_messenger);
         m_state.MainDb.reset();
-        const DbError e = Repair::run(m_state.fullDataPath(), m_state.clock.now(), &report);
+        e = Repair::run(m_state.fullDataPath(), m_state.clock.now(), &report);
         result = e ? QStringLiteral("Error:") + e.description : report.text();
-        repaired = !e && !report.wasSound;
     }
+    if (e)
+        tell(result, report.backup);
     if (!m_opener.sharedReopen())
         return false;
+    if (e)
+        return true;
     // Rows were lost: what the windows share is read again from the file.
-    if (repaired) {
+    if (!report.wasSound) {
         const SharedLists::Outcome lists = SharedLists::load(m_state.db(), m_state);
         if (lists.kind != SharedLists::Outcome::Loaded)
             result += QStringLiteral("\nError:") + lists.error.description;

@@ -1,11 +1,12 @@
 #include "core/data/repair.h"
 
 #include "core/data/backupcopy.h"
-#include "core/data/compaction.h"
 #include "core/data/database.h"
+#include "core/data/filereplacement.h"
 #include "core/data/filesync.h"
 #include "core/data/schema.h"
 #include "core/data/schemacheck.h"
+#include "core/data/scratchfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -271,16 +272,21 @@ DbError Repair::run(const QString &path, const QDateTime &now, Report *report)
         return source->execute(QStringLiteral("REINDEX"));
     }
 
-    const QString scratch = Compaction::scratchName(real, QStringLiteral("repair"));
-    auto failed = [&scratch](const DbError &error) {
-        QFile::remove(scratch);
-        QFile::remove(scratch + QStringLiteral("-journal"));
+    auto failed = [](const DbError &error) {
         return DbError::make(error.number, QStringLiteral("The data file could not be repaired: ") + error.description);
     };
-    if ((e = Schema::create(scratch)))
+    // Known before any work: whether this user may put a new file in its place.
+    if ((e = FileReplacement::mayReplace(real)))
+        return failed(e);
+    ScratchFile scratch;
+    QString scratchError;
+    if (!scratch.make(QFileInfo(real).absolutePath(), QFileInfo(real).completeBaseName(), QStringLiteral("repair"),
+                      SideFile::of(real), &scratchError))
+        return failed(DbError::make(DbError::General, scratchError));
+    if ((e = Schema::create(scratch.path())))
         return failed(e);
     {
-        std::unique_ptr<Database> fresh = Database::open(scratch, Database::Mode::Exclusive, &e);
+        std::unique_ptr<Database> fresh = Database::open(scratch.path(), Database::Mode::Exclusive, &e);
         if (!fresh)
             return failed(e);
         if ((e = salvage(*source, *fresh, report)))
@@ -307,8 +313,9 @@ DbError Repair::run(const QString &path, const QDateTime &now, Report *report)
         return failed(DbError::make(DbError::General, QStringLiteral("the damaged file could not be kept as '%1' %2")
                                                           .arg(kept, error)));
     report->backup = kept;
-    if ((e = Compaction::replaceWith(scratch, real)))
+    if ((e = FileReplacement::replace(scratch.path(), real)))
         return failed(e);
+    scratch.placed();
     source.reset();
     return {};
 }
