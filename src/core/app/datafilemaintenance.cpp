@@ -56,9 +56,18 @@ bool DataFileMaintenance::repair()
     {
         BusyPointer busy(m_messenger);
         m_state.MainDb.reset();
-        const DbError e = Repair::run(m_state.fullDataPath(), m_state.clock.now(), &report);
+        // A copy that lost most of a table replaces the file only when the user says so.
+        const auto acceptLoss = [this, &busy](const Repair::Report &loss) {
+            busy.restore();
+            return m_messenger.show(loss.lossText() + QStringLiteral("\n\nReplace the data file with what could be "
+                                                                     "read? The damaged file is kept in the Backups "
+                                                                     "folder. No leaves the data file as it is."),
+                                    QStringLiteral("Repair"), MsgIcon::Exclamation, MsgButtons::YesNo)
+                   == MsgAnswer::Yes;
+        };
+        const DbError e = Repair::run(m_state.fullDataPath(), m_state.clock.now(), acceptLoss, &report);
         result = e ? QStringLiteral("Error:") + e.description : report.text();
-        repaired = !e && !report.wasSound;
+        repaired = !e && !report.wasSound && !report.declined;
     }
     if (!m_opener.sharedReopen())
         return false;
