@@ -50,9 +50,14 @@ bool DataFileMaintenance::repair()
     if (!ask(QStringLiteral("This option repairs a damaged database due to power")
              + QStringLiteral("surges, etc. Compact the database after repair is done.")))
         return false;
+    return repairClosedFile();
+}
+
+bool DataFileMaintenance::repairClosedFile()
+{
     QString result;
     Repair::Report report;
-    bool repaired = false;
+    DbError e;
     {
         BusyPointer busy(m_messenger);
         m_state.MainDb.reset();
@@ -65,14 +70,17 @@ bool DataFileMaintenance::repair()
                                     QStringLiteral("Repair"), MsgIcon::Exclamation, MsgButtons::YesNo)
                    == MsgAnswer::Yes;
         };
-        const DbError e = Repair::run(m_state.fullDataPath(), m_state.clock.now(), acceptLoss, &report);
+        e = Repair::run(m_state.fullDataPath(), m_state.clock.now(), acceptLoss, &report);
         result = e ? QStringLiteral("Error:") + e.description : report.text();
-        repaired = !e && !report.wasSound && !report.declined;
     }
+    if (e)
+        tell(result, report.backup);
     if (!m_opener.sharedReopen())
         return false;
+    if (e)
+        return true;
     // Rows were lost: what the windows share is read again from the file.
-    if (repaired) {
+    if (!report.wasSound && !report.declined) {
         const SharedLists::Outcome lists = SharedLists::load(m_state.db(), m_state);
         if (lists.kind != SharedLists::Outcome::Loaded)
             result += QStringLiteral("\nError:") + lists.error.description;

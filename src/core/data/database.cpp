@@ -1,6 +1,7 @@
 #include "core/data/database.h"
 
 #include "core/data/schemacheck.h"
+#include "core/data/scratchfile.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -11,7 +12,9 @@
 #include <QSqlError>
 #include <QStringList>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QAtomicInt g_connectionSerial;
@@ -111,15 +114,20 @@ std::unique_ptr<Database> Database::openFile(const QString &path, Mode mode, boo
     db->m_mode = mode;
     QString lockError;
     const QString lockPath = LockFile::pathFor(real);
+    const SideFile::Model model = SideFile::of(real);
     if (!db->m_lock.acquire(lockPath, mode == Mode::Exclusive ? LockFile::Kind::Exclusive : LockFile::Kind::Shared,
-                            &lockError)) {
+                            model, &lockError)) {
         err = DbError::make(DbError::LockRefused,
                             QStringLiteral("Couldn't use '%1'; %2.").arg(path, lockError.toLower()));
         return nullptr;
     }
-    // Alone with the file, a copy has nobody to take turns with.
+    // Alone with the file, a copy has nobody to take turns with; one that may not
+    // write it has nothing to take turns for.
+    const bool writes = ::faccessat(AT_FDCWD, QFile::encodeName(real).constData(), W_OK, AT_EACCESS) == 0;
     if (mode == Mode::Shared)
-        db->m_turn.use(WriteTurn::pathFor(lockPath));
+        db->m_turn.use(WriteTurn::pathFor(lockPath), model, writes);
+    // What a killed compaction, repair or create left beside the file goes.
+    ScratchFile::removeStale(QFileInfo(real).absolutePath(), QFileInfo(real).completeBaseName());
     // A journal left beside the file means a copy did not close it cleanly. It is
     // the engine's to roll back; only its size is looked at.
     const bool unclean = QFileInfo(real + QStringLiteral("-journal")).size() > 0;
@@ -147,14 +155,15 @@ std::unique_ptr<Database> Database::createNew(const QString &path, DbError *erro
     DbError local;
     DbError &err = error ? *error : local;
     err = {};
-    if (QFileInfo::exists(path)) {
+    const QFileInfo fi(path);
+    if (fi.exists() && !(fi.isFile() && fi.size() == 0)) {
         err = DbError::make(DbError::General, QStringLiteral("File '%1' already exists.").arg(path));
         return nullptr;
     }
     std::unique_ptr<Database> db(new Database);
     db->m_mode = Mode::Exclusive;
     QString lockError;
-    if (!db->m_lock.acquire(LockFile::pathFor(path), LockFile::Kind::Exclusive, &lockError)) {
+    if (!db->m_lock.acquire(LockFile::pathFor(path), LockFile::Kind::Exclusive, SideFile::of(path), &lockError)) {
         err = DbError::make(DbError::LockRefused, lockError);
         return nullptr;
     }
@@ -368,8 +377,12 @@ DbError Database::scalar(const QString &sql, const QVariantList &values, QVarian
 DbError Database::begin()
 {
     const QString sql = m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT tly%1").arg(m_depth);
+    QString why;
+    const WriteTurn::Turn turn = m_depth == 0 ? m_turn.take(BusyWaitMs, &why) : WriteTurn::Turn::Taken;
+    if (turn == WriteTurn::Turn::Failed)
+        return DbError::make(DbError::General, QStringLiteral("Couldn't take the turn to write to '%1': %2").arg(m_path, why));
     // Another copy kept the turn all the wait: the engine need not wait as long again.
-    const bool waited = m_depth == 0 && !m_turn.take(BusyWaitMs);
+    const bool waited = turn == WriteTurn::Turn::TimedOut;
     if (waited)
         execute(QStringLiteral("PRAGMA busy_timeout = 0"));
     const DbError e = execute(sql);

@@ -1,11 +1,12 @@
 #include "core/data/repair.h"
 
 #include "core/data/backupcopy.h"
-#include "core/data/compaction.h"
 #include "core/data/database.h"
+#include "core/data/filereplacement.h"
 #include "core/data/filesync.h"
 #include "core/data/rowrecovery.h"
 #include "core/data/schema.h"
+#include "core/data/scratchfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -272,25 +273,45 @@ DbError Repair::salvage(RowRecovery &source, Database &fresh, Report *report)
 
 namespace {
 /// Copies the damaged original into the Backups folder under a name of its own,
-/// whole or not at all: written under a hidden name, flushed, then renamed.
+/// whole or not at all: written into a scratch file, flushed, then named.
 bool keepDamaged(const QString &real, const QDateTime &now, QString *kept, QString *error)
 {
+    const SideFile::Model model = SideFile::of(real);
     const QString folder = BackupCopy::folderFor(real);
-    const QString base = QFileInfo(BackupCopy::nameFor(real, now)).completeBaseName();
-    *kept = QDir(folder).absoluteFilePath(base + QStringLiteral(" damaged.mdb"));
-    for (int n = 2; QFileInfo::exists(*kept); ++n)
-        *kept = QDir(folder).absoluteFilePath(base + QStringLiteral(" damaged-%1.mdb").arg(n));
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("the folder '%1' could not be made").arg(folder);
+    if (!SideFile::makeFolder(folder, model, error))
+        return false;
+    const QString base = QFileInfo(real).completeBaseName();
+    // What a repair killed on its way left here goes first.
+    ScratchFile::removeStale(folder, base);
+    ScratchFile scratch;
+    if (!scratch.make(folder, base, QStringLiteral("damaged"), model, error))
+        return false;
+    QFile from(real), to(scratch.path());
+    if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = from.isOpen() ? to.errorString() : from.errorString();
         return false;
     }
-    const QString partial = Compaction::scratchName(*kept, QStringLiteral("damaged"));
-    if (QFile::copy(real, partial) && FileSync::syncFile(partial, error) && FileSync::replace(partial, *kept, error))
-        return true;
-    QFile::remove(partial);
-    if (error->isEmpty())
-        *error = QStringLiteral("it could not be copied");
-    return false;
+    while (!from.atEnd()) {
+        const QByteArray chunk = from.read(1 << 20);
+        if (chunk.isEmpty() || to.write(chunk) != chunk.size()) {
+            *error = to.errorString();
+            return false;
+        }
+    }
+    to.close();
+    if (!FileSync::syncFile(scratch.path(), error))
+        return false;
+    const QString stem = QFileInfo(BackupCopy::nameFor(real, now)).completeBaseName() + QStringLiteral(" damaged");
+    for (int n = 1;; ++n) {
+        *kept = QDir(folder).absoluteFilePath(stem + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".mdb"));
+        bool taken = false;
+        if (FileSync::placeNew(scratch.path(), *kept, &taken, error)) {
+            scratch.placed();
+            return true;
+        }
+        if (!taken)
+            return false;
+    }
 }
 } // namespace
 
@@ -311,54 +332,56 @@ DbError Repair::run(const QString &path, const QDateTime &now, const AcceptLoss 
         return source->execute(QStringLiteral("REINDEX"));
     }
 
-    const QString scratch = Compaction::scratchName(real, QStringLiteral("repair"));
-    auto failed = [&scratch](const QString &why) {
-        QFile::remove(scratch);
-        QFile::remove(scratch + QStringLiteral("-journal"));
-        return DbError::make(DbError::Damaged, QStringLiteral("The data file could not be repaired: %1; it was left as it is.").arg(why));
+    auto failed = [](int number, const QString &why) {
+        return DbError::make(number, QStringLiteral("The data file could not be repaired: %1; it was left as it is.").arg(why));
     };
-    if ((e = Schema::create(scratch)))
-        return failed(QStringLiteral("a fresh copy could not be made beside it (%1)").arg(inWords(e)));
+    // Known before any work: whether this user may put a new file in its place.
+    if ((e = FileReplacement::mayReplace(real)))
+        return failed(e.number, e.description);
+    ScratchFile scratch;
+    QString error;
+    if (!scratch.make(QFileInfo(real).absolutePath(), QFileInfo(real).completeBaseName(), QStringLiteral("repair"),
+                      SideFile::of(real), &error))
+        return failed(DbError::General, error);
+    if ((e = Schema::create(scratch.path())))
+        return failed(e.number, QStringLiteral("a fresh copy could not be made beside it (%1)").arg(inWords(e)));
     {
-        std::unique_ptr<Database> fresh = Database::open(scratch, Database::Mode::Exclusive, &e);
+        std::unique_ptr<Database> fresh = Database::open(scratch.path(), Database::Mode::Exclusive, &e);
         if (!fresh)
-            return failed(QStringLiteral("a fresh copy could not be made beside it (%1)").arg(inWords(e)));
+            return failed(e.number, QStringLiteral("a fresh copy could not be made beside it (%1)").arg(inWords(e)));
         // The rows are read from the file's pages, past whatever the engine stops at.
         QHash<QString, QStringList> tables;
         SelectedRows q;
         if ((e = fresh->select(q, QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
                                                  "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' ORDER BY m.name, p.cid"))))
-            return failed(inWords(e));
+            return failed(e.number, inWords(e));
         while (q.next())
             tables[q.text(0)] << q.text(1);
         q.finish();
         RowRecovery rows;
-        QString error;
         if (!rows.read(real, tables, &error))
-            return failed(QStringLiteral("its pages could not be read (%1)").arg(error));
+            return failed(DbError::Damaged, QStringLiteral("its pages could not be read (%1)").arg(error));
         if ((e = salvage(rows, *fresh, report)))
-            return failed(QStringLiteral("the repaired copy could not be written (%1)").arg(inWords(e)));
+            return failed(e.number, QStringLiteral("the repaired copy could not be written (%1)").arg(inWords(e)));
         if (!fresh->integrityProblems().isEmpty())
-            return failed(QStringLiteral("the repaired copy did not pass its check"));
+            return failed(DbError::Damaged, QStringLiteral("the repaired copy did not pass its check"));
     }
     qint64 recovered = 0;
     for (const Table &t : report->tables)
         recovered += t.recovered;
     if (recovered == 0)
-        return failed(QStringLiteral("no record in it could be read"));
+        return failed(DbError::Damaged, QStringLiteral("no record in it could be read"));
     if (report->needsConsent() && !(acceptLoss && acceptLoss(*report))) {
-        QFile::remove(scratch);
-        QFile::remove(scratch + QStringLiteral("-journal"));
         report->declined = true;
         return {};
     }
 
     // The damaged original is kept as it is, beside the other backups.
-    QString error;
     if (!keepDamaged(real, now, &report->backup, &error))
-        return failed(QStringLiteral("the damaged file could not be kept in the Backups folder (%1)").arg(error));
-    if ((e = Compaction::replaceWith(scratch, real)))
-        return failed(e.description);
+        return failed(DbError::General, QStringLiteral("the damaged file could not be kept in the Backups folder (%1)").arg(error));
+    if ((e = FileReplacement::replace(scratch.path(), real)))
+        return failed(e.number, e.description);
+    scratch.placed();
     source.reset();
     return {};
 }
