@@ -1,7 +1,7 @@
 // Writers killed with SIGKILL among their writes, at random moments and as a commit
-// begins writing the file, as a crash or a power cut ends a copy of the program: the next open recovers the file, the data tool's check finds
-// it whole with its figures agreeing, and every quote a writer logged as committed
-// is there as it was committed.
+// begins writing the file, as a crash or a power cut ends a copy of the program: the
+// next open recovers the file, the data tool's check finds it whole with its figures
+// agreeing, and every quote a writer logged as committed is there as it was committed.
 #include "core/common/currency.h"
 #include "core/data/database.h"
 #include "support/datatoolrun.h"
