@@ -176,6 +176,9 @@ bool PageFile::payload(const Cell &cell, QByteArray *out, QList<quint32> *overfl
     const bool spills = local < qint64(size);
     if (at + local + (spills ? 4 : 0) > end)
         return false;
+    // A record cannot be longer than the pages the file has left for it.
+    if (spills && (qint64(size) - local + u - 5) / (u - 4) > qint64(m_pages))
+        return false;
     out->reserve(qsizetype(size));
     out->append(reinterpret_cast<const char *>(at), qsizetype(local));
     if (!spills)

@@ -1,5 +1,6 @@
 #include "core/data/rowrecovery.h"
 
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -59,7 +60,8 @@ bool RowRecovery::read(const QString &path, const QHash<QString, QStringList> &t
         return false;
     describe(schemaRows(), tables);
     for (Table &t : m_tables) {
-        if (t.root == 0 || !walk(t.root, true, &t.cells, nullptr))
+        // Page 1 holds the schema: no table of ours starts there.
+        if (t.root < 2 || !walk(t.root, true, &t.cells, nullptr))
             t.damaged = true;
         for (Index &i : t.indexes)
             i.whole = walk(i.root, false, nullptr, &i.entries);
@@ -203,6 +205,7 @@ void RowRecovery::adoptLostPages()
     if (damaged.isEmpty())
         return;
     const QSet<quint32> free = m_file.freePages();
+    QHash<const Table *, std::optional<QSet<qint64>>> rowsIndexed;
     for (quint32 n = 2; n <= m_file.pageCount(); ++n) {
         if (m_used.contains(n) || free.contains(n) || m_file.kind(n) != PageFile::Kind::TableLeaf)
             continue;
@@ -235,11 +238,34 @@ void RowRecovery::adoptLostPages()
         if (!best || tie || bestScore < rows.size())
             continue;
         m_used.insert(n);
+        // A page freed without reaching the free list still holds rows deleted long
+        // ago: where an index read whole tells which rows the table has, only those come back.
+        auto present = rowsIndexed.find(best);
+        if (present == rowsIndexed.end())
+            present = rowsIndexed.insert(best, indexedRows(*best));
+        const std::optional<QSet<qint64>> &known = *present;
         for (const PageFile::Cell &c : cells) {
-            if (!best->cells.contains(c.rowid))
+            if (!best->cells.contains(c.rowid) && (!known || known->contains(c.rowid)))
                 best->cells.insert(c.rowid, c);
         }
     }
+}
+
+std::optional<QSet<qint64>> RowRecovery::indexedRows(const Table &table) const
+{
+    for (const Index &index : table.indexes) {
+        if (!index.whole || index.partial)
+            continue;
+        QSet<qint64> rows;
+        for (const PageFile::Cell &e : index.entries) {
+            QVariantList v;
+            if (!m_file.record(e, &v) || v.size() != index.columns.size())
+                return std::nullopt;
+            rows.insert(v.last().toLongLong());
+        }
+        return rows;
+    }
+    return std::nullopt;
 }
 
 void RowRecovery::rebuildFromIndexes(Table &table)

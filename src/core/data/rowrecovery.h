@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 /// Every row of a damaged data file that can still be read, table by table, found in
 /// the file's pages rather than through the engine. Each table's b-tree is walked from
@@ -78,6 +79,8 @@ private:
     /// How well the rows of `values` fit `table`: rows of its exact width count most.
     int fit(const Table &table, const QList<QVariantList> &rows) const;
     void rebuildFromIndexes(Table &table);
+    /// The rows an index read whole says the table has; none when no such index.
+    std::optional<QSet<qint64>> indexedRows(const Table &table) const;
     const Index *keyIndex(const Table &table) const;
     Table *find(const QString &name);
     const Table *find(const QString &name) const;

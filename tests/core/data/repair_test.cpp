@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <QSet>
 #include <QTemporaryDir>
 #include <functional>
@@ -293,6 +294,35 @@ TEST_F(RepairTest, AZeroedPageOfQuotesLosesOnlyItsRowsAndNamesThem)
     EXPECT_EQ(QDir(m_dir.filePath(QStringLiteral("Backups"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("tlydata 2026-12-22 143005 damaged.mdb")});
     EXPECT_GT(number(QStringLiteral("SELECT QuoteNumber FROM Admin")), number(QStringLiteral("SELECT MAX(QuoteNum) FROM quotes")));
+}
+
+TEST_F(RepairTest, RowsDeletedLongAgoNeverComeBack)
+{
+    // Deleted quotes leave their pages on the free list, their rows maybe still in them. With
+    // the list's first page lost as well as the quotes' root, those pages are reached by
+    // nothing; the quote number index, read whole, tells which quotes the file has.
+    {
+        DbError e;
+        auto db = Database::open(path(), Database::Mode::Exclusive, &e);
+        ASSERT_TRUE(db) << e.description.toStdString();
+        // As an engine built without secure deletion leaves them.
+        ASSERT_FALSE(db->execute(QStringLiteral("PRAGMA secure_delete = OFF")));
+        ASSERT_FALSE(db->execute(QStringLiteral("DELETE FROM quotes WHERE rowid BETWEEN 100 AND 400")));
+    }
+    const QSet<QString> kept = rowsOf(path(), QStringLiteral("quotes"));
+    const QByteArray header = FileDamage::contents(path()).left(40);
+    const int trunk = int(qFromBigEndian<quint32>(header.constData() + 32));
+    ASSERT_GT(trunk, 1) << "the deleted quotes freed no page";
+    FileDamage::zeroPage(path(), rootPage(QStringLiteral("quotes")));
+    FileDamage::zeroPage(path(), trunk);
+
+    Repair::Report report;
+    const DbError e = repair(&report);
+    ASSERT_FALSE(e) << e.description.toStdString();
+    const QSet<QString> after = rowsOf(path(), QStringLiteral("quotes"));
+    EXPECT_TRUE(after == kept) << after.size() << " quotes after the repair, " << kept.size() << " before it, "
+                               << QSet<QString>(after).subtract(kept).size() << " of them deleted long ago";
+    EXPECT_EQ(table(report, QStringLiteral("quotes"))->recovered, kept.size());
 }
 
 TEST_F(RepairTest, AZeroedIndexPageLosesNothing)
