@@ -6,6 +6,7 @@
 #include "core/data/filesync.h"
 #include "core/data/rowrecovery.h"
 #include "core/data/schema.h"
+#include "core/data/schemacheck.h"
 #include "core/data/scratchfile.h"
 
 #include <QDir>
@@ -28,6 +29,7 @@ const Told kTables[] = {
     {"categories", "categories", "category", "categories"},
     {"AccountNames", "accounts", "account", "accounts"},
     {"Admin", "Admin row", "", ""},
+    {"QuoteLines", "quote lines", "", ""},
 };
 
 const Told *toldOf(const QString &table)
@@ -323,7 +325,15 @@ DbError Repair::run(const QString &path, const QDateTime &now, const AcceptLoss 
     if (!source)
         return e;
     const QString real = QFileInfo(path).canonicalFilePath();
-    if (source->integrityProblems().isEmpty()) {
+    QVariant version;
+    if ((e = source->scalar(QStringLiteral("PRAGMA user_version"), {}, &version)))
+        return e;
+    if (version.toInt() > Database::SchemaVersion)
+        return DbError::make(DbError::NotOurs, QStringLiteral("'%1' was made by a newer version of Tallyman; it was left "
+                                                              "as it is.").arg(path));
+    // Sound is whole pages and the schema of ours: a stranger's schema text (a trigger,
+    // a table made by a query) is never run by a backup, and goes with the repair.
+    if (source->integrityProblems().isEmpty() && !SchemaCheck::check(*source, version.toInt())) {
         report->wasSound = true;
         if ((e = source->execute(QStringLiteral("PRAGMA writable_schema = OFF"))))
             return e;

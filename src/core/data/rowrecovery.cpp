@@ -8,7 +8,13 @@ namespace {
 /// columns and index keys, as the engine understands them.
 class SchemaReader {
 public:
-    SchemaReader() { sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr); }
+    SchemaReader()
+    {
+        sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+        // A damaged file's schema text is outside input: a statement that would work
+        // at length (a table made from a query) is stopped.
+        sqlite3_progress_handler(m_db, 1000000, [](void *) { return 1; }, nullptr);
+    }
     ~SchemaReader() { sqlite3_close(m_db); }
     SchemaReader(const SchemaReader &) = delete;
     SchemaReader &operator=(const SchemaReader &) = delete;

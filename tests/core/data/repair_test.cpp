@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QtEndian>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -323,6 +325,71 @@ TEST_F(RepairTest, RowsDeletedLongAgoNeverComeBack)
     EXPECT_TRUE(after == kept) << after.size() << " quotes after the repair, " << kept.size() << " before it, "
                                << QSet<QString>(after).subtract(kept).size() << " of them deleted long ago";
     EXPECT_EQ(table(report, QStringLiteral("quotes"))->recovered, kept.size());
+}
+
+TEST_F(RepairTest, SchemaTextThatWouldRunForEverIsStoppedAndTheRowsFoundByTheirShape)
+{
+    // The items' definition replaced by a query without end, as a hostile file may hold it.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("hostile"));
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char *sql : {"PRAGMA writable_schema = ON",
+                                "UPDATE sqlite_master SET sql = 'CREATE TABLE items AS WITH RECURSIVE c(x) AS "
+                                "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c' WHERE name = 'items'"})
+            ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("hostile"));
+
+    Repair::Report report;
+    const DbError e = repair(&report);
+    ASSERT_FALSE(e) << e.description.toStdString();
+    EXPECT_EQ(table(report, QStringLiteral("items"))->recovered, counts[QStringLiteral("items")]);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM items")), counts[QStringLiteral("items")]);
+}
+
+TEST_F(RepairTest, AStrangersTriggerGoesAndEveryRowStays)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("stranger"));
+        db.setDatabaseName(path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER wipe AFTER UPDATE ON quotes BEGIN DELETE FROM customers; END")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("stranger"));
+    DbError refused;
+    ASSERT_FALSE(Database::open(path(), Database::Mode::Shared, &refused));
+
+    Repair::Report report;
+    bool asked = true;
+    const DbError e = repair(&report, &asked);
+    ASSERT_FALSE(e) << e.description.toStdString();
+    EXPECT_FALSE(report.wasSound);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")), 0);
+    for (const char *t : {"customers", "quotes", "items"})
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), counts[QLatin1String(t)]) << t;
+}
+
+TEST_F(RepairTest, AFileOfANewerVersionIsLeftAsItIs)
+{
+    {
+        DbError e;
+        auto db = Database::open(path(), Database::Mode::Exclusive, &e);
+        ASSERT_TRUE(db);
+        ASSERT_FALSE(db->execute(QStringLiteral("PRAGMA user_version = 99")));
+    }
+    const QByteArray before = FileDamage::hash(path());
+    Repair::Report report;
+    const DbError e = repair(&report);
+    EXPECT_TRUE(e.description.contains(QStringLiteral("newer version"))) << e.description.toStdString();
+    EXPECT_EQ(FileDamage::hash(path()), before);
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("tlydata.mdb")});
 }
 
 TEST_F(RepairTest, AZeroedIndexPageLosesNothing)
