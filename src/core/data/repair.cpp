@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSqlError>
 #include <algorithm>
 #include <iterator>
 
@@ -159,11 +158,11 @@ DbError Repair::salvageTable(RowRecovery &source, Database &fresh, const QString
                     from << i;
                 }
             }
-            const QString sql = names.isEmpty()
-                                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Database::quotedName(table))
-                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(Database::quotedName(table), names.join(u','),
-                                               QStringList(names.size(), QStringLiteral("?")).join(u','));
+            // A row holding none of today's columns is not a row of this table.
+            const QString sql = names.isEmpty() ? QString()
+                                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                      .arg(Database::quotedName(table), names.join(u','),
+                                                           QStringList(names.size(), QStringLiteral("?")).join(u','));
             it = inserts.insert(width, {sql, from});
         }
         return *it;
@@ -174,6 +173,10 @@ DbError Repair::salvageTable(RowRecovery &source, Database &fresh, const QString
         if (failed)
             return false;
         const auto &[sql, from] = insertFor(values.size());
+        if (sql.isEmpty()) {
+            ++unusable;
+            return false;
+        }
         QVariantList bound;
         for (const int i : from)
             bound << values[i];
