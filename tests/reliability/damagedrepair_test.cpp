@@ -72,7 +72,7 @@ struct Layout {
                                       leaves[r.text(0)] << std::pair{r.value(1).toInt(), r.value(2).toInt()};
                                       return DbError();
                                   }));
-        for (const char *table : {"quotes", "customers", "items"})
+        for (const char *table : {"quotes", "customers", "items", "categories", "AccountNames"})
             rows[QLatin1String(table)] = scalar(*db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
         size = QFileInfo(path).size();
     }
@@ -170,12 +170,15 @@ TEST(DamagedRepair, EachKindOfDamageGivesBackTheRowsItsLeafPagesHold)
         EXPECT_EQ(quotes, quotesLeft);
         EXPECT_EQ(customers, customersLeft);
         EXPECT_EQ(scratchFiles(caseDir.path()).join(u' ').toStdString(), "");
-        figures << QStringLiteral("%1: quotes %2 of %3, customers %4 of %5")
-                       .arg(d.name)
-                       .arg(quotes)
-                       .arg(layout.rows.value(QStringLiteral("quotes")))
-                       .arg(customers)
-                       .arg(layout.rows.value(QStringLiteral("customers")));
+        QStringList counts;
+        for (const char *table : {"quotes", "customers", "items", "categories", "AccountNames"}) {
+            const QString name = QString::fromLatin1(table);
+            counts << QStringLiteral("%1 %2 of %3")
+                          .arg(name == QLatin1String("AccountNames") ? QStringLiteral("accounts") : name)
+                          .arg(scalar(*db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)))
+                          .arg(layout.rows.value(name));
+        }
+        figures << d.name + QStringLiteral(": ") + counts.join(QStringLiteral(", "));
     }
     SuiteFigures::record(QStringLiteral("repair-damage"),
                          QStringLiteral("repair of damaged files (%1 cases, every row its leaf pages held given back "
