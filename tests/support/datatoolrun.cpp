@@ -2,10 +2,13 @@
 
 #include <csignal>
 
-DataToolRun::DataToolRun(const QStringList &args, const QProcessEnvironment &env)
+DataToolRun::DataToolRun(const QStringList &args, const QProcessEnvironment &env, const QStringList &through)
 {
     m_process.setProcessEnvironment(env);
-    m_process.start(QStringLiteral(TALLYMAN_DATA_TOOL), args);
+    if (through.isEmpty())
+        m_process.start(QStringLiteral(TALLYMAN_DATA_TOOL), args);
+    else
+        m_process.start(through.first(), through.mid(1) + args);
 }
 
 int DataToolRun::finish(int timeoutMs)

@@ -8,7 +8,10 @@
 /// working on the same file. Started at once; finish() waits for it.
 class DataToolRun {
 public:
-    explicit DataToolRun(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+    /// `through`, when given, is the command that runs a data tool in its place
+    /// (as another user, say): its program, its arguments and the tool.
+    explicit DataToolRun(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+                         const QStringList &through = {});
     DataToolRun(const DataToolRun &) = delete;
     DataToolRun &operator=(const DataToolRun &) = delete;
 

@@ -121,7 +121,8 @@ void BackupCopy::prune(const QString &folder, const QString &dataFile)
     };
     std::vector<Found> found;
     const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files)) {
+    // A link named like a copy is nobody's copy.
+    for (const QString &name : dir.entryList(QDir::Files | QDir::NoSymLinks)) {
         const QRegularExpressionMatch m = copy.match(name);
         if (m.hasMatch() && whole(dir.absoluteFilePath(name)))
             found.push_back({m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt(), dir.absoluteFilePath(name)});

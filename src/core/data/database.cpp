@@ -117,8 +117,9 @@ std::unique_ptr<Database> Database::openFile(const QString &path, Mode mode, boo
     const SideFile::Model model = SideFile::of(real);
     if (!db->m_lock.acquire(lockPath, mode == Mode::Exclusive ? LockFile::Kind::Exclusive : LockFile::Kind::Shared,
                             model, &lockError)) {
-        err = DbError::make(DbError::LockRefused,
-                            QStringLiteral("Couldn't use '%1'; %2.").arg(path, lockError.toLower()));
+        // The reason goes on in the sentence; the path in it keeps its letters.
+        err = DbError::make(DbError::LockRefused, QStringLiteral("Couldn't use '%1'; %2%3.")
+                                                      .arg(path, lockError.left(1).toLower(), lockError.mid(1)));
         return nullptr;
     }
     // Alone with the file, a copy has nobody to take turns with; one that may not

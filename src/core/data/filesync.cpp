@@ -53,8 +53,16 @@ bool FileSync::replace(const QString &source, const QString &target, QString *er
 bool FileSync::placeNew(const QString &source, const QString &target, bool *taken, QString *error)
 {
     *taken = false;
-    if (!syncFile(source, error))
+    if (!syncFile(source, error) || !nameNew(source, target, taken, error))
         return false;
+    QString ignored;
+    syncFolder(QFileInfo(target).absolutePath(), &ignored);
+    return true;
+}
+
+bool FileSync::nameNew(const QString &source, const QString &target, bool *taken, QString *error)
+{
+    *taken = false;
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
     int err = 0;
@@ -68,13 +76,10 @@ bool FileSync::placeNew(const QString &source, const QString &target, bool *take
                 ::unlink(from.constData());
         }
     }
-    if (err != 0) {
-        *taken = err == EEXIST;
-        *error = *taken ? QStringLiteral("%1 already exists; it is not overwritten").arg(target)
-                        : QStringLiteral("cannot name the new file %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(err)));
-        return false;
-    }
-    QString ignored;
-    syncFolder(QFileInfo(target).absolutePath(), &ignored);
-    return true;
+    if (err == 0)
+        return true;
+    *taken = err == EEXIST;
+    *error = *taken ? QStringLiteral("%1 already exists; it is not overwritten").arg(target)
+                    : QStringLiteral("cannot name the new file %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(err)));
+    return false;
 }

@@ -17,4 +17,6 @@ public:
     /// name, so a file another copy made meanwhile is never replaced; flushed like
     /// replace(). `taken` tells whether the name was in use.
     static bool placeNew(const QString &source, const QString &target, bool *taken, QString *error);
+    /// placeNew() without flushing: for files whose contents do not matter.
+    static bool nameNew(const QString &source, const QString &target, bool *taken, QString *error);
 };

@@ -65,6 +65,7 @@ bool LockFile::acquire(const QString &path, Kind kind, const SideFile::Model &mo
         if (locked && current) {
             m_fd = fd;
             m_path = native;
+            m_model = model;
             return true;
         }
         ::close(fd);
@@ -87,7 +88,11 @@ void LockFile::release()
     // the last, and the lock file goes, unless another copy already made a new one.
     if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 && namesFile(m_path, m_fd)) {
         // Copies take turns only while they hold the file, so the turn file goes too.
-        ::unlink(QFile::encodeName(WriteTurn::pathFor(QFile::decodeName(m_path))).constData());
+        // Only a turn file: whatever else a stranger put under its name stays.
+        const QByteArray turn = QFile::encodeName(WriteTurn::pathFor(QFile::decodeName(m_path)));
+        struct stat st {};
+        if (::lstat(turn.constData(), &st) == 0 && S_ISREG(st.st_mode) && SideFile::trusted(st.st_uid, st.st_gid, m_model))
+            ::unlink(turn.constData());
         ::unlink(m_path.constData());
     }
     ::flock(m_fd, LOCK_UN);

@@ -34,4 +34,5 @@ public:
 private:
     int m_fd = -1;
     QByteArray m_path;  ///< the lock file's name, as given to the system
+    SideFile::Model m_model;
 };

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,8 +97,11 @@ void ScratchFile::removeWithCompanions(const QString &path)
 
 void ScratchFile::removeStale(const QString &folder, const QString &baseName)
 {
+    // Its own, and those made for the side files of its own (the lock file beside
+    // a scratch file is made under a scratch name of that scratch file's).
     const QRegularExpression scratch(
-        QStringLiteral("^\\.%1-[a-z]+-\\d+-[0-9a-f]{8}\\.tmp$").arg(QRegularExpression::escape(baseName)));
+        QStringLiteral("^\\.\\.?%1-(?:[a-z]+-\\d+-[0-9a-f]{8}-)?[a-z]+-\\d+-[0-9a-f]{8}\\.tmp$")
+            .arg(QRegularExpression::escape(baseName)));
     const QDir dir(folder);
     const QStringList entries = dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : entries) {
@@ -112,6 +116,19 @@ void ScratchFile::removeStale(const QString &folder, const QString &baseName)
         struct stat st {};
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && hold(fd) && names(native, fd))
             removeWithCompanions(path);
+        ::close(fd);
+    }
+    // A side folder being made (SideFile::makeFolder) is held with flock while it is.
+    static const QRegularExpression folderScratch(QStringLiteral("^\\..+-folder-\\d+-[0-9a-f]{8}\\.tmp$"));
+    for (const QString &name : dir.entryList({QStringLiteral(".*-folder-*.tmp")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!folderScratch.match(name).hasMatch())
+            continue;
+        const QByteArray native = QFile::encodeName(dir.absoluteFilePath(name));
+        const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && names(native, fd))
+            ::rmdir(native.constData());
         ::close(fd);
     }
 }

@@ -27,7 +27,8 @@ public:
     /// Removes the scratch file and what the engine and the lock left beside it.
     void discard();
 
-    /// Removes the scratch files of `baseName` in `folder` that no running copy holds.
+    /// Removes the scratch files of `baseName` in `folder` that no running copy
+    /// holds, and the side folders left half made there.
     static void removeStale(const QString &folder, const QString &baseName);
 
 private:

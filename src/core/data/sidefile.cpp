@@ -1,9 +1,17 @@
 #include "core/data/sidefile.h"
 
+#include "core/data/filesync.h"
+#include "core/data/scratchfile.h"
+
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,7 +63,9 @@ SideFile::Model SideFile::of(const QString &dataFile)
 
 bool SideFile::trusted(uid_t owner, gid_t group, const Model &model)
 {
-    return owner == ::geteuid() || owner == model.owner || owner == 0 || group == model.group;
+    // Whoever may read the data file may make them; a stranger is one who may not.
+    return owner == ::geteuid() || owner == model.owner || owner == 0 || (group == model.group && (model.mode & 0040))
+        || (model.mode & 0004);
 }
 
 void SideFile::shape(int fd, const Model &model)
@@ -66,21 +76,41 @@ void SideFile::shape(int fd, const Model &model)
     ::fchmod(fd, model.mode);
 }
 
+bool SideFile::make(const QString &path, const Model &model, QString *error)
+{
+    const QFileInfo fi(path);
+    ScratchFile scratch;
+    if (!scratch.make(fi.absolutePath(), fi.completeBaseName(), QStringLiteral("side"), model, error))
+        return false;
+    bool taken = false;
+    if (FileSync::nameNew(scratch.path(), path, &taken, error)) {
+        scratch.placed();
+        return true;
+    }
+    // Another copy made it meanwhile: theirs is used.
+    return taken;
+}
+
 int SideFile::open(const QString &path, const Model &model, bool *writable, QString *error)
 {
     const QByteArray native = QFile::encodeName(path);
     // No link is followed and no FIFO or device waits for a partner: what is
     // there is looked at before it is used.
     constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    bool made = false;
-    int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | flags, 0600);
-    if (fd >= 0) {
-        made = true;
-    } else if (errno == EEXIST) {
+    int fd = -1;
+    // The last copy of another user may remove it just after it was made: made again.
+    constexpr int Attempts = 3;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
         fd = ::open(native.constData(), O_RDWR | flags);
         *writable = fd >= 0;
         if (fd < 0 && errno == EACCES)
             fd = ::open(native.constData(), O_RDONLY | flags);
+        if (fd >= 0 || errno != ENOENT || attempt == Attempts - 1)
+            break;
+        // A missing one is made whole under a scratch name and then given its
+        // name, so no other copy meets it before it has its group and mode.
+        if (!make(path, model, error))
+            return -1;
     }
     if (fd < 0) {
         const int err = errno;
@@ -97,12 +127,8 @@ int SideFile::open(const QString &path, const Model &model, bool *writable, QStr
         ::close(fd);
         return -1;
     }
-    if (made) {
-        *writable = true;
-        shape(fd, model);
-    } else if (!trusted(st.st_uid, st.st_gid, model)) {
-        *error = QStringLiteral("it belongs to another user (uid %1) who does not share the data file")
-                                   .arg(st.st_uid);
+    if (!trusted(st.st_uid, st.st_gid, model)) {
+        *error = QStringLiteral("it belongs to another user (uid %1) who does not share the data file").arg(st.st_uid);
         ::close(fd);
         return -1;
     }
@@ -113,16 +139,51 @@ bool SideFile::makeFolder(const QString &path, const Model &model, QString *erro
 {
     const QByteArray native = QFile::encodeName(path);
     // Search rights wherever the data file may be read.
-    const mode_t mode = model.mode | ((model.mode & 0444) >> 2);
-    if (::mkdir(native.constData(), 0700) == 0) {
-        const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            shape(fd, Model{model.owner, model.group, mode});
-            ::close(fd);
+    const Model folder{model.owner, model.group, mode_t(model.mode | ((model.mode & 0444) >> 2))};
+    // Made and shaped under a scratch name, then given its name in one step. The
+    // maker holds a lock on it meanwhile, so one a killed copy left is known.
+    const QFileInfo fi(path);
+    struct stat there {};
+    const bool missing = ::lstat(native.constData(), &there) != 0 && errno == ENOENT;
+    errno = EEXIST;
+    for (int attempt = 0; missing && attempt < 3; ++attempt) {
+        const QByteArray scratch = QFile::encodeName(
+            fi.absolutePath()
+            + QStringLiteral("/.%1-folder-%2-%3.tmp")
+                  .arg(fi.fileName())
+                  .arg(QCoreApplication::applicationPid())
+                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        if (::mkdir(scratch.constData(), 0700) != 0)
+            break;
+        const int fd = ::open(scratch.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat made {}, named {};
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &made) == 0
+                       && ::lstat(scratch.constData(), &named) == 0 && made.st_ino == named.st_ino;
+        if (!held) {
+            // Another copy clearing stale folders took it between the two steps.
+            if (fd >= 0)
+                ::close(fd);
+            ::rmdir(scratch.constData());
+            continue;
         }
-        return true;
+        // The set-group-id bit a group's folder passes on is kept.
+        shape(fd, Model{folder.owner, folder.group, mode_t(folder.mode | (made.st_mode & S_ISGID))});
+        int err = ::renameat2(AT_FDCWD, scratch.constData(), AT_FDCWD, native.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+        if (err == EINVAL || err == ENOSYS) {
+            // A file system without the no-replace rename: a plain one, which
+            // still refuses to replace a folder that holds anything.
+            err = ::lstat(native.constData(), &named) == 0 ? EEXIST
+                : ::rename(scratch.constData(), native.constData()) == 0 ? 0 : errno;
+        }
+        if (err != 0)
+            ::rmdir(scratch.constData());
+        ::close(fd);
+        if (err == 0)
+            return true;
+        errno = err;
+        break;
     }
-    if (errno != EEXIST) {
+    if (errno != EEXIST && errno != ENOTEMPTY) {
         *error = systemReason(errno);
         return false;
     }

@@ -16,7 +16,7 @@ public:
     struct Model {
         uid_t owner = 0;
         gid_t group = 0;
-        mode_t mode = 0;  ///< read and write bits only
+        mode_t mode = 0;  ///< of a data file its read and write bits; of a folder its own
     };
 
     /// The model of an existing data file; for a file not made yet, this user's
@@ -35,7 +35,11 @@ public:
     /// Gives the file open as `fd`, just made by this copy, the model's group and
     /// mode, and its owner where this user may. What the system refuses is left.
     static void shape(int fd, const Model &model);
+    /// Makes the missing regular file `path`, shaped under a scratch name before it
+    /// takes its name; true too when another copy made it meanwhile.
+    static bool make(const QString &path, const Model &model, QString *error);
     /// True when a side file that is there may be used: made by this user, by the
-    /// data file's owner, by root, or by a user of the data file's group.
+    /// data file's owner, by root, or by a user who may read the data file (one
+    /// of its group when the group may, anyone when everybody may).
     static bool trusted(uid_t owner, gid_t group, const Model &model);
 };

@@ -96,10 +96,14 @@ TEST(ScratchFiles, ThoseNoRunningCopyHoldsGoWithTheNextOpen)
     const QString stale = file.folder() + QStringLiteral(".tlydata-compact-4242-0badf00d.tmp");
     for (const QString &p : {stale, stale + QStringLiteral("-journal"), file.folder() + QStringLiteral(".tlydata-compact-4242-0badf00d.ldb"),
                              file.folder() + QStringLiteral(".tlydata-create-17-12345678.tmp"),
+                             // What was to become the lock file of a scratch file.
+                             file.folder() + QStringLiteral("..tlydata-compact-4242-0badf00d-side-4242-12345678.tmp"),
                              // Not this program's scratch files, or another data file's: they stay.
                              file.folder() + QStringLiteral(".tlydata-notes.tmp"),
                              file.folder() + QStringLiteral(".other-compact-4242-0badf00d.tmp")})
         plant(p);
+    // A Backups folder a killed copy was making.
+    ASSERT_TRUE(QDir().mkpath(file.folder() + QStringLiteral(".Backups-folder-4242-0badf00d.tmp")));
     ScratchFile held;
     QString error;
     ASSERT_TRUE(held.make(file.folder(), QStringLiteral("tlydata"), QStringLiteral("repair"), SideFile::of(file.path()), &error))
@@ -110,6 +114,7 @@ TEST(ScratchFiles, ThoseNoRunningCopyHoldsGoWithTheNextOpen)
     }
     EXPECT_EQ(hidden(file.folder()), (QStringList{QStringLiteral(".other-compact-4242-0badf00d.tmp"),
                                                   QStringLiteral(".tlydata-notes.tmp"), QFileInfo(held.path()).fileName()}));
+    EXPECT_FALSE(QFileInfo::exists(file.folder() + QStringLiteral(".Backups-folder-4242-0badf00d.tmp")));
     // Its copy gone without a word (as a kill ends it): the next open clears it too.
     held.placed();
     {
