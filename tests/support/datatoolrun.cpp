@@ -1,5 +1,7 @@
 #include "support/datatoolrun.h"
 
+#include <csignal>
+
 DataToolRun::DataToolRun(const QStringList &args, const QProcessEnvironment &env, const QStringList &through)
 {
     m_process.setProcessEnvironment(env);
@@ -27,6 +29,18 @@ void DataToolRun::kill()
 {
     m_process.kill();
     m_process.waitForFinished(30000);
+}
+
+void DataToolRun::pause()
+{
+    if (m_process.state() == QProcess::Running)
+        ::kill(pid_t(m_process.processId()), SIGSTOP);
+}
+
+void DataToolRun::resume()
+{
+    if (m_process.state() == QProcess::Running)
+        ::kill(pid_t(m_process.processId()), SIGCONT);
 }
 
 int DataToolRun::run(const QStringList &args, QString *out, QString *err)

@@ -21,6 +21,10 @@ public:
     bool waitForFinished(int ms) { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms); }
     /// Ends it at once with SIGKILL, as a power cut or a crash would, and reaps it.
     void kill();
+    /// Stops it where it is (SIGSTOP) and lets it go on (SIGCONT), so that what
+    /// another copy's kill left can be looked at before this one touches it.
+    void pause();
+    void resume();
     QString out() const { return m_out; }
     QString err() const { return m_err; }
 

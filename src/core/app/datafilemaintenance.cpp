@@ -61,7 +61,16 @@ bool DataFileMaintenance::repairClosedFile()
     {
         BusyPointer busy(m_messenger);
         m_state.MainDb.reset();
-        e = Repair::run(m_state.fullDataPath(), m_state.clock.now(), &report);
+        // A copy that lost most of a table replaces the file only when the user says so.
+        const auto acceptLoss = [this, &busy](const Repair::Report &loss) {
+            busy.restore();
+            return m_messenger.show(loss.lossText() + QStringLiteral("\n\nReplace the data file with what could be "
+                                                                     "read? The damaged file is kept in the Backups "
+                                                                     "folder. No leaves the data file as it is."),
+                                    QStringLiteral("Repair"), MsgIcon::Exclamation, MsgButtons::YesNo)
+                   == MsgAnswer::Yes;
+        };
+        e = Repair::run(m_state.fullDataPath(), m_state.clock.now(), acceptLoss, &report);
         result = e ? QStringLiteral("Error:") + e.description : report.text();
     }
     if (e)
@@ -71,7 +80,7 @@ bool DataFileMaintenance::repairClosedFile()
     if (e)
         return true;
     // Rows were lost: what the windows share is read again from the file.
-    if (!report.wasSound) {
+    if (!report.wasSound && !report.declined) {
         const SharedLists::Outcome lists = SharedLists::load(m_state.db(), m_state);
         if (lists.kind != SharedLists::Outcome::Loaded)
             result += QStringLiteral("\nError:") + lists.error.description;

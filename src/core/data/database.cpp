@@ -138,7 +138,7 @@ std::unique_ptr<Database> Database::openFile(const QString &path, Mode mode, boo
         return nullptr;
     }
     const bool unclean = QFileInfo(JournalFile::pathFor(real)).size() > 0;
-    if ((err = db->connect(path, real)))
+    if ((err = db->connect(path, real, forRepair)))
         return nullptr;
     if (forRepair) {
         QVariant appId;
@@ -179,7 +179,7 @@ std::unique_ptr<Database> Database::createNew(const QString &path, DbError *erro
     return db;
 }
 
-DbError Database::connect(const QString &path, const QString &real)
+DbError Database::connect(const QString &path, const QString &real, bool forRepair)
 {
     m_path = path;
     m_name = QStringLiteral("tallyman-%1").arg(g_connectionSerial.fetchAndAddRelaxed(1));
@@ -193,6 +193,13 @@ DbError Database::connect(const QString &path, const QString &real)
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3 *const *>(handle.constData()))
         return DbError::make(DbError::General, QStringLiteral("The database driver gave no connection."));
     m_statements.attach(*static_cast<sqlite3 *const *>(handle.constData()));
+    // A file cut short is refused at its first read unless the engine may read the
+    // pages it still has; repair only reads such a file (and switches this off again
+    // before it writes a sound one's indexes).
+    if (forRepair) {
+        if (DbError e = execute(QStringLiteral("PRAGMA writable_schema = ON")))
+            return e;
+    }
     for (const QString &setting : connectionSettings()) {
         if (DbError e = execute(setting))
             return e;

@@ -101,8 +101,8 @@ public:
 private:
     Database() = default;
     static std::unique_ptr<Database> openFile(const QString &path, Mode mode, bool forRepair, DbError *error);
-    /// Connects to `real`, the file that `path` names.
-    DbError connect(const QString &path, const QString &real);
+    /// Connects to `real`, the file that `path` names; for repair, to a file that may be cut short.
+    DbError connect(const QString &path, const QString &real, bool forRepair = false);
     DbError checkOurs();
     /// The statement for `sql` with `values` bound, ready to step.
     StatementCache::Lease prepared(const QString &sql, const QVariantList &values, DbError *error);

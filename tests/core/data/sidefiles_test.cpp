@@ -161,7 +161,7 @@ TEST(SideFiles, ANewFileInTheDataFilesPlaceKeepsItsOwnerGroupAndMode)
         {"repair", [](const QString &p) {
              FileDamage::breakIndex(p, QStringLiteral("ix_items_Category"));
              Repair::Report r;
-             const DbError e = Repair::run(p, Clock::at(QDate(2026, 12, 24)), &r);
+             const DbError e = Repair::run(p, Clock::at(QDate(2026, 12, 24)), {}, &r);
              EXPECT_FALSE(r.wasSound) << "the repair replaced nothing";
              return e;
          }},
