@@ -271,9 +271,7 @@ DbError Repair::salvage(RowRecovery &source, Database &fresh, Report *report)
     }
     // A file from before schema version 6 holds its tax rate as a whole percent.
     DbError e;
-    const bool wholePercent
-        = !columnsOf(source, QStringLiteral("Admin"), &e).contains(Schema::taxRateColumn(), Qt::CaseInsensitive);
-    if (!e && wholePercent)
+    if (!source.columns(QStringLiteral("Admin")).contains(Schema::taxRateColumn(), Qt::CaseInsensitive))
         e = SchemaCheck::taxRateFromPercent(fresh);
     if (!e)
         e = completeRows(fresh);

@@ -430,7 +430,7 @@ TEST_F(RepairTest, ADamagedFileFromBeforeTheRatesDecimalsKeepsItsWholeRate)
     QSqlDatabase::removeDatabase(QStringLiteral("five"));
 
     Repair::Report report;
-    const DbError e = Repair::run(path(), now, &report);
+    const DbError e = repair(&report);
     ASSERT_FALSE(e) << e.description.toStdString();
     EXPECT_FALSE(report.wasSound);
     EXPECT_EQ(number(QStringLiteral("SELECT TaxRate FROM Admin")), 8000);
