@@ -5,6 +5,8 @@ packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libgl-dev
   fonts-liberation
+  # every script the editors take prints: Noto for Hebrew, Arabic and CJK, Symbola for symbols and emoji
+  fonts-noto-core fonts-noto-cjk fonts-symbola
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   poppler-utils tzdata
   # clang with libFuzzer for the fuzz targets; llvm for readable sanitizer reports

@@ -530,6 +530,8 @@ TEST_P(DamagedFile, GivesAClearMessageOrACorrectResultAndIsLeftAsItWasWhenRefuse
     {
         AppState state;
         RecordingMessenger messenger;
+        // A damaged file is offered repair; No keeps it as it was refused.
+        messenger.answer(MsgAnswer::No);
         state.messenger = &messenger;
         state.ProgramFolder = f.folder();
         RecordingFrame frame(state);

@@ -31,7 +31,8 @@ public:
     /// (customers 0–19, the line columns of quotes); 0 for the other tables.
     static int positionedColumns(const QString &table);
 
-    /// Writes a new, valid, empty data file; refuses to overwrite an existing file.
+    /// Writes a new, valid, empty data file; refuses to overwrite an existing file
+    /// (an empty one, the scratch file made for it, is filled).
     /// A failure leaves no file behind.
     static DbError create(const QString &path);
     /// The statements that build the schema, in order (used by create and by tests).

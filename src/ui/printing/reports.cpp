@@ -160,8 +160,12 @@ void Reports::ShowReport()
 
 void Reports::layoutPages()
 {
+    // The window pages as the printer does, so that "Page N of M" counts printed pages.
+    QPrinter &printer = m_ctx.printers.printer();
+    SurfaceTarget paper(printer.pageLayout(), printer.resolution());
     SurfaceTarget window(m_surface, pixelsPerPoint(m_ui->picReport));
-    m_pages = m_engine.paginate(window, ReportSurface::Window);
+    m_engine.FitScreenFont(paper, window);
+    m_pages = m_engine.paginateForWindow(paper, window);
     showPage(m_page);
 }
 

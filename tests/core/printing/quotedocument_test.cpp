@@ -243,6 +243,20 @@ TEST_F(QuoteDocumentTest, NotesPrintUpToTheFirstEmptyLine)
     EXPECT_EQ(first->y, t.text(QStringLiteral("Sub Total:"))->y);
 }
 
+TEST_F(QuoteDocumentTest, ANotesLineBreaksAreKept)
+{
+    QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
+    q.Comments = QStringLiteral("Deliver to the rear\r\nCall first\n\nGate code 42");
+    const RecordingTarget t = draw(q);
+    const auto *first = t.text(QStringLiteral("Deliver to the rear"));
+    const auto *second = t.text(QStringLiteral("Call first"));
+    const auto *fourth = t.text(QStringLiteral("Gate code 42"));
+    ASSERT_TRUE(first && second && fourth);
+    EXPECT_EQ(second->y - first->y, 12 * second->size);
+    EXPECT_EQ(fourth->y - second->y, 2 * 12 * fourth->size);
+    EXPECT_TRUE(t.ofKind(Kind::NewPage).isEmpty());
+}
+
 TEST_F(QuoteDocumentTest, HeadersAndCustomerBlock)
 {
     admin.CompanyName = QStringLiteral("Northwind Supply");
@@ -254,38 +268,51 @@ TEST_F(QuoteDocumentTest, HeadersAndCustomerBlock)
     clock.setFixed(QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
 
     const QStringList quotation = draw(q).texts();
-    for (const char *text : {"Northwind Supply", "Quote:1042", "Date:3/14/2026", "Since 1988", "Acct: ", "RETAIL",
-                             "Name:", "John Smith (C# 7 )", "Company:", "Acme Tools"})
-        EXPECT_TRUE(quotation.contains(QString::fromLatin1(text))) << text;
+    // The customer's own texts are set apart from the labels around them.
+    for (const char *text : {"Northwind Supply", "Quote: 1042", "Date: 3/14/2026", "Since 1988", "Acct:",
+                             "\u2068RETAIL\u2069", "Name:", "\u2068\u2068John Smith\u2069 (C# 7)\u2069", "Company:",
+                             "\u2068Acme Tools\u2069"})
+        EXPECT_TRUE(quotation.contains(QString::fromUtf8(text))) << text;
 
     const QStringList invoice = draw(q, DocumentKind::Invoice).texts();
-    for (const char *text : {"Invoice:1042", "4/2/2026", "Bill to:", "Ship to:", "Mary Jones", "Date:3/14/2026"})
-        EXPECT_TRUE(invoice.contains(QString::fromLatin1(text))) << text;
+    for (const char *text : {"Invoice: 1042", "Printed: 4/2/2026", "Bill to:", "Ship to:", "Mary Jones",
+                             "Date: 3/14/2026", "\u2068John Smith\u2069 (C# 7)"})
+        EXPECT_TRUE(invoice.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(invoice.contains(QStringLiteral("Since 1988")));
-    EXPECT_FALSE(invoice.contains(QStringLiteral("Acct: ")));
+    EXPECT_FALSE(invoice.contains(QStringLiteral("Acct:")));
 }
 
-TEST_F(QuoteDocumentTest, TheLogoPaintsAtTheTopLeftAndItsFailureRaisesTheFooter)
+TEST_F(QuoteDocumentTest, TheLogoPaintsAtTheTopLeftAndTheFooterEndsThePage)
 {
     const QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
-    const int th3 = 12 * DocumentFonts::forPrinter().size(3);
+    admin.Footer = QStringLiteral("Thank you");
 
     RecordingTarget withLogo;
     QuoteDocument doc(q, admin, clock, messenger);
     ASSERT_TRUE(doc.DrawQuotation(withLogo));
     ASSERT_EQ(withLogo.ofKind(Kind::Picture).size(), 1);
     EXPECT_EQ(withLogo.ofKind(Kind::Picture)[0].text, QuoteDocument::logoPicture());
-    auto footerBarY = [](const RecordingTarget &t) { return t.ofKind(Kind::Bar).value(1).y; };
-    EXPECT_EQ(footerBarY(withLogo), withLogo.ScaleHeight() - 3 * th3);
+    const int footerLine = 12 * DocumentFonts::forPrinter().footerSize;
+    EXPECT_EQ(withLogo.text(QStringLiteral("Thank you"))->y + footerLine, withLogo.ScaleHeight());
+
+    QuoteDocument twoLines(q, [&] {
+        AdminRecord a = admin;
+        a.Footer = QStringLiteral("Thank you\nSee you");
+        return a;
+    }(), clock, messenger);
+    RecordingTarget footerOfTwo;
+    ASSERT_TRUE(twoLines.DrawQuotation(footerOfTwo));
+    EXPECT_EQ(footerOfTwo.text(QStringLiteral("See you"))->y, footerOfTwo.text(QStringLiteral("Thank you"))->y + footerLine);
+    EXPECT_EQ(footerOfTwo.ofKind(Kind::Bar).value(1).y, withLogo.ofKind(Kind::Bar).value(1).y - footerLine);
 
     RecordingTarget noLogo;
     noLogo.picturesPaint = false;
     ASSERT_TRUE(doc.DrawQuotation(noLogo));
-    EXPECT_EQ(footerBarY(noLogo), noLogo.ScaleHeight() - 4 * th3);
     // The width factor 1.11 widens the columns.
     EXPECT_GT(noLogo.text(QStringLiteral("Description"))->x, withLogo.text(QStringLiteral("Description"))->x);
     EXPECT_EQ(withLogo.text(QStringLiteral("W100"))->size, DocumentFonts::forPrinter().size(2));
-    EXPECT_EQ(withLogo.text(QStringLiteral("Qty"))->size, DocumentFonts::forPrinter().size(4));
+    // The headings a size above the rows.
+    EXPECT_EQ(withLogo.text(QStringLiteral("Qty"))->size, DocumentFonts::forPrinter().size(3));
 }
 
 TEST_F(QuoteDocumentTest, AFailureShowsItsNumberAndDescriptionAndRestoresThePointer)

@@ -1,4 +1,5 @@
 #include "core/data/schema.h"
+#include "support/filedamage.h"
 #include "support/otherprocess.h"
 #include "support/recordingmessenger.h"
 #include "support/samplequote.h"
@@ -142,6 +143,39 @@ TEST_F(MainFrmTest, CancelAtStartUpEndsWithoutAMessage)
     EXPECT_FALSE(frame->isVisible());
     EXPECT_FALSE(frame->state().MainDb);
     EXPECT_TRUE(messenger.shown.isEmpty());
+}
+
+// Admin ▸ Repair database cannot be reached before a file is open: a file found
+// damaged at start-up is offered the same repair there.
+TEST_F(MainFrmTest, ADamagedFileAtStartUpIsRepairedOnYesAndTheProgramGoesOn)
+{
+    const QString damaged = m_dir.filePath(QStringLiteral("other.mdb"));
+    FileDamage::breakIndex(damaged, QStringLiteral("ix_items_Category"));
+    FileDamage::crashDuring(damaged, QStringLiteral("UPDATE Admin SET tax = 5"));
+    messenger.answer(MsgAnswer::Yes);
+    startOn(QStringLiteral("other.mdb"));
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_TRUE(frame->state().MainDb);
+    EXPECT_EQ(frame->state().MainDb->integrityProblems(), QString());
+    EXPECT_EQ(label("lbdata"), QStringLiteral("other.mdb"));
+    EXPECT_TRUE(menuEnabled("mnuAdmin"));
+    ASSERT_EQ(messenger.shown.size(), 2) << messenger.texts().join(u'\n').toStdString();
+    EXPECT_EQ(messenger.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(messenger.shown[1].text.contains(QStringLiteral("recovered"))) << messenger.shown[1].text.toStdString();
+    EXPECT_FALSE(messenger.busy);
+}
+
+TEST_F(MainFrmTest, ADamagedFileAtStartUpEndsTheProgramOnNo)
+{
+    const QString damaged = m_dir.filePath(QStringLiteral("other.mdb"));
+    FileDamage::breakIndex(damaged, QStringLiteral("ix_items_Category"));
+    FileDamage::crashDuring(damaged, QStringLiteral("UPDATE Admin SET tax = 5"));
+    messenger.answer(MsgAnswer::No);
+    pick(QStringLiteral("other.mdb"));
+    EXPECT_FALSE(frame->startUp());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(frame->state().MainDb);
+    EXPECT_EQ(messenger.shown.size(), 1);
 }
 
 TEST_F(MainFrmTest, FileDataSwitchesFilesClosingTheWindowsAndResettingTheCounters)

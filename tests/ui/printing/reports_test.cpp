@@ -195,6 +195,9 @@ TEST_F(ReportsTest, SaveAsPdfWritesEveryPageAsPrinted)
     EXPECT_EQ(ui.dialogs.lastProposedFile, w->proposedFileName(QStringLiteral(".pdf")));
     const int pages = PdfText::pages(path(QStringLiteral("items.pdf")));
     ASSERT_GT(pages, 1);
+    // The window counts the pages that print, and shows each one whole.
+    EXPECT_EQ(w->pageCount(), pages);
+    EXPECT_EQ(pageText(*w), QStringLiteral("Page 1 of %1").arg(pages));
     const QString text = PdfText::of(path(QStringLiteral("items.pdf")));
     for (int p = 1; p <= pages; ++p)
         EXPECT_TRUE(text.contains(QStringLiteral("(%1)").arg(p))) << p;
@@ -219,7 +222,7 @@ TEST_F(ReportsTest, ExportCsvWritesTheHeadingsAndEveryRowButTheDashes)
     EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
     QFile f(path(QStringLiteral("cats.csv")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("Category,Quantity,Amount\r\n\"Parts, small\",3,3.00\r\n"
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF" "Category,Quantity,Amount\r\n\"Parts, small\",3,3.00\r\n"
                                       "\"Tools \"\"pro\"\"\",1,2.00\r\nTOTAL,4,5.00\r\n"));
 }
 
