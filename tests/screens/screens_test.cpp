@@ -128,8 +128,9 @@ void expectFits(QWidget *frame, QWidget *window, const QString &what)
         const bool sized = qobject_cast<QLabel *>(w) || qobject_cast<QAbstractButton *>(w);
         if (least.isValid() && !(qobject_cast<QLabel *>(w) && static_cast<QLabel *>(w)->wordWrap())) {
             EXPECT_GE(w->height(), least.height()) << name << " is cut in height";
-            if (sized)
+            if (sized) {
                 EXPECT_GE(w->width(), least.width()) << name << " is cut in width";
+            }
         }
         if ((qobject_cast<QLabel *>(w) && !static_cast<QLabel *>(w)->text().isEmpty()) || qobject_cast<QAbstractButton *>(w))
             texts.append({QString::fromStdString(name), at});
