@@ -157,6 +157,15 @@ Customers::Customers(UiContext &ctx, QWidget *parent)
     connect(m_ui->Grid, &Grid::currentRowMoved, this, &Customers::gridClicked);
     connect(m_ui->Grid, &Grid::cellDoubleClickedAt, this, [this](int row, int) { gridDoubleClicked(row); });
     connect(m_ui->Grid, &Grid::popupRequested, this, &Customers::gridPopupRequested);
+    // Ctrl+P prints the highlighted quote, as the grid's Print entry does.
+    auto *print = new QAction(this);
+    print->setShortcut(QKeySequence::Print);
+    print->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(print, &QAction::triggered, this, [this] {
+        if (SelQuoteRow != 0 && QuoteCount != 0)
+            printQuote();
+    });
+    addAction(print);
     connect(m_ui->cmdNewQuote, &QPushButton::clicked, this, &Customers::newQuoteClicked);
     connect(m_ui->cmdDelete, &QPushButton::clicked, this, &Customers::deleteCustomerClicked);
     connect(m_ui->cmdNew, &QPushButton::clicked, this, &Customers::newCustomerClicked);

@@ -546,6 +546,23 @@ TEST_F(CustomersTest, PrintShowsThePreviewOfThePreparedQuote)
     EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.texts().join(u'|').toStdString();
 }
 
+TEST_F(CustomersTest, CtrlPPrintsTheHighlightedQuoteAndNothingWithoutOne)
+{
+    QApplication::setActiveWindow(window.get());
+    QTest::keySequence(grid(), QKeySequence::Print);
+    EXPECT_TRUE(ui.dialogs.dialogsShown.isEmpty());
+    find(CustomerSearch::CustNumber, QStringLiteral("1"));
+    click(rowOf("1002"));
+    QString printed;
+    ui.dialogs.onDialog([this, &printed](QDialog &d) {
+        printed = ui.state.CurrentQuote.QuoteNum;
+        EXPECT_TRUE(dynamic_cast<Preview *>(&d));
+        return int(QDialog::Rejected);
+    });
+    QTest::keySequence(grid(), QKeySequence::Print);
+    EXPECT_EQ(printed, "1002");
+}
+
 TEST_F(CustomersTest, AQuoteWithAMissingItemIsNotPrinted)
 {
     ui.file.exec(QStringLiteral("UPDATE quotes SET Line0 = 'GONE|1.00|1' WHERE QuoteNum = 1001"));
