@@ -35,6 +35,9 @@ CustomerEdit::CustomerEdit(UiContext &ctx, QWidget *parent)
         if (i == Notes)
             continue;
         m_boxes[size_t(i)] = findChild<QLineEdit *>(QStringLiteral("txtCust_%1").arg(i));
+        // A name or street of the box's length shows whole in ordinary letters.
+        QLineEdit *box = m_boxes[size_t(i)];
+        box->setMinimumWidth(box->fontMetrics().averageCharWidth() * qMin(box->maxLength(), 25) + 12);
         m_texts[size_t(i)] = StoredText::attach(m_boxes[size_t(i)]);
         // Each box is one line of a printed block and of the copied address.
         if (i != Margin)
