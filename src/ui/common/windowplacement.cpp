@@ -83,17 +83,21 @@ QString WindowPlacement::key() const
 
 void WindowPlacement::restore()
 {
-    QSettings settings = store();
-    settings.beginGroup(key());
-    const QSize saved = settings.value(QStringLiteral("size")).toSize();
-    for (QSplitter *splitter : m_window->findChildren<QSplitter *>()) {
-        const QByteArray state = settings.value(QStringLiteral("splitter-") + splitter->objectName()).toByteArray();
-        if (!state.isEmpty())
-            splitter->restoreState(state);
+    // A window without a name has nothing remembered.
+    QSize wanted;
+    if (!m_window->objectName().isEmpty()) {
+        QSettings settings = store();
+        settings.beginGroup(key());
+        wanted = settings.value(QStringLiteral("size")).toSize();
+        for (QSplitter *splitter : m_window->findChildren<QSplitter *>()) {
+            const QByteArray state =
+                settings.value(QStringLiteral("splitter-") + splitter->objectName()).toByteArray();
+            if (!state.isEmpty())
+                splitter->restoreState(state);
+        }
+        settings.endGroup();
     }
-    settings.endGroup();
     // Without a remembered size: the size the program gave it, else what its layout asks for.
-    QSize wanted = saved;
     if (wanted.isEmpty())
         wanted = m_frame->testAttribute(Qt::WA_Resized) ? m_frame->size() : m_frame->sizeHint();
     fit(m_frame, wanted.isValid() ? wanted : m_frame->size());
@@ -101,6 +105,8 @@ void WindowPlacement::restore()
 
 void WindowPlacement::save() const
 {
+    if (m_window->objectName().isEmpty())
+        return;
     QSettings settings = store();
     settings.beginGroup(key());
     settings.setValue(QStringLiteral("size"), m_frame->size());
