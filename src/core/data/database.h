@@ -92,8 +92,9 @@ public:
     /// 2: customers, quotes and items carry the change counter. 3: the case-blind
     /// index of item numbers. 4: the saved queries sum the sales per customer
     /// first, over the reports' covering indexes. 5: the customer searches' indexes
-    /// hold the listed columns.
-    static constexpr int SchemaVersion = 5;
+    /// hold the listed columns. 6: each quote's lines as priced when it was saved
+    /// (QuoteLines), its saved subtotal override and the tax rate of the save.
+    static constexpr int SchemaVersion = 6;
 
 private:
     Database() = default;

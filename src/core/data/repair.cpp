@@ -5,6 +5,7 @@
 #include "core/data/database.h"
 #include "core/data/filesync.h"
 #include "core/data/schema.h"
+#include "core/quotes/quotelines.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@ namespace {
 const std::pair<const char *, const char *> kTables[] = {
     {"customers", "Customers"}, {"quotes", "quotes"},        {"items", "items"},
     {"categories", "categories"}, {"AccountNames", "accounts"}, {"Admin", "Admin row"},
+    {"QuoteLines", "quote lines"},
 };
 
 QStringList columnsOf(Database &db, const QString &table, DbError *error)
@@ -240,6 +242,15 @@ DbError Repair::salvage(Database &source, Database &fresh, Report *report)
         report->tables << counts;
     }
     if (DbError e = completeRows(fresh)) {
+        fresh.rollback();
+        return e;
+    }
+    // Lines whose quote was lost go; a quote whose lines were lost has them derived
+    // again from its line columns.
+    DbError e = fresh.execute(QStringLiteral("DELETE FROM QuoteLines WHERE QuoteNum NOT IN (SELECT QuoteNum FROM quotes)"));
+    if (!e)
+        e = QuoteLines::deriveMissing(fresh);
+    if (e) {
         fresh.rollback();
         return e;
     }

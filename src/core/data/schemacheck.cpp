@@ -2,7 +2,9 @@
 
 #include "core/data/database.h"
 #include "core/data/schema.h"
+#include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
+#include "core/quotes/quotelines.h"
 
 #include <QSqlDatabase>
 #include <QHash>
@@ -136,6 +138,25 @@ const Layout &expected()
 
 /// The first version whose tables carry the change counter.
 constexpr int ChangeCountVersion = 2;
+/// The first version with the frozen quote lines, the adjustment and the tax rate of each quote.
+constexpr int FrozenLinesVersion = 6;
+
+QString columnName(const QString &definition)
+{
+    return definition.section(u' ', 0, 0);
+}
+
+/// A column of version 6 that an older file lacks until the upgrade.
+bool laterColumn(const QString &table, const QString &column, int version)
+{
+    if (version >= FrozenLinesVersion || table.compare(QLatin1String("quotes"), Qt::CaseInsensitive) != 0)
+        return false;
+    for (const QString &d : Schema::quoteFigureDefinitions()) {
+        if (columnName(d) == column)
+            return true;
+    }
+    return false;
+}
 
 /// Names of the indexes a connection holds.
 /// The indexes a file holds, by name, with the statement each was made by.
@@ -195,6 +216,8 @@ DbError SchemaCheck::check(Database &db, int version)
     }
     for (const Table &t : want.tables) {
         const Table *found = have.table(t.name);
+        if (!found && version < FrozenLinesVersion && t.name == Schema::quoteLinesTable())
+            continue;
         if (!found)
             return notOurs(QStringLiteral("table '%1' is missing from '%2'.").arg(t.name, file));
         const int positioned = Schema::positionedColumns(t.name);
@@ -202,6 +225,8 @@ DbError SchemaCheck::check(Database &db, int version)
             const QString &column = t.columns.at(i);
             const int at = columnIndex(found->columns, column);
             if (at < 0 && version < ChangeCountVersion && column == Schema::changeCountColumn())
+                continue;
+            if (at < 0 && laterColumn(t.name, column, version))
                 continue;
             if (at < 0)
                 return notOurs(QStringLiteral("column '%1' of table '%2' is missing from '%3'.").arg(column, t.name, file));
@@ -236,6 +261,37 @@ DbError SchemaCheck::upgrade(Database &db)
                 continue;
             if (DbError e = db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
                                            .arg(Database::quotedName(found->name), Schema::changeCountDefinition())))
+                return e;
+        }
+        // Version 6: each quote's adjustment and tax rate, and its lines frozen once
+        // from its line columns and the items as they are now.
+        const Table *quotes = have.table(QStringLiteral("quotes"));
+        for (const QString &d : Schema::quoteFigureDefinitions()) {
+            if (quotes && columnIndex(quotes->columns, columnName(d)) < 0) {
+                if (DbError e = db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                               .arg(Database::quotedName(quotes->name), d)))
+                    return e;
+            }
+        }
+        if (!have.table(Schema::quoteLinesTable())) {
+            for (const QString &sql : Schema::statements()) {
+                if (sql.startsWith(QStringLiteral("CREATE TABLE %1 ").arg(Schema::quoteLinesTable()))) {
+                    if (DbError e = db.execute(sql))
+                        return e;
+                }
+            }
+        }
+        if (version.toInt() < FrozenLinesVersion) {
+            // Quotes saved before were taxed at the rate of the day, the best known.
+            QVariant percent;
+            if (DbError e = db.scalar(QStringLiteral("SELECT tax FROM Admin LIMIT 1"), {}, &percent))
+                return e;
+            qint64 rate = 0;
+            if (percent.isValid() && StoredValue::whole(percent, 0, 100, &rate))
+                rate = 0;  // a rate no program writes; the Admin row reports it when read
+            if (DbError e = db.execute(QStringLiteral("UPDATE quotes SET TaxRate = ?"), {rate * 1000}))
+                return e;
+            if (DbError e = QuoteLines::deriveMissing(db))
                 return e;
         }
         // The saved queries as the schema writer makes them now.

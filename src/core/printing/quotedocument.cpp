@@ -4,7 +4,6 @@
 #include "core/common/splitdescription.h"
 #include "core/printing/splitnotes.h"
 #include "core/printing/textfit.h"
-#include "core/quotes/pricing.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -204,11 +203,7 @@ public:
             printAt(xPos, headers[c]);
         }
 
-        // The line figures come from the routine that priced the stored totals.
-        const Totals priced = Pricing::CalcTotals(q, Currency());
-        if (!priced.ok())
-            throw NumberError(priced.error.toStdString());
-
+        // The line figures as they were frozen when the quote was saved.
         for (int k = 0; k <= q.ItemTop && k < QuoteRec::MaxLines; ++k) {
             const auto &line = q.Items[size_t(k)];
             const int rowTop = top + rh * (k + 1);
@@ -218,9 +213,15 @@ public:
             cell(1, rowTop, rh, line[QuoteRec::CellItemNum].left(20), Align::Left);
             description(rowTop, rh, line[QuoteRec::CellDescription]);
 
-            const PricedLine &figures = priced.lines[size_t(k)];
+            const PricedLine &figures = q.Prices[size_t(k)];
             cell(3, rowTop, rh, figures.each.formatPrice(), Align::Right);
             cell(4, rowTop, rh, figures.amount.format(), Align::Right);
+        }
+        // A saved subtotal override is a row of its own, so the Cost column adds up to Sub Total.
+        if (!q.Adjustment.isZero()) {
+            const int rowTop = top + rh * (q.lineCount() + 1);
+            description(rowTop, rh, QStringLiteral("Adjustment"));
+            cell(4, rowTop, rh, q.Adjustment.format(), Align::Right);
         }
 
         for (int c = 1; c <= 4; ++c) {

@@ -156,27 +156,10 @@ void ConsistencyCheck::checkQuote(qint64 number)
     if (!stored.date.isValid())
         add(name + QStringLiteral("its date is not a stored date"));
 
-    // Every stored line is "item|each|quantity" with a plain price and a whole count.
+    // The frozen lines, read and checked by the quote reader.
     QHash<QString, qint64> quantities;
-    for (int k = 0; k < stored.lines.size(); ++k) {
-        const QString &line = stored.lines.at(k);
-        QString itemNum, each, qtyText;
-        Currency price;
-        qint64 qty = 0;
-        if (!QuoteStore::ParseItemLine(line, itemNum, each, qtyText) || line.count(u'|') != 2) {
-            add(name + QStringLiteral("line %1 \"%2\" is not item|each|quantity").arg(k + 1).arg(line.left(60)));
-            continue;
-        }
-        if (!Currency::tryParse(each, &price)) {
-            add(name + QStringLiteral("line %1 has the price \"%2\"").arg(k + 1).arg(each.left(40)));
-            continue;
-        }
-        if (DbError e = Invoicing::storedQuantity(itemNum, qtyText, qty)) {
-            add(name + QStringLiteral("line %1: %2").arg(k + 1).arg(e.description));
-            continue;
-        }
-        quantities[itemNum] += qty;
-    }
+    for (const FrozenLine &line : stored.lines)
+        quantities[line.itemNum] += line.quantity;
 
     QuoteRec quote;
     quote.QuoteNum = QString::number(number);
@@ -191,7 +174,7 @@ void ConsistencyCheck::checkQuote(qint64 number)
     // A line whose item has left the catalogue cannot be priced again.
     if (quote.ItemsMissing)
         return;
-    const Totals totals = Pricing::CalcTotals(quote, m_state.AdminInfo.TaxRate);
+    const Totals totals = Pricing::CalcTotals(quote, Pricing::taxFraction(quote.TaxRate));
     if (!totals.ok()) {
         add(name + totals.message());
         return;

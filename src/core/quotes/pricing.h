@@ -21,13 +21,8 @@ struct PriceTerms {
     QString margin;    ///< txtMargin; empty counts as 0
     bool taxable = false;
     Currency taxRate;  ///< AdminInfo.TaxRate (0.07 for 7 %)
-};
-
-/// One line as the quote shows and prints it: the unit price (goods marked up and
-/// rounded to cents once, "Service" at its Each) and the amount, in whole cents.
-struct PricedLine {
-    Currency each;
-    Currency amount;
+    /// A subtotal override standing: added to the sum of the line amounts.
+    Currency adjustment;
 };
 
 /// The five figures in the order they are computed and shown. A figure is empty
@@ -95,9 +90,15 @@ public:
     /// "##0.0##": at least one integer digit, one to three decimals (12 → "12.0").
     static QString formatMargin(float margin);
 
+    /// A rate in thousandths of a percent (7 % is 7000), as a quote stores it, as
+    /// the fraction the tax is computed with, and back.
+    static Currency taxFraction(qint64 thousandths);
+    static qint64 taxThousandths(Currency fraction);
+
     /// Recomputes the five figures of a quote from its lines and boxes.
     static Totals CalcTotals(const std::vector<PriceLine> &lines, const PriceTerms &terms);
-    /// The same for a quote in memory (its lines, margin, shipping and tax flag).
+    /// The same for a quote in memory (its lines, margin, shipping, tax flag and
+    /// adjustment).
     static Totals CalcTotals(const QuoteRec &quote, Currency taxRate);
     /// The subtotal override: `stdCostCaption` is lbScost's caption, `subTotalText`
     /// the text of txtSubtotal.

@@ -63,7 +63,7 @@ struct ModelQuote {
 };
 
 struct ModelFigures {
-    std::vector<qint64> unitCents;  ///< goods only; -1 for service lines
+    std::vector<qint64> unitCents;
     std::vector<qint64> amountCents;
     qint64 stdCost = 0, profit = 0, sub = 0, tax = 0, total = 0;
 };
@@ -80,14 +80,10 @@ ModelFigures model(const ModelQuote &q)
     }
     const qint64 factor = goodsCost > 0 ? factorTenThousandths(q.margin) : 10000;
     for (const ModelLine &l : q.lines) {
-        if (l.service) {
-            out.unitCents.push_back(-1);
-            out.amountCents.push_back(roundAway(i128(l.each) * l.qty, 100));
-        } else {
-            const qint64 unit = roundAway(i128(l.each) * factor, 1000000);
-            out.unitCents.push_back(unit);
-            out.amountCents.push_back(unit * l.qty);
-        }
+        // Every unit price in whole cents, once: service at its Each, goods marked up.
+        const qint64 unit = l.service ? roundAway(l.each, 100) : roundAway(i128(l.each) * factor, 1000000);
+        out.unitCents.push_back(unit);
+        out.amountCents.push_back(unit * l.qty);
         out.sub += out.amountCents.back();
     }
     out.profit = out.sub - out.stdCost;
@@ -149,16 +145,12 @@ TEST(PricingModel, GeneratedQuotesAgreeToTheCentAndAddUp)
         qint64 sum = 0;
         for (size_t k = 0; k < q.lines.size(); ++k) {
             const PricedLine &line = got.lines[k];
-            if (!q.lines[k].service) {
-                EXPECT_EQ(line.each.raw(), want.unitCents[k] * 100) << where << " line " << k;
-                // The printed table: Each times Qty is the line's amount.
-                EXPECT_EQ(line.each * q.lines[k].qty, line.amount) << where << " line " << k;
-                const qint64 factor = factorTenThousandths(q.margin);
-                if ((i128(q.lines[k].each) * factor) % 1000000 == 500000)
-                    ++ties;
-            } else {
-                EXPECT_EQ(line.each.raw(), q.lines[k].each) << where << " line " << k;
-            }
+            EXPECT_EQ(line.each.raw(), want.unitCents[k] * 100) << where << " line " << k;
+            // The printed table: Each times Qty is the line's amount, service lines too.
+            EXPECT_EQ(line.each * q.lines[k].qty, line.amount) << where << " line " << k;
+            const qint64 factor = q.lines[k].service ? 10000 : factorTenThousandths(q.margin);
+            if ((i128(q.lines[k].each) * factor) % 1000000 == 500000)
+                ++ties;
             EXPECT_EQ(line.amount.raw(), want.amountCents[k] * 100) << where << " line " << k;
             sum += line.amount.raw() / 100;
         }
@@ -190,12 +182,14 @@ TEST(PricingModel, HalfCentTiesRoundUpAndTheWorkedExamplesStand)
     t = totals("80.00", "3", "25");
     EXPECT_EQ(t.lines[0].each.format(), QStringLiteral("100.00"));
     EXPECT_EQ(t.subTotal->format(), QStringLiteral("300.00"));
-    // A service line keeps every decimal of its price; its amount is in cents.
+    // A service line's price is rounded to the cent once, like every line's, and its
+    // amount is that price times the quantity; its cost stays the Each times the quantity.
     t = totals("12.345", "3", "25", "Service");
-    EXPECT_EQ(t.lines[0].each.formatPrice(), QStringLiteral("12.345"));
-    EXPECT_EQ(t.lines[0].amount.format(), QStringLiteral("37.04"));
-    EXPECT_EQ(t.subTotal->format(), QStringLiteral("37.04"));
-    EXPECT_EQ(t.profit->format(), QStringLiteral("0.00"));
+    EXPECT_EQ(t.lines[0].each.formatPrice(), QStringLiteral("12.35"));
+    EXPECT_EQ(t.lines[0].amount.format(), QStringLiteral("37.05"));
+    EXPECT_EQ(t.subTotal->format(), QStringLiteral("37.05"));
+    EXPECT_EQ(t.stdCost->format(), QStringLiteral("37.04"));
+    EXPECT_EQ(t.profit->format(), QStringLiteral("0.01"));
 }
 
 } // namespace

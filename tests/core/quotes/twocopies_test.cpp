@@ -123,7 +123,7 @@ TEST_P(StaleEditorSave, AsksBeforeOverwritingAndNeverTouchesTheInvoiceMarks)
     const QuoteSaveSequence::Outcome outcome = sequence.run(v);
     const QString question = QStringLiteral("This quote was changed by another user since you opened it. "
                                             "Save your version anyway?");
-    const QString refusal = QStringLiteral("This quote was invoiced by another user; close it and open it again.");
+    const QString refusal = QuoteStore::conflictMessage(QuoteStore::Conflict::Invoiced);
     EXPECT_EQ(messenger.texts().contains(question), c.expectQuestion) << messenger.texts().join(u'/').toStdString();
     EXPECT_EQ(messenger.texts().contains(refusal), c.expectRefusal);
     EXPECT_EQ(outcome, c.expectSaved ? QuoteSaveSequence::Outcome::Hide : QuoteSaveSequence::Outcome::Stay);
