@@ -2,10 +2,15 @@
 // integers, exact fractions for the margin factor, written from the rule and
 // not from the code, on a few thousand generated quotes with rounding ties.
 #include "core/quotes/pricing.h"
+#include "support/datatoolrun.h"
+#include "support/pdftext.h"
+#include "support/testdatafile.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <random>
 
 namespace {
@@ -190,6 +195,76 @@ TEST(PricingModel, HalfCentTiesRoundUpAndTheWorkedExamplesStand)
     EXPECT_EQ(t.subTotal->format(), QStringLiteral("37.05"));
     EXPECT_EQ(t.stdCost->format(), QStringLiteral("37.04"));
     EXPECT_EQ(t.profit->format(), QStringLiteral("0.01"));
+}
+
+
+
+// Every quote a demo file holds: its frozen lines follow the rule of the model, add up
+// to its Sub Total, and a sample of them prints exactly those figures.
+TEST(PricingModel, TheFrozenLinesOfADemoFileFollowTheRuleAndPrintAsFrozen)
+{
+    TestDataFile file;
+    QString err;
+    ASSERT_EQ(DataToolRun::run({QStringLiteral("demo"), file.path(), QStringLiteral("--customers"), QStringLiteral("8"),
+                                QStringLiteral("--items"), QStringLiteral("40"), QStringLiteral("--quotes"),
+                                QStringLiteral("40"), QStringLiteral("--seed"), QStringLiteral("7")},
+                               nullptr, &err),
+              0)
+        << err.toStdString();
+    struct Line {
+        bool service;
+        qint64 each, qty, price, amount;  ///< ten-thousandths, count
+    };
+    struct Quote {
+        std::string margin;
+        qint64 subTotal = 0, adjustment = 0;
+        std::vector<Line> lines;
+    };
+    std::map<qint64, Quote> quotes;
+    {
+        std::unique_ptr<Database> db = file.open();
+        ASSERT_FALSE(db->readRows(QStringLiteral("SELECT q.QuoteNum, q.Margin, q.SubTotal, q.Adjustment, l.Category, "
+                                                 "l.CostEach, l.Quantity, l.Price, l.Amount FROM quotes q "
+                                                 "JOIN QuoteLines l ON l.QuoteNum = q.QuoteNum ORDER BY q.QuoteNum, l.LineNum"),
+                                  {}, [&](const StoredRow &r) -> DbError {
+                                      Quote &q = quotes[r.value(0).toLongLong()];
+                                      q.margin = r.text(1).toStdString();
+                                      q.subTotal = r.value(2).toLongLong();
+                                      q.adjustment = r.value(3).toLongLong();
+                                      q.lines.push_back({r.text(4) == QLatin1String("Service"), r.value(5).toLongLong(),
+                                                         r.value(6).toLongLong(), r.value(7).toLongLong(),
+                                                         r.value(8).toLongLong()});
+                                      return {};
+                                  }));
+    }
+    ASSERT_EQ(quotes.size(), 40u);
+    int k = 0;
+    for (const auto &[number, q] : quotes) {
+        ModelQuote m{{}, q.margin, 0, false, 0};
+        for (const Line &l : q.lines)
+            m.lines.push_back({l.service, l.each, int(l.qty)});
+        const ModelFigures want = model(m);
+        qint64 sum = q.adjustment;
+        for (size_t i = 0; i < q.lines.size(); ++i) {
+            EXPECT_EQ(q.lines[i].price, want.unitCents[i] * 100) << "quote " << number << " line " << i;
+            EXPECT_EQ(q.lines[i].amount, want.amountCents[i] * 100) << "quote " << number << " line " << i;
+            sum += q.lines[i].amount;
+        }
+        EXPECT_EQ(sum, q.subTotal) << "quote " << number;
+
+        // Every fifth quote is printed: each line's price and amount as frozen, and the Sub Total.
+        if (k++ % 5 != 0)
+            continue;
+        const QString pdf = file.folder() + QStringLiteral("q%1.pdf").arg(number);
+        ASSERT_EQ(DataToolRun::run({QStringLiteral("pdf"), file.path(), QString::number(number), pdf}, nullptr, &err), 0)
+            << err.toStdString();
+        const QString text = PdfText::of(pdf);
+        for (const Line &l : q.lines) {
+            EXPECT_TRUE(text.contains(Currency::fromRaw(l.price).formatPrice())) << "quote " << number;
+            EXPECT_TRUE(text.contains(Currency::fromRaw(l.amount).format())) << "quote " << number;
+        }
+        EXPECT_TRUE(text.contains(u'$' + Currency::fromRaw(q.subTotal).format())) << "quote " << number;
+    }
 }
 
 } // namespace
