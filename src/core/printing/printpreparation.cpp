@@ -83,24 +83,6 @@ bool PrintPreparation::PrepareQuoteForPrint(QuoteRec &quote)
                         MsgIcon::Exclamation);
         return false;
     }
-    // A document prints only figures that add up: the table to Sub Total, and on to Total.
-    try {
-        Currency lines = quote.Adjustment;
-        for (int k = 0; k < quote.lineCount(); ++k)
-            lines += quote.Prices[size_t(k)].amount;
-        const Currency total = quote.SubTotal + quote.Shipping + quote.Tax;
-        if (lines != quote.SubTotal || total != quote.Total) {
-            messenger.alert(QStringLiteral("Print cancelled: the stored figures of quote %1 do not add up (its lines "
-                                           "%2, Sub Total %3, Total %4)")
-                                .arg(quote.QuoteNum, lines.format(), quote.SubTotal.format(), quote.Total.format()),
-                            QStringLiteral("ERROR"), MsgIcon::Exclamation);
-            return false;
-        }
-    } catch (const NumberError &e) {
-        messenger.alert(QStringLiteral("Error filling quote:") + QString::fromUtf8(e.what()), QStringLiteral("ERROR"),
-                        MsgIcon::Exclamation);
-        return false;
-    }
     return true;
 }
 

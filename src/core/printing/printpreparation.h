@@ -11,10 +11,8 @@ public:
     explicit PrintPreparation(AppState &state);
 
     /// The caller has set QuoteNum, CustomerID and AcctName. Returns false (after
-    /// a message) when the customer or the quote cannot be read, when a line's
-    /// item has left the catalogue, or when its stored figures do not add up
-    /// (lines and adjustment to Sub Total, Sub Total + Shipping + Tax to Total):
-    /// such a quote is never printed.
+    /// a message) when the customer or the quote cannot be read, or when a line's
+    /// item has left the catalogue: such a quote is never printed.
     bool PrepareQuoteForPrint(QuoteRec &quote);
 
     /// For callers that know only the number: finds the quote's customer and

@@ -4,6 +4,7 @@
 #include "core/common/splitdescription.h"
 #include "core/printing/splitnotes.h"
 #include "core/printing/textfit.h"
+#include "core/quotes/pricing.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -380,6 +381,23 @@ void drawInvoice(Page &p, const AdminRecord &admin, const QString &today)
     p.itemTable(tableTop, tableBottom);
 }
 
+// A document prints only figures that add up: each line, the table to Sub Total, on to Total.
+void checkFigures(const QuoteRec &q)
+{
+    Currency lines = q.Adjustment;
+    bool each = true;
+    for (int k = 0; k <= q.ItemTop && k < QuoteRec::MaxLines; ++k) {
+        const PricedLine &l = q.Prices[size_t(k)];
+        each = each && l.each * Pricing::parseQuantity(q.Items[size_t(k)][QuoteRec::CellQty]) == l.amount;
+        lines += l.amount;
+    }
+    if (!each || lines != q.SubTotal || q.SubTotal + q.Shipping + q.Tax != q.Total)
+        throw NumberError(QStringLiteral("the stored figures of quote %1 do not add up (its lines %2, Sub Total %3, "
+                                         "Total %4)")
+                              .arg(q.QuoteNum, lines.format(), q.SubTotal.format(), q.Total.format())
+                              .toStdString());
+}
+
 DrawFailure fromNumberError(const NumberError &e)
 {
     const QString description = QString::fromStdString(e.what());
@@ -399,6 +417,7 @@ std::optional<DrawFailure> QuoteDocument::tryDraw(DocumentKind kind, DrawTarget 
 {
     BusyPointer busy(m_messenger);
     try {
+        checkFigures(m_quote);
         Page page(target, m_fonts, m_quote, m_rows);
         page.start();
         if (kind == DocumentKind::Quotation)

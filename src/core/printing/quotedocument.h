@@ -38,7 +38,9 @@ public:
     const QuoteRec &quote() const { return m_quote; }
     int rowsPerPage() const { return m_rows; }
 
-    /// Draw the whole document. A failure shows its number and description
+    /// Draw the whole document; stored figures that do not add up (each line, the
+    /// table with its adjustment to Sub Total, Sub Total + Shipping + Tax to Total)
+    /// are a failure before anything is drawn. A failure shows its number and description
     /// (exclamation icon, title "ERROR"), leaves the page partly drawn and returns false.
     bool DrawQuotation(DrawTarget &target) { return draw(DocumentKind::Quotation, target); }
     bool DrawInvoice(DrawTarget &target) { return draw(DocumentKind::Invoice, target); }
