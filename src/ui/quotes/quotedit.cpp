@@ -143,6 +143,7 @@ void QuotEdit::SetUp()
     m_ui->cmdAttn->setEnabled(false);
     q.Saved = false;
     LineCount = 0;
+    m_adjustment = Currency();
 
     m_ui->ckTaxable->setChecked(q.Taxable);
 
