@@ -95,7 +95,8 @@ public:
     /// index of item numbers. 4: the saved queries sum the sales per customer
     /// first, over the reports' covering indexes. 5: the customer searches' indexes
     /// hold the listed columns. 6: the Admin row's `TaxRate` in thousandths of a
-    /// percent.
+    /// percent; each quote's lines as priced when it was saved (QuoteLines), its
+    /// saved subtotal override and the tax rate of the save.
     static constexpr int SchemaVersion = 6;
 
 private:

@@ -8,6 +8,7 @@
 #include "core/data/schema.h"
 #include "core/data/schemacheck.h"
 #include "core/data/scratchfile.h"
+#include "core/quotes/quotelines.h"
 
 #include <QDir>
 #include <QFile>
@@ -273,6 +274,16 @@ DbError Repair::salvage(RowRecovery &source, Database &fresh, Report *report)
     DbError e;
     if (!source.columns(QStringLiteral("Admin")).contains(Schema::taxRateColumn(), Qt::CaseInsensitive))
         e = SchemaCheck::taxRateFromPercent(fresh);
+    // Quotes from before their own tax rate was kept were taxed at the rate of the day.
+    const QStringList quoteColumns = source.columns(QStringLiteral("quotes"));
+    if (!e && !quoteColumns.isEmpty() && !quoteColumns.contains(Schema::taxRateColumn(), Qt::CaseInsensitive))
+        e = fresh.execute(QStringLiteral("UPDATE quotes SET TaxRate = (SELECT COALESCE(MAX(TaxRate), 0) FROM Admin)"));
+    // Lines whose quote was lost go; a quote whose lines were lost has them derived
+    // again from its line columns.
+    if (!e)
+        e = fresh.execute(QStringLiteral("DELETE FROM QuoteLines WHERE QuoteNum NOT IN (SELECT QuoteNum FROM quotes)"));
+    if (!e)
+        e = QuoteLines::deriveMissing(fresh);
     if (!e)
         e = completeRows(fresh);
     if (e) {

@@ -18,7 +18,8 @@ public:
     /// Account written into a new file, so it can be opened at once.
     static QString defaultAccount() { return QStringLiteral("GENERAL"); }
     static QString serviceCategory() { return QStringLiteral("Service"); }
-    /// The change counter of customers, quotes and items, the last column of each.
+    /// The change counter of customers, quotes and items, the last column of
+    /// customers and items; in quotes the columns of schema version 6 follow it.
     static QString changeCountColumn() { return QStringLiteral("ChangeCount"); }
     /// Its definition, as the schema writer makes it and the upgrade of an older file adds it.
     static QString changeCountDefinition() { return changeCountColumn() + QStringLiteral(" INTEGER NOT NULL DEFAULT 0"); }
@@ -27,6 +28,15 @@ public:
     /// whole percent, as older files hold the rate.
     static QString taxRateColumn() { return QStringLiteral("TaxRate"); }
     static QString taxRateDefinition() { return taxRateColumn() + QStringLiteral(" INTEGER NOT NULL DEFAULT 0"); }
+    /// The quote columns of schema version 6, after the change counter, as the
+    /// schema writer makes them and the upgrade adds them: the saved subtotal
+    /// override and the tax rate of the save.
+    static QStringList quoteFigureDefinitions()
+    {
+        return {QStringLiteral("Adjustment INTEGER NOT NULL DEFAULT 0"), QStringLiteral("TaxRate INTEGER NOT NULL DEFAULT 0")};
+    }
+    /// The table of the lines as each quote was priced when saved (schema version 6).
+    static QString quoteLinesTable() { return QStringLiteral("QuoteLines"); }
     /// How many leading columns of a table the program reaches by position
     /// (customers 0–19, the line columns of quotes); 0 for the other tables.
     static int positionedColumns(const QString &table);

@@ -294,11 +294,7 @@ public:
             printAt(xPos, headers[c]);
         }
 
-        // The line figures come from the routine that priced the stored totals.
-        const Totals priced = Pricing::CalcTotals(q, TaxRate());
-        if (!priced.ok())
-            throw NumberError(priced.error.toStdString());
-
+        // The line figures as they were frozen when the quote was saved.
         for (int k = 0; k <= q.ItemTop && k < QuoteRec::MaxLines; ++k) {
             const auto &line = q.Items[size_t(k)];
             const int rowTop = top + rh * (k + 1);
@@ -308,9 +304,15 @@ public:
             cell(1, rowTop, rh, line[QuoteRec::CellItemNum].left(20), Align::Left);
             description(rowTop, rh, line[QuoteRec::CellDescription]);
 
-            const PricedLine &figures = priced.lines[size_t(k)];
+            const PricedLine &figures = q.Prices[size_t(k)];
             cell(3, rowTop, rh, MoneyText::grouped(figures.each.formatPrice()), Align::Right);
             cell(4, rowTop, rh, MoneyText::grouped(figures.amount.format()), Align::Right);
+        }
+        // A saved subtotal override is a row of its own, so the Cost column adds up to Sub Total.
+        if (!q.Adjustment.isZero()) {
+            const int rowTop = top + rh * (q.lineCount() + 1);
+            description(rowTop, rh, QStringLiteral("Adjustment"));
+            cell(4, rowTop, rh, MoneyText::grouped(q.Adjustment.format()), Align::Right);
         }
 
         for (int c = 1; c <= 4; ++c) {
@@ -492,6 +494,23 @@ void drawInvoice(Page &p, const AdminRecord &admin, const QString &today)
     p.itemTable(tableTop, tableBottom);
 }
 
+// A document prints only figures that add up: each line, the table to Sub Total, on to Total.
+void checkFigures(const QuoteRec &q)
+{
+    Currency lines = q.Adjustment;
+    bool each = true;
+    for (int k = 0; k <= q.ItemTop && k < QuoteRec::MaxLines; ++k) {
+        const PricedLine &l = q.Prices[size_t(k)];
+        each = each && l.each * Pricing::parseQuantity(q.Items[size_t(k)][QuoteRec::CellQty]) == l.amount;
+        lines += l.amount;
+    }
+    if (!each || lines != q.SubTotal || q.SubTotal + q.Shipping + q.Tax != q.Total)
+        throw NumberError(QStringLiteral("the stored figures of quote %1 do not add up (its lines %2, Sub Total %3, "
+                                         "Total %4)")
+                              .arg(q.QuoteNum, lines.format(), q.SubTotal.format(), q.Total.format())
+                              .toStdString());
+}
+
 DrawFailure fromNumberError(const NumberError &e)
 {
     const QString description = QString::fromStdString(e.what());
@@ -511,6 +530,7 @@ std::optional<DrawFailure> QuoteDocument::tryDraw(DocumentKind kind, DrawTarget 
 {
     BusyPointer busy(m_messenger);
     try {
+        checkFigures(m_quote);
         Page page(target, m_fonts, m_quote, m_rows);
         page.start();
         if (kind == DocumentKind::Quotation)

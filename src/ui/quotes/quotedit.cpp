@@ -148,6 +148,7 @@ void QuotEdit::SetUp()
     m_ui->cmdAttn->setEnabled(false);
     q.Saved = false;
     LineCount = 0;
+    m_adjustment = Currency();
 
     m_ui->ckTaxable->setChecked(q.Taxable);
 
@@ -198,7 +199,9 @@ void QuotEdit::SetUp()
             g.setTextMatrix(LineCount, c, q.Items[k][cellOfColumn[c]]);
     }
 
-    CalcTotals();
+    // The override saved with a stored quote stands until the next recalculation.
+    m_adjustment = q.IsNew ? Currency() : q.Adjustment;
+    showCalculated();
     m_ctx.messenger.setBusy(false);
     m_settingUp = true;
     g.setRow(1);
@@ -460,12 +463,25 @@ PriceTerms termsOf(const Ui::QuotEdit &ui, const AppState &state)
 
 void QuotEdit::CalcTotals()
 {
+    m_adjustment = Currency();
+    showCalculated();
+}
+
+std::vector<PriceLine> QuotEdit::gridLines() const
+{
     std::vector<PriceLine> lines;
     lines.reserve(LineCount);
     const Grid &g = *m_ui->Grid;
     for (int r = 1; r <= LineCount; ++r)
         lines.push_back({g.TextMatrix(r, ColCategory), g.TextMatrix(r, ColEach), g.TextMatrix(r, ColQty)});
-    const Totals t = Pricing::CalcTotals(lines, termsOf(*m_ui, m_ctx.state));
+    return lines;
+}
+
+void QuotEdit::showCalculated()
+{
+    PriceTerms terms = termsOf(*m_ui, m_ctx.state);
+    terms.adjustment = m_adjustment;
+    const Totals t = Pricing::CalcTotals(gridLines(), terms);
     showTotals(t);
     if (!t.ok())
         calculationFailed(t.message());
@@ -550,9 +566,14 @@ void QuotEdit::subTotalClicked()
     case SubTotalOverride::Kind::BelowCost:
         m_ctx.messenger.alert(SubTotalOverride::belowCostMessage(), QString(), MsgIcon::Exclamation);
         break;
-    case SubTotalOverride::Kind::Figures:
+    case SubTotalOverride::Kind::Figures: {
+        // The typed subtotal stands as an adjustment to the lines, which Save stores.
+        const Totals plain = Pricing::CalcTotals(gridLines(), termsOf(*m_ui, m_ctx.state));
+        if (plain.ok() && plain.subTotal && o.figures.subTotal)
+            m_adjustment = *o.figures.subTotal - *plain.subTotal;
         showTotals(o.figures);
         break;
+    }
     case SubTotalOverride::Kind::NewMargin:
         m_ui->txtMargin->setText(o.margin);
         CalcTotals();
@@ -609,6 +630,7 @@ void QuotEdit::saveClicked()
     v.terms = m_ui->txtTerms->text();
     v.fob = m_ui->txtFOB->text();
     v.shipCost = m_ui->txtShipCost->text();
+    v.adjustment = m_adjustment;
 
     QuoteStore store(m_ctx.state);
     const QuoteSaveSequence::Outcome outcome = QuoteSaveSequence(m_ctx.state, store).run(v);

@@ -3,6 +3,7 @@
 #include "core/data/lockfile.h"
 #include "core/data/schema.h"
 #include "support/filedamage.h"
+#include "support/olderschema.h"
 #include "support/testdatafile.h"
 
 #include <QFile>
@@ -43,16 +44,14 @@ void runRaw(const QString &path, const QStringList &statements)
 /// statements without the counter, version 1; `rows` go in with them.
 void writeVersionOne(const QString &path, const QStringList &rows = {})
 {
-    QStringList statements = Schema::statements();
+    QStringList statements = OlderSchema::beforeVersionSix(1);
     int changed = 0;
     for (QString &sql : statements) {
         const QString before = sql;
         sql.remove(QStringLiteral(",\n  ") + Schema::changeCountDefinition());
-        sql.replace(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
-                    QStringLiteral("PRAGMA user_version = 1"));
         changed += sql != before ? 1 : 0;
     }
-    ASSERT_EQ(changed, 4);  // the three counted tables and the version
+    ASSERT_EQ(changed, 3);  // the three counted tables
     DbError e;
     auto db = Database::createNew(path, &e);
     ASSERT_TRUE(db) << e.description.toStdString();
@@ -99,12 +98,17 @@ TEST(SchemaUpgrade, AVersionOneFileGetsTheChangeCounterInPlace)
     for (const QString &table : kCountedTables) {
         // The same columns in the same places as a file the schema writer makes now.
         EXPECT_EQ(columns(*db, table), columns(*made, table)) << table.toStdString();
-        EXPECT_EQ(columns(*db, table).last(), Schema::changeCountColumn()) << table.toStdString();
+        EXPECT_TRUE(columns(*db, table).contains(Schema::changeCountColumn())) << table.toStdString();
         EXPECT_EQ(value(*db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ChangeCount = 0").arg(table)).toInt(), 1)
             << table.toStdString();
     }
     EXPECT_EQ(value(*db, QStringLiteral("SELECT Company FROM customers WHERE CustomerID = 7")).toString(), QStringLiteral("Acme"));
     EXPECT_EQ(value(*db, QStringLiteral("SELECT Line0 FROM quotes WHERE QuoteNum = 1042")).toString(), QStringLiteral("PC-1|12.50|1"));
+    // Its line frozen from the line column and the item of that day.
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT ItemNum || '|' || Category || '|' || CostEach || '|' || Price || '|' || "
+                                        "Quantity || '|' || Amount FROM QuoteLines WHERE QuoteNum = 1042"))
+                  .toString(),
+              QStringLiteral("PC-1|Service|125000|125000|1|125000"));
     EXPECT_EQ(value(*db, QStringLiteral("SELECT Cost FROM items WHERE ItemNum = 'PC-1'")).toLongLong(), 125000);
     // A new row starts at 0 too.
     ASSERT_FALSE(db->execute(QStringLiteral("INSERT INTO customers (CustomerID) VALUES (8)")));

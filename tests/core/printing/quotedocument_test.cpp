@@ -1,5 +1,6 @@
 #include "core/common/clock.h"
 #include "core/printing/quotedocument.h"
+#include "core/quotes/pricing.h"
 #include "support/recordingmessenger.h"
 #include "support/recordingtarget.h"
 
@@ -16,6 +17,19 @@ struct Line {
     const char *each;
     const char *qty;
 };
+
+// The lines frozen and the figures stored as a save of the quote writes them.
+void freeze(QuoteRec &q)
+{
+    const Totals t = Pricing::CalcTotals(q, TaxRate());
+    if (!t.ok() || !t.subTotal)
+        return;
+    for (size_t k = 0; k < t.lines.size(); ++k)
+        q.Prices[k] = t.lines[k];
+    q.SubTotal = *t.subTotal;
+    q.Profit = *t.profit;
+    q.Total = q.SubTotal + q.Shipping + q.Tax;
+}
 
 QuoteRec quoteWith(std::initializer_list<Line> lines, const QString &margin = QStringLiteral("25"))
 {
@@ -36,6 +50,7 @@ QuoteRec quoteWith(std::initializer_list<Line> lines, const QString &margin = QS
         row[QuoteRec::CellQty] = QString::fromLatin1(l.qty);
     }
     q.ItemTop = qint16(k - 1);
+    freeze(q);
     return q;
 }
 
@@ -51,6 +66,7 @@ QuoteRec quoteOfLines(int count)
         row[QuoteRec::CellQty] = QStringLiteral("1");
     }
     q.ItemTop = qint16(count - 1);
+    freeze(q);
     return q;
 }
 
@@ -329,10 +345,15 @@ TEST_F(QuoteDocumentTest, AFailureShowsItsNumberAndDescriptionAndRestoresThePoin
     EXPECT_FALSE(messenger.busy);
     EXPECT_EQ(t.texts().size(), 3);
 
+    // Stored figures that do not add up are never printed: nothing is drawn.
     messenger.clear();
-    draw(quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}}, QStringLiteral("2x5")));
+    QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
+    q.SubTotal = Currency::parse(QStringLiteral("301"));
+    q.Total = q.SubTotal;
+    EXPECT_TRUE(draw(q).texts().isEmpty());
     EXPECT_FALSE(ok);
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("13 : Type mismatch"));
+    EXPECT_EQ(messenger.lastText(), QStringLiteral("13 : the stored figures of quote 1042 do not add up (its lines "
+                                                   "300.00, Sub Total 301.00, Total 301.00)"));
 }
 
 } // namespace

@@ -648,13 +648,13 @@ TEST_F(MainFrmTest, ShutdownClosesTheFileAndSavesThePreferences)
 }
 
 // A screen reader user closes the program while the print preview's failure
-// message is up (a quote whose margin is not a number): the customers window
+// message is up (a quote whose stored figures do not add up): the customers window
 // behind the preview must not go away under the preview's exec().
 TEST(MainFrmModal, ClosingTheProgramWhileThePreviewsFailureMessageIsUpWaitsForTheDialogs)
 {
     TestDataFile file;
     SampleQuote::addAll(file);
-    file.exec(QStringLiteral("UPDATE quotes SET Margin = '2x5'"));
+    file.exec(QStringLiteral("UPDATE quotes SET SubTotal = SubTotal + 10000, total = total + 10000"));
     ScriptedDialogRunner dialogs;
     // The program's own message boxes, so that the failure message runs its own loop.
     MainFrm frame(MainFrm::Services{nullptr, &dialogs, file.folder()});
@@ -693,7 +693,8 @@ TEST(MainFrmModal, ClosingTheProgramWhileThePreviewsFailureMessageIsUpWaitsForTh
     quote.AcctName = QStringLiteral("RETAIL");
     EXPECT_TRUE(Preview::showFor(frame.context(), quote, customers));
 
-    EXPECT_EQ(message, QStringLiteral("13 : Type mismatch"));
+    EXPECT_EQ(message, QStringLiteral("13 : the stored figures of quote 1042 do not add up (its lines 350.00, "
+                                      "Sub Total 351.00, Total 382.60)"));
     EXPECT_FALSE(closedWhileUp);
     ASSERT_TRUE(customers);
     EXPECT_TRUE(frame.isVisible());

@@ -456,7 +456,8 @@ TEST_F(CustomersTest, UnInvoicingAPaidInvoiceIsRefused)
 
 TEST_F(CustomersTest, AQuoteWithAMissingItemIsNeitherInvoicedNorTakenBack)
 {
-    ui.file.exec(QStringLiteral("UPDATE quotes SET Line1 = 'GONE|1.00|1', ItemTop = 1 WHERE QuoteNum = 1001"));
+    // The item left the catalogue, as the inventory window's Delete takes it.
+    ui.file.exec(QStringLiteral("DELETE FROM items WHERE ItemNum = 'A1'"));
     find(CustomerSearch::CustNumber, QStringLiteral("1"));
     click(rowOf("1001"));
     popup("Set as Invoiced");
@@ -565,7 +566,7 @@ TEST_F(CustomersTest, CtrlPPrintsTheHighlightedQuoteAndNothingWithoutOne)
 
 TEST_F(CustomersTest, AQuoteWithAMissingItemIsNotPrinted)
 {
-    ui.file.exec(QStringLiteral("UPDATE quotes SET Line0 = 'GONE|1.00|1' WHERE QuoteNum = 1001"));
+    ui.file.exec(QStringLiteral("DELETE FROM items WHERE ItemNum = 'A1'"));
     find(CustomerSearch::CustNumber, QStringLiteral("1"));
     click(rowOf("1001"));
     popup("Print");

@@ -122,6 +122,9 @@ TEST_P(PrintedLayout, EveryTextStaysInItsColumnAndAwayFromThePapersEdge)
         itemNumbers << SampleQuote::longItemNumber(k);
         descriptions += SampleQuote::longDescription(k).remove(u'|').remove(u' ');
     }
+    // The widest totals are more than the lines add up to: the difference is the
+    // quote's adjustment, a row of its own under the 25 lines.
+    descriptions += QStringLiteral("Adjustment");
     QStringList printedItems;
     for (const PdfPage::Word &w : columns[1])
         printedItems << w.text;
@@ -138,9 +141,9 @@ TEST_P(PrintedLayout, EveryTextStaysInItsColumnAndAwayFromThePapersEdge)
         EXPECT_LT(it->second.bottom(), std::next(it)->second.top()) << "lines at " << it->second.top();
 
     // Amounts are right-aligned.
-    static const QRegularExpression amount(QStringLiteral("^\\$?\\d{1,3}(,\\d{3})*\\.\\d\\d$"));
+    static const QRegularExpression amount(QStringLiteral("^-?\\$?\\d{1,3}(,\\d{3})*\\.\\d\\d$"));  // an adjustment may be below 0
     for (int c : {3, 4}) {
-        ASSERT_EQ(columns[c].size(), 25) << "column " << c;
+        ASSERT_EQ(columns[c].size(), c == 4 ? 26 : 25) << "column " << c;
         for (const PdfPage::Word &w : columns[c]) {
             EXPECT_TRUE(amount.match(w.text).hasMatch()) << w.text.toStdString();
             EXPECT_NEAR(w.box.right(), columns[c].first().box.right(), 0.3) << w.text.toStdString();

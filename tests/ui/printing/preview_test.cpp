@@ -423,7 +423,7 @@ TEST_F(PreviewZoomTest, KeysWheelAndTheViewMenuZoom)
 // message must not run inside a paint event.
 TEST_F(PreviewZoomTest, AFailingPageIsReportedOnceAfterThePaintEvent)
 {
-    ui.file.exec(QStringLiteral("UPDATE quotes SET Margin = '2x5'"));
+    ui.file.exec(QStringLiteral("UPDATE quotes SET SubTotal = SubTotal + 10000, total = total + 10000"));
     ASSERT_TRUE(open([&](Preview &p) {
         p.show();
         page(p)->grab();
@@ -431,7 +431,8 @@ TEST_F(PreviewZoomTest, AFailingPageIsReportedOnceAfterThePaintEvent)
         QApplication::processEvents();
         page(p)->grab();
         QApplication::processEvents();
-        EXPECT_EQ(ui.messenger.texts(), QStringList{QStringLiteral("13 : Type mismatch")});
+        EXPECT_EQ(ui.messenger.texts(), QStringList{QStringLiteral("13 : the stored figures of quote 1042 do not add "
+                                                                   "up (its lines 350.00, Sub Total 351.00, Total 382.60)")});
         p.hide();
     }));
 }
