@@ -132,7 +132,8 @@ void expectFits(QWidget *frame, QWidget *window, const QString &what)
                 EXPECT_GE(w->width(), least.width()) << name << " is cut in width";
             }
         }
-        if ((qobject_cast<QLabel *>(w) && !static_cast<QLabel *>(w)->text().isEmpty()) || qobject_cast<QAbstractButton *>(w))
+        const auto *label = qobject_cast<QLabel *>(w);
+        if ((label && !label->text().isEmpty()) || qobject_cast<QAbstractButton *>(w))
             texts.append({QString::fromStdString(name), at});
     }
     for (qsizetype i = 0; i < texts.size(); ++i) {

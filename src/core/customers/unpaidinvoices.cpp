@@ -34,8 +34,10 @@ QString UnpaidInvoices::statement()
     // index that holds only the unpaid invoices instead.
     // The customer's names come by the unique customer number, one look-up per invoice.
     return QStringLiteral("SELECT q.customerID, q.QuoteNum, q.Date, q.total, q.PurchaseOrder, c.Company, "
-                          "c.First_Name, c.Last_Name FROM quotes q LEFT JOIN customers c ON c.CustomerID = q.customerID "
-                          "WHERE q.Invoiced <> 0 AND q.Paid = 0 AND q.Date || '' < ? ORDER BY q.customerID + 0, q.QuoteNum");
+                          "c.First_Name, c.Last_Name FROM quotes q "
+                          "LEFT JOIN customers c ON c.CustomerID = q.customerID "
+                          "WHERE q.Invoiced <> 0 AND q.Paid = 0 AND q.Date || '' < ? "
+                          "ORDER BY q.customerID + 0, q.QuoteNum");
 }
 
 UnpaidInvoices::Outcome UnpaidInvoices::Find(int days, std::vector<UnpaidInvoice> *rows, Currency *total)
@@ -96,8 +98,8 @@ QString UnpaidInvoices::summary(qsizetype count, Currency total, const QLocale &
         figure.remove(0, locale.negativeSign().size());
     return QStringLiteral("%1 %2, %3$%4 unpaid")
         .arg(count)
-        .arg(count == 1 ? QStringLiteral("invoice") : QStringLiteral("invoices"), negative ? locale.negativeSign() : QString(),
-             figure);
+        .arg(count == 1 ? QStringLiteral("invoice") : QStringLiteral("invoices"),
+             negative ? locale.negativeSign() : QString(), figure);
 }
 
 CustomerRecords::Read UnpaidInvoices::openCustomer(const QString &number, CustomerRec &buf)

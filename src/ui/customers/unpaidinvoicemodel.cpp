@@ -5,8 +5,8 @@
 #include <utility>
 
 UnpaidInvoiceModel::UnpaidInvoiceModel(QObject *parent)
-    : RecordListModel({QStringLiteral("Customer #"), QStringLiteral("Customer"), QStringLiteral("Invoice #"), QStringLiteral("Date"),
-                       QStringLiteral("Amount"), QStringLiteral("Pur. Order")},
+    : RecordListModel({QStringLiteral("Customer #"), QStringLiteral("Customer"), QStringLiteral("Invoice #"),
+                       QStringLiteral("Date"), QStringLiteral("Amount"), QStringLiteral("Pur. Order")},
                       parent)
 {
 }

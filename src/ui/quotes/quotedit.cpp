@@ -558,7 +558,8 @@ void QuotEdit::shipCostChanged()
 void QuotEdit::subTotalClicked()
 {
     const SubTotalOverride o =
-        Pricing::OverrideSubTotal(FigureLabel::figure(m_ui->lbScost), m_ui->txtSubtotal->text(), termsOf(*m_ui, m_ctx.state));
+        Pricing::OverrideSubTotal(FigureLabel::figure(m_ui->lbScost), m_ui->txtSubtotal->text(),
+                                  termsOf(*m_ui, m_ctx.state));
     switch (o.kind) {
     case SubTotalOverride::Kind::Refused:
         m_ctx.messenger.beep();
