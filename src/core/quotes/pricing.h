@@ -48,8 +48,6 @@ struct Totals {
     bool ok() const { return error.isEmpty(); }
     /// "Calculation error:" + description, shown with the information icon, no title.
     QString message() const { return QStringLiteral("Calculation error:") + error; }
-    /// The caption of an empty result label.
-    static QString emptyCaption() { return QStringLiteral("0.0"); }
 };
 
 /// What the "Set Sub Total" button does with the typed figure.

@@ -95,6 +95,9 @@ void QuotEdit::setUpGrids()
     g.setColumnWidthText(ColQty, QStringLiteral("Q0ty"));
     g.setColumnWidthText(ColAdj, QStringLiteral("00.000"));
     g.hideCol(ColCatIndex);
+    g.showColAs(ColDescription, ShownText::Kind::Description);
+    g.showColAs(ColEach, ShownText::Kind::Price);
+    g.showColAs(ColAdj, ShownText::Kind::Money);
     g.setStretchCol(ColDescription);
     g.setRows(2);
 
@@ -109,6 +112,8 @@ void QuotEdit::setUpGrids()
     p.setColumnWidthText(C::ColOnHand, letters(8));
     p.hideCol(C::ColOnHand, !tracking);
     p.hideCol(C::ColCategory);
+    p.showColAs(C::ColDescription, ShownText::Kind::Description);
+    p.showColAs(C::ColEach, ShownText::Kind::Price);
     p.setStretchCol(C::ColDescription);
 }
 
@@ -490,7 +495,7 @@ void QuotEdit::showTotals(const Totals &t)
     }
     const auto put = [](QLabel *label, const std::optional<Currency> &value) {
         if (value)
-            FigureLabel::show(label, value->format());
+            FigureLabel::show(label, *value);
     };
     put(m_ui->lbScost, t.stdCost);
     put(m_ui->lbProfit, t.profit);
@@ -508,7 +513,7 @@ void QuotEdit::ClearTotals()
 {
     m_ui->txtSubtotal->clear();
     for (QLabel *l : {m_ui->lbScost, m_ui->lbProfit, m_ui->lbSubTotal, m_ui->lbTotal, m_ui->lbTax})
-        FigureLabel::show(l, Totals::emptyCaption());
+        FigureLabel::show(l, Currency());
 }
 
 void QuotEdit::marginChanged()
@@ -553,7 +558,8 @@ void QuotEdit::shipCostChanged()
 void QuotEdit::subTotalClicked()
 {
     const SubTotalOverride o =
-        Pricing::OverrideSubTotal(m_ui->lbScost->text(), m_ui->txtSubtotal->text(), termsOf(*m_ui, m_ctx.state));
+        Pricing::OverrideSubTotal(FigureLabel::figure(m_ui->lbScost), m_ui->txtSubtotal->text(),
+                                  termsOf(*m_ui, m_ctx.state));
     switch (o.kind) {
     case SubTotalOverride::Kind::Refused:
         m_ctx.messenger.beep();

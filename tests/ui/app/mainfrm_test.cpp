@@ -579,6 +579,58 @@ TEST_F(MainFrmTest, HelpOpensFromTheMenuAndWithF1)
     EXPECT_TRUE(frame->help().window()->isVisible());
 }
 
+TEST_F(MainFrmTest, F1OpensTheHelpAtTheSectionOfTheWindowInUseAndEscOrCtrlWCloseIt)
+{
+    QFile help(m_dir.filePath(QStringLiteral("Tlyhelp.html")));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    help.write("<html><body><h1>Using Tallyman</h1><a name=\"mainwindow\"></a><h2>Main</h2>"
+               "<a name=\"customers\"></a><h2>Customers</h2><a name=\"unpaid\"></a><h2>Unpaid</h2></body></html>");
+    help.close();
+    startOn(QStringLiteral("tlydata.mdb"));
+    entry("mnuSalesCustomers")->trigger();
+    entry("mnuSalesUnpaid")->trigger();
+    auto *area = frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    for (const auto &[window, section] : {std::pair{"Customers", "customers"}, std::pair{"OvDueInv", "unpaid"}}) {
+        for (QMdiSubWindow *sub : area->subWindowList()) {
+            if (sub->widget()->objectName() == QLatin1String(window))
+                area->setActiveSubWindow(sub);
+        }
+        QWidget *inUse = area->activeSubWindow()->widget();
+        QTest::keyClick(inUse, Qt::Key_F1);
+        ASSERT_TRUE(frame->help().window()) << window;
+        EXPECT_EQ(frame->help().window()->source().fragment(), QLatin1String(section)) << window;
+    }
+    const auto closedBy = [this](const QKeySequence &keys) {
+        QTextBrowser *shown = frame->help().window();
+        QApplication::setActiveWindow(shown);
+        QTest::keySequence(shown, keys);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !frame->help().window();
+    };
+    EXPECT_TRUE(closedBy(QKeySequence(Qt::Key_Escape)));
+    entry("mnuHelpUsing")->trigger();
+    ASSERT_TRUE(frame->help().window());
+    EXPECT_TRUE(closedBy(QKeySequence(Qt::CTRL | Qt::Key_W)));
+}
+
+TEST_F(MainFrmTest, CtrlQQuitsAndAChildWindowOpensAtTheSizeItWasLeftAt)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    auto *area = frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    entry("mnuInventoryItems")->trigger();
+    QMdiSubWindow *sub = area->activeSubWindow();
+    ASSERT_TRUE(sub);
+    const QSize left = sub->size() - QSize(37, 23);
+    sub->resize(left);
+    sub->close();
+    entry("mnuInventoryItems")->trigger();
+    ASSERT_TRUE(area->activeSubWindow());
+    EXPECT_EQ(area->activeSubWindow()->size(), left);
+    QApplication::setActiveWindow(frame.get());
+    QTest::keySequence(frame.get(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_FALSE(frame->isVisible());
+}
+
 TEST_F(MainFrmTest, ShutdownClosesTheFileAndSavesThePreferences)
 {
     QSettings(QStringLiteral("Tallyman"), QStringLiteral("Tallyman")).setValue(QStringLiteral("Startup/RepFont"), QStringLiteral("8"));

@@ -282,6 +282,21 @@ TEST_F(CustomersTest, BeforeAnySearchTheSelectionIsHiddenAndEmptySearchesAreRefu
     EXPECT_FALSE(w<QGroupBox>(QStringLiteral("frmCustomer"))->isVisible());
 }
 
+TEST_F(CustomersTest, TheWindowKeepsItsSizeWhateverASearchShows)
+{
+    // What a search shows appears in room kept for it: the window never grows, in
+    // the frame or on the screen, and its least size stays as it opened.
+    const QSize least = window->minimumSizeHint();
+    const QSize size = window->size();
+    find(CustomerSearch::LastName, QStringLiteral("W"));
+    find(CustomerSearch::Account, QStringLiteral("ZED"));
+    ASSERT_TRUE(w<QGroupBox>(QStringLiteral("frmCustomer"))->isVisible());
+    EXPECT_EQ(window->minimumSizeHint(), least);
+    EXPECT_EQ(window->size(), size);
+    find(CustomerSearch::LastName, QStringLiteral("A"));
+    EXPECT_EQ(window->minimumSizeHint(), least);
+}
+
 // ---- the list ---------------------------------------------------------------
 
 TEST_F(CustomersTest, BothLayoutsPadTheColumnsAndSortTheLines)
@@ -530,6 +545,23 @@ TEST_F(CustomersTest, PrintShowsThePreviewOfThePreparedQuote)
     EXPECT_TRUE(q.Invoiced);
     EXPECT_EQ(q.ItemTop, 0);
     EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.texts().join(u'|').toStdString();
+}
+
+TEST_F(CustomersTest, CtrlPPrintsTheHighlightedQuoteAndNothingWithoutOne)
+{
+    QApplication::setActiveWindow(window.get());
+    QTest::keySequence(grid(), QKeySequence::Print);
+    EXPECT_TRUE(ui.dialogs.dialogsShown.isEmpty());
+    find(CustomerSearch::CustNumber, QStringLiteral("1"));
+    click(rowOf("1002"));
+    QString printed;
+    ui.dialogs.onDialog([this, &printed](QDialog &d) {
+        printed = ui.state.CurrentQuote.QuoteNum;
+        EXPECT_TRUE(dynamic_cast<Preview *>(&d));
+        return int(QDialog::Rejected);
+    });
+    QTest::keySequence(grid(), QKeySequence::Print);
+    EXPECT_EQ(printed, "1002");
 }
 
 TEST_F(CustomersTest, AQuoteWithAMissingItemIsNotPrinted)

@@ -5,14 +5,16 @@
 #include "support/pdftext.h"
 
 #include <QGroupBox>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace {
 
 class QuotEditTest : public ::testing::Test, public QuotEditFixture {};
 
-const QStringList zeros{QStringLiteral("0.0"), QStringLiteral("0.0"), QStringLiteral("0.0"), QStringLiteral("0.0"),
-                        QStringLiteral("0.0")};
+const QStringList zeros{QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00"),
+                        QStringLiteral("0.00")};
 
 TEST_F(QuotEditTest, NewQuoteShowsTheCustomersMarginAndAnEmptyGrid)
 {
@@ -500,6 +502,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuotEditOverride, ::testing::ValuesIn(overrideCa
                          [](const ::testing::TestParamInfo<OverrideCase> &info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(QuotEditTest, FiguresInTheThousandsAreGroupedAndStillOverridden)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    newQuote(QString());
+    addFromCategory(0, QStringLiteral("G1"), QStringLiteral("20"));
+    EXPECT_EQ(label("lbScost"), QStringLiteral("1,600.00"));
+    ui.messenger.clear();
+    w<QLineEdit>("txtSubtotal")->setText(QStringLiteral("2000"));
+    w<QPushButton>("cmdSubTotal")->click();
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+    EXPECT_EQ(label("lbSubTotal"), QStringLiteral("2,000.00"));
+    EXPECT_EQ(label("lbProfit"), QStringLiteral("400.00"));
+    // What a screen reader hears is what is shown.
+    EXPECT_EQ(w<QLabel>("lbSubTotal")->accessibleName(), QStringLiteral("Sub Tot 2,000.00"));
+}
 
 TEST_F(QuotEditTest, OverrideWithoutCostOnlyBeeps)
 {
