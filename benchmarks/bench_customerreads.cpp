@@ -9,6 +9,8 @@
 #include "core/customers/customersearch.h"
 #include "core/customers/unpaidinvoices.h"
 #include "core/quotes/quoterec.h"
+#include "core/quotes/quotelines.h"
+#include "core/quotes/quotelines.h"
 #include "core/quotes/quotestore.h"
 #include "support/bigfile.h"
 #include "support/openbigfile.h"
@@ -135,17 +137,8 @@ void BM_SqliteLoadQuote(benchmark::State &st)
     for (auto _ : st) {
         if (f.floor.run(QuoteStore::loadStatement(), {f.fullQuote.toLongLong()}) != 1)
             return st.SkipWithError("no quote");
-        // The stored lines "item|each|qty" come first; each line's item is looked up.
-        const std::vector<std::string> row = f.floor.rows()[0];
-        lines = 0;
-        for (int k = 0; k < 25; ++k) {
-            const std::string &line = row[size_t(k)];
-            if (line.empty())
-                continue;
-            const QString item = QString::fromStdString(line.substr(0, line.find('|')));
-            if (f.floor.run(QuoteStore::itemStatement(), {item}) == 1)
-                ++lines;
-        }
+        // Then the frozen lines with their items as they are now, in one statement.
+        lines = f.floor.run(QuoteLines::readStatement(true), {f.fullQuote.toLongLong()});
     }
     st.counters["lines"] = lines;
 }

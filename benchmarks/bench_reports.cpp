@@ -7,6 +7,7 @@
 #include "core/data/database.h"
 #include "core/printing/reportbuilder.h"
 #include "core/printing/reportengine.h"
+#include "paint/paperarea.h"
 #include "paint/pdfexport.h"
 #include "paint/surfacetarget.h"
 #include "support/bigfile.h"
@@ -127,9 +128,11 @@ void BM_ItemSalesPdf(benchmark::State &st)
     QTemporaryDir dir;
     int pages = 0;
     for (auto _ : st) {
-        SurfaceTarget paper(PdfExport::defaultLayout(), 1200);
+        // Letter, as the figures in the README were measured on.
+        const QPageLayout layout = PaperArea::pageLayout(Paper::Size::Letter);
+        SurfaceTarget paper(layout, 1200);
         pages = int(engine.paginate(paper, ReportSurface::Printer).size());
-        if (!PdfExport::write(dir.filePath(QStringLiteral("items.pdf")), PdfExport::defaultLayout(), 1, f.messenger,
+        if (!PdfExport::write(dir.filePath(QStringLiteral("items.pdf")), layout, 1, f.messenger,
                               [&](DrawTarget &t) {
                                   return engine.RenderReport(t, ReportSurface::Printer, f.messenger);
                               }))

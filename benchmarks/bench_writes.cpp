@@ -15,6 +15,7 @@
 #include "core/data/sharedlists.h"
 #include "core/quotes/invoicing.h"
 #include "core/quotes/pricing.h"
+#include "core/quotes/quotelines.h"
 #include "core/quotes/quotestore.h"
 #include "support/recordingmessenger.h"
 #include "support/smallfile.h"
@@ -178,7 +179,8 @@ std::vector<Value> savedValues(const QuoteRec &q)
     std::vector<Value> v{text(q.Terms), text(q.FOB), q.Shipping.raw(), text(q.ShipVia), text(q.CustomerID),
                          text(q.Margin), text(q.ShipDate), text(q.PurchaseOrder), text(q.Comments),
                          sqlite3_int64(q.Taxable ? 1 : 0), q.SubTotal.raw(), q.Tax.raw(), q.Total.raw(),
-                         q.Profit.raw(), sqlite3_int64(q.ItemTop)};
+                         q.Profit.raw(), sqlite3_int64(q.ItemTop), q.Adjustment.raw(),
+                         sqlite3_int64(q.TaxRate)};
     for (int k = 0; k < Schema::LineColumns; ++k)
         v.push_back(k <= q.ItemTop ? text(QuoteStore::storedLine(q, k)) : std::string());
     return v;
@@ -208,9 +210,30 @@ DirectState readState(Direct &db, sqlite3_int64 number)
     return out;
 }
 
+/// The frozen lines of a quote written as a save writes them: the old ones
+/// deleted, the new ones in one statement.
+void directLines(Direct &db, sqlite3_int64 number, const QuoteRec &q)
+{
+    const Totals priced = Pricing::CalcTotals(q, TaxRate());
+    db.run("DELETE FROM QuoteLines WHERE QuoteNum = ?", {number});
+    std::string sql = "INSERT INTO QuoteLines (QuoteNum, LineNum, ItemNum, Category, Description, CostEach, Price, "
+                      "Quantity, Amount) VALUES ";
+    std::vector<Value> values;
+    for (int k = 0; k <= q.ItemTop; ++k) {
+        const auto &cells = q.Items[size_t(k)];
+        sql += k ? ",(?,?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?,?)";
+        values.insert(values.end(), {number, sqlite3_int64(k), text(cells[QuoteRec::CellItemNum]),
+                                     text(cells[QuoteRec::CellCategory]), text(cells[QuoteRec::CellDescription]),
+                                     Currency::parse(cells[QuoteRec::CellEach]).raw(), priced.lines[size_t(k)].each.raw(),
+                                     sqlite3_int64(Pricing::parseQuantity(cells[QuoteRec::CellQty])),
+                                     priced.lines[size_t(k)].amount.raw()});
+    }
+    db.run(sql, values);
+}
+
 /// A new quote saved as SaveQuote saves it: the counter, the number checked free,
 /// the counter moved on, the row. Returns the number.
-sqlite3_int64 directSaveNew(Direct &db, const std::vector<Value> &values, const std::string &date)
+sqlite3_int64 directSaveNew(Direct &db, const QuoteRec &q, const std::vector<Value> &values, const std::string &date)
 {
     db.run("BEGIN IMMEDIATE");
     sqlite3_stmt *s = db.statement("SELECT QuoteNumber FROM Admin LIMIT 1");
@@ -225,6 +248,7 @@ sqlite3_int64 directSaveNew(Direct &db, const std::vector<Value> &values, const 
     row.push_back(number);
     row.push_back(date);
     db.run(text(QuoteStore::insertStatement()), row);
+    directLines(db, number, q);
     db.run("COMMIT");
     return number;
 }
@@ -262,12 +286,12 @@ void BM_SqliteSaveQuote(benchmark::State &st)
     Direct db(SmallFile::get().copy(QStringLiteral("save-direct")));
     const std::vector<Value> values = savedValues(quote);
     const std::string date = text(Clock::toStorage(Clock().now()));
-    const sqlite3_int64 number = stored ? directSaveNew(db, values, date) : 0;
+    const sqlite3_int64 number = stored ? directSaveNew(db, quote, values, date) : 0;
     std::vector<Value> update = values;
     update.push_back(number);
     for (auto _ : st) {
         if (!stored) {
-            directSaveNew(db, values, date);
+            directSaveNew(db, quote, values, date);
             continue;
         }
         db.run("BEGIN IMMEDIATE");
@@ -275,6 +299,7 @@ void BM_SqliteSaveQuote(benchmark::State &st)
         if (!now.found)
             db.fail();
         db.run(text(QuoteStore::updateStatement()), update);
+        directLines(db, number, quote);
         db.run("COMMIT");
     }
     if (!db.ok())
@@ -318,12 +343,17 @@ void BM_SqliteInvoice(benchmark::State &st)
     const std::string date = text(Clock::toStorage(Clock().now()));
     for (auto _ : st) {
         st.PauseTiming();
-        const sqlite3_int64 number = directSaveNew(db, values, date);
+        const sqlite3_int64 number = directSaveNew(db, quote, values, date);
         st.ResumeTiming();
         db.run("BEGIN IMMEDIATE");
         const DirectState now = readState(db, number);
         if (!now.found || now.invoiced)
             db.fail();
+        // The frozen lines are read beside the line columns, as the program reads them.
+        sqlite3_stmt *frozen = db.statement(text(QuoteLines::readStatement(false)), {number});
+        while (sqlite3_step(frozen) == SQLITE_ROW) {
+        }
+        sqlite3_reset(frozen);
         db.run("UPDATE quotes SET Invoiced = ?, Date = ?, ChangeCount = ChangeCount + 1 WHERE QuoteNum = ?",
                {sqlite3_int64(1), date, number});
         // The lines' items read in one statement, each written once with its lines counted.

@@ -8,6 +8,8 @@ program=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libgl-dev
   fonts-liberation
+  # every script the editors take prints: Noto for Hebrew, Arabic and CJK, Symbola for symbols and emoji
+  fonts-noto-core fonts-noto-cjk fonts-symbola
   # xdg-email hands a quote to the user's mail program
   xdg-utils
 )

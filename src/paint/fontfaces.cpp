@@ -11,3 +11,14 @@ QString FontFaces::family(const QString &name)
         return QStringLiteral("Liberation Mono");
     return name;
 }
+
+QStringList FontFaces::families(const QString &name)
+{
+    // Debian's Noto fonts, and Symbola for the emoji as outlines a PDF keeps as text.
+    static const QStringList fallbacks = {
+        QStringLiteral("Noto Sans"),        QStringLiteral("Noto Sans Hebrew"),  QStringLiteral("Noto Sans Arabic"),
+        QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans Symbols"), QStringLiteral("Noto Sans Symbols2"),
+        QStringLiteral("Symbola"),          QStringLiteral("DejaVu Sans"),
+    };
+    return QStringList{family(name)} + fallbacks;
+}

@@ -4,7 +4,10 @@
 #include "paint/pictures.h"
 
 #include <QImage>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 namespace {
 constexpr qreal LinePoints = 0.6;  // line weight of rules and boxes
@@ -35,7 +38,8 @@ void PainterTarget::clearPage()
 
 void PainterTarget::applyFont(const QString &name, int pointSize, bool bold, bool italic, bool underline)
 {
-    QFont font(FontFaces::family(name));
+    QFont font;
+    font.setFamilies(FontFaces::families(name));
     font.setPixelSize(qMax(1, qRound(pointSize * m_pixelsPerPoint)));
     font.setBold(bold);
     font.setItalic(italic);
@@ -60,9 +64,38 @@ int PainterTarget::TextHeight(const QString &) const
 void PainterTarget::drawText(int x, int y, const QString &text)
 {
     ensureActive();
-    m_painter->setFont(m_font);
     m_painter->setPen(Qt::black);
-    m_painter->drawText(QPointF(x, y + m_metrics.ascent()), text);
+    QTextLayout layout(text, m_font, m_painter->device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    // The baseline where the main face puts it, whatever face a character comes from.
+    const QPointF origin(x, y + m_metrics.ascent() - line.ascent());
+    // The blanks are left out: the gaps say where words end, and a PDF's text
+    // then holds spaces, not the tab some faces map their blank glyph to.
+    for (QGlyphRun run : layout.glyphRuns()) {
+        const QList<quint32> blanks = run.rawFont().glyphIndexesForString(QStringLiteral(" \u00a0"));
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        QList<quint32> keptGlyphs;
+        QList<QPointF> keptPositions;
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (!blanks.contains(glyphs[i])) {
+                keptGlyphs << glyphs[i];
+                keptPositions << positions[i];
+            }
+        }
+        if (keptGlyphs.isEmpty())
+            continue;
+        run.setGlyphIndexes(keptGlyphs);
+        run.setPositions(keptPositions);
+        m_painter->drawGlyphRun(origin, run);
+    }
 }
 
 void PainterTarget::drawLine(int x1, int y1, int x2, int y2)
@@ -98,6 +131,8 @@ bool PainterTarget::PaintPicture(const QString &name, int x, int y, int width, i
     if (picture.isNull())
         return false;
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    // A PDF keeps the picture as it is, not as a JPEG.
+    m_painter->setRenderHint(QPainter::LosslessImageRendering);
     m_painter->drawImage(QRectF(x, y, width, height), picture);
     return true;
 }

@@ -3,6 +3,13 @@
 #include <QPageLayout>
 #include <QtMath>
 
+QPageLayout PaperArea::pageLayout(Paper::Size size)
+{
+    const QPageSize page(size == Paper::Size::Letter ? QPageSize::Letter : QPageSize::A4);
+    return QPageLayout(page, QPageLayout::Portrait, QMarginsF(MinEdgeMm, MinEdgeMm, MinEdgeMm, MinEdgeMm),
+                       QPageLayout::Millimeter);
+}
+
 QRect PaperArea::documentRect(const QPageLayout &layout, int resolution)
 {
     const QRect paper = layout.fullRectPixels(resolution);

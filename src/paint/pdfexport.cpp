@@ -11,12 +11,6 @@ namespace {
 constexpr int Resolution = 1200;
 }
 
-QPageLayout PdfExport::defaultLayout()
-{
-    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0.25, 0.25, 0.25, 0.25),
-                       QPageLayout::Inch);
-}
-
 bool PdfExport::write(const QString &fileName, const QPageLayout &layout, int copies, Messenger &messenger,
                       const DrawFunction &draw)
 {

@@ -14,9 +14,6 @@ public:
     /// Draws the document; returns false after it has shown its own failure.
     using DrawFunction = std::function<bool(DrawTarget &)>;
 
-    /// The paper of documents written without a printer: US letter, quarter-inch margins.
-    static QPageLayout defaultLayout();
-
     /// `copies` copies follow each other as pages of the one file.
     static bool write(const QString &fileName, const QPageLayout &layout, int copies, Messenger &messenger,
                       const DrawFunction &draw);

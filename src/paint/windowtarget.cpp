@@ -23,3 +23,9 @@ WindowTarget::WindowTarget(QPainter &painter, const QPageLayout &layout, int res
     attach(&painter, document.size(), resolution / 72.0, QStringLiteral("The preview window can't be drawn on"));
     clearPage();
 }
+
+void WindowTarget::NewPage()
+{
+    ensureActive();
+    painter()->setClipRect(QRect(), Qt::ReplaceClip);
+}

@@ -13,7 +13,7 @@ class WindowTarget : public PainterTarget {
 public:
     WindowTarget(QPainter &painter, const QPageLayout &layout, int resolution, const QSize &area);
 
-    /// The window shows one page: a new one clears it.
-    void NewPage() override { clearPage(); }
+    /// The window shows the first page: what follows a new page is not drawn.
+    void NewPage() override;
     void EndDoc() override {}
 };

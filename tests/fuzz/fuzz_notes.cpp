@@ -1,28 +1,63 @@
-// The quote's notes split into printed lines, and item descriptions into two.
+// The quote's notes broken into printed lines, and item descriptions into two.
 #include "core/common/splitdescription.h"
-#include "core/printing/splitnotes.h"
+#include "core/printing/drawtarget.h"
+#include "core/printing/textfit.h"
 #include "fuzzsupport.h"
 
 namespace {
-QString withoutBlanks(QString s)
+
+/// Widths that differ from character to character, as a face's do.
+class MeasuringTarget : public DrawTarget {
+public:
+    int ScaleWidth() const override { return 1000; }
+    int ScaleHeight() const override { return 1000; }
+    int TextWidth(const QString &text) const override
+    {
+        int w = 0;
+        for (const QChar c : text)
+            w += 1 + c.unicode() % 7;
+        return w;
+    }
+    int TextHeight(const QString &) const override { return 10; }
+    bool PaintPicture(const QString &, int, int, int, int) override { return false; }
+    void NewPage() override {}
+    void EndDoc() override {}
+
+protected:
+    void applyFont(const QString &, int, bool, bool, bool) override {}
+    void drawText(int, int, const QString &) override {}
+    void drawLine(int, int, int, int) override {}
+    void drawBox(int, int, int, int) override {}
+    void fillBar(int, int, int, int) override {}
+};
+
+QString withoutBlanks(const QString &s)
 {
-    return s.remove(u' ');
+    QString kept;
+    for (const QChar c : s) {
+        if (!c.isSpace())
+            kept += c;
+    }
+    return kept;
 }
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString input = Fuzz::text(data, size);
-    const NoteLines lines = SplitNotes(input);
-    QString joined;
+    const MeasuringTarget t;
+    const int width = 1 + (size > 0 ? data[0] % 120 : 0);
+    const QStringList lines = TextFit::wrap(t, input, width);
     for (const QString &line : lines) {
         Fuzz::require(input.contains(line), "a note line is a piece of the notes", input);
-        joined += line;
+        Fuzz::require(t.TextWidth(line) <= width || line.toUcs4().size() == 1, "a line fits its width", input);
+        Fuzz::require(!line.front().isLowSurrogate() && !line.back().isHighSurrogate(),
+                      "a line never splits a character", input);
     }
-    // Lines break only at blanks; what does not fit on four lines is left off.
-    Fuzz::require(withoutBlanks(input).startsWith(withoutBlanks(joined)), "the lines keep the notes in order", input);
-    if (input.size() <= 60)
-        Fuzz::require(lines[0] == input, "short notes are one line", input);
+    // Lines break at blanks or inside a run too wide by itself; nothing is left off.
+    Fuzz::require(withoutBlanks(lines.join(QString())) == withoutBlanks(input.trimmed()),
+                  "the lines keep the whole note in order", input);
 
     const DescriptionLines d = SplitDescription(input);
     Fuzz::require(input.contains(u'|') ? d.first + u'|' + d.second == input : d.first == input && d.second.isEmpty(),

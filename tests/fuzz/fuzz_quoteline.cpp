@@ -1,6 +1,7 @@
 // Stored quote text as a file may hold it: the lines "item|each|qty", a money
 // column and the date, read back by the quote reader and priced for printing.
 #include "core/quotes/pricing.h"
+#include "core/quotes/quotelines.h"
 #include "core/quotes/quotestore.h"
 #include "fuzzsupport.h"
 
@@ -10,11 +11,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString input = Fuzz::text(data, size);
     QString item, each, qty;
-    if (QuoteStore::ParseItemLine(input, item, each, qty)) {
-        Fuzz::require(input.startsWith(item + u'|') && !item.contains(u'|'), "the item number ends at the first |",
-                      input);
-        Fuzz::require(input.count(u'|') < 2 || item + u'|' + each + u'|' + qty == input, "the three parts make the line",
-                      input);
+    if (QuoteLines::split(input, item, each, qty)) {
+        // The last two "|" separate each and quantity; the item number keeps any before them.
+        Fuzz::require(input.startsWith(item + u'|'), "the item number starts the line", input);
+        Fuzz::require(input.count(u'|') < 2 || (item + u'|' + each + u'|' + qty == input && !each.contains(u'|')
+                                                 && !qty.contains(u'|')),
+                      "the three parts make the line", input);
+        Fuzz::require(input.count(u'|') != 1 || !item.contains(u'|'), "one | ends the item number", input);
     } else {
         Fuzz::require(!input.contains(u'|'), "a line with a | parses", input);
     }

@@ -2,6 +2,7 @@
 
 #include "core/data/schema.h"
 #include "core/data/sharedlists.h"
+#include "core/quotes/quotelines.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -54,6 +55,11 @@ AppState &dataFile()
                 std::fprintf(stderr, "cannot fill the data file: %s\n", qPrintable(bad.description));
                 std::abort();
             }
+        }
+        // The quote's frozen lines, as its save would have written them.
+        if (DbError bad = QuoteLines::deriveMissing(db)) {
+            std::fprintf(stderr, "cannot fill the data file: %s\n", qPrintable(bad.description));
+            std::abort();
         }
         SharedLists::load(db, s);
         return s;

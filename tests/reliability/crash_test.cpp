@@ -1,7 +1,7 @@
-// Writers killed with SIGKILL at random moments, as a crash or a power cut ends a
-// copy of the program: the next open recovers the file, the data tool's check finds
-// it whole with its figures agreeing, and every quote a writer logged as committed
-// is there as it was committed.
+// Writers killed with SIGKILL among their writes, at random moments and as a commit
+// begins writing the file, as a crash or a power cut ends a copy of the program: the
+// next open recovers the file, the data tool's check finds it whole with its figures
+// agreeing, and every quote a writer logged as committed is there as it was committed.
 #include "core/common/currency.h"
 #include "core/data/database.h"
 #include "support/datatoolrun.h"
@@ -10,12 +10,15 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -23,7 +26,8 @@ constexpr quint32 DefaultSeed = 20240611;
 constexpr int DefaultKills = 50;
 /// Kills on one file before the next starts afresh, so the check stays quick.
 constexpr int KillsPerFile = 10;
-constexpr int QuotesPerWriter = 150;
+/// Eight commits of 50 quotes each: a writer spends most of its life writing, not starting.
+constexpr int QuotesPerWriter = 400;
 
 int envNumber(const char *name, int fallback)
 {
@@ -32,14 +36,31 @@ int envNumber(const char *name, int fallback)
     return ok && v > 0 ? v : fallback;
 }
 
-/// A journal the engine must roll back: one whose header is complete. A writer
-/// killed before its journal reached the disk leaves a header of zeros, which
+/// A journal whose header is complete: its commit has begun writing the file. A
+/// writer killed before its journal reached the disk leaves a header of zeros, which
 /// the engine rightly ignores (the file itself was not yet touched).
 bool hotJournal(const QString &journal)
 {
     static const QByteArray magic = QByteArray::fromHex("d9d505f920a163d7");
     QFile f(journal);
     return f.open(QIODevice::ReadOnly) && f.read(magic.size()) == magic;
+}
+
+/// True when a live copy holds the engine's reserved lock on `path`: the journal is
+/// then its own, not one a killed copy left.
+bool reservedHeld(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0x40000001;  // the engine's reserved byte
+    fl.l_len = 1;
+    const bool held = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
 }
 
 /// A quote as its writer logged it right after the commit.
@@ -87,6 +108,14 @@ QHash<qint64, Committed> storedQuotes(const QString &path)
     return out;
 }
 
+/// Waits until `run` has logged its first commit (or ended): the moment from which
+/// its kill falls among its writes rather than its start-up.
+void awaitFirstCommit(DataToolRun &run, const QString &log)
+{
+    while (QFileInfo(log).size() == 0 && !run.waitForFinished(2)) {
+    }
+}
+
 class CrashTest : public ::testing::Test {
 protected:
     QStringList writer(const QString &path, quint32 seed, const QString &log) const
@@ -106,7 +135,7 @@ TEST_F(CrashTest, WritersKilledAtRandomMomentsLoseNothingTheyReportedCommitted)
     std::fflush(stdout);
     QRandomGenerator rng(seed);
 
-    int kills = 0, hotJournals = 0, rounds = 0, verified = 0, carriedOn = 0;
+    int kills = 0, halfWrittenCommits = 0, rounds = 0, verified = 0, carriedOn = 0;
     while (kills < wanted) {
         TestDataFile file;
         const QString path = file.path();
@@ -117,14 +146,18 @@ TEST_F(CrashTest, WritersKilledAtRandomMomentsLoseNothingTheyReportedCommitted)
                                    nullptr, &err),
                   0)
             << err.toStdString();
-        // One writer alone to its end: how long a writer lives, so the kills fall across its whole life.
-        QElapsedTimer timer;
-        timer.start();
-        ASSERT_EQ(DataToolRun::run(writer(path, rng.bounded(1000000u), file.folder() + QStringLiteral("calibrate.log")),
-                                   nullptr, &err),
-                  0)
-            << err.toStdString();
-        const int lifetime = int(qMax<qint64>(timer.elapsed(), 50)) * 3 / 2;
+        // One writer alone to its end: how long it writes after its first commit, so
+        // the kills fall across its writes.
+        int lifetime = 0;
+        {
+            const QString log = file.folder() + QStringLiteral("calibrate.log");
+            DataToolRun calibrate(writer(path, rng.bounded(1000000u), log));
+            awaitFirstCommit(calibrate, log);
+            QElapsedTimer timer;
+            timer.start();
+            ASSERT_EQ(calibrate.finish(), 0) << calibrate.err().toStdString();
+            lifetime = int(qMax<qint64>(timer.elapsed(), 50)) * 5 / 4;
+        }
 
         QHash<qint64, Committed> committed;
         readLog(file.folder() + QStringLiteral("calibrate.log"), committed);
@@ -138,27 +171,46 @@ TEST_F(CrashTest, WritersKilledAtRandomMomentsLoseNothingTheyReportedCommitted)
             const bool first = rng.bounded(2) == 0;
             DataToolRun &victim = first ? a : b;
             DataToolRun &other = first ? b : a;
-            // Kills `run` at a random moment of its life; true when it was still running.
-            const auto killSoon = [&](DataToolRun &run) {
-                if (run.waitForFinished(int(rng.bounded(quint32(lifetime))))) {
+            // Kills `run` among its writes: at a random moment, or (every other kill) as
+            // soon as a commit has begun writing the file. `live` is held still meanwhile,
+            // so that what the kill left is seen before it meets it. True when it was
+            // still running.
+            bool hot = false;
+            const auto killSoon = [&](DataToolRun &run, const QString &log, DataToolRun *live) {
+                awaitFirstCommit(run, log);
+                if (rng.bounded(2) == 0) {
+                    while (!hotJournal(journal) && !run.waitForFinished(0))
+                        ::usleep(100);
+                } else {
+                    run.waitForFinished(int(rng.bounded(quint32(lifetime))));
+                }
+                if (run.waitForFinished(0)) {
                     EXPECT_EQ(run.finish(), 0) << run.err().toStdString();
                     return false;
                 }
+                if (live)
+                    live->pause();
                 run.kill();
+                // A commit half-written: a complete journal that no live copy holds.
+                const bool halfWritten = hotJournal(journal) && !reservedHeld(path);
+                if (live)
+                    live->resume();
+                hot = hot || halfWritten;
+                halfWrittenCommits += halfWritten;
                 ++kills;
                 ++onThisFile;
                 return true;
             };
-            bool killed = killSoon(victim);
+            const QString &victimLog = first ? logA : logB;
+            const QString &otherLog = first ? logB : logA;
+            bool killed = killSoon(victim, victimLog, &other);
             if (rng.bounded(2) == 0) {
-                killed = killSoon(other) || killed;
+                killed = killSoon(other, otherLog, nullptr) || killed;
             } else {
                 // The other writer meets what the kill left (a hot journal, a held lock) and carries on.
                 EXPECT_EQ(other.finish(), 0) << other.err().toStdString();
                 carriedOn += killed;
             }
-            const bool hot = killed && hotJournal(journal);
-            hotJournals += hot;
             {
                 DbError e;
                 std::unique_ptr<Database> db = Database::open(path, Database::Mode::Shared, &e);
@@ -184,13 +236,15 @@ TEST_F(CrashTest, WritersKilledAtRandomMomentsLoseNothingTheyReportedCommitted)
         verified += int(committed.size());
     }
     SuiteFigures::record(QStringLiteral("crash"),
-                         QStringLiteral("crash: %1 writers killed at random moments in %2 rounds (seed %3); %4 "
-                                        "hot journals rolled back by the next open, %5 writers carried on past a "
-                                        "kill; every check clean, %6 committed quotes found whole")
+                         QStringLiteral("crash: %1 writers killed among their writes, at random moments or as a "
+                                        "commit began writing the file, in %2 rounds (seed %3); %4 of the kills "
+                                        "caught a commit half-written (a hot journal the "
+                                        "next open rolled back), %5 writers carried on past a kill; every check "
+                                        "clean, %6 committed quotes found whole")
                              .arg(kills)
                              .arg(rounds)
                              .arg(seed)
-                             .arg(hotJournals)
+                             .arg(halfWrittenCommits)
                              .arg(carriedOn)
                              .arg(verified));
 }

@@ -414,7 +414,7 @@ std::vector<Case> cases()
         {"the largest integer in every money column", [](CaseFolder &f) {
              f.changed({QStringLiteral("UPDATE quotes SET SubTotal = 9223372036854775807, tax = 9223372036854775807, "
                                        "total = 9223372036854775807, Shipping = 9223372036854775807 WHERE QuoteNum = 1")});
-         }, opensBut("Overflow", "Overflow")},
+         }, opensBut("do not add up", "Overflow")},
         {"text in a count column", itemsOfQuote1("NumSold", QStringLiteral("'many'")), opensBut(nullptr, "Type mismatch")},
         {"a REAL in a count column", itemsOfQuote1("NumSold", QStringLiteral("2.5")), opensBut(nullptr, "Type mismatch")},
         {"a huge count", itemsOfQuote1("NumSold", QStringLiteral("1000000000000")), opensBut(nullptr, "Overflow")},
@@ -424,21 +424,37 @@ std::vector<Case> cases()
          opensBut(nullptr, "QuoteNumber")},
         {"a counter behind the numbers", [](CaseFolder &f) { f.changed({QStringLiteral("UPDATE Admin SET QuoteNumber = 3")}); },
          opensBut(nullptr, "not ahead of the highest quote number 12")},
-        {"a last line index past the lines", quoteValue("ItemTop", QStringLiteral("1000")), opensBut("items missing", "is not item|each|quantity")},
-        {"a negative last line index", quoteValue("ItemTop", QStringLiteral("-5")), opensBut(nullptr, "its lines give 0.00")},
+        {"a last line index past the lines", quoteValue("ItemTop", QStringLiteral("1000")), opensBut("is not one of its 25 lines", "is not one of its 25 lines")},
+        {"a negative last line index", quoteValue("ItemTop", QStringLiteral("-5")),
+         opensBut("is not one of its 25 lines", "is not one of its 25 lines")},
 
         // Quote lines the program never writes.
+        // The frozen lines stay as saved: a line column changed behind the program's back
+        // is the operation's error, never read as another line.
         {"a line without separators", hostileLine(QStringLiteral("no separators here")),
-         opensBut("items missing", "is not item|each|quantity")},
-        {"a line with one separator", hostileLine(QStringLiteral("ITEM|5")), opensBut(nullptr, "is not item|each|quantity")},
-        {"a price in exponent form", hostileLine(QStringLiteral("ITEM|1e400|3")), opensBut(nullptr, "has the price")},
+         opensBut("is not item|each|quantity", "is not item|each|quantity")},
+        {"a line with one separator", hostileLine(QStringLiteral("ITEM|5")),
+         opensBut("is not item|each|quantity", "is not item|each|quantity")},
+        {"a price in exponent form", hostileLine(QStringLiteral("ITEM|1e400|3")), opensBut("has the price", "has the price")},
         {"a price of 27 digits", hostileLine(QStringLiteral("ITEM|123456789012345678901234567|1")),
          opensBut("Overflow", "has the price")},
-        {"a price with 132 decimals", hostileLine(QStringLiteral("ITEM|1.") + QString(132, u'3')),
-         opensBut(nullptr, "is not item|each|quantity")},
-        {"a negative quantity", hostileLine(QStringLiteral("ITEM|5.00|-3")), opensBut(nullptr, "is not a whole number")},
+        {"a price with 132 decimals", hostileLine(QStringLiteral("ITEM|1.") + QString(132, u'3') + QStringLiteral("|1")),
+         opensBut("not a price of at most four decimals", "not a price of at most four decimals")},
+        {"a negative quantity", hostileLine(QStringLiteral("ITEM|5.00|-3")),
+         opensBut("is not a whole number", "is not a whole number")},
         {"a huge quantity", hostileLine(QStringLiteral("ITEM|5.00|99999999")), opensBut("Overflow", "Overflow")},
-        {"a quantity in words", hostileLine(QStringLiteral("ITEM|5.00|three")), opensBut(nullptr, "is not a whole number")},
+        {"a quantity in words", hostileLine(QStringLiteral("ITEM|5.00|three")),
+         opensBut("is not a whole number", "is not a whole number")},
+        {"a frozen line out of step with its line column", [](CaseFolder &f) {
+             f.changed({QStringLiteral("UPDATE QuoteLines SET Quantity = Quantity + 1, Amount = Amount + Price "
+                                       "WHERE QuoteNum = 1 AND LineNum = 0")});
+         }, opensBut("is not the line its line column holds", "is not the line its line column holds")},
+        {"a frozen price of a fraction of a cent", [](CaseFolder &f) {
+             f.changed({QStringLiteral("UPDATE QuoteLines SET Price = Price + 1 WHERE QuoteNum = 1 AND LineNum = 0")});
+         }, opensBut("do not add up", "do not add up")},
+        {"a negative margin", quoteValue("Margin", QStringLiteral("'-250'")),
+         opensBut("is not a margin from 0 to 99", "is not a margin from 0 to 99")},
+        {"a negative shipping", quoteValue("Shipping", QStringLiteral("-50000000")), opensBut("is below 0", "is below 0")},
 
         // Dates in other forms.
         {"a date in month/day/year form", quoteValue("Date", QStringLiteral("'12/31/2023'")), opensBut(nullptr, "date")},
@@ -458,10 +474,8 @@ std::vector<Case> cases()
              f.changed({QStringLiteral("UPDATE customers SET Last_Name = '%1', Company = '%1', Street = '%1'").arg(longText(10000))});
          }, works()},
         {"a 10,000-character description", itemsOfQuote1("Description", u'\'' + longText(5000) + u'|' + longText(5000) + u'\''), works()},
-        // The item's sales may hold more than its invoices on file (as after an invoice was
-        // deleted); the new line's price is what the stored figures do not match.
         {"a 10,000-character item number in a line", hostileLine(QString(10000, u'9') + QStringLiteral("|5.00|1")),
-         opensBut("items missing", "its lines give")},
+         opensBut("is not the line its line column holds", "is not the line its line column holds")},
     };
 }
 
@@ -530,6 +544,8 @@ TEST_P(DamagedFile, GivesAClearMessageOrACorrectResultAndIsLeftAsItWasWhenRefuse
     {
         AppState state;
         RecordingMessenger messenger;
+        // A damaged file is offered repair; No keeps it as it was refused.
+        messenger.answer(MsgAnswer::No);
         state.messenger = &messenger;
         state.ProgramFolder = f.folder();
         RecordingFrame frame(state);

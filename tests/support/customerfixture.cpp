@@ -4,6 +4,7 @@
 #include "core/common/currency.h"
 #include "core/data/database.h"
 #include "core/data/schema.h"
+#include "core/quotes/quotelines.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,9 @@ void CustomerFixture::addQuote(Database &db, const Quote &q)
         QStringLiteral("INSERT INTO quotes (%1) VALUES (%2)")
             .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
         values);
+    // Its frozen lines, as a save would have written them with the line columns.
+    const DbError e = QuoteLines::deriveMissing(db);
+    ASSERT_FALSE(e) << e.description.toStdString();
 }
 
 void CustomerFixture::addItem(Database &db, const QString &itemNum, const QString &category, const QString &cost,

@@ -1,9 +1,14 @@
 #include "support/datatoolrun.h"
 
-DataToolRun::DataToolRun(const QStringList &args, const QProcessEnvironment &env)
+#include <csignal>
+
+DataToolRun::DataToolRun(const QStringList &args, const QProcessEnvironment &env, const QStringList &through)
 {
     m_process.setProcessEnvironment(env);
-    m_process.start(QStringLiteral(TALLYMAN_DATA_TOOL), args);
+    if (through.isEmpty())
+        m_process.start(QStringLiteral(TALLYMAN_DATA_TOOL), args);
+    else
+        m_process.start(through.first(), through.mid(1) + args);
 }
 
 int DataToolRun::finish(int timeoutMs)
@@ -24,6 +29,18 @@ void DataToolRun::kill()
 {
     m_process.kill();
     m_process.waitForFinished(30000);
+}
+
+void DataToolRun::pause()
+{
+    if (m_process.state() == QProcess::Running)
+        ::kill(pid_t(m_process.processId()), SIGSTOP);
+}
+
+void DataToolRun::resume()
+{
+    if (m_process.state() == QProcess::Running)
+        ::kill(pid_t(m_process.processId()), SIGCONT);
 }
 
 int DataToolRun::run(const QStringList &args, QString *out, QString *err)

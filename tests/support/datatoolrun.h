@@ -8,7 +8,10 @@
 /// working on the same file. Started at once; finish() waits for it.
 class DataToolRun {
 public:
-    explicit DataToolRun(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment());
+    /// `through`, when given, is the command that runs a data tool in its place
+    /// (as another user, say): its program, its arguments and the tool.
+    explicit DataToolRun(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+                         const QStringList &through = {});
     DataToolRun(const DataToolRun &) = delete;
     DataToolRun &operator=(const DataToolRun &) = delete;
 
@@ -18,6 +21,10 @@ public:
     bool waitForFinished(int ms) { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms); }
     /// Ends it at once with SIGKILL, as a power cut or a crash would, and reaps it.
     void kill();
+    /// Stops it where it is (SIGSTOP) and lets it go on (SIGCONT), so that what
+    /// another copy's kill left can be looked at before this one touches it.
+    void pause();
+    void resume();
     QString out() const { return m_out; }
     QString err() const { return m_err; }
 

@@ -62,6 +62,12 @@ void FileDamage::zeroPage(const QString &path, int page)
     f.write(QByteArray(pageSize.toInt(), '\0'));
 }
 
+void FileDamage::cutTo(const QString &path, qint64 bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.resize(bytes)) << f.errorString().toStdString();
+}
+
 QByteArray FileDamage::hash(const QString &path)
 {
     return QCryptographicHash::hash(contents(path), QCryptographicHash::Sha256);

@@ -13,6 +13,8 @@ public:
     static void crashDuring(const QString &path, const QString &sql);
     /// Overwrites page `page` (from 1) with zeros, as a failing disk might.
     static void zeroPage(const QString &path, int page);
+    /// Cuts the file to its first `bytes` bytes, as a full disk or a lost write leaves it.
+    static void cutTo(const QString &path, qint64 bytes);
     static QByteArray contents(const QString &path);
     /// SHA-256 of the file's bytes.
     static QByteArray hash(const QString &path);

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
-OtherProcess::OtherProcess(const QString &dataFile)
+OtherProcess::OtherProcess(const QString &dataFile, const QProcessEnvironment &env, const QStringList &through)
 {
-    m_process.start(QStringLiteral(TALLYMAN_DATA_TOOL), {QStringLiteral("hold"), dataFile});
+    m_process.setProcessEnvironment(env);
+    const QStringList args{QStringLiteral("hold"), dataFile};
+    if (through.isEmpty())
+        m_process.start(QStringLiteral(TALLYMAN_DATA_TOOL), args);
+    else
+        m_process.start(through.first(), through.mid(1) + args);
     if (!m_process.waitForStarted(10000)) {
         ADD_FAILURE() << "cannot start " << TALLYMAN_DATA_TOOL;
         return;

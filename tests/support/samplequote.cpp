@@ -1,7 +1,10 @@
 #include "support/samplequote.h"
 
 #include "core/data/schema.h"
+#include "core/quotes/quotelines.h"
 #include "support/testdatafile.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 constexpr qint64 Scale = 10000;
@@ -73,6 +76,11 @@ void SampleQuote::addQuote(const TestDataFile &file, const Quote &q)
     for (int i = 0; i < cols.size(); ++i)
         marks << QStringLiteral("?");
     file.exec(QStringLiteral("INSERT INTO quotes (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')), values);
+    // Its frozen lines, as a save would have written them with the line columns.
+    const std::unique_ptr<Database> db = file.open();
+    ASSERT_TRUE(db);
+    const DbError e = QuoteLines::deriveMissing(*db);
+    ASSERT_FALSE(e) << e.description.toStdString();
 }
 
 SampleQuote::Quote SampleQuote::standard()

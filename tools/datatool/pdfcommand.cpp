@@ -5,6 +5,8 @@
 #include "core/printing/printpreparation.h"
 #include "core/printing/quotedocument.h"
 #include "datatool/consolemessenger.h"
+#include "datatool/paperoption.h"
+#include "paint/paperarea.h"
 #include "paint/pdfexport.h"
 
 #include <QCommandLineParser>
@@ -13,7 +15,8 @@ TALLYMAN_COMMAND(PdfCommand)
 
 QList<QCommandLineOption> PdfCommand::options() const
 {
-    return {QCommandLineOption(QStringLiteral("invoice"), QStringLiteral("Write the invoice, not the quotation."))};
+    return {QCommandLineOption(QStringLiteral("invoice"), QStringLiteral("Write the invoice, not the quotation.")),
+            PaperOption::option()};
 }
 
 int PdfCommand::run(const QCommandLineParser &line)
@@ -26,6 +29,9 @@ int PdfCommand::run(const QCommandLineParser &line)
     number.toLongLong(&numeric);
     if (!numeric)
         return fail(QStringLiteral("pdf: %1 is not a quote number").arg(number));
+    const std::optional<Paper::Size> paper = PaperOption::read(line);
+    if (!paper)
+        return fail(QStringLiteral("pdf: the paper is a4 or letter"));
 
     ConsoleMessenger messenger;
     AppState state;
@@ -45,7 +51,7 @@ int PdfCommand::run(const QCommandLineParser &line)
 
     QuoteDocument document(quote, state.AdminInfo, state.clock, messenger);
     const DocumentKind kind = invoice ? DocumentKind::Invoice : DocumentKind::Quotation;
-    const bool written = PdfExport::write(out, PdfExport::defaultLayout(), 1, messenger,
+    const bool written = PdfExport::write(out, PaperArea::pageLayout(*paper), 1, messenger,
                                           [&](DrawTarget &t) { return document.draw(kind, t); });
     return written ? 0 : 1;
 }

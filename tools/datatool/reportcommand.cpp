@@ -5,6 +5,8 @@
 #include "core/printing/reportcsv.h"
 #include "core/printing/reportengine.h"
 #include "datatool/consolemessenger.h"
+#include "datatool/paperoption.h"
+#include "paint/paperarea.h"
 #include "paint/pdfexport.h"
 
 #include <QCommandLineParser>
@@ -33,6 +35,9 @@ QList<QCommandLineOption> ReportCommand::options() const
                            QStringLiteral("N")),
         QCommandLineOption(QStringLiteral("pdf"), QStringLiteral("Write it as printed."), QStringLiteral("OUT.pdf")),
         QCommandLineOption(QStringLiteral("csv"), QStringLiteral("Write it as CSV."), QStringLiteral("OUT.csv")),
+        PaperOption::option(),
+        QCommandLineOption(QStringLiteral("no-bom"),
+                           QStringLiteral("Write the CSV without the byte-order mark spreadsheets need.")),
     };
 }
 
@@ -48,6 +53,9 @@ int ReportCommand::run(const QCommandLineParser &line)
         return fail(QStringLiteral("report: an option is given twice"));
     if ((line.isSet(QStringLiteral("pdf")) && pdf.isEmpty()) || (line.isSet(QStringLiteral("csv")) && csv.isEmpty()))
         return fail(QStringLiteral("report: the output file name is empty"));
+    const std::optional<Paper::Size> paper = PaperOption::read(line);
+    if (!paper)
+        return fail(QStringLiteral("report: the paper is a4 or letter"));
     const QString option = line.isSet(QStringLiteral("option")) ? line.value(QStringLiteral("option")) : QString();
     int kind = 0;
     if (!wholeNumber(plain[1], &kind) || !ReportBuilder::validKind(kind))
@@ -77,13 +85,15 @@ int ReportCommand::run(const QCommandLineParser &line)
     // The data file is not needed for writing.
     state.MainDb.reset();
     if (!csv.isEmpty()) {
-        if (!ReportCsv::write(content, csv, &error))
+        const ReportCsv::ByteOrderMark mark = line.isSet(QStringLiteral("no-bom")) ? ReportCsv::ByteOrderMark::Omit
+                                                                                  : ReportCsv::ByteOrderMark::Write;
+        if (!ReportCsv::write(content, csv, &error, mark))
             return fail(error);
         return 0;
     }
     ReportEngine engine(content);
     engine.RepFont = state.UserSettings.RepFont;
-    const bool written = PdfExport::write(pdf, PdfExport::defaultLayout(), 1, messenger, [&](DrawTarget &t) {
+    const bool written = PdfExport::write(pdf, PaperArea::pageLayout(*paper), 1, messenger, [&](DrawTarget &t) {
         return engine.RenderReport(t, ReportSurface::Printer, messenger);
     });
     return written ? 0 : 1;

@@ -2,7 +2,7 @@
 
 #include "datatool/command.h"
 
-/// report FILE KIND [--option N] (--pdf OUT.pdf | --csv OUT.csv): builds report
+/// report FILE KIND [--option N] (--pdf OUT.pdf | --csv OUT.csv [--no-bom]): builds report
 /// KIND (1-8, with the option of the program's Reports menu) from data file FILE
 /// and writes it as the program prints it, or as CSV.
 class ReportCommand : public Command {
@@ -10,7 +10,7 @@ public:
     QString name() const override { return QStringLiteral("report"); }
     QString usage() const override
     {
-        return QStringLiteral("report FILE KIND [--option N] (--pdf OUT.pdf | --csv OUT.csv)   (writes a report; "
+        return QStringLiteral("report FILE KIND [--option N] (--pdf OUT.pdf [--paper a4|letter] | --csv OUT.csv [--no-bom])   (writes a report; "
                               "KIND 1-8, option 0-2 for 2, 30/60/90 for 5)");
     }
     bool needsGui() const override { return true; }

@@ -2,6 +2,8 @@
 
 #include "core/common/clock.h"
 #include "core/data/database.h"
+#include "core/data/transaction.h"
+#include "core/quotes/quotelines.h"
 
 DbError QuotePurge::run(Database &db, Option option, const QDate &cutoff, int *deleted)
 {
@@ -12,6 +14,11 @@ DbError QuotePurge::run(Database &db, Option option, const QDate &cutoff, int *d
         " AND Paid <> 0",
         "",
     };
-    return db.execute(QStringLiteral("DELETE FROM quotes WHERE Date < ?") + QLatin1String(endings[option]),
-                      {Clock::toStorage(Clock::at(cutoff))}, deleted);
+    const QString where = QStringLiteral("Date < ?") + QLatin1String(endings[option]);
+    const QVariantList values{Clock::toStorage(Clock::at(cutoff))};
+    return Transaction::run(db, [&]() -> DbError {
+        if (DbError e = QuoteLines::removeFor(db, where, values))
+            return e;
+        return db.execute(QStringLiteral("DELETE FROM quotes WHERE ") + where, values, deleted);
+    });
 }

@@ -12,6 +12,6 @@ class QuotePurge {
 public:
     enum Option { NotInvoiced, Invoiced, PaidInvoices, All };
 
-    /// The cut-off is a bound date value; one statement, all or nothing.
+    /// The cut-off is a bound date value; one transaction, all or nothing.
     static DbError run(Database &db, Option option, const QDate &cutoff, int *deleted);
 };

@@ -50,20 +50,37 @@ bool DataFileMaintenance::repair()
     if (!ask(QStringLiteral("This option repairs a damaged database due to power")
              + QStringLiteral("surges, etc. Compact the database after repair is done.")))
         return false;
+    return repairClosedFile();
+}
+
+bool DataFileMaintenance::repairClosedFile()
+{
     QString result;
     Repair::Report report;
-    bool repaired = false;
+    DbError e;
     {
         BusyPointer busy(m_messenger);
         m_state.MainDb.reset();
-        const DbError e = Repair::run(m_state.fullDataPath(), m_state.clock.now(), &report);
+        // A copy that lost most of a table replaces the file only when the user says so.
+        const auto acceptLoss = [this, &busy](const Repair::Report &loss) {
+            busy.restore();
+            return m_messenger.show(loss.lossText() + QStringLiteral("\n\nReplace the data file with what could be "
+                                                                     "read? The damaged file is kept in the Backups "
+                                                                     "folder. No leaves the data file as it is."),
+                                    QStringLiteral("Repair"), MsgIcon::Exclamation, MsgButtons::YesNo)
+                   == MsgAnswer::Yes;
+        };
+        e = Repair::run(m_state.fullDataPath(), m_state.clock.now(), acceptLoss, &report);
         result = e ? QStringLiteral("Error:") + e.description : report.text();
-        repaired = !e && !report.wasSound;
     }
+    if (e)
+        tell(result, report.backup);
     if (!m_opener.sharedReopen())
         return false;
+    if (e)
+        return true;
     // Rows were lost: what the windows share is read again from the file.
-    if (repaired) {
+    if (!report.wasSound && !report.declined) {
         const SharedLists::Outcome lists = SharedLists::load(m_state.db(), m_state);
         if (lists.kind != SharedLists::Outcome::Loaded)
             result += QStringLiteral("\nError:") + lists.error.description;

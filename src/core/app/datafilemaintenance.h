@@ -19,6 +19,11 @@ public:
     /// False when the user cancelled or the file could not be opened again.
     bool compact();
     bool repair();
+    /// What repair() does once the user said OK: the file closed, repaired, opened
+    /// shared again and the outcome told (one that failed before the reopen, which
+    /// may fail for the same reason). Also what a damaged file found at the open
+    /// is offered. False when the file could not be opened again.
+    bool repairClosedFile();
 
 private:
     bool ask(const QString &question);

@@ -3,6 +3,7 @@
 #include "core/app/appfolder.h"
 #include "core/data/filesync.h"
 #include "core/data/lockfile.h"
+#include "core/data/sidefile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,7 +54,7 @@ DataFileMove::Result DataFileMove::moveFile(const QString &path, const QString &
                                                               .arg(QFileInfo(path).fileName())
                                                               .arg(QCoreApplication::applicationPid());
     QFile::remove(temp);
-    if (!QFile::copy(path, temp) || !FileSync::syncFile(temp, error) || !FileSync::copyPermissions(path, temp, error)) {
+    if (!QFile::copy(path, temp) || !FileSync::syncFile(temp, error) || !QFile::setPermissions(temp, QFile::permissions(path))) {
         if (error->isEmpty())
             *error = QStringLiteral("cannot copy %1 to %2").arg(path, toFolder);
         QFile::remove(temp);
@@ -90,7 +91,7 @@ QList<DataFileMove::Outcome> DataFileMove::moveAll(const QString &from, const QS
         }
         // Held alone while it moves: a copy of the program using it keeps it where it is.
         LockFile lock;
-        if (!lock.acquire(LockFile::pathFor(path), LockFile::Kind::Exclusive, &o.error)) {
+        if (!lock.acquire(LockFile::pathFor(path), LockFile::Kind::Exclusive, SideFile::of(path), &o.error)) {
             o.result = Result::InUse;
             outcomes.append(o);
             continue;

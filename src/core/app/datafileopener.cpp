@@ -2,6 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "core/app/datafileframe.h"
+#include "core/app/datafilemaintenance.h"
 #include "core/common/messenger.h"
 #include "core/data/sharedlists.h"
 
@@ -68,7 +69,10 @@ DataFileOpener::Loaded DataFileOpener::openAndLoad(const QString &previous)
     m_state.startFileAfresh();
     DbError error;
     m_state.MainDb = Database::open(m_state.fullDataPath(), Database::Mode::Shared, &error);
-    if (!m_state.MainDb) {
+    if (!m_state.MainDb && error.number == DbError::Damaged) {
+        if (!offerRepair(error))
+            return Loaded::Failed;
+    } else if (!m_state.MainDb) {
         fatal(error);
         return Loaded::Failed;
     }
@@ -93,6 +97,18 @@ DataFileOpener::Loaded DataFileOpener::openAndLoad(const QString &previous)
     }
     m_frame.dataFileOpened();
     return Loaded::Yes;
+}
+
+bool DataFileOpener::offerRepair(const DbError &damage)
+{
+    m_messenger.setBusy(false);
+    if (m_messenger.alert(damage.description + QStringLiteral("\n\nRepair it now?"), QStringLiteral("ERROR"),
+                          MsgIcon::Exclamation, MsgButtons::YesNo)
+        != MsgAnswer::Yes) {
+        m_frame.closeMainWindow();
+        return false;
+    }
+    return DataFileMaintenance(m_state, m_messenger, *this, {}).repairClosedFile();
 }
 
 bool DataFileOpener::exclusiveReopen()

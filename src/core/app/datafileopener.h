@@ -14,7 +14,9 @@ public:
     DataFileOpener(AppState &state, Messenger &messenger, DataFileFrame &frame);
 
     /// Lets the user choose a data file and opens it shared, loading AdminInfo,
-    /// CategoryList and AccountList afresh. False when nothing changed (cancelled,
+    /// CategoryList and AccountList afresh. A file found damaged after an unclean
+    /// close is offered the repair of Admin ▸ Repair database (which cannot be
+    /// reached while no file is open); No ends as a failed open does. False when nothing changed (cancelled,
     /// same file) or the open failed; a failed open has told the user and closed
     /// the main window. A file without accounts is refused with a message, and the
     /// file in use before is opened again (at the first start the program ends).
@@ -41,6 +43,9 @@ private:
     /// is closed again and left to the caller.
     Loaded openAndLoad(const QString &previous);
     void tellNoAccounts(const QString &name);
+    /// Asks whether to repair the damaged file; Yes repairs it and opens it again.
+    /// False when it stays closed (the main window closed).
+    bool offerRepair(const DbError &damage);
     bool fatal(const DbError &error);
 
     AppState &m_state;

@@ -2,65 +2,17 @@
 
 #include "core/app/appstate.h"
 #include "core/data/database.h"
-#include "core/data/lockfile.h"
+#include "core/data/filesync.h"
 #include "core/data/schema.h"
+#include "core/data/scratchfile.h"
+#include "core/data/sidefile.h"
 #include "core/demo/demobusiness.h"
 #include "core/demo/demomessenger.h"
 #include "core/demo/demoquotes.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
-
-/// A name in the target's folder that the data-file dialog does not list and no
-/// other copy uses.
-QString temporaryName(const QFileInfo &target)
-{
-    return target.absolutePath() + QStringLiteral("/.%1-%2-%3.tmp")
-                                       .arg(target.completeBaseName())
-                                       .arg(QCoreApplication::applicationPid())
-                                       .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-}
-
-/// The temporary file and whatever the engine and the lock left beside it.
-void removeTemporary(const QString &temp)
-{
-    QFile::remove(temp);
-    QFile::remove(temp + QStringLiteral("-journal"));
-    QFile::remove(LockFile::pathFor(temp));
-}
-
-/// Gives `temp` the name `target` only while no file has that name, in one step,
-/// so a file another copy may have opened in the meantime is never replaced.
-NewDataFile::Outcome moveIntoPlace(const QString &temp, const QString &target)
-{
-    const QByteArray from = QFile::encodeName(temp);
-    const QByteArray to = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return {};
-    int err = errno;
-    if (err == EINVAL || err == ENOSYS) {
-        // A file system without the no-replace rename: a second name for the new
-        // file fails just the same when the target exists.
-        if (::link(from.constData(), to.constData()) == 0) {
-            ::unlink(from.constData());
-            return {};
-        }
-        err = errno;
-    }
-    if (err == EEXIST)
-        return {NewDataFile::Result::Exists, QString()};
-    return {NewDataFile::Result::Failed,
-            QStringLiteral("cannot name the new file %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(err)))};
-}
 
 DbError fillDemo(const QString &file)
 {
@@ -89,21 +41,26 @@ NewDataFile::Outcome NewDataFile::create(const QString &path, Kind kind)
     if (!folder.isWritable())
         return {Result::FolderNotWritable, QString()};
 
-    const QString temp = temporaryName(target);
-    if (const DbError e = Schema::create(temp)) {
-        removeTemporary(temp);
+    // The new file is made and filled under a name of its own and takes its name
+    // only when complete: no other copy can have opened it half made, and a
+    // failure (or a kill, found by the next create or open) leaves nothing behind.
+    const QString base = target.completeBaseName();
+    ScratchFile::removeStale(target.absolutePath(), base);
+    ScratchFile scratch;
+    QString error;
+    if (!scratch.make(target.absolutePath(), base, QStringLiteral("create"), SideFile::of(path), &error))
+        return {Result::Failed, error};
+    if (const DbError e = Schema::create(scratch.path()))
         return {Result::Failed, e.description};
-    }
     if (kind == Kind::Demo) {
-        if (const DbError e = fillDemo(temp)) {
-            removeTemporary(temp);
+        if (const DbError e = fillDemo(scratch.path()))
             return {Result::Failed, QStringLiteral("demo data: %1").arg(e.description)};
-        }
     }
-    const Outcome placed = moveIntoPlace(temp, target.absoluteFilePath());
-    if (placed)
-        removeTemporary(temp);
-    return placed;
+    bool taken = false;
+    if (!FileSync::placeNew(scratch.path(), target.absoluteFilePath(), &taken, &error))
+        return {taken ? Result::Exists : Result::Failed, taken ? QString() : error};
+    scratch.placed();
+    return {};
 }
 
 QString NewDataFile::fileNameFor(const QString &typed)

@@ -2,6 +2,7 @@
 
 #include "core/common/numbertext.h"
 
+#include <QLocale>
 #include <cmath>
 #include <limits>
 
@@ -231,6 +232,23 @@ QString Currency::formatPrice() const
     while (s.endsWith(u'0') && s.indexOf(u'.') < s.size() - 3)
         s.chop(1);
     return s;
+}
+
+QString Currency::display(const QLocale &locale, int decimals) const
+{
+    QString plain = formatFixed(qBound(2, decimals, 4));
+    while (plain.endsWith(u'0') && plain.indexOf(u'.') < plain.size() - 3)
+        plain.chop(1);
+    const bool negative = plain.startsWith(u'-');
+    const qsizetype point = plain.indexOf(u'.');
+    const QStringView whole = QStringView(plain).mid(negative ? 1 : 0, point - (negative ? 1 : 0));
+    // Separators even where the locale leaves them out of numbers by default (C).
+    QLocale grouping(locale);
+    grouping.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    QString shown = grouping.toString(whole.toULongLong()) + locale.decimalPoint() + plain.mid(point + 1);
+    if (negative)
+        shown.prepend(locale.negativeSign());
+    return shown;
 }
 
 QString Currency::toPlainText() const

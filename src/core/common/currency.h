@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+class QLocale;
 #include <QtGlobal>
 #include <stdexcept>
 
@@ -65,6 +67,10 @@ public:
     QString formatFixed(int decimals) const;
     /// A unit price: two decimals, or up to four when the value has more ("12.50", "12.345").
     QString formatPrice() const;
+    /// The figure as every window shows it: rounded to `decimals` (2 to 4) places
+    /// but never fewer than two, dropping only trailing zeros past the second, with
+    /// the locale's decimal point, minus sign and thousands separators ("1,234.50").
+    QString display(const QLocale &locale, int decimals = 2) const;
     /// Shortest plain decimal text: 10, 10.5, 0.1234.
     QString toPlainText() const;
 

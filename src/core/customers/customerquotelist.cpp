@@ -4,6 +4,7 @@
 #include "core/common/clock.h"
 #include "core/common/messenger.h"
 #include "core/data/transaction.h"
+#include "core/quotes/quotelines.h"
 
 #include <QSqlError>
 
@@ -61,7 +62,10 @@ bool CustomerQuoteList::deleteQuote(const QString &quoteNum)
         return false;
     };
     int removed = 0;
-    if (DbError e = db.execute(QStringLiteral("DELETE FROM quotes WHERE QuoteNum = ?"), {number}, &removed)) {
+    DbError e = QuoteLines::removeFor(db, QStringLiteral("QuoteNum = ?"), {number});
+    if (!e)
+        e = db.execute(QStringLiteral("DELETE FROM quotes WHERE QuoteNum = ?"), {number}, &removed);
+    if (e) {
         return fail(e.isBusy() ? QStringLiteral("Could not delete quote at this time")
                                : QString::number(e.number) + u' ' + e.description);
     }

@@ -6,6 +6,7 @@
 #include "core/customers/customerrec.h"
 #include "core/data/storedvalue.h"
 
+#include <QLocale>
 #include <QSqlError>
 #include <limits>
 
@@ -17,6 +18,13 @@ QDateTime UnpaidInvoices::cutoff(const QDateTime &now, int days)
     return Clock::at(now.date().addDays(-days));
 }
 
+QString UnpaidInvoices::customerName(const QString &company, const QString &first, const QString &last)
+{
+    if (!company.trimmed().isEmpty())
+        return company.trimmed();
+    return (first.trimmed() + u' ' + last.trimmed()).trimmed();
+}
+
 QString UnpaidInvoices::statement()
 {
     // Nearly every invoice is older than the cut-off, so the matches are read in
@@ -24,8 +32,12 @@ QString UnpaidInvoices::statement()
     // would jump about the file once per row, many times slower on a big file. The
     // two expressions keep those indexes out of the plan; the engine reads the
     // index that holds only the unpaid invoices instead.
-    return QStringLiteral("SELECT customerID, QuoteNum, Date, total, PurchaseOrder FROM quotes "
-                          "WHERE Invoiced <> 0 AND Paid = 0 AND Date || '' < ? ORDER BY customerID + 0, QuoteNum");
+    // The customer's names come by the unique customer number, one look-up per invoice.
+    return QStringLiteral("SELECT q.customerID, q.QuoteNum, q.Date, q.total, q.PurchaseOrder, c.Company, "
+                          "c.First_Name, c.Last_Name FROM quotes q "
+                          "LEFT JOIN customers c ON c.CustomerID = q.customerID "
+                          "WHERE q.Invoiced <> 0 AND q.Paid = 0 AND q.Date || '' < ? "
+                          "ORDER BY q.customerID + 0, q.QuoteNum");
 }
 
 UnpaidInvoices::Outcome UnpaidInvoices::Find(int days, std::vector<UnpaidInvoice> *rows, Currency *total)
@@ -48,6 +60,7 @@ UnpaidInvoices::Outcome UnpaidInvoices::Find(int days, std::vector<UnpaidInvoice
         const QString stored = q.text(2);
         row.Date = QDate::fromString(QStringView(stored).left(10), Qt::ISODate);
         row.PurchaseOrder = q.text(4).trimmed();
+        row.CustomerName = customerName(q.text(5), q.text(6), q.text(7));
         try {
             sum += row.Total;
         } catch (const NumberError &overflow) {
@@ -77,19 +90,16 @@ UnpaidInvoices::Outcome UnpaidInvoices::Find(int days, std::vector<UnpaidInvoice
     return Outcome::Found;
 }
 
-QString UnpaidInvoices::summary(qsizetype count, Currency total)
+QString UnpaidInvoices::summary(qsizetype count, Currency total, const QLocale &locale)
 {
-    // Whole cents with thousands separators: the money owed at a glance.
-    QString digits = total.format();
-    const bool negative = digits.startsWith(u'-');
+    QString figure = total.display(locale);
+    const bool negative = figure.startsWith(locale.negativeSign());
     if (negative)
-        digits.remove(0, 1);
-    for (qsizetype at = digits.indexOf(u'.') - 3; at > 0; at -= 3)
-        digits.insert(at, u',');
+        figure.remove(0, locale.negativeSign().size());
     return QStringLiteral("%1 %2, %3$%4 unpaid")
         .arg(count)
         .arg(count == 1 ? QStringLiteral("invoice") : QStringLiteral("invoices"),
-             negative ? QStringLiteral("-") : QString(), digits);
+             negative ? locale.negativeSign() : QString(), figure);
 }
 
 CustomerRecords::Read UnpaidInvoices::openCustomer(const QString &number, CustomerRec &buf)

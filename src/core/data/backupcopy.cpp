@@ -2,18 +2,37 @@
 
 #include "core/data/database.h"
 #include "core/data/filesync.h"
+#include "core/data/scratchfile.h"
+#include "core/data/sidefile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 const QString kStamp = QStringLiteral("yyyy-MM-dd HHmmss");
+/// How many numbers after one time are tried before a backup gives up.
+constexpr int NamesPerSecond = 1000;
 
 QString baseName(const QString &dataFile)
 {
     return QFileInfo(QFileInfo(dataFile).canonicalFilePath()).completeBaseName();
+}
+
+DbError failure(const QString &why)
+{
+    return DbError::make(DbError::General, QStringLiteral("Could not write the backup copy: ") + why);
+}
+
+/// The engine's verdict on a finished copy, read through a connection of its own.
+QString problemsOf(const QString &copy)
+{
+    DbError e;
+    std::unique_ptr<Database> db = Database::open(copy, Database::Mode::Exclusive, &e);
+    return db ? db->integrityProblems() : e.description;
 }
 } // namespace
 
@@ -27,34 +46,72 @@ QString BackupCopy::nameFor(const QString &dataFile, const QDateTime &when)
     return baseName(dataFile) + u' ' + when.toString(kStamp) + QStringLiteral(".mdb");
 }
 
+bool BackupCopy::whole(const QString &path)
+{
+    QFile f(path);
+    if (QFileInfo::exists(path + QStringLiteral("-journal")) || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return false;
+    const auto at = [&header](int offset) { return reinterpret_cast<const uchar *>(header.constData()) + offset; };
+    const quint32 pageSize = qFromBigEndian<quint16>(at(16)) == 1 ? 65536 : qFromBigEndian<quint16>(at(16));
+    const quint32 pages = qFromBigEndian<quint32>(at(28));
+    // The page count holds only when the header was written by the same change as it.
+    const bool countValid = qFromBigEndian<quint32>(at(24)) == qFromBigEndian<quint32>(at(92));
+    return countValid && pages > 0 && f.size() == qint64(pages) * pageSize
+        && qFromBigEndian<qint32>(at(68)) == Database::ApplicationId;
+}
+
 DbError BackupCopy::write(Database &db, const QString &folder, const QDateTime &when, QString *written)
 {
-    const QString target = folder.isEmpty() ? folderFor(db.path()) : folder;
-    if (!QDir().mkpath(target))
-        return DbError::make(DbError::General, QStringLiteral("Could not make the backup folder '%1'.").arg(target));
-    // Two copies within one second get a number after the time.
-    const QString name = nameFor(db.path(), when);
-    QString path = QDir(target).absoluteFilePath(name);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(target).absoluteFilePath(QFileInfo(name).completeBaseName() + QStringLiteral("-%1.mdb").arg(n));
-
-    // The path is a bound value: the engine takes it as a file name, never as SQL.
-    if (DbError e = db.execute(QStringLiteral("VACUUM INTO ?"), {path})) {
-        QFile::remove(path);
-        return DbError::make(e.number, QStringLiteral("Could not write the backup copy '%1': %2").arg(path, e.description));
-    }
+    written->clear();
+    const QString real = QFileInfo(db.path()).canonicalFilePath();
+    const SideFile::Model model = SideFile::of(real);
     QString error;
-    if (!FileSync::syncFile(path, &error))
-        return DbError::make(DbError::General, QStringLiteral("Could not write the backup copy: ") + error);
+    const QString target = folder.isEmpty() ? folderFor(real) : QFileInfo(folder).absoluteFilePath();
+    // A folder the user named is theirs; the one beside the data file is ours.
+    bool made = folder.isEmpty() ? SideFile::makeFolder(target, model, &error) : QDir().mkpath(target);
+    if (!made && error.isEmpty())
+        error = QStringLiteral("it cannot be made");
+    if (!made)
+        return DbError::make(DbError::General, QStringLiteral("Could not make the backup folder '%1': %2").arg(target, error));
+    const QString base = baseName(real);
+    // What a backup killed on its way left here goes first.
+    ScratchFile::removeStale(target, base);
+
+    ScratchFile scratch;
+    if (!scratch.make(target, base, QStringLiteral("backup"), model, &error))
+        return failure(error);
+    // The path is a bound value: the engine takes it as a file name, never as SQL.
+    if (DbError e = db.execute(QStringLiteral("VACUUM INTO ?"), {scratch.path()}))
+        return DbError::make(e.number, QStringLiteral("Could not write the backup copy into '%1': %2").arg(target, e.description));
+    if (const QString problems = problemsOf(scratch.path()); !problems.isEmpty())
+        return failure(QStringLiteral("it failed its check: ") + problems);
+    ::chmod(QFile::encodeName(scratch.path()).constData(), model.mode);
+
+    // The dated name, or the first number after it that no copy has taken.
+    const QString dated = nameFor(real, when);
+    QString path = QDir(target).absoluteFilePath(dated);
+    for (int n = 2;; ++n) {
+        bool taken = false;
+        if (FileSync::placeNew(scratch.path(), path, &taken, &error))
+            break;
+        if (!taken || n > NamesPerSecond)
+            return failure(error);
+        path = QDir(target).absoluteFilePath(QFileInfo(dated).completeBaseName() + QStringLiteral("-%1.mdb").arg(n));
+    }
+    scratch.placed();
     *written = path;
-    prune(target, db.path());
+    prune(target, real);
     return {};
 }
 
 void BackupCopy::prune(const QString &folder, const QString &dataFile)
 {
-    // Only the copies this class names for this data file; anything else in the
-    // folder (a copy the user renamed, a damaged original kept by repair) stays.
+    // Only the whole copies this class names for this data file; anything else in
+    // the folder (a copy the user renamed, a damaged original kept by repair, what
+    // an earlier version left half written) stays, and is not counted.
     const QRegularExpression copy(QStringLiteral("^%1 (\\d{4}-\\d\\d-\\d\\d \\d{6})(?:-(\\d+))?\\.mdb$")
                                       .arg(QRegularExpression::escape(baseName(dataFile))));
     struct Found {
@@ -64,9 +121,10 @@ void BackupCopy::prune(const QString &folder, const QString &dataFile)
     };
     std::vector<Found> found;
     const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files)) {
+    // A link named like a copy is nobody's copy.
+    for (const QString &name : dir.entryList(QDir::Files | QDir::NoSymLinks)) {
         const QRegularExpressionMatch m = copy.match(name);
-        if (m.hasMatch())
+        if (m.hasMatch() && whole(dir.absoluteFilePath(name)))
             found.push_back({m.captured(1), m.captured(2).isEmpty() ? 1 : m.captured(2).toInt(), dir.absoluteFilePath(name)});
     }
     std::sort(found.begin(), found.end(),

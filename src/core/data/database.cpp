@@ -2,6 +2,7 @@
 
 #include "core/data/journalfile.h"
 #include "core/data/schemacheck.h"
+#include "core/data/scratchfile.h"
 
 #include <QAtomicInt>
 #include <QDateTime>
@@ -12,7 +13,9 @@
 #include <QSqlError>
 #include <QStringList>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QAtomicInt g_connectionSerial;
@@ -112,15 +115,21 @@ std::unique_ptr<Database> Database::openFile(const QString &path, Mode mode, boo
     db->m_mode = mode;
     QString lockError;
     const QString lockPath = LockFile::pathFor(real);
+    const SideFile::Model model = SideFile::of(real);
     if (!db->m_lock.acquire(lockPath, mode == Mode::Exclusive ? LockFile::Kind::Exclusive : LockFile::Kind::Shared,
-                            &lockError)) {
-        err = DbError::make(DbError::LockRefused,
-                            QStringLiteral("Couldn't use '%1'; %2.").arg(path, lockError.toLower()));
+                            model, &lockError)) {
+        // The reason goes on in the sentence; the path in it keeps its letters.
+        err = DbError::make(DbError::LockRefused, QStringLiteral("Couldn't use '%1'; %2%3.")
+                                                      .arg(path, lockError.left(1).toLower(), lockError.mid(1)));
         return nullptr;
     }
-    // Alone with the file, a copy has nobody to take turns with.
+    // Alone with the file, a copy has nobody to take turns with; one that may not
+    // write it has nothing to take turns for.
+    const bool writes = ::faccessat(AT_FDCWD, QFile::encodeName(real).constData(), W_OK, AT_EACCESS) == 0;
     if (mode == Mode::Shared)
-        db->m_turn.use(WriteTurn::pathFor(lockPath));
+        db->m_turn.use(WriteTurn::pathFor(lockPath), model, writes);
+    // What a killed compaction, repair or create left beside the file goes.
+    ScratchFile::removeStale(QFileInfo(real).absolutePath(), QFileInfo(real).completeBaseName());
     // A journal left beside the file means a copy did not close it cleanly. It is
     // the engine's to roll back; only what it is and its size are looked at.
     const JournalFile::State journal = JournalFile::of(real);
@@ -129,7 +138,7 @@ std::unique_ptr<Database> Database::openFile(const QString &path, Mode mode, boo
         return nullptr;
     }
     const bool unclean = QFileInfo(JournalFile::pathFor(real)).size() > 0;
-    if ((err = db->connect(path, real)))
+    if ((err = db->connect(path, real, forRepair)))
         return nullptr;
     if (forRepair) {
         QVariant appId;
@@ -153,14 +162,15 @@ std::unique_ptr<Database> Database::createNew(const QString &path, DbError *erro
     DbError local;
     DbError &err = error ? *error : local;
     err = {};
-    if (QFileInfo::exists(path)) {
+    const QFileInfo fi(path);
+    if (fi.exists() && !(fi.isFile() && fi.size() == 0)) {
         err = DbError::make(DbError::General, QStringLiteral("File '%1' already exists.").arg(path));
         return nullptr;
     }
     std::unique_ptr<Database> db(new Database);
     db->m_mode = Mode::Exclusive;
     QString lockError;
-    if (!db->m_lock.acquire(LockFile::pathFor(path), LockFile::Kind::Exclusive, &lockError)) {
+    if (!db->m_lock.acquire(LockFile::pathFor(path), LockFile::Kind::Exclusive, SideFile::of(path), &lockError)) {
         err = DbError::make(DbError::LockRefused, lockError);
         return nullptr;
     }
@@ -169,7 +179,7 @@ std::unique_ptr<Database> Database::createNew(const QString &path, DbError *erro
     return db;
 }
 
-DbError Database::connect(const QString &path, const QString &real)
+DbError Database::connect(const QString &path, const QString &real, bool forRepair)
 {
     m_path = path;
     m_name = QStringLiteral("tallyman-%1").arg(g_connectionSerial.fetchAndAddRelaxed(1));
@@ -183,6 +193,13 @@ DbError Database::connect(const QString &path, const QString &real)
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3 *const *>(handle.constData()))
         return DbError::make(DbError::General, QStringLiteral("The database driver gave no connection."));
     m_statements.attach(*static_cast<sqlite3 *const *>(handle.constData()));
+    // A file cut short is refused at its first read unless the engine may read the
+    // pages it still has; repair only reads such a file (and switches this off again
+    // before it writes a sound one's indexes).
+    if (forRepair) {
+        if (DbError e = execute(QStringLiteral("PRAGMA writable_schema = ON")))
+            return e;
+    }
     for (const QString &setting : connectionSettings()) {
         if (DbError e = execute(setting))
             return e;
@@ -367,8 +384,12 @@ DbError Database::scalar(const QString &sql, const QVariantList &values, QVarian
 DbError Database::begin()
 {
     const QString sql = m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT tly%1").arg(m_depth);
+    QString why;
+    const WriteTurn::Turn turn = m_depth == 0 ? m_turn.take(BusyWaitMs, &why) : WriteTurn::Turn::Taken;
+    if (turn == WriteTurn::Turn::Failed)
+        return DbError::make(DbError::General, QStringLiteral("Couldn't take the turn to write to '%1': %2").arg(m_path, why));
     // Another copy kept the turn all the wait: the engine need not wait as long again.
-    const bool waited = m_depth == 0 && !m_turn.take(BusyWaitMs);
+    const bool waited = turn == WriteTurn::Turn::TimedOut;
     if (waited)
         execute(QStringLiteral("PRAGMA busy_timeout = 0"));
     const DbError e = execute(sql);

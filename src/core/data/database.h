@@ -24,14 +24,16 @@ public:
     enum class Mode { Shared, Exclusive };
 
     /// Opens an existing data file of ours; never creates one. Refuses a file with
-    /// more than one name, takes the presence lock beside the real file, checks a
+    /// more than one name, takes the presence lock beside the real file (and opens
+    /// the turn file), removes scratch files killed copies left beside it, checks a
     /// file that was not closed cleanly for damage, refuses a file that is not a
     /// Tallyman data file, and brings an older file up to SchemaVersion.
     static std::unique_ptr<Database> open(const QString &path, Mode mode, DbError *error);
     /// Opens a file of ours exclusively for repair: no damage check, schema check or
     /// upgrade (the file may be damaged); it must carry our application id.
     static std::unique_ptr<Database> openForRepair(const QString &path, DbError *error);
-    /// Opens a brand-new file for the schema writer only (it must not exist yet).
+    /// Opens a brand-new file for the schema writer only (it must not exist yet,
+    /// or be the empty scratch file made for it).
     static std::unique_ptr<Database> createNew(const QString &path, DbError *error);
 
     ~Database();
@@ -93,14 +95,16 @@ public:
     /// index of item numbers. 4: the saved queries sum the sales per customer
     /// first, over the reports' covering indexes. 5: the customer searches' indexes
     /// hold the listed columns. 6: the Admin row's `TaxRate` in thousandths of a
-    /// percent.
+    /// percent; each quote's lines as priced when it was saved (QuoteLines), its
+    /// saved subtotal override and the tax rate of the save. 7: the customers'
+    /// e-mail address.
     static constexpr int SchemaVersion = 7;
 
 private:
     Database() = default;
     static std::unique_ptr<Database> openFile(const QString &path, Mode mode, bool forRepair, DbError *error);
-    /// Connects to `real`, the file that `path` names.
-    DbError connect(const QString &path, const QString &real);
+    /// Connects to `real`, the file that `path` names; for repair, to a file that may be cut short.
+    DbError connect(const QString &path, const QString &real, bool forRepair = false);
     DbError checkOurs();
     /// The statement for `sql` with `values` bound, ready to step.
     StatementCache::Lease prepared(const QString &sql, const QVariantList &values, DbError *error);

@@ -35,18 +35,6 @@ bool FileSync::syncFolder(const QString &folder, QString *error)
     return syncPath(folder, O_RDONLY | O_DIRECTORY, error);
 }
 
-bool FileSync::copyPermissions(const QString &model, const QString &path, QString *error)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(model).constData(), &st) != 0
-        || ::chmod(QFile::encodeName(path).constData(), st.st_mode & 07777) != 0) {
-        *error = QStringLiteral("cannot give '%1' the permissions of '%2': %3")
-                     .arg(path, model, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    return true;
-}
-
 bool FileSync::replace(const QString &source, const QString &target, QString *error)
 {
     if (!syncFile(source, error))
@@ -60,4 +48,38 @@ bool FileSync::replace(const QString &source, const QString &target, QString *er
     QString ignored;
     syncFolder(QFileInfo(target).absolutePath(), &ignored);
     return true;
+}
+
+bool FileSync::placeNew(const QString &source, const QString &target, bool *taken, QString *error)
+{
+    *taken = false;
+    if (!syncFile(source, error) || !nameNew(source, target, taken, error))
+        return false;
+    QString ignored;
+    syncFolder(QFileInfo(target).absolutePath(), &ignored);
+    return true;
+}
+
+bool FileSync::nameNew(const QString &source, const QString &target, bool *taken, QString *error)
+{
+    *taken = false;
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    int err = 0;
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        err = errno;
+        if (err == EINVAL || err == ENOSYS) {
+            // A file system without the no-replace rename: a second name for the
+            // new file fails just the same when the name is taken.
+            err = ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
+            if (err == 0)
+                ::unlink(from.constData());
+        }
+    }
+    if (err == 0)
+        return true;
+    *taken = err == EEXIST;
+    *error = *taken ? QStringLiteral("%1 already exists; it is not overwritten").arg(target)
+                    : QStringLiteral("cannot name the new file %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(err)));
+    return false;
 }

@@ -23,7 +23,7 @@ constexpr useconds_t ReleasePause = 1000;
 bool namesFile(const QByteArray &path, int fd)
 {
     struct stat locked {}, named {};
-    return ::fstat(fd, &locked) == 0 && ::stat(path.constData(), &named) == 0 && locked.st_dev == named.st_dev
+    return ::fstat(fd, &locked) == 0 && ::lstat(path.constData(), &named) == 0 && locked.st_dev == named.st_dev
         && locked.st_ino == named.st_ino;
 }
 } // namespace
@@ -41,17 +41,20 @@ QString LockFile::pathFor(const QString &dataFile)
     return target.path() + u'/' + target.completeBaseName() + QStringLiteral(".ldb");
 }
 
-bool LockFile::acquire(const QString &path, Kind kind, QString *error)
+bool LockFile::acquire(const QString &path, Kind kind, const SideFile::Model &model, QString *error)
 {
     release();
     const QByteArray native = QFile::encodeName(path);
     const int op = (kind == Kind::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     int err = 0;
     for (int attempt = 1; attempt <= ReleaseAttempts; ++attempt) {
-        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // A lock needs no write access: a user who may only read the file shares it too.
+        bool writable = false;
+        QString why;
+        const int fd = SideFile::open(path, model, &writable, &why);
         if (fd < 0) {
             if (error)
-                *error = QStringLiteral("Cannot open lock file %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+                *error = QStringLiteral("Cannot open lock file %1: %2").arg(path, why);
             return false;
         }
         const bool locked = ::flock(fd, op) == 0;
@@ -62,6 +65,7 @@ bool LockFile::acquire(const QString &path, Kind kind, QString *error)
         if (locked && current) {
             m_fd = fd;
             m_path = native;
+            m_model = model;
             return true;
         }
         ::close(fd);
@@ -84,7 +88,11 @@ void LockFile::release()
     // the last, and the lock file goes, unless another copy already made a new one.
     if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 && namesFile(m_path, m_fd)) {
         // Copies take turns only while they hold the file, so the turn file goes too.
-        ::unlink(QFile::encodeName(WriteTurn::pathFor(QFile::decodeName(m_path))).constData());
+        // Only a turn file: whatever else a stranger put under its name stays.
+        const QByteArray turn = QFile::encodeName(WriteTurn::pathFor(QFile::decodeName(m_path)));
+        struct stat st {};
+        if (::lstat(turn.constData(), &st) == 0 && S_ISREG(st.st_mode) && SideFile::trusted(st.st_uid, st.st_gid, m_model))
+            ::unlink(turn.constData());
         ::unlink(m_path.constData());
     }
     ::flock(m_fd, LOCK_UN);

@@ -1,193 +1,209 @@
 #include "core/data/repair.h"
 
 #include "core/data/backupcopy.h"
-#include "core/data/compaction.h"
 #include "core/data/database.h"
+#include "core/data/filereplacement.h"
 #include "core/data/filesync.h"
+#include "core/data/rowrecovery.h"
 #include "core/data/schema.h"
 #include "core/data/schemacheck.h"
+#include "core/data/scratchfile.h"
+#include "core/quotes/quotelines.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSqlError>
-#include <limits>
+#include <algorithm>
+#include <iterator>
 
 namespace {
-// The tables in the order they are told, with the words that tell them.
-const std::pair<const char *, const char *> kTables[] = {
-    {"customers", "Customers"}, {"quotes", "quotes"},        {"items", "items"},
-    {"categories", "categories"}, {"AccountNames", "accounts"}, {"Admin", "Admin row"},
+/// The tables in the order they are told, with the words that tell them and their lost rows.
+struct Told {
+    const char *table, *label, *one, *many;
+};
+const Told kTables[] = {
+    {"customers", "Customers", "customer number", "customer numbers"},
+    {"quotes", "quotes", "quote number", "quote numbers"},
+    {"items", "items", "item number", "item numbers"},
+    {"categories", "categories", "category", "categories"},
+    {"AccountNames", "accounts", "account", "accounts"},
+    {"Admin", "Admin row", "", ""},
+    {"QuoteLines", "quote lines", "", ""},
 };
 
-QStringList columnsOf(Database &db, const QString &table, DbError *error)
+const Told *toldOf(const QString &table)
 {
-    SelectedRows q;
-    QStringList names;
-    *error = db.select(q, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
-    while (!*error && q.next())
-        names << q.text(0);
-    if (!*error && q.error())
-        *error = q.error();
-    return names;
-}
-
-/// The first row from `from` on can be reached: 1 and its rowid, 0 when there is
-/// none, -1 when the way to it is damaged.
-int probe(Database &db, const QString &table, qint64 from, qint64 *rowid)
-{
-    SelectedRows q;
-    if (db.select(q, QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1").arg(Database::quotedName(table)),
-                  {from}))
-        return -1;
-    if (q.next()) {
-        *rowid = q.value(0).toLongLong();
-        return 1;
+    for (const Told &t : kTables) {
+        if (table.compare(QLatin1String(t.table), Qt::CaseInsensitive) == 0)
+            return &t;
     }
-    return q.error() ? -1 : 0;
-}
-
-/// After a read failed at `from`: where to read on from, or false when nothing
-/// further can be reached. A row that can be found but not read is passed over.
-bool resumePoint(Database &db, const QString &table, qint64 from, qint64 *resume)
-{
-    constexpr qint64 top = std::numeric_limits<qint64>::max();
-    qint64 next = 0;
-    const int found = probe(db, table, from, &next);
-    if (found == 0)
-        return false;
-    if (found == 1) {
-        // The row itself is damaged.
-        if (next == top)
-            return false;
-        *resume = next + 1;
-        return true;
-    }
-    // The page holding `from` is unreadable: find the first rowid past it from
-    // which the table can be read again (seeks past a damaged page succeed).
-    // Distances are unsigned: from the lowest rowid to the highest is 2^64 - 1.
-    const quint64 room = quint64(top) - quint64(from);
-    auto past = [from, room](quint64 distance) { return distance >= room ? top : qint64(quint64(from) + distance); };
-    quint64 step = 1;
-    qint64 bad = from;
-    qint64 good = 0;
-    for (;;) {
-        const qint64 at = past(step);
-        qint64 ignored = 0;
-        if (probe(db, table, at, &ignored) >= 0) {
-            good = at;
-            break;
-        }
-        if (at == top)
-            return false;
-        bad = at;
-        step = step >= room / 2 ? room : step * 2;
-    }
-    while (quint64(good) - quint64(bad) > 1) {
-        const qint64 mid = qint64(quint64(bad) + (quint64(good) - quint64(bad)) / 2);
-        qint64 ignored = 0;
-        if (probe(db, table, mid, &ignored) >= 0)
-            good = mid;
-        else
-            bad = mid;
-    }
-    *resume = good;
-    return true;
+    return nullptr;
 }
 
 QString count(qint64 n)
 {
     return QLocale(QLocale::English).toString(n);
 }
+
+/// "quote numbers 4 to 9, 12 and 3 more": whole numbers as runs, texts quoted.
+QString keysInWords(QVariantList keys, const QString &one, const QString &many)
+{
+    constexpr int Shown = 4;
+    QStringList pieces;
+    qsizetype used = 0;
+    const bool numbers = std::all_of(keys.cbegin(), keys.cend(), [](const QVariant &v) { return v.typeId() == QMetaType::LongLong; });
+    if (numbers) {
+        std::sort(keys.begin(), keys.end(), [](const QVariant &a, const QVariant &b) { return a.toLongLong() < b.toLongLong(); });
+        for (qsizetype i = 0; i < keys.size() && pieces.size() < Shown;) {
+            qsizetype j = i;
+            while (j + 1 < keys.size() && keys[j + 1].toLongLong() == keys[j].toLongLong() + 1)
+                ++j;
+            pieces << (j == i ? count(keys[i].toLongLong())
+                              : QStringLiteral("%1 to %2").arg(count(keys[i].toLongLong()), count(keys[j].toLongLong())));
+            used = j + 1;
+            i = j + 1;
+        }
+    } else {
+        std::sort(keys.begin(), keys.end(), [](const QVariant &a, const QVariant &b) { return a.toString() < b.toString(); });
+        for (; used < keys.size() && used < Shown; ++used)
+            pieces << u'\'' + keys[used].toString() + u'\'';
+    }
+    QString list = pieces.join(QStringLiteral(", "));
+    if (used < keys.size())
+        list += QStringLiteral(" and %1 more").arg(count(keys.size() - used));
+    else if (pieces.size() > 1)
+        list.replace(list.lastIndexOf(QStringLiteral(", ")), 2, QStringLiteral(" and "));
+    return (keys.size() == 1 ? one : many) + u' ' + list;
+}
+
+QString tableCounts(const Repair::Table &t)
+{
+    QString s = t.total >= 0 ? QStringLiteral("%1 %2 of %3").arg(t.label, count(t.recovered), count(t.total))
+                             : QStringLiteral("%1 %2 (how many it held is not known)").arg(t.label, count(t.recovered));
+    if (t.fromIndex > 0)
+        s += QStringLiteral(" (%1 rebuilt from an index)").arg(count(t.fromIndex));
+    return s;
+}
+
+/// An engine failure while the copy was written, in the words of what happened.
+QString inWords(const DbError &e)
+{
+    switch (e.number & 0xFF) {
+    case 13:
+        return QStringLiteral("the disk is full");
+    case 10:
+        return QStringLiteral("the disk could not be read or written");
+    case 8:
+    case 14:
+        return QStringLiteral("the data file's folder may not be written");
+    default:
+        return e.description;
+    }
+}
 } // namespace
+
+bool Repair::Report::needsConsent() const
+{
+    return std::any_of(tables.cbegin(), tables.cend(), [](const Table &t) { return t.lostMost(); });
+}
 
 QString Repair::Report::text() const
 {
     if (wasSound)
         return QStringLiteral("The data file is sound; its indexes were rebuilt.");
+    if (declined)
+        return QStringLiteral("The data file was left as it is.");
+    QStringList parts, lost;
+    for (const Table &t : tables) {
+        parts << tableCounts(t);
+        if (!t.lost.isEmpty())
+            lost << t.lost;
+    }
+    QString s = parts.join(QStringLiteral(", ")) + QStringLiteral(" recovered.");
+    if (!lost.isEmpty())
+        s += QStringLiteral(" Could not be read: ") + lost.join(QStringLiteral("; ")) + u'.';
+    return s + QStringLiteral(" The damaged file was kept as '%1'.").arg(backup);
+}
+
+QString Repair::Report::lossText() const
+{
     QStringList parts;
     for (const Table &t : tables) {
-        parts << (t.total >= 0 ? QStringLiteral("%1 %2 of %3").arg(t.label, count(t.recovered), count(t.total))
-                               : QStringLiteral("%1 %2 (some could not be read)").arg(t.label, count(t.recovered)));
+        if (t.recovered < t.total || t.total < 0)
+            parts << tableCounts(t) + (t.lost.isEmpty() ? QString() : QStringLiteral(", without ") + t.lost);
     }
-    return parts.join(QStringLiteral(", ")) + QStringLiteral(" recovered. The damaged file was kept as '%1'.").arg(backup);
+    return QStringLiteral("Repair could read only part of the data file: %1.").arg(parts.join(QStringLiteral("; ")));
 }
 
-qint64 Repair::indexedCount(Database &source, const QString &table)
+DbError Repair::salvageTable(RowRecovery &source, Database &fresh, const QString &table, Table *counts)
 {
-    // The indexes of a table lie in pages of their own: one that can still be read
-    // knows how many rows the table held. COUNT(rowid) is read from the index
-    // alone; COUNT(*) would open the table's own first page.
-    qint64 best = -1;
     SelectedRows q;
-    QStringList indexes;
-    if (!source.select(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?"), {table})) {
-        while (q.next())
-            indexes << q.text(0);
-    }
+    QStringList want;
+    if (DbError e = fresh.select(q, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}))
+        return e;
+    while (q.next())
+        want << q.text(0);
     q.finish();
-    for (const QString &index : indexes) {
-        QVariant n;
-        if (!source.scalar(QStringLiteral("SELECT COUNT(rowid) FROM %1 INDEXED BY %2")
-                               .arg(Database::quotedName(table), Database::quotedName(index)),
-                           {}, &n))
-            best = qMax(best, n.toLongLong());
-    }
-    return best;
-}
-
-DbError Repair::salvageTable(Database &source, Database &fresh, const QString &table, Table *counts)
-{
-    DbError e;
-    const QStringList have = columnsOf(source, table, &e);
-    if (e)
-        return e;
-    const QStringList want = columnsOf(fresh, table, &e);
-    if (e)
-        return e;
-    QStringList common;
-    for (const QString &c : want) {
-        if (have.contains(c, Qt::CaseInsensitive))
-            common << Database::quotedName(c);
-    }
-    if (common.isEmpty())
-        return {};
-    const QString name = Database::quotedName(table);
-    const QString read = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid >= ? ORDER BY rowid").arg(common.join(u','), name);
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(name, common.join(u','), QStringList(common.size(), QStringLiteral("?")).join(u','));
-    qint64 from = std::numeric_limits<qint64>::min();
-    qint64 unusable = 0;  // rows read whose values the fresh file refuses
-    bool damaged = false;
-    for (;;) {
-        SelectedRows q;
-        bool failed = source.select(q, read, {from}).number != 0;
-        bool atEnd = false;
-        while (!failed && q.next()) {
-            QVariantList values;
-            for (int i = 1; i <= common.size(); ++i)
-                values << q.value(i);
-            const qint64 rowid = q.value(0).toLongLong();
-            atEnd = rowid == std::numeric_limits<qint64>::max();
-            from = atEnd ? rowid : rowid + 1;
-            if (fresh.execute(insert, values))
-                ++unusable;
-            else
-                ++counts->recovered;
+    const QStringList have = source.columns(table);
+    // Per number of values a stored row holds: the statement and the values it takes.
+    QHash<qsizetype, std::pair<QString, QList<int>>> inserts;
+    auto insertFor = [&](qsizetype width) -> const std::pair<QString, QList<int>> & {
+        auto it = inserts.find(width);
+        if (it == inserts.end()) {
+            QStringList names;
+            QList<int> from;
+            for (int i = 0; i < width; ++i) {
+                if (want.contains(have[i], Qt::CaseInsensitive)) {
+                    names << Database::quotedName(have[i]);
+                    from << i;
+                }
+            }
+            // A row holding none of today's columns is not a row of this table.
+            const QString sql = names.isEmpty() ? QString()
+                                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                      .arg(Database::quotedName(table), names.join(u','),
+                                                           QStringList(names.size(), QStringLiteral("?")).join(u','));
+            it = inserts.insert(width, {sql, from});
         }
-        failed = failed || q.error();
-        q.finish();
-        if (!failed || atEnd)
-            break;
-        damaged = true;
-        if (!resumePoint(source, table, from, &from))
-            break;
+        return *it;
+    };
+    qint64 unusable = 0;  // rows read whose values the fresh file refuses
+    DbError failed;
+    source.rows(table, [&](const QVariantList &values) {
+        if (failed)
+            return false;
+        const auto &[sql, from] = insertFor(values.size());
+        if (sql.isEmpty()) {
+            ++unusable;
+            return false;
+        }
+        QVariantList bound;
+        for (const int i : from)
+            bound << values[i];
+        const DbError e = fresh.execute(sql, bound);
+        // A value the schema refuses (too big, of the wrong kind, a second copy of a
+        // unique value) loses its row; the disk failing loses the repair.
+        const int code = e.number & 0xFF;
+        if (e && code != 18 && code != 19 && code != 20 && !e.isDuplicate())
+            failed = e;
+        if (e)
+            ++unusable;
+        else
+            ++counts->recovered;
+        return !e;
+    });
+    if (failed)
+        return failed;
+    const RowRecovery::Summary s = source.summary(table);
+    counts->fromIndex = qMin(s.fromIndex, counts->recovered);
+    counts->total = s.damaged && s.total < 0 ? -1 : qMax(s.total, counts->recovered + unusable);
+    const QVariantList lost = source.lostKeys(table);
+    if (!lost.isEmpty()) {
+        const Told *told = toldOf(table);
+        counts->lost = told && *told->one ? keysInWords(lost, QLatin1String(told->one), QLatin1String(told->many))
+                                          : keysInWords(lost, s.keyColumn, s.keyColumn);
     }
-    const qint64 indexed = indexedCount(source, table);
-    counts->total = qMax(indexed, counts->recovered + unusable);
-    if (damaged && indexed < 0)
-        counts->total = -1;
     return {};
 }
 
@@ -220,8 +236,21 @@ DbError Repair::completeRows(Database &fresh)
                          {Schema::serviceCategory(), Schema::serviceCategory()});
 }
 
-DbError Repair::salvage(Database &source, Database &fresh, Report *report)
+DbError Repair::salvage(RowRecovery &source, Database &fresh, Report *report)
 {
+    // Every table of the fresh file, in the order they are told, then the others.
+    QStringList tables;
+    SelectedRows q;
+    if (DbError e = fresh.select(q, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                   "AND name NOT LIKE 'sqlite%' ORDER BY name")))
+        return e;
+    while (q.next())
+        tables << q.text(0);
+    q.finish();
+    std::stable_sort(tables.begin(), tables.end(), [](const QString &a, const QString &b) {
+        const auto rank = [](const QString &t) { const Told *told = toldOf(t); return told ? told - kTables : std::size(kTables); };
+        return rank(a) < rank(b);
+    });
     if (DbError e = fresh.begin())
         return e;
     // The schema writer's own rows give way to the file's.
@@ -231,10 +260,11 @@ DbError Repair::salvage(Database &source, Database &fresh, Report *report)
             return e;
         }
     }
-    for (const auto &[table, label] : kTables) {
+    for (const QString &table : tables) {
         Table counts;
-        counts.label = QString::fromLatin1(label);
-        if (DbError e = salvageTable(source, fresh, QString::fromLatin1(table), &counts)) {
+        const Told *told = toldOf(table);
+        counts.label = told ? QString::fromLatin1(told->label) : table;
+        if (DbError e = salvageTable(source, fresh, table, &counts)) {
             fresh.rollback();
             return e;
         }
@@ -242,10 +272,18 @@ DbError Repair::salvage(Database &source, Database &fresh, Report *report)
     }
     // A file from before schema version 6 holds its tax rate as a whole percent.
     DbError e;
-    const bool wholePercent
-        = !columnsOf(source, QStringLiteral("Admin"), &e).contains(Schema::taxRateColumn(), Qt::CaseInsensitive);
-    if (!e && wholePercent)
+    if (!source.columns(QStringLiteral("Admin")).contains(Schema::taxRateColumn(), Qt::CaseInsensitive))
         e = SchemaCheck::taxRateFromPercent(fresh);
+    // Quotes from before their own tax rate was kept were taxed at the rate of the day.
+    const QStringList quoteColumns = source.columns(QStringLiteral("quotes"));
+    if (!e && !quoteColumns.isEmpty() && !quoteColumns.contains(Schema::taxRateColumn(), Qt::CaseInsensitive))
+        e = fresh.execute(QStringLiteral("UPDATE quotes SET TaxRate = (SELECT COALESCE(MAX(TaxRate), 0) FROM Admin)"));
+    // Lines whose quote was lost go; a quote whose lines were lost has them derived
+    // again from its line columns.
+    if (!e)
+        e = fresh.execute(QStringLiteral("DELETE FROM QuoteLines WHERE QuoteNum NOT IN (SELECT QuoteNum FROM quotes)"));
+    if (!e)
+        e = QuoteLines::deriveMissing(fresh);
     if (!e)
         e = completeRows(fresh);
     if (e) {
@@ -255,7 +293,51 @@ DbError Repair::salvage(Database &source, Database &fresh, Report *report)
     return fresh.commit();
 }
 
-DbError Repair::run(const QString &path, const QDateTime &now, Report *report)
+namespace {
+/// Copies the damaged original into the Backups folder under a name of its own,
+/// whole or not at all: written into a scratch file, flushed, then named.
+bool keepDamaged(const QString &real, const QDateTime &now, QString *kept, QString *error)
+{
+    const SideFile::Model model = SideFile::of(real);
+    const QString folder = BackupCopy::folderFor(real);
+    if (!SideFile::makeFolder(folder, model, error))
+        return false;
+    const QString base = QFileInfo(real).completeBaseName();
+    // What a repair killed on its way left here goes first.
+    ScratchFile::removeStale(folder, base);
+    ScratchFile scratch;
+    if (!scratch.make(folder, base, QStringLiteral("damaged"), model, error))
+        return false;
+    QFile from(real), to(scratch.path());
+    if (!from.open(QIODevice::ReadOnly) || !to.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *error = from.isOpen() ? to.errorString() : from.errorString();
+        return false;
+    }
+    while (!from.atEnd()) {
+        const QByteArray chunk = from.read(1 << 20);
+        if (chunk.isEmpty() || to.write(chunk) != chunk.size()) {
+            *error = to.errorString();
+            return false;
+        }
+    }
+    to.close();
+    if (!FileSync::syncFile(scratch.path(), error))
+        return false;
+    const QString stem = QFileInfo(BackupCopy::nameFor(real, now)).completeBaseName() + QStringLiteral(" damaged");
+    for (int n = 1;; ++n) {
+        *kept = QDir(folder).absoluteFilePath(stem + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".mdb"));
+        bool taken = false;
+        if (FileSync::placeNew(scratch.path(), *kept, &taken, error)) {
+            scratch.placed();
+            return true;
+        }
+        if (!taken)
+            return false;
+    }
+}
+} // namespace
+
+DbError Repair::run(const QString &path, const QDateTime &now, const AcceptLoss &acceptLoss, Report *report)
 {
     *report = {};
     DbError e;
@@ -263,52 +345,73 @@ DbError Repair::run(const QString &path, const QDateTime &now, Report *report)
     if (!source)
         return e;
     const QString real = QFileInfo(path).canonicalFilePath();
-    const QString problems = source->integrityProblems();
-    if (problems.isEmpty()) {
+    QVariant version;
+    if ((e = source->scalar(QStringLiteral("PRAGMA user_version"), {}, &version)))
+        return e;
+    if (version.toInt() > Database::SchemaVersion)
+        return DbError::make(DbError::NotOurs, QStringLiteral("'%1' was made by a newer version of Tallyman; it was left "
+                                                              "as it is.").arg(path));
+    // Sound is whole pages and the schema of ours: a stranger's schema text (a trigger,
+    // a table made by a query) is never run by a backup, and goes with the repair.
+    if (source->integrityProblems().isEmpty() && !SchemaCheck::check(*source, version.toInt())) {
         report->wasSound = true;
+        if ((e = source->execute(QStringLiteral("PRAGMA writable_schema = OFF"))))
+            return e;
         if ((e = BackupCopy::write(*source, now, &report->backup)))
             return e;
         return source->execute(QStringLiteral("REINDEX"));
     }
 
-    const QString scratch = Compaction::scratchName(real, QStringLiteral("repair"));
-    auto failed = [&scratch](const DbError &error) {
-        QFile::remove(scratch);
-        QFile::remove(scratch + QStringLiteral("-journal"));
-        return DbError::make(error.number, QStringLiteral("The data file could not be repaired: ") + error.description);
+    auto failed = [](int number, const QString &why) {
+        return DbError::make(number, QStringLiteral("The data file could not be repaired: %1; it was left as it is.").arg(why));
     };
-    if ((e = Schema::create(scratch)))
-        return failed(e);
+    // Known before any work: whether this user may put a new file in its place.
+    if ((e = FileReplacement::mayReplace(real)))
+        return failed(e.number, e.description);
+    ScratchFile scratch;
+    QString error;
+    if (!scratch.make(QFileInfo(real).absolutePath(), QFileInfo(real).completeBaseName(), QStringLiteral("repair"),
+                      SideFile::of(real), &error))
+        return failed(DbError::General, error);
+    if ((e = Schema::create(scratch.path())))
+        return failed(e.number, QStringLiteral("a fresh copy could not be made beside it (%1)").arg(inWords(e)));
     {
-        std::unique_ptr<Database> fresh = Database::open(scratch, Database::Mode::Exclusive, &e);
+        std::unique_ptr<Database> fresh = Database::open(scratch.path(), Database::Mode::Exclusive, &e);
         if (!fresh)
-            return failed(e);
-        if ((e = salvage(*source, *fresh, report)))
-            return failed(e);
-        const QString left = fresh->integrityProblems();
-        if (!left.isEmpty())
-            return failed(DbError::make(DbError::Damaged, QStringLiteral("the repaired copy failed its check: ") + left));
+            return failed(e.number, QStringLiteral("a fresh copy could not be made beside it (%1)").arg(inWords(e)));
+        // The rows are read from the file's pages, past whatever the engine stops at.
+        QHash<QString, QStringList> tables;
+        SelectedRows q;
+        if ((e = fresh->select(q, QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                                                 "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' ORDER BY m.name, p.cid"))))
+            return failed(e.number, inWords(e));
+        while (q.next())
+            tables[q.text(0)] << q.text(1);
+        q.finish();
+        RowRecovery rows;
+        if (!rows.read(real, tables, &error))
+            return failed(DbError::Damaged, QStringLiteral("its pages could not be read (%1)").arg(error));
+        if ((e = salvage(rows, *fresh, report)))
+            return failed(e.number, QStringLiteral("the repaired copy could not be written (%1)").arg(inWords(e)));
+        if (!fresh->integrityProblems().isEmpty())
+            return failed(DbError::Damaged, QStringLiteral("the repaired copy did not pass its check"));
     }
     qint64 recovered = 0;
     for (const Table &t : report->tables)
         recovered += t.recovered;
     if (recovered == 0)
-        return failed(DbError::make(DbError::Damaged, QStringLiteral("no record could be read (%1)").arg(problems)));
+        return failed(DbError::Damaged, QStringLiteral("no record in it could be read"));
+    if (report->needsConsent() && !(acceptLoss && acceptLoss(*report))) {
+        report->declined = true;
+        return {};
+    }
 
     // The damaged original is kept as it is, beside the other backups.
-    const QString folder = BackupCopy::folderFor(real);
-    QString kept = QDir(folder).absoluteFilePath(QFileInfo(BackupCopy::nameFor(real, now)).completeBaseName()
-                                                 + QStringLiteral(" damaged.mdb"));
-    for (int n = 2; QFileInfo::exists(kept); ++n)
-        kept = QDir(folder).absoluteFilePath(QFileInfo(BackupCopy::nameFor(real, now)).completeBaseName()
-                                             + QStringLiteral(" damaged-%1.mdb").arg(n));
-    QString error;
-    if (!QDir().mkpath(folder) || !QFile::copy(real, kept) || !FileSync::syncFile(kept, &error))
-        return failed(DbError::make(DbError::General, QStringLiteral("the damaged file could not be kept as '%1' %2")
-                                                          .arg(kept, error)));
-    report->backup = kept;
-    if ((e = Compaction::replaceWith(scratch, real)))
-        return failed(e);
+    if (!keepDamaged(real, now, &report->backup, &error))
+        return failed(DbError::General, QStringLiteral("the damaged file could not be kept in the Backups folder (%1)").arg(error));
+    if ((e = FileReplacement::replace(scratch.path(), real)))
+        return failed(e.number, e.description);
+    scratch.placed();
     source.reset();
     return {};
 }

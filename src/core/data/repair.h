@@ -5,36 +5,56 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class Database;
+class RowRecovery;
 
 /// Repairs a closed data file, held alone for the whole run. A sound file has its
-/// indexes rebuilt (after a backup copy). A damaged one has every readable row of
-/// every table copied into a fresh file made by the schema writer; the fresh file
-/// must pass the integrity check before it replaces the data file by an atomic
-/// rename, and the damaged original is kept in the `Backups` folder. A failure
-/// leaves the data file as it was.
+/// indexes rebuilt (after a backup copy). A damaged one has every row that can still
+/// be read from its pages (RowRecovery) copied, table by table, into a fresh file made
+/// by the schema writer; the fresh file must pass the integrity check before it
+/// replaces the data file by an atomic rename, and the damaged original is kept in the
+/// `Backups` folder. A copy that would lose most of a table, or an unknown part of it,
+/// replaces the data file only when the caller accepts the loss. A failure or a loss
+/// not accepted leaves the data file as it was.
 class Repair {
 public:
     struct Table {
         QString label;       ///< "Customers", "quotes", ...
         qint64 recovered = 0;
-        qint64 total = -1;   ///< rows the file held, -1 when no index could tell
+        qint64 total = -1;   ///< rows the file held, -1 when nothing could tell
+        qint64 fromIndex = 0; ///< of the recovered, rows rebuilt from an index
+        /// The rows that could not be read, as the user knows them: "quote numbers
+        /// 4,001 to 4,118", "item number 'W-100'"; empty when none or unknown.
+        QString lost;
+        /// More than half of the rows lost, or nothing can tell how many.
+        bool lostMost() const { return total < 0 || recovered * 2 < total; }
     };
     struct Report {
         bool wasSound = false;
+        /// The loss was not accepted: the data file was left as it is.
+        bool declined = false;
         QString backup;      ///< the backup copy, or the kept damaged original
         QList<Table> tables;
-        /// What the user is told: "Customers 1,203 of 1,204, quotes 40,118 of
-        /// 40,120, ... recovered." and where the damaged file went.
+        /// The copy would lose most of a table (or an unknown part): ask first.
+        bool needsConsent() const;
+        /// What the user is told afterwards: "Customers 1,203 of 1,204, quotes 40,118
+        /// of 40,120, ... recovered." with what could not be read and where the damaged
+        /// file went.
         QString text() const;
+        /// What such a copy would lose, in one sentence: "Repair could read only part
+        /// of the data file: quotes 3 of 20,000, without quote numbers 4 to 20,000."
+        QString lossText() const;
     };
+    /// Asked with the report when needsConsent(); true replaces the data file.
+    using AcceptLoss = std::function<bool(const Report &)>;
 
-    static DbError run(const QString &path, const QDateTime &now, Report *report);
+    static DbError run(const QString &path, const QDateTime &now, const AcceptLoss &acceptLoss, Report *report);
 
 private:
-    static DbError salvage(Database &source, Database &fresh, Report *report);
-    static DbError salvageTable(Database &source, Database &fresh, const QString &table, Table *counts);
-    static qint64 indexedCount(Database &source, const QString &table);
+    static DbError salvage(RowRecovery &source, Database &fresh, Report *report);
+    static DbError salvageTable(RowRecovery &source, Database &fresh, const QString &table, Table *counts);
     static DbError completeRows(Database &fresh);
 };

@@ -51,8 +51,11 @@ QStringList Schema::statements()
         lines << QStringLiteral("  %1 VARCHAR(40) NOT NULL DEFAULT ''").arg(lineColumn(k));
 
     // Money columns hold the amount times 10,000; dates are "yyyy-MM-dd HH:mm:ss".
-    // The change counter comes last, so the columns reached by position keep their places.
+    // The change counter comes after the first columns, so the columns reached by
+    // position keep their places; in quotes the columns of version 6 follow it, as
+    // the upgrade of an older file adds them.
     const QString changeCount = QStringLiteral(",\n  ") + changeCountDefinition();
+    const QString figures = QStringLiteral(",\n  ") + quoteFigureDefinitions().join(QStringLiteral(", "));
     return {
         QStringLiteral(
             "CREATE TABLE customers (\n"
@@ -72,8 +75,16 @@ QStringList Schema::statements()
                        "  tax INTEGER NOT NULL DEFAULT 0, total INTEGER NOT NULL DEFAULT 0,\n"
                        "  Profit INTEGER NOT NULL DEFAULT 0, Margin VARCHAR(8), Taxable INTEGER NOT NULL DEFAULT 0,\n"
                        "  Invoiced INTEGER NOT NULL DEFAULT 0, Paid INTEGER NOT NULL DEFAULT 0,\n"
-                       "  ItemTop INTEGER NOT NULL DEFAULT -1%2)")
-            .arg(lines.join(QStringLiteral(",\n")), changeCount),
+                       "  ItemTop INTEGER NOT NULL DEFAULT -1%2%3)")
+            .arg(lines.join(QStringLiteral(",\n")), changeCount, figures),
+        // Each quote's lines as they were priced when it was saved, kept in step with
+        // its line columns: what loading, invoicing, printing and the check read.
+        QStringLiteral("CREATE TABLE QuoteLines (\n"
+                       "  QuoteNum INTEGER NOT NULL, LineNum INTEGER NOT NULL, ItemNum VARCHAR(40) NOT NULL,\n"
+                       "  Category VARCHAR(18) NOT NULL, Description VARCHAR(91) NOT NULL,\n"
+                       "  CostEach INTEGER NOT NULL, Price INTEGER NOT NULL, Quantity INTEGER NOT NULL,\n"
+                       "  Amount INTEGER NOT NULL,\n"
+                       "  PRIMARY KEY (QuoteNum, LineNum))"),
         QStringLiteral("CREATE TABLE items (\n"
                        "  ItemNum VARCHAR(20) NOT NULL, Category VARCHAR(18), Description VARCHAR(91),\n"
                        "  Cost INTEGER NOT NULL DEFAULT 0, NumOnHand INTEGER NOT NULL DEFAULT 0,\n"
@@ -96,6 +107,9 @@ QStringList Schema::statements()
         QStringLiteral("CREATE INDEX ix_quotes_customerID ON quotes (customerID, Date)"),
         QStringLiteral("CREATE INDEX ix_quotes_Date ON quotes (Date)"),
         QStringLiteral("CREATE INDEX ix_items_Category ON items (Category, ItemNum)"),
+        // Sales by item read the lines of an item from here alone and join their
+        // quotes (date, customer, invoice mark) by number.
+        QStringLiteral("CREATE INDEX ix_QuoteLines_ItemNum ON QuoteLines (ItemNum, QuoteNum, Quantity, CostEach, Amount)"),
         // Item-number searches ignore letter case.
         QStringLiteral("CREATE INDEX ix_items_ItemNum_nocase ON items (ItemNum COLLATE NOCASE)"),
         // The customer searches read the listed columns from these alone, never the

@@ -18,8 +18,9 @@ public:
     /// Account written into a new file, so it can be opened at once.
     static QString defaultAccount() { return QStringLiteral("GENERAL"); }
     static QString serviceCategory() { return QStringLiteral("Service"); }
-    /// The change counter of customers, quotes and items, the last column of each
-    /// (the customers' e-mail address follows it since schema version 7).
+    /// The change counter of customers, quotes and items, the last column of
+    /// items; in customers the e-mail address of schema version 7 follows it, in
+    /// quotes the columns of schema version 6.
     static QString changeCountColumn() { return QStringLiteral("ChangeCount"); }
     /// Its definition, as the schema writer makes it and the upgrade of an older file adds it.
     static QString changeCountDefinition() { return changeCountColumn() + QStringLiteral(" INTEGER NOT NULL DEFAULT 0"); }
@@ -31,11 +32,21 @@ public:
     /// The customer's e-mail address, the last column of customers since schema version 7.
     static QString emailColumn() { return QStringLiteral("Email"); }
     static QString emailDefinition() { return emailColumn() + QStringLiteral(" VARCHAR(60) NOT NULL DEFAULT ''"); }
+    /// The quote columns of schema version 6, after the change counter, as the
+    /// schema writer makes them and the upgrade adds them: the saved subtotal
+    /// override and the tax rate of the save.
+    static QStringList quoteFigureDefinitions()
+    {
+        return {QStringLiteral("Adjustment INTEGER NOT NULL DEFAULT 0"), QStringLiteral("TaxRate INTEGER NOT NULL DEFAULT 0")};
+    }
+    /// The table of the lines as each quote was priced when saved (schema version 6).
+    static QString quoteLinesTable() { return QStringLiteral("QuoteLines"); }
     /// How many leading columns of a table the program reaches by position
     /// (customers 0–19, the line columns of quotes); 0 for the other tables.
     static int positionedColumns(const QString &table);
 
-    /// Writes a new, valid, empty data file; refuses to overwrite an existing file.
+    /// Writes a new, valid, empty data file; refuses to overwrite an existing file
+    /// (an empty one, the scratch file made for it, is filled).
     /// A failure leaves no file behind.
     static DbError create(const QString &path);
     /// The statements that build the schema, in order (used by create and by tests).

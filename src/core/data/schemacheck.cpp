@@ -3,7 +3,9 @@
 #include "core/common/taxrate.h"
 #include "core/data/database.h"
 #include "core/data/schema.h"
+#include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
+#include "core/quotes/quotelines.h"
 
 #include <QSqlDatabase>
 #include <QHash>
@@ -137,6 +139,25 @@ const Layout &expected()
 
 /// The first version whose tables carry the change counter.
 constexpr int ChangeCountVersion = 2;
+/// The first version with the frozen quote lines, the adjustment and the tax rate of each quote.
+constexpr int FrozenLinesVersion = 6;
+
+QString columnName(const QString &definition)
+{
+    return definition.section(u' ', 0, 0);
+}
+
+/// A column of version 6 that an older file lacks until the upgrade.
+bool laterColumn(const QString &table, const QString &column, int version)
+{
+    if (version >= FrozenLinesVersion || table.compare(QLatin1String("quotes"), Qt::CaseInsensitive) != 0)
+        return false;
+    for (const QString &d : Schema::quoteFigureDefinitions()) {
+        if (columnName(d) == column)
+            return true;
+    }
+    return false;
+}
 
 // Schema 6, the tax rate: the Admin row's rate in thousandths of a percent.
 
@@ -241,6 +262,8 @@ DbError SchemaCheck::check(Database &db, int version)
     }
     for (const Table &t : want.tables) {
         const Table *found = have.table(t.name);
+        if (!found && version < FrozenLinesVersion && t.name == Schema::quoteLinesTable())
+            continue;
         if (!found)
             return notOurs(QStringLiteral("table '%1' is missing from '%2'.").arg(t.name, file));
         const int positioned = Schema::positionedColumns(t.name);
@@ -249,7 +272,7 @@ DbError SchemaCheck::check(Database &db, int version)
             const int at = columnIndex(found->columns, column);
             if (at < 0 && version < ChangeCountVersion && column == Schema::changeCountColumn())
                 continue;
-            if (at < 0 && lacksTaxRateAllowed(version, t.name, column))
+            if (at < 0 && (lacksTaxRateAllowed(version, t.name, column) || laterColumn(t.name, column, version)))
                 continue;
             if (at < 0 && lacksEmailAllowed(version, t.name, column))
                 continue;
@@ -290,6 +313,37 @@ DbError SchemaCheck::upgrade(Database &db)
         }
         if (DbError e = upgradeTaxRate(db, have.table(QStringLiteral("Admin"))))
             return e;
+        // Version 6: each quote's adjustment and tax rate, and its lines frozen once
+        // from its line columns and the items as they are now.
+        const Table *quotes = have.table(QStringLiteral("quotes"));
+        for (const QString &d : Schema::quoteFigureDefinitions()) {
+            if (quotes && columnIndex(quotes->columns, columnName(d)) < 0) {
+                if (DbError e = db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                               .arg(Database::quotedName(quotes->name), d)))
+                    return e;
+            }
+        }
+        if (!have.table(Schema::quoteLinesTable())) {
+            for (const QString &sql : Schema::statements()) {
+                if (sql.startsWith(QStringLiteral("CREATE TABLE %1 ").arg(Schema::quoteLinesTable()))) {
+                    if (DbError e = db.execute(sql))
+                        return e;
+                }
+            }
+        }
+        if (version.toInt() < FrozenLinesVersion) {
+            // Quotes saved before were taxed at the rate of the day, the best known.
+            QVariant stored;
+            if (DbError e = db.scalar(QStringLiteral("SELECT TaxRate FROM Admin LIMIT 1"), {}, &stored))
+                return e;
+            qint64 rate = 0;
+            if (stored.isValid() && StoredValue::whole(stored, 0, TaxRate::Highest, &rate))
+                rate = 0;  // a rate no program writes; the Admin row reports it when read
+            if (DbError e = db.execute(QStringLiteral("UPDATE quotes SET TaxRate = ?"), {rate}))
+                return e;
+            if (DbError e = QuoteLines::deriveMissing(db))
+                return e;
+        }
         if (DbError e = upgradeEmail(db, have.table(QStringLiteral("customers"))))
             return e;
         // The saved queries as the schema writer makes them now.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
@@ -95,29 +96,44 @@ QString WriteTurn::pathFor(const QString &lockFile)
     return fi.path() + u'/' + fi.completeBaseName() + QStringLiteral(".wlk");
 }
 
-void WriteTurn::use(const QString &path)
+void WriteTurn::use(const QString &path, const SideFile::Model &model, bool writes)
 {
     close();
-    m_path = QFile::encodeName(path);
+    m_path = writes ? path : QString();
+    m_model = model;
 }
 
-bool WriteTurn::take(int timeoutMs)
+WriteTurn::Turn WriteTurn::take(int timeoutMs, QString *error)
 {
     if (m_held || m_path.isEmpty())
-        return true;
-    if (m_fd < 0)
-        m_fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (m_fd < 0)
-        return true;
+        return Turn::Taken;
+    if (m_fd < 0) {
+        bool writable = false;
+        QString why;
+        const int fd = SideFile::open(m_path, m_model, &writable, &why);
+        if (fd >= 0 && !writable) {
+            ::close(fd);
+            why = QStringLiteral("it cannot be written");
+        }
+        if (fd < 0 || !writable) {
+            *error = QStringLiteral("cannot open turn file %1: %2").arg(m_path, why);
+            return Turn::Failed;
+        }
+        m_fd = fd;
+    }
     QElapsedTimer clock;
     clock.start();
     Wait wait = lockWithin(m_fd, GateByte, clock, timeoutMs);
+    int err = errno;
     if (wait == Wait::Locked) {
         wait = lockWithin(m_fd, TurnByte, clock, timeoutMs);
+        err = errno;
         unlockByte(m_fd, GateByte);
     }
     m_held = wait == Wait::Locked;
-    return wait != Wait::TimedOut;
+    if (wait == Wait::Failed)
+        *error = QString::fromLocal8Bit(std::strerror(err));
+    return wait == Wait::Locked ? Turn::Taken : wait == Wait::TimedOut ? Turn::TimedOut : Turn::Failed;
 }
 
 void WriteTurn::give()

@@ -78,11 +78,11 @@ DbError DemoQuotes::readFile()
     while (q.next())
         m_customers.push_back({q.text(0), q.text(1).trimmed(), q.value(2).toInt() != 0});
     q.finish();
-    if (DbError e = db.select(q, QStringLiteral("SELECT ItemNum, Category, Cost FROM items ORDER BY ItemNum")))
+    if (DbError e = db.select(q, QStringLiteral("SELECT ItemNum, Category, Description, Cost FROM items ORDER BY ItemNum")))
         return e;
     while (q.next()) {
         const QString category = q.text(1).trimmed();
-        Item item{q.text(0), category, Currency::fromRaw(q.value(2).toLongLong()).format(),
+        Item item{q.text(0), category, q.text(2).trimmed(), Currency::fromRaw(q.value(3).toLongLong()).format(),
                   store.CategoryIndex(category).toInt()};
         (category == QLatin1String("Service") ? m_services : m_goods).push_back(item);
     }
@@ -120,6 +120,7 @@ QuoteRec DemoQuotes::makeQuote(const Customer &customer)
         auto &cells = q.Items[k];
         cells[QuoteRec::CellCategory] = item.category;
         cells[QuoteRec::CellItemNum] = item.number;
+        cells[QuoteRec::CellDescription] = item.description;
         cells[QuoteRec::CellCatIndex] = QString::number(item.categoryIndex);
         // Now and then a special price below list.
         cells[QuoteRec::CellEach] = pick(10) == 0 ? (Currency::parse(item.cost) * Currency::parse(QStringLiteral("0.95"))).format()

@@ -57,6 +57,7 @@ private:
     struct Item {
         QString number;
         QString category;
+        QString description;
         QString cost;
         int categoryIndex = 0;
     };

@@ -2,10 +2,12 @@
 
 #include "core/common/messenger.h"
 #include "core/common/splitdescription.h"
-#include "core/printing/splitnotes.h"
+#include "core/printing/moneytext.h"
+#include "core/printing/textblock.h"
 #include "core/printing/textfit.h"
 #include "core/quotes/pricing.h"
 
+#include <QList>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -34,10 +36,13 @@ public:
         if (t.PaintPicture(QuoteDocument::logoPicture(), left, 0, side, side)) {
             body(4, false);
             indent = side + t.TextWidth(A);
+            logoBottom = side;
         } else {
             noLogo = true;
             s = 1.11;
         }
+        body(4, false);
+        em = t.TextWidth(A);
         body(2, false);
         x[0] = 0;
         x[1] = x[0] + sw(A.repeated(8));
@@ -54,22 +59,66 @@ public:
     }
 
     void body(int n, bool bold, bool italic = false) { t.setFont(f.body, f.size(n), bold, italic); }
+    TextBlock::Face face(int n, bool bold, bool italic = false) const { return {f.body, f.size(n), bold, italic}; }
     void bodyAt(int pointSize) { t.setFont(f.body, pointSize, false, false); }
     /// A width in the current font times the width factor.
     int sw(const QString &text) const { return int(std::lround(t.TextWidth(text) * s)); }
-    int centred(const QString &text) const { return (left + right) / 2 - t.TextWidth(text) / 2; }
     void printAt(int xPos, const QString &text, bool stayOnLine = false)
     {
         t.CurrentX = xPos;
         t.Print(text, stayOnLine);
     }
-    /// Bold label, normal value, at left; then the next line.
-    void labelled(const QString &label, const QString &value)
+    /// A letterhead or address block: TextBlock::fit with at most BoxLines lines a text.
+    TextBlock fit(const TextBlock::Face &face, const QStringList &texts, int width, int floor)
     {
-        body(4, true);
-        printAt(left, label, true);
-        body(4, false);
-        t.Print(value);
+        return TextBlock::fit(t, face, texts, width, floor, BoxLines);
+    }
+
+    /// "First Last (C# 7)", the name kept apart from the label around it.
+    QString customerName() const
+    {
+        return TextFit::isolated(q.CustName.trimmed()) + QStringLiteral(" (C# ") + q.CustomerID + u')';
+    }
+
+    /// The room labelled rows need: the widest label, a blank, the widest value.
+    int labelledWidth(const QList<std::pair<QString, QString>> &rows)
+    {
+        QStringList labels;
+        QStringList values;
+        for (const auto &[label, value] : rows) {
+            labels << label;
+            values << TextFit::isolated(value);
+        }
+        return TextBlock::naturalWidth(t, face(4, true), labels) + em / 2 +
+               TextBlock::naturalWidth(t, face(4, false), values);
+    }
+
+    /// Bold labels and their values from `top` down, the values in one column
+    /// after the widest label, a value wider than its room wrapped in it; returns
+    /// the bottom.
+    int labelledRows(const QList<std::pair<QString, QString>> &rows, int x, int top, int room)
+    {
+        QStringList labels;
+        for (const auto &row : rows)
+            labels << row.first;
+        const int labelWidth = std::min(room / 3, TextBlock::naturalWidth(t, face(4, true), labels));
+        const int valueX = x + labelWidth + em / 2;
+        int y = top;
+        for (const auto &[label, value] : rows) {
+            const TextBlock l = fit(face(4, true), {label}, labelWidth, f.size(1));
+            const TextBlock v = fit(face(4, false), {TextFit::isolated(value)}, x + room - valueX, f.size(3));
+            l.draw(t, x, y, labelWidth, TextBlock::Align::Left);
+            v.draw(t, valueX, y, x + room - valueX, TextBlock::Align::Left);
+            y += std::max(l.height(), v.height());
+        }
+        return y;
+    }
+
+    /// The footer's lines across the page, in the footer face, set smaller or wrapped.
+    TextBlock footer(const QString &text)
+    {
+        return fit({DocumentFonts::footerFace(), f.footerSize, false, false}, text.split(u'\n'), right - left,
+                   TextFit::MinSize);
     }
 
     /// The totals, right-aligned under the Cost column, and the notes at left,
@@ -102,30 +151,71 @@ public:
         notes(totalsTop, barY - th[3] / 4, labelX - sw(A) - left);
     }
 
-    /// The note lines, broken at the notes' width and set smaller until they fit
-    /// above `bottom`.
+    /// The note's lines, its own line breaks kept, broken at the notes' width and
+    /// set smaller, down to NotesFloor, until they fit above `bottom`. What still
+    /// does not fit waits for the pages after this one, and the last line says so.
     void notes(int top, int bottom, int width)
     {
+        QStringList paragraphs = QString(q.Comments).remove(u'\r').split(u'\n');
+        while (!paragraphs.isEmpty() && paragraphs.last().trimmed().isEmpty())
+            paragraphs.removeLast();
         QStringList lines;
+        QList<int> from;  // the paragraph of each line
         for (int size = f.size(2);; --size) {
             bodyAt(size);
             lines.clear();
-            for (const QString &line : SplitNotes(q.Comments)) {
-                if (line.isEmpty())
-                    break;
-                lines << TextFit::wrap(t, line, width);
+            from.clear();
+            for (int k = 0; k < paragraphs.size(); ++k) {
+                const QStringList wrapped = TextFit::wrap(t, paragraphs[k], width);
+                for (const QString &line : wrapped.isEmpty() ? QStringList{QString()} : wrapped) {
+                    lines << line;
+                    from << k;
+                }
             }
-            if (int(lines.size()) * t.TextHeight(A) <= bottom - top || size <= TextFit::MinSize)
+            if (int(lines.size()) * t.TextHeight(A) <= bottom - top || size <= NotesFloor)
                 break;
         }
         const qsizetype room = std::max(1, (bottom - top) / t.TextHeight(A));
         if (lines.size() > room) {
-            lines.resize(room);
-            lines.last() = TextFit::elide(t, lines.last() + QChar(0x2026), width);
+            // The rest goes on as paragraphs, to be broken again at the next page's width.
+            const qsizetype cut = room - 1;
+            const QString &paragraph = paragraphs[from[cut]];
+            qsizetype at = 0;
+            for (qsizetype k = from.indexOf(from[cut]); k < cut; ++k)
+                at = paragraph.indexOf(lines[k], at) + lines[k].size();
+            overflow = QStringList{paragraph.mid(at).trimmed()} + paragraphs.mid(from[cut] + 1);
+            lines.resize(cut);
+            lines << TextFit::elide(t, QStringLiteral("(continued on the next page)"), width);
         }
         t.CurrentY = top;
         for (const QString &line : std::as_const(lines))
             printAt(left, line);
+    }
+
+    /// The rest of the note on pages of its own, under the document's title.
+    void continuation(const QString &title)
+    {
+        QStringList lines;
+        bodyAt(f.size(2));
+        for (const QString &paragraph : std::as_const(overflow)) {
+            const QStringList wrapped = TextFit::wrap(t, paragraph, right - left);
+            lines << (wrapped.isEmpty() ? QStringList{QString()} : wrapped);
+        }
+        while (!lines.isEmpty()) {
+            t.NewPage();
+            const TextBlock heading = fit(face(4, true), {title + QStringLiteral(", notes continued")}, right - left,
+                                          f.size(1));
+            heading.draw(t, left, 0, right - left, TextBlock::Align::Left);
+            const int top = heading.height() + th[4] / 2;
+            bodyAt(f.size(2));
+            const int lineHeight = t.TextHeight(A);
+            const qsizetype room = std::max(1, (t.ScaleHeight() - top) / lineHeight);
+            for (qsizetype i = 0; i < std::min(room, lines.size()); ++i) {
+                t.CurrentY = top + int(i) * lineHeight;
+                printAt(left, lines[i]);
+            }
+            lines = lines.mid(room);
+        }
     }
 
     enum class Align { Left, Centre, Right };
@@ -188,8 +278,8 @@ public:
 
     void itemTable(int top, int bottom)
     {
-        // The bar above the box takes the header row's font.
-        body(4, true);
+        // The bar above the box takes the header row's font: a size above the rows'.
+        body(3, true);
         t.Box(left, top, right, bottom);
         const int rh = (bottom - top) / rows;
         t.Line(left, top + rh, right, top + rh);
@@ -198,17 +288,13 @@ public:
         const QString headers[] = {QStringLiteral("Qty"), QStringLiteral("Item Num."),
                                    QStringLiteral("Description"), QStringLiteral("Each"), QStringLiteral("Cost")};
         for (int c = 0; c < 5; ++c) {
-            t.CurrentY = top + (rh - th[4]) / 2;
+            t.CurrentY = top + (rh - th[3]) / 2;
             // The amounts' headings stand over the amounts, right-aligned.
             const int xPos = c < 3 ? cellFrom(c) : cellTo(c) - t.TextWidth(headers[c]);
             printAt(xPos, headers[c]);
         }
 
-        // The line figures come from the routine that priced the stored totals.
-        const Totals priced = Pricing::CalcTotals(q, TaxRate());
-        if (!priced.ok())
-            throw NumberError(priced.error.toStdString());
-
+        // The line figures as they were frozen when the quote was saved.
         for (int k = 0; k <= q.ItemTop && k < QuoteRec::MaxLines; ++k) {
             const auto &line = q.Items[size_t(k)];
             const int rowTop = top + rh * (k + 1);
@@ -218,9 +304,15 @@ public:
             cell(1, rowTop, rh, line[QuoteRec::CellItemNum].left(20), Align::Left);
             description(rowTop, rh, line[QuoteRec::CellDescription]);
 
-            const PricedLine &figures = priced.lines[size_t(k)];
-            cell(3, rowTop, rh, figures.each.formatPrice(), Align::Right);
-            cell(4, rowTop, rh, figures.amount.format(), Align::Right);
+            const PricedLine &figures = q.Prices[size_t(k)];
+            cell(3, rowTop, rh, MoneyText::grouped(figures.each.formatPrice()), Align::Right);
+            cell(4, rowTop, rh, MoneyText::grouped(figures.amount.format()), Align::Right);
+        }
+        // A saved subtotal override is a row of its own, so the Cost column adds up to Sub Total.
+        if (!q.Adjustment.isZero()) {
+            const int rowTop = top + rh * (q.lineCount() + 1);
+            description(rowTop, rh, QStringLiteral("Adjustment"));
+            cell(4, rowTop, rh, MoneyText::grouped(q.Adjustment.format()), Align::Right);
         }
 
         for (int c = 1; c <= 4; ++c) {
@@ -229,7 +321,7 @@ public:
         }
     }
 
-    static QString dollars(Currency c) { return u'$' + c.format(); }
+    static QString dollars(Currency c) { return u'$' + MoneyText::grouped(c.format()); }
 
     DrawTarget &t;
     const DocumentFonts &f;
@@ -243,6 +335,13 @@ public:
     double s = 1.0;           ///< width factor
     bool noLogo = false;
     int indent = 0;           ///< room taken by the logo beside the letterhead block
+    int logoBottom = 0;       ///< where the logo ends, 0 without one
+    int em = 0;               ///< the width of an "A" in body size 4: the gap between blocks
+    QStringList overflow;     ///< note paragraphs that wait for the next page
+    static constexpr int NotesFloor = 7;  ///< the note is set no smaller than this
+    /// The most lines a letterhead or address text takes; only a stored value longer
+    /// than its box needs more, and is cut with "…".
+    static constexpr int BoxLines = 4;
     int pad = 0;              ///< space between a column's separator and its text: half an "i"
     int quarterA = 0;         ///< separators stand this far before their column
     int amountRight = 0;      ///< where the amounts and the totals end
@@ -253,55 +352,63 @@ void drawQuotation(Page &p, const AdminRecord &admin)
     DrawTarget &t = p.t;
     const QuoteRec &q = p.q;
     const int th4 = p.th[4];
+    const int width = p.right - p.left;
+    const int g = th4 / 4;
 
-    t.setFont(DocumentFonts::companyFace(), p.f.companySize, true, false);
-    const int g = t.TextHeight(A) / 4;
-    t.CurrentY = g;
-    p.printAt(p.left + p.indent, admin.CompanyName, true);
-    const int companyEnd = t.CurrentX;
+    // The title and the date stacked at right; the company's name, beside the
+    // logo, takes the rest of the line, set smaller or wrapped.
+    const TextBlock::Face titleFace{DocumentFonts::titleFace(), p.f.titleSize, true, false};
+    const QString titleText = QStringLiteral("Quote: ") + q.QuoteNum;
+    const QString dateText = QStringLiteral("Date: ") + q.Date;
+    const int rightWidth = std::min(width / 2, std::max(TextBlock::naturalWidth(t, titleFace, {titleText}),
+                                                        TextBlock::naturalWidth(t, p.face(4, true), {dateText})));
+    const TextBlock title = p.fit(titleFace, {titleText}, rightWidth, p.f.size(2));
+    const TextBlock date = p.fit(p.face(4, true), {dateText}, rightWidth, p.f.size(1));
+    const int nameX = p.left + p.indent;
+    const int nameRoom = p.right - rightWidth - p.em - nameX;
+    const TextBlock name = p.fit({DocumentFonts::companyFace(), p.f.companySize, true, false},
+                                          {admin.CompanyName}, nameRoom, p.f.size(3));
+    name.draw(t, nameX, g, nameRoom, TextBlock::Align::Left);
+    title.draw(t, p.right - rightWidth, g, rightWidth, TextBlock::Align::Right);
+    date.draw(t, p.right - rightWidth, g + title.height(), rightWidth, TextBlock::Align::Right);
+    int y = std::max({p.logoBottom, g + name.height(), g + title.height() + date.height()});
 
-    t.setFont(DocumentFonts::titleFace(), p.f.titleSize, true, false);
-    const QString title = QStringLiteral("Quote:") + q.QuoteNum;
-    const int titleX = std::max((p.left + p.right) / 2 - p.sw(title) / 2, companyEnd + p.sw(A));
-    t.CurrentY = g;
-    p.printAt(titleX, title);
+    if (!admin.Header.isEmpty()) {
+        const TextBlock header = p.fit(p.face(4, true, true), {admin.Header}, width, p.f.size(1));
+        header.draw(t, p.left, y + g, width, TextBlock::Align::Centre);
+        y += g + header.height();
+    }
+    // Clear of the descenders above.
+    y += th4 / 6;
+    t.Bar(p.left, y, p.right, y + th4 / 7);
+    y += th4 / 7 + th4 / 6;
 
-    p.body(4, true);
-    const QString date = QStringLiteral("Date:") + q.Date;
-    t.CurrentY = g;
-    p.printAt(p.right - p.sw(date), date);
+    // The account at left, the company's phone at right.
+    const int phoneNeeds = TextBlock::naturalWidth(t, p.face(4, false), {admin.CompanyPhone});
+    const QList<std::pair<QString, QString>> account = {{QStringLiteral("Acct:"), q.AcctName}};
+    const auto [acctRoom, phoneRoom] = TextBlock::share(width, p.em, p.labelledWidth(account), phoneNeeds);
+    const TextBlock phone = p.fit(p.face(4, false), {admin.CompanyPhone}, phoneRoom, p.f.size(1));
+    phone.draw(t, p.right - phoneRoom, y, phoneRoom, TextBlock::Align::Right);
+    y = std::max(p.labelledRows(account, p.left, y, acctRoom), y + phone.height());
 
-    p.body(4, true, true);
-    t.Print(QString());
-    p.printAt(p.centred(admin.Header), admin.Header);
-
-    t.Bar(p.left, t.CurrentY, p.right, t.CurrentY + th4 / 7);
-
-    p.body(4, true);
-    p.printAt(p.left, QStringLiteral("Acct: "), true);
-    p.body(4, false);
-    t.Print(q.AcctName, true);
-    p.printAt(p.right - t.TextWidth(admin.CompanyPhone), admin.CompanyPhone);
-
-    t.CurrentY += int(th4 * p.s / 6);
-    p.labelled(QStringLiteral("Name:"), q.CustName + QStringLiteral(" (C# ") + q.CustomerID + QStringLiteral(" )"));
+    y += int(th4 * p.s / 6);
+    QList<std::pair<QString, QString>> customer = {{QStringLiteral("Name:"), p.customerName()}};
     if (!q.Company.isEmpty())
-        p.labelled(QStringLiteral("Company:"), q.Company);
-    p.labelled(QStringLiteral("Address:"), q.Street + QStringLiteral("  ") + q.CityLine);
-    p.labelled(QStringLiteral("Phone:"), q.PhoneLine);
-    const int tableTop = t.CurrentY + th4 / 3;
+        customer.append({QStringLiteral("Company:"), q.Company});
+    customer.append({QStringLiteral("Address:"), q.Street + QStringLiteral("  ") + q.CityLine});
+    customer.append({QStringLiteral("Phone:"), q.PhoneLine.trimmed()});
+    const int tableTop = p.labelledRows(customer, p.left, y, width) + th4 / 3;
 
-    p.body(3, true);
+    // The company's address and the footer close the page, however many lines they take.
     const int th3 = p.th[3];
-    const int barY = t.ScaleHeight() - (p.noLogo ? 4 : 3) * th3;
+    const TextBlock address = p.fit(p.face(3, true), {admin.Address + QStringLiteral("  ") + admin.CityStZip},
+                                             width, p.f.size(1));
+    const TextBlock footer = p.footer(admin.Footer);
+    const int barY = t.ScaleHeight() - footer.height() - footer.lineHeight() / 2 - address.height() - th3 / 2;
     t.Bar(p.left, barY, p.right, barY + th3 / 7);
-    t.CurrentY = barY + th3 / 2;
-    const QString address = admin.Address + QStringLiteral("  ") + admin.CityStZip;
-    p.printAt(p.centred(address), address);
-
-    t.setFont(DocumentFonts::footerFace(), p.f.footerSize, false, false);
-    t.CurrentY += t.TextHeight(A) / 2;
-    p.printAt(p.centred(admin.Footer), admin.Footer);
+    address.draw(t, p.left, barY + th3 / 2, width, TextBlock::Align::Centre);
+    footer.draw(t, p.left, barY + th3 / 2 + address.height() + footer.lineHeight() / 2, width,
+                TextBlock::Align::Centre);
 
     const int totalsTop = barY - int(4.5 * th4);
     const int tableBottom = totalsTop - th4 / 2;
@@ -314,69 +421,94 @@ void drawInvoice(Page &p, const AdminRecord &admin, const QString &today)
     DrawTarget &t = p.t;
     const QuoteRec &q = p.q;
     const int th4 = p.th[4];
+    const int width = p.right - p.left;
+    const int g = th4 / 4;
 
-    t.setFont(p.f.body, p.f.invoiceTitleSize, true, false);
-    const QString title = QStringLiteral("Invoice:") + q.QuoteNum;
-    t.CurrentY = t.TextHeight(A) / 2;
-    p.printAt((p.left + p.right) / 2 - p.sw(title) / 2, title);
+    // The title centred on the page, clear of the logo.
+    const int leftX = p.left + p.indent;
+    const TextBlock title = p.fit({p.f.body, p.f.invoiceTitleSize, true, false},
+                                           {QStringLiteral("Invoice: ") + q.QuoteNum}, p.right - leftX, p.f.size(3));
+    title.draw(t, std::max(leftX, (p.left + p.right) / 2 - title.width() / 2), g, title.width(),
+               TextBlock::Align::Left);
+    const int top = g + title.height() + g;
 
-    p.body(4, false);
-    const int blockY = th4 / 2;
-    t.CurrentY = blockY;
-    for (const QString &line : {today, admin.CompanyName, admin.Address, admin.CityStZip, admin.CompanyPhone})
-        p.printAt(p.left + p.indent, line);
+    // The company at left beside the logo, the invoice's terms at right.
+    const TextBlock::Face nameFace = p.face(5, true);
+    const QStringList company = {admin.Address, admin.CityStZip, admin.CompanyPhone};
+    const QStringList terms = {QStringLiteral("Date: ") + q.Date,          QStringLiteral("Terms: ") + q.Terms,
+                               QStringLiteral("F.O.B.: ") + q.FOB,         QStringLiteral("Ship Date: ") + q.ShipDate,
+                               QStringLiteral("Ship Via: ") + q.ShipVia,   QStringLiteral("Printed: ") + today};
+    const auto [companyRoom, termsRoom] = TextBlock::share(
+        p.right - leftX, p.em,
+        std::max(TextBlock::naturalWidth(t, nameFace, {admin.CompanyName}),
+                 TextBlock::naturalWidth(t, p.face(4, false), company)),
+        TextBlock::naturalWidth(t, p.face(4, false), terms));
+    const TextBlock name = p.fit(nameFace, {admin.CompanyName}, companyRoom, p.f.size(2));
+    const TextBlock address = p.fit(p.face(4, false), company, companyRoom, p.f.size(1));
+    const TextBlock termsBlock = p.fit(p.face(4, false), terms, termsRoom, p.f.size(1));
+    name.draw(t, leftX, top, companyRoom, TextBlock::Align::Left);
+    address.draw(t, leftX, top + name.height(), companyRoom, TextBlock::Align::Left);
+    termsBlock.draw(t, p.right - termsBlock.width(), top, termsBlock.width(), TextBlock::Align::Left);
 
-    const QStringList terms = {QStringLiteral("Date:") + q.Date, QStringLiteral("Terms:") + q.Terms,
-                               QStringLiteral("F.O.B.: ") + q.FOB, QStringLiteral("Ship Date: ") + q.ShipDate,
-                               QStringLiteral("Ship Via: ") + q.ShipVia};
-    int widest = 0;
-    for (const QString &line : terms)
-        widest = std::max(widest, t.TextWidth(line));
-    t.CurrentY = blockY;
-    for (const QString &line : terms)
-        p.printAt(p.right - widest, line);
-
-    const int barTop = t.CurrentY + th4 / 5;
+    const int barTop = std::max({p.logoBottom, top + name.height() + address.height(), top + termsBlock.height()}) +
+                       th4 / 5;
     t.Bar(p.left, barTop, p.right, barTop + th4 / 10);
+    const int billY = barTop + th4 / 10 + th4 / 4;
 
-    t.CurrentY += th4 / 4;
-    const int billY = t.CurrentY;
-    p.body(5, true);
-    p.printAt(p.left, QStringLiteral("Bill to:"));
-    p.body(4, false);
-    QStringList bill = {QStringLiteral("Purchase Order: ") + q.PurchaseOrder,
-                        q.CustName + QStringLiteral(" (C# ") + q.CustomerID + QStringLiteral(" )")};
+    // Bill to at left, ship to at right.
+    QStringList bill = {QStringLiteral("Purchase Order: ") + q.PurchaseOrder, p.customerName()};
     if (!q.Company.isEmpty())
         bill << q.Company;
     bill << q.Street << q.CityLine << q.PhoneLine.trimmed();
-    for (const QString &line : bill)
-        p.printAt(p.left, line);
-    const int tableTop = t.CurrentY + int(th4 * p.s / 2);
+    const QStringList ship(q.ShipTo.begin(), q.ShipTo.end());
+    const TextBlock::Face heading = p.face(5, true);
+    const QString billHeading = QStringLiteral("Bill to:");
+    const QString shipHeading = QStringLiteral("Ship to:");
+    const TextBlock::Face lines = p.face(4, false);
+    const auto [billRoom, shipRoom] = TextBlock::share(
+        width, p.em,
+        std::max(TextBlock::naturalWidth(t, heading, {billHeading}), TextBlock::naturalWidth(t, lines, bill)),
+        std::max(TextBlock::naturalWidth(t, heading, {shipHeading}), TextBlock::naturalWidth(t, lines, ship)));
+    const TextBlock billTitle = p.fit(heading, {billHeading}, billRoom, p.f.size(1));
+    const TextBlock shipTitle = p.fit(heading, {shipHeading}, shipRoom, p.f.size(1));
+    const TextBlock billTo = p.fit(p.face(4, false), bill, billRoom, p.f.size(1));
+    const TextBlock shipTo = p.fit(p.face(4, false), ship, shipRoom, p.f.size(1));
+    const int shipX = p.right - std::max(shipTo.width(), shipTitle.width());
+    billTitle.draw(t, p.left, billY, billRoom, TextBlock::Align::Left);
+    billTo.draw(t, p.left, billY + billTitle.height(), billRoom, TextBlock::Align::Left);
+    shipTitle.draw(t, shipX, billY, p.right - shipX, TextBlock::Align::Left);
+    shipTo.draw(t, shipX, billY + shipTitle.height(), p.right - shipX, TextBlock::Align::Left);
+    const int tableTop = billY + std::max(billTitle.height() + billTo.height(), shipTitle.height() + shipTo.height()) +
+                         int(th4 * p.s / 2);
 
-    int widestShip = 0;
-    for (const QString &line : q.ShipTo)
-        widestShip = std::max(widestShip, p.sw(line));
-    p.body(5, true);
-    const int shipX = p.right - std::max(widestShip, t.TextWidth(QStringLiteral("Ship toX")));
-    t.CurrentY = billY;
-    p.printAt(shipX, QStringLiteral("Ship to:"));
-    p.body(4, false);
-    for (const QString &line : q.ShipTo)
-        p.printAt(shipX, line);
-
-    p.body(3, false);
+    const TextBlock footer = p.footer(admin.Footer);
     const int th3 = p.th[3];
-    const int barY = t.ScaleHeight() - (p.noLogo ? 3 * th3 : int(1.5 * th3));
+    const int barY = t.ScaleHeight() - footer.height() - footer.lineHeight() / 2 - th3 / 10;
     t.Bar(p.left, barY, p.right, barY + th3 / 10);
-    t.setFont(DocumentFonts::footerFace(), p.f.footerSize, false, false);
-    t.CurrentY = barY + t.TextHeight(A) / 2;
-    p.printAt(p.centred(admin.Footer), admin.Footer);
+    footer.draw(t, p.left, barY + th3 / 10 + footer.lineHeight() / 2, width, TextBlock::Align::Centre);
 
     const int totalsTop = barY - int(4.5 * th4);
     p.body(4, true);
     const int tableBottom = totalsTop - int(t.TextHeight(QStringLiteral("a")) * p.s / 2);
     p.totalsAndNotes(totalsTop, barY);
     p.itemTable(tableTop, tableBottom);
+}
+
+// A document prints only figures that add up: each line, the table to Sub Total, on to Total.
+void checkFigures(const QuoteRec &q)
+{
+    Currency lines = q.Adjustment;
+    bool each = true;
+    for (int k = 0; k <= q.ItemTop && k < QuoteRec::MaxLines; ++k) {
+        const PricedLine &l = q.Prices[size_t(k)];
+        each = each && l.each * Pricing::parseQuantity(q.Items[size_t(k)][QuoteRec::CellQty]) == l.amount;
+        lines += l.amount;
+    }
+    if (!each || lines != q.SubTotal || q.SubTotal + q.Shipping + q.Tax != q.Total)
+        throw NumberError(QStringLiteral("the stored figures of quote %1 do not add up (its lines %2, Sub Total %3, "
+                                         "Total %4)")
+                              .arg(q.QuoteNum, lines.format(), q.SubTotal.format(), q.Total.format())
+                              .toStdString());
 }
 
 DrawFailure fromNumberError(const NumberError &e)
@@ -398,12 +530,15 @@ std::optional<DrawFailure> QuoteDocument::tryDraw(DocumentKind kind, DrawTarget 
 {
     BusyPointer busy(m_messenger);
     try {
+        checkFigures(m_quote);
         Page page(target, m_fonts, m_quote, m_rows);
         page.start();
         if (kind == DocumentKind::Quotation)
             drawQuotation(page, m_admin);
         else
             drawInvoice(page, m_admin, Clock::formatMdy(m_clock.today()));
+        page.continuation((kind == DocumentKind::Quotation ? QStringLiteral("Quote: ") : QStringLiteral("Invoice: ")) +
+                          m_quote.QuoteNum);
     } catch (const DrawFailure &e) {
         return e;
     } catch (const NumberError &e) {

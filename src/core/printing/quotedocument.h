@@ -6,6 +6,7 @@
 #include "core/printing/drawtarget.h"
 #include "core/quotes/quoterec.h"
 
+#include <algorithm>
 #include <optional>
 
 class Messenger;
@@ -16,15 +17,20 @@ enum class DocumentKind { Quotation, Invoice };
 /// Draws one quote as a quotation or an invoice, on the company's letterhead,
 /// on any drawing target: the printer, a PDF file, or the preview window, which
 /// shows the page as printed. Every text stays inside its column or block: a
-/// text wider than its room wraps or is set smaller. Prices are the stored Each
-/// prices marked up by the quote's margin ("Service" lines at their Each); the
-/// totals are the stored figures.
+/// text wider than its room wraps or is set smaller. The lines print as they were
+/// frozen when the quote was saved, a saved subtotal override as a row of its own
+/// ("Adjustment"); the totals are the stored figures.
 class QuoteDocument {
 public:
     /// The picture painted at the top left of the letterhead.
     static QString logoPicture() { return QStringLiteral("logo"); }
-    /// Table rows per page, the header row included: 22 for up to 21 lines, else 26.
-    static int RowsPerPage(const QuoteRec &quote) { return quote.ItemTop < 21 ? 22 : 26; }
+    /// Table rows per page, the header row included: 22 for up to 21 rows (the
+    /// lines and an adjustment row), else 26, or one more for 25 lines and an adjustment.
+    static int RowsPerPage(const QuoteRec &quote)
+    {
+        const int rows = quote.lineCount() + (quote.Adjustment.isZero() ? 0 : 1);
+        return rows <= 21 ? 22 : std::max(26, rows + 1);
+    }
 
     /// The rows per page are fixed here, from the quote's lines.
     QuoteDocument(const QuoteRec &quote, const AdminRecord &admin, const Clock &clock, Messenger &messenger);
@@ -32,7 +38,9 @@ public:
     const QuoteRec &quote() const { return m_quote; }
     int rowsPerPage() const { return m_rows; }
 
-    /// Draw the whole document. A failure shows its number and description
+    /// Draw the whole document; stored figures that do not add up (each line, the
+    /// table with its adjustment to Sub Total, Sub Total + Shipping + Tax to Total)
+    /// are a failure before anything is drawn. A failure shows its number and description
     /// (exclamation icon, title "ERROR"), leaves the page partly drawn and returns false.
     bool DrawQuotation(DrawTarget &target) { return draw(DocumentKind::Quotation, target); }
     bool DrawInvoice(DrawTarget &target) { return draw(DocumentKind::Invoice, target); }

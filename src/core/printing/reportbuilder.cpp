@@ -73,10 +73,13 @@ QString ReportBuilder::today() const
     return shortDate(m_state.clock.today());
 }
 
-QString ReportBuilder::resetDate() const
+QString ReportBuilder::period() const
 {
+    // A file whose sales counts were never reset counts them since it was made.
     const QDateTime reset = m_state.AdminInfo.ItemsResetDate;
-    return reset.isValid() ? shortDate(reset.date()) : QString();
+    return (reset.isValid() ? QStringLiteral(" from ") + shortDate(reset.date())
+                            : QStringLiteral(" since the file was made,")) +
+           QStringLiteral(" to ") + today();
 }
 
 bool ReportBuilder::build(int kind, int option, ReportContent &out)
@@ -192,8 +195,7 @@ bool ReportBuilder::BuildItemSales(int option, ReportContent &out)
     default: filter = QStringLiteral("NumSold >= 0"); break;
     }
     return fill(out,
-                QStringLiteral("Item sales [") + fileName() + QStringLiteral("] from ") + resetDate() +
-                    QStringLiteral(" to ") + today(),
+                QStringLiteral("Item sales [") + fileName() + u']' + period(),
                 {QStringLiteral("Item number"), QStringLiteral("Category"), QStringLiteral("Quantity sold")},
                 {24, 23, 16}, {QStringLiteral("items"), QString(), {QStringLiteral("NumSold")}},
                 // Equals in the file's own order.
@@ -218,8 +220,7 @@ bool ReportBuilder::BuildCategorySales(const QString &order, ReportContent &out)
     Currency amount;
     return fill(
         out,
-        QStringLiteral("Item Category sales[") + fileName() + QStringLiteral("] from ") + resetDate() +
-            QStringLiteral(" to ") + today(),
+        QStringLiteral("Item Category sales[") + fileName() + u']' + period(),
         {QStringLiteral("Category"), QStringLiteral("Quantity"), QStringLiteral("Amount")}, {27, 16, 16},
         {QStringLiteral("items"), QString(), {QStringLiteral("NumSold"), QStringLiteral("Cost")}},
         QStringLiteral("SELECT Category, tqty, tCost FROM ") + query, {},

@@ -83,7 +83,8 @@ private:
     DbError checkWhole(const Cells &cells);
     QString fileName() const;
     QString today() const;
-    QString resetDate() const;
+    /// " from 1/2/26 to 3/20/26": the time the sales counts cover.
+    QString period() const;
 
     AppState &m_state;
     Messenger &m_messenger;

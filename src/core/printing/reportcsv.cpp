@@ -1,5 +1,6 @@
 #include "core/printing/reportcsv.h"
 
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -16,8 +17,13 @@ void writeRow(QIODevice &out, const QStringList &cells)
 }
 } // namespace
 
-QString ReportCsv::field(const QString &text)
+QString ReportCsv::field(const QString &cell)
 {
+    static const QRegularExpression number(QStringLiteral("^[-+]?\\d+(\\.\\d+)?$"));
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    QString text = cell;
+    if (!text.isEmpty() && formulaStarts.contains(text.front()) && !number.match(text).hasMatch())
+        text.prepend(u'\'');
     const bool quoted = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
     if (!quoted)
         return text;
@@ -26,8 +32,10 @@ QString ReportCsv::field(const QString &text)
     return u'"' + out + u'"';
 }
 
-void ReportCsv::write(const ReportContent &content, QIODevice &out)
+void ReportCsv::write(const ReportContent &content, QIODevice &out, ByteOrderMark mark)
 {
+    if (mark == ByteOrderMark::Write)
+        out.write("\xEF\xBB\xBF");
     writeRow(out, content.ColHead.mid(0, content.ColCount));
     QStringList cells;
     for (int r = 0; r < content.rowCount(); ++r) {
@@ -40,14 +48,14 @@ void ReportCsv::write(const ReportContent &content, QIODevice &out)
     }
 }
 
-bool ReportCsv::write(const ReportContent &content, const QString &fileName, QString *error)
+bool ReportCsv::write(const ReportContent &content, const QString &fileName, QString *error, ByteOrderMark mark)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("Can't write %1: %2").arg(fileName, file.errorString());
         return false;
     }
-    write(content, file);
+    write(content, file, mark);
     if (!file.commit()) {
         *error = QStringLiteral("Can't write %1: %2").arg(fileName, file.errorString());
         return false;

@@ -1,6 +1,12 @@
 #include "core/printing/reportengine.h"
 
 #include "core/common/messenger.h"
+#include "core/printing/moneytext.h"
+#include "core/printing/textfit.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 int headSize(ReportSurface surface)
@@ -34,17 +40,102 @@ void ReportEngine::SetReportFont(DrawTarget &target, ReportSurface surface)
         target.setFont(printerFace(), RepFont, false, false);
 }
 
+void ReportEngine::findFigures()
+{
+    static const QRegularExpression figure(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    m_figures.clear();
+    m_cents.clear();
+    for (int c = 0; c < m_content.ColCount; ++c) {
+        bool any = false;
+        bool all = true;
+        bool cents = false;
+        for (int r = 0; r < m_content.rowCount() && all; ++r) {
+            const QString &cell = m_content.cell(r, c);
+            if (r == m_content.separatorRow || cell.isEmpty())
+                continue;
+            any = true;
+            all = figure.match(cell).hasMatch();
+            cents = cents || cell.contains(u'.');
+        }
+        m_figures << (any && all);
+        m_cents << (any && all && cents);
+    }
+}
+
+QString ReportEngine::shown(int row, int column) const
+{
+    const QString &cell = m_content.cell(row, column);
+    if (!m_figures.value(column) || cell.isEmpty())
+        return cell;
+    QString plain = cell;
+    if (m_cents.value(column)) {
+        const qsizetype point = plain.indexOf(u'.');
+        if (point < 0)
+            plain += QStringLiteral(".00");
+        else if (plain.size() - point - 1 < 2)
+            plain += QString(2 - (plain.size() - point - 1), u'0');
+    }
+    return MoneyText::grouped(plain);
+}
+
 void ReportEngine::placeColumns(DrawTarget &target)
 {
+    findFigures();
+    const int gap = target.TextWidth(QStringLiteral("0"));
+    const int rows = m_content.rowCount();
+    m_colW.clear();
+    QList<int> least;
+    for (int c = 0; c < m_content.ColCount; ++c) {
+        int widest = 0;
+        for (int r = 0; r < rows; ++r) {
+            if (r == m_content.separatorRow)
+                continue;
+            target.setBold(m_content.BoldLastRow && r == rows - 1);
+            widest = std::max(widest, target.TextWidth(shown(r, c)));
+        }
+        target.setBold(true);
+        widest = std::max(widest, target.TextWidth(m_content.ColHead.value(c)));
+        target.setBold(false);
+        const int chars = target.TextWidth(QString(m_content.ColChars.value(c), u'0'));
+        m_colW << std::max(chars, widest + gap);
+        // Figures are never cut; a text keeps a few characters and its "…".
+        const int shortest = target.TextWidth(QStringLiteral("0000\u2026")) + gap;
+        least << (m_figures.at(c) ? m_colW.last() : std::min(m_colW.last(), shortest));
+    }
     int total = 0;
-    for (int w : m_content.ColChars)
-        total += w;
+    int shrinkable = 0;
+    for (int c = 0; c < m_colW.size(); ++c) {
+        total += m_colW.at(c);
+        shrinkable += m_colW.at(c) - least.at(c);
+    }
+    const int excess = total - target.ScaleWidth();
+    if (excess > 0 && shrinkable > 0) {
+        const double share = std::min(1.0, double(excess) / shrinkable);
+        total = 0;
+        for (int c = 0; c < m_colW.size(); ++c) {
+            m_colW[c] -= int(std::ceil((m_colW.at(c) - least.at(c)) * share));
+            total += m_colW.at(c);
+        }
+    }
     // Centred; a table wider than the surface starts at its left edge.
-    int x = qMax(0, target.ScaleWidth() / 2 - target.TextWidth(QString(total, u'0')) / 2);
+    int x = qMax(0, target.ScaleWidth() / 2 - total / 2);
     m_colX.clear();
-    for (int w : m_content.ColChars) {
+    for (int w : std::as_const(m_colW)) {
         m_colX << x;
-        x += target.TextWidth(QString(w, u'0'));
+        x += w;
+    }
+}
+
+void ReportEngine::printCell(DrawTarget &target, int column, const QString &text)
+{
+    const int gap = target.TextWidth(QStringLiteral("0"));
+    const int room = m_colW.at(column) - gap;
+    if (m_figures.value(column)) {
+        target.CurrentX = m_colX.at(column) + room - target.TextWidth(text);
+        target.Print(text, true);
+    } else {
+        target.CurrentX = m_colX.at(column);
+        target.Print(TextFit::elide(target, text, room), true);
     }
 }
 
@@ -66,35 +157,33 @@ void ReportEngine::pageHead(DrawTarget &target, ReportSurface surface, bool draw
     target.Print(QString());
     target.setFont(target.fontName(), target.fontSize(), true, target.italic(), true);
     if (draw) {
-        for (int j = 0; j < m_content.ColCount && j < m_colX.size(); ++j) {
-            target.CurrentX = m_colX.at(j);
-            target.Print(m_content.ColHead.value(j), true);
-        }
+        for (int j = 0; j < m_content.ColCount && j < m_colX.size(); ++j)
+            printCell(target, j, m_content.ColHead.value(j));
     }
     target.Print(QString());
     target.setFont(target.fontName(), target.fontSize(), false, target.italic(), false);
 }
 
-int ReportEngine::layPage(DrawTarget &target, ReportSurface surface, int first, bool draw)
+int ReportEngine::layPage(DrawTarget &target, ReportSurface surface, int first, bool draw, int end)
 {
     pageHead(target, surface, draw);
-    const int rows = m_content.rowCount();
-    const int last = rows - 1;
+    const int rows = end >= 0 ? std::min(end, m_content.rowCount()) : m_content.rowCount();
+    const int last = m_content.rowCount() - 1;
+    // The last page starts no later than here: the TOTAL row and its dashes keep a row above them.
+    const int lastStart = m_content.separatorRow >= 0 ? m_content.separatorRow - 1 : last - 1;
     for (int r = first; r < rows; ++r) {
         const bool bold = m_content.BoldLastRow && r == last;
         if (bold)
             target.setBold(true);
         if (draw) {
-            for (int j = 0; j < m_content.ColCount && j < m_colX.size(); ++j) {
-                target.CurrentX = m_colX.at(j);
-                target.Print(m_content.cell(r, j), true);
-            }
+            for (int j = 0; j < m_content.ColCount && j < m_colX.size(); ++j)
+                printCell(target, j, shown(r, j));
         }
         if (bold)
             target.setBold(false);
         target.Print(QString());
         const int line = target.TextHeight(QStringLiteral("A"));
-        if (target.CurrentY + 3 * line > target.ScaleHeight() && r < last - 1) {
+        if (end < 0 && target.CurrentY + 3 * line > target.ScaleHeight() && r + 1 <= lastStart) {
             target.Print(QString());
             return r + 1;
         }
@@ -113,13 +202,38 @@ QList<int> ReportEngine::paginate(DrawTarget &target, ReportSurface surface)
     return pages;
 }
 
+int ReportEngine::pageEnd(const QList<int> &pages, int page) const
+{
+    return page + 1 < pages.size() ? pages.at(page + 1) : m_content.rowCount();
+}
+
+QList<int> ReportEngine::paginateForWindow(DrawTarget &paper, DrawTarget &window)
+{
+    const QList<int> pages = paginate(paper, ReportSurface::Printer);
+    for (; ScreenFontSize > 3; --ScreenFontSize) {
+        SetReportFont(window, ReportSurface::Window);
+        placeColumns(window);
+        bool fits = true;
+        for (int p = 0; p < pages.size() && fits; ++p) {
+            layPage(window, ReportSurface::Window, pages.at(p), false, pageEnd(pages, p));
+            // Room for the page number below the rows.
+            window.setFontSize(headSize(ReportSurface::Window));
+            fits = window.CurrentY + window.TextHeight(QStringLiteral("A")) * 3 / 2 <= window.ScaleHeight();
+            SetReportFont(window, ReportSurface::Window);
+        }
+        if (fits)
+            break;
+    }
+    return pages;
+}
+
 void ReportEngine::drawPage(DrawTarget &target, ReportSurface surface, const QList<int> &pages, int page)
 {
     if (page < 0 || page >= pages.size())
         return;
     SetReportFont(target, surface);
     placeColumns(target);
-    layPage(target, surface, pages.at(page), true);
+    layPage(target, surface, pages.at(page), true, pageEnd(pages, page));
     if (pages.size() > 1)
         PageFooter(target, surface, page + 1);
 }

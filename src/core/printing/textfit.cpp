@@ -4,13 +4,19 @@
 
 namespace {
 
+// The length of the character at `at`: two for a surrogate pair.
+qsizetype charLength(const QString &text, qsizetype at)
+{
+    return at + 1 < text.size() && text.at(at).isHighSurrogate() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
+}
+
 // The longest start of `text` no wider than `width`; at least one character, so
-// that breaking always moves on.
+// that breaking always moves on, and never half of one.
 qsizetype fittingLength(const DrawTarget &t, const QString &text, int width)
 {
-    qsizetype n = 1;
-    while (n < text.size() && t.TextWidth(text.left(n + 1)) <= width)
-        ++n;
+    qsizetype n = charLength(text, 0);
+    while (n < text.size() && t.TextWidth(text.left(n + charLength(text, n))) <= width)
+        n += charLength(text, n);
     return n;
 }
 
@@ -43,6 +49,13 @@ QString TextFit::elide(const DrawTarget &t, const QString &text, int width)
     const QString ellipsis(QChar(0x2026));
     QString cut = text;
     while (!cut.isEmpty() && t.TextWidth(cut + ellipsis) > width)
-        cut.chop(1);
+        cut.chop(cut.size() > 1 && cut.back().isLowSurrogate() && cut.at(cut.size() - 2).isHighSurrogate() ? 2 : 1);
     return cut.trimmed() + ellipsis;
+}
+
+QString TextFit::isolated(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    return QChar(0x2068) + text + QChar(0x2069);
 }

@@ -18,4 +18,8 @@ public:
 
     /// `text` cut to `width`, ending in "…", when it is wider.
     static QString elide(const DrawTarget &t, const QString &text, int width);
+
+    /// A user's text set apart (first-strong isolate) from the label printed around
+    /// it, so that a right-to-left name keeps the label's order.
+    static QString isolated(const QString &text);
 };

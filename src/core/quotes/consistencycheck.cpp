@@ -24,44 +24,14 @@ QString shown(const QVariant &value)
     return value.isNull() ? QStringLiteral("Null") : u'"' + value.toString().left(40) + u'"';
 }
 
-/// The lines as the pricing reads them.
-std::vector<PriceLine> priceLines(const std::vector<ConsistencyCheck::Line> &lines)
+/// The lines as the pricing reads them: in the category they were saved in.
+std::vector<PriceLine> priceLines(const std::vector<FrozenLine> &lines)
 {
     std::vector<PriceLine> out;
     out.reserve(lines.size());
-    for (const ConsistencyCheck::Line &line : lines)
-        out.push_back({line.category, line.each.toPlainText(), QString::number(line.quantity)});
+    for (const FrozenLine &line : lines)
+        out.push_back({line.category, line.costEach.toPlainText(), QString::number(line.quantity)});
     return out;
-}
-
-/// The Sub Total of one line as the pricing gives it: in `category`, at `margin`.
-Currency lineAmount(const ConsistencyCheck::Line &line, const QString &category, const QString &margin)
-{
-    // Rounding is the same either side of zero: a negative price gives the negated amount
-    // of its positive twin, which the mark-up always reaches.
-    const bool negative = line.each < Currency();
-    const Currency each = negative ? -line.each : line.each;
-    const Totals t = Pricing::CalcTotals({{category, each.toPlainText(), QString::number(line.quantity)}},
-                                         PriceTerms{QString(), margin, false, TaxRate()});
-    if (!t.ok())
-        throw NumberError(t.error.toStdString());
-    const Currency amount = t.subTotal.value_or(Currency());
-    return negative ? -amount : amount;
-}
-
-/// The least and the most the lines can add up to at `margin`, whatever category each
-/// was priced in: at cost as a service, marked up as goods, or not marked up (goods
-/// of a quote whose goods cost nothing in all).
-std::pair<Currency, Currency> subTotalRange(const std::vector<ConsistencyCheck::Line> &lines, const QString &margin)
-{
-    Currency low, high;
-    for (const ConsistencyCheck::Line &line : lines) {
-        const Currency amounts[] = {lineAmount(line, Schema::serviceCategory(), margin),
-                                    lineAmount(line, QString(), margin), lineAmount(line, QString(), QString())};
-        low += *std::min_element(std::begin(amounts), std::end(amounts));
-        high += *std::max_element(std::begin(amounts), std::end(amounts));
-    }
-    return {low, high};
 }
 
 /// The tax the pricing gives a Sub Total and Shipping at `rate`: that of a quote of one
@@ -83,7 +53,6 @@ ConsistencyCheck::Result ConsistencyCheck::run()
 {
     m_result = {};
     m_invoiced.clear();
-    m_categories.clear();
     // A damaged file gives no figures worth comparing: Repair comes first.
     if (!checkIntegrity() || !loadShared())
         return m_result;
@@ -172,31 +141,14 @@ void ConsistencyCheck::checkDuplicates()
     }
 }
 
-bool ConsistencyCheck::loadCategories()
-{
-    m_categories.clear();
-    SelectedRows q;
-    DbError e = m_state.db().select(q, QStringLiteral("SELECT ItemNum, Category FROM items"));
-    while (!e && q.next())
-        m_categories.insert(q.text(0), q.text(1).trimmed());
-    if (!e)
-        e = q.error();
-    q.finish();
-    if (e)
-        add(QStringLiteral("the items cannot be read: ") + e.description);
-    return !e;
-}
-
 void ConsistencyCheck::checkQuotes()
 {
-    if (!loadCategories())
-        return;
     QStringList lineColumns;
     for (int k = 0; k < Schema::LineColumns; ++k)
         lineColumns << Schema::lineColumn(k);
     SelectedRows q;
     DbError e = m_state.db().select(q, QStringLiteral("SELECT QuoteNum, Invoiced, Paid, Date, ItemTop, Shipping, SubTotal, "
-                                                      "tax, total, Profit, Margin, Taxable, %1 FROM quotes ORDER BY QuoteNum")
+                                                      "tax, total, Profit, Margin, Taxable, Adjustment, TaxRate, %1 FROM quotes ORDER BY QuoteNum")
                                            .arg(lineColumns.join(QStringLiteral(", "))));
     while (!e && q.next()) {
         qint64 n = 0;
@@ -212,41 +164,20 @@ void ConsistencyCheck::checkQuotes()
         add(QStringLiteral("the quotes cannot be read: ") + e.description);
 }
 
-ConsistencyCheck::Lines ConsistencyCheck::readLines(qint64, const QStringList &packed) const
+ConsistencyCheck::Lines ConsistencyCheck::readLines(qint64 number, const QStringList &packed) const
 {
-    // Every stored line is "item|each|quantity" with a plain price and a whole count.
     Lines out;
-    for (int k = 0; k < packed.size(); ++k) {
-        const QString &text = packed.at(k);
-        Line line;
-        QString each, quantity;
-        if (!QuoteStore::ParseItemLine(text, line.itemNum, each, quantity) || text.count(u'|') != 2) {
-            out.problems << QStringLiteral("line %1 \"%2\" is not item|each|quantity").arg(k + 1).arg(text.left(60));
-            continue;
-        }
-        if (!Currency::tryParse(each, &line.each)) {
-            out.problems << QStringLiteral("line %1 has the price \"%2\"").arg(k + 1).arg(each.left(40));
-            continue;
-        }
-        if (DbError e = Invoicing::storedQuantity(line.itemNum, quantity, line.quantity)) {
-            out.problems << QStringLiteral("line %1: %2").arg(k + 1).arg(e.description);
-            continue;
-        }
-        line.category = m_categories.value(line.itemNum);
-        out.lines.push_back(std::move(line));
+    if (DbError e = QuoteLines::read(m_state.db(), number, packed, out.lines)) {
+        out.lines.clear();
+        out.problems << e.description;
     }
     return out;
-}
-
-TaxRate ConsistencyCheck::taxRate(qint64) const
-{
-    return m_state.AdminInfo.TaxRate;
 }
 
 void ConsistencyCheck::checkQuote(qint64 number, const StoredRow &row)
 {
     enum Column { CInvoiced = 1, CPaid, CDate, CItemTop, CShipping, CSubTotal, CTax, CTotal, CProfit, CMargin,
-                  CTaxable, CLines };
+                  CTaxable, CAdjustment, CTaxRate, CLines };
     ++m_result.quotes;
     const QString name = QStringLiteral("quote %1: ").arg(number);
     const bool invoiced = row.value(CInvoiced).toInt() != 0;
@@ -263,8 +194,8 @@ void ConsistencyCheck::checkQuote(qint64 number, const StoredRow &row)
         add(name + QStringLiteral("ItemTop %1: %2").arg(shown(row.value(CItemTop)), e.description));
         return;
     }
-    if (itemTop < -1 || itemTop >= Schema::LineColumns)
-        add(name + QStringLiteral("ItemTop %1 is not a line index from -1 to %2").arg(itemTop).arg(Schema::LineColumns - 1));
+    if (DbError e = QuoteLines::checkLastLine(itemTop))
+        add(name + e.description);
     const int last = int(std::clamp<qint64>(itemTop, -1, Schema::LineColumns - 1));
     QStringList packed;
     for (int k = 0; k < Schema::LineColumns; ++k) {
@@ -281,15 +212,15 @@ void ConsistencyCheck::checkQuote(qint64 number, const StoredRow &row)
     // NumSold counts the invoices since the last reset of the sales counts.
     const QDateTime reset = m_state.AdminInfo.ItemsResetDate;
     if (invoiced && date.isValid() && (!reset.isValid() || date > reset)) {
-        for (const Line &line : lines.lines)
+        for (const FrozenLine &line : lines.lines)
             m_invoiced[line.itemNum] += line.quantity;
     }
     if (!lines.problems.isEmpty())
         return;
 
-    Currency shipping, subTotal, tax, total, profit;
+    Currency shipping, subTotal, tax, total, profit, adjustment;
     const std::pair<Column, Currency *> money[] = {{CShipping, &shipping}, {CSubTotal, &subTotal}, {CTax, &tax},
-                                                   {CTotal, &total}, {CProfit, &profit}};
+                                                   {CTotal, &total}, {CProfit, &profit}, {CAdjustment, &adjustment}};
     bool readable = true;
     for (const auto &[column, out] : money) {
         if (DbError e = StoredValue::money(row, column, out)) {
@@ -297,13 +228,27 @@ void ConsistencyCheck::checkQuote(qint64 number, const StoredRow &row)
             readable = false;
         }
     }
+    qint64 thousandths = 0;
+    TaxRate rate;
+    if (DbError e = StoredValue::whole(row, CTaxRate, 0, TaxRate::Highest, &thousandths)) {
+        add(name + QStringLiteral("%1 %2: %3").arg(row.columnName(CTaxRate), shown(row.value(CTaxRate)), e.description));
+        readable = false;
+    } else {
+        TaxRate::fromThousandths(thousandths, &rate);
+    }
+    const QString margin = row.text(CMargin);
+    for (const DbError &e : {QuoteStore::checkShipping(shipping), QuoteStore::checkMargin(margin)}) {
+        if (readable && e) {
+            add(name + e.description);
+            readable = false;
+        }
+    }
     if (!readable)
         return;
 
-    const QString margin = row.text(CMargin);
     const bool taxable = row.value(CTaxable).toInt() != 0;
-    const TaxRate rate = taxRate(number);
-    const Totals priced = Pricing::CalcTotals(priceLines(lines.lines), PriceTerms{shipping.toPlainText(), margin, taxable, rate});
+    const Totals priced
+        = Pricing::CalcTotals(priceLines(lines.lines), PriceTerms{shipping.toPlainText(), margin, taxable, rate, adjustment});
     if (!priced.ok()) {
         add(name + priced.message());
         return;
@@ -311,16 +256,8 @@ void ConsistencyCheck::checkQuote(qint64 number, const StoredRow &row)
     try {
         // A quote without lines is all zeros.
         const Currency pricedSubTotal = priced.subTotal.value_or(Currency());
-        if (subTotal != pricedSubTotal) {
-            // Priced again in today's categories the lines may differ from what was saved:
-            // only a Sub Total no choice of categories gives is a finding then.
-            const auto [low, high] = lines.categoriesAsSaved ? std::pair{pricedSubTotal, pricedSubTotal}
-                                                             : subTotalRange(lines.lines, margin);
-            if (subTotal < low || subTotal > high)
-                add(name + QStringLiteral("stored Sub Total %1, its lines give %2")
-                               .arg(subTotal.format(), low == high ? low.format()
-                                                                   : low.format() + QStringLiteral(" to ") + high.format()));
-        }
+        if (subTotal != pricedSubTotal)
+            add(name + QStringLiteral("stored Sub Total %1, its lines give %2").arg(subTotal.format(), pricedSubTotal.format()));
         const Currency cost = priced.stdCost.value_or(Currency());
         if (profit != subTotal - cost)
             add(name + QStringLiteral("stored Profit %1 is not Sub Total %2 less the lines' cost %3")

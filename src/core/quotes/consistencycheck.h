@@ -2,6 +2,7 @@
 
 #include "core/common/currency.h"
 #include "core/common/taxrate.h"
+#include "core/quotes/quotelines.h"
 
 #include <QHash>
 #include <QString>
@@ -27,18 +28,9 @@ public:
         int items = 0;         ///< items whose sales count was compared or read
     };
 
-    /// One line of a quote as the check reads it.
-    struct Line {
-        QString itemNum;
-        Currency each;
-        qint64 quantity = 0;
-        QString category;  ///< the category it is priced in; empty when not known
-    };
-    /// The lines of one quote, and what could not be read of them.
+    /// The frozen lines of one quote, and what could not be read of them.
     struct Lines {
-        std::vector<Line> lines;
-        /// The categories are the ones the lines were saved in, not the items' of today.
-        bool categoriesAsSaved = false;
+        std::vector<FrozenLine> lines;
         QStringList problems;
     };
 
@@ -50,15 +42,11 @@ public:
 private:
     bool checkIntegrity();
     bool loadShared();
-    bool loadCategories();
     void checkDuplicates();
     void checkQuotes();
     void checkQuote(qint64 number, const StoredRow &row);
-    /// The lines of quote `number`, read from its packed line columns `packed` in
-    /// the categories their items have today.
+    /// The frozen lines of quote `number`, checked against its line columns `packed`.
     Lines readLines(qint64 number, const QStringList &packed) const;
-    /// The tax rate quote `number` was taxed at: the rate of the Admin row.
-    TaxRate taxRate(qint64 number) const;
     void checkSales();
     void checkCustomers();
     void checkCounters();
@@ -66,6 +54,5 @@ private:
 
     AppState &m_state;
     Result m_result;
-    QHash<QString, QString> m_categories;  ///< item number -> its category today
     QHash<QString, qint64> m_invoiced;     ///< item number -> quantity on the invoices counted in NumSold
 };

@@ -9,7 +9,6 @@
 
 #include <QHash>
 #include <limits>
-#include <vector>
 
 namespace {
 
@@ -42,24 +41,6 @@ void takeStatus(QuoteRec &quote, const QuoteStore::StoredState &stored)
 }
 
 } // namespace
-
-DbError Invoicing::storedQuantity(const QString &itemNum, const QString &text, qint64 &out)
-{
-    Currency raw;
-    if (!Currency::tryParse(text, &raw) || raw < Currency()) {
-        return DbError::make(13, QStringLiteral("Quantity \"%1\" of item %2 is not a whole number; edit the quote "
-                                                "to correct it.")
-                                     .arg(text, itemNum));
-    }
-    qint64 whole = raw.raw() / Currency::Scale;
-    const qint64 rest = raw.raw() % Currency::Scale;
-    if (rest * 2 > Currency::Scale || (rest * 2 == Currency::Scale && whole % 2 != 0))
-        ++whole;
-    if (whole > std::numeric_limits<qint32>::max())
-        return StoredValue::overflow();
-    out = whole;
-    return {};
-}
 
 Invoicing::Invoicing(AppState &state) : m_state(state) {}
 
@@ -124,16 +105,9 @@ bool Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
         QHash<QString, Counts> items;
         QStringList order;
         QVariantList numbers;
-        struct Line {
-            QString item, qty;
-        };
-        std::vector<Line> lines;
-        for (const QString &line : stored.lines) {
-            QString itemNum, each, qtyText;
-            QuoteStore::ParseItemLine(line, itemNum, each, qtyText);
-            lines.push_back({itemNum, qtyText});
-            if (!numbers.contains(itemNum))
-                numbers << itemNum;
+        for (const FrozenLine &line : stored.lines) {
+            if (!numbers.contains(line.itemNum))
+                numbers << line.itemNum;
         }
         // One text per number of items, each prepared once.
         QString read = QStringLiteral("SELECT ItemNum, Category, NumSold, NumOnHand FROM items WHERE ItemNum IN (?");
@@ -146,17 +120,16 @@ bool Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
                 return {};
             }))
             return e;
-        for (const Line &line : lines) {
-            const auto it = items.find(line.item);
+        for (const FrozenLine &line : stored.lines) {
+            const auto it = items.find(line.itemNum);
             if (it == items.end())
                 continue;  // the item left the catalogue
-            qint64 sold = 0, onHand = 0, qty = 0;
+            qint64 sold = 0, onHand = 0;
             if (DbError e = StoredValue::count(it->sold, &sold))
                 return e;
             if (DbError e = StoredValue::count(it->onHand, &onHand))
                 return e;
-            if (DbError e = storedQuantity(line.item, line.qty, qty))
-                return e;
+            qint64 qty = line.quantity;
             if (undo)
                 qty = -qty;
             if (sales && sold > -CounterBound && sold < CounterBound) {
@@ -172,7 +145,7 @@ bool Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
             it->sold = sold;
             it->onHand = onHand;
             if (!it->moved)
-                order << line.item;
+                order << line.itemNum;
             it->moved = true;
         }
         for (const QString &itemNum : order) {

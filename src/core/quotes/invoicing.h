@@ -19,7 +19,7 @@ public:
 
     /// Marks quote `quote.QuoteNum` invoiced, or takes the mark back with `undo`.
     /// The decision and the lines the stock moves by are read from the stored
-    /// quote inside the transaction. On success also sets quote.Invoiced and, when
+    /// quote (its frozen lines) inside the transaction. On success also sets quote.Invoiced and, when
     /// invoicing, quote.Date to the invoice date ("m/d/yyyy"), and shows the stock
     /// warning once after the commit when needed. When another copy already did
     /// it (or marked the invoice paid), nothing changes: the quote's marks and date
@@ -34,11 +34,6 @@ public:
     /// has that flag. On success and on isChanged() the quote's marks and date are
     /// the stored ones.
     DbError SetPaid(QuoteRec &quote, bool paid);
-
-    /// A stored quantity as the whole count the stock moves by: a plain number,
-    /// rounded half to even. A sign or text is refused, so a line can never move
-    /// stock the wrong way.
-    static DbError storedQuantity(const QString &itemNum, const QString &text, qint64 &out);
 
     /// The failure of the last ApplyInvoice (ok after a success).
     const DbError &lastError() const { return m_lastError; }

@@ -94,14 +94,11 @@ Totals Pricing::CalcTotals(const std::vector<PriceLine> &lines, const PriceTerms
     try {
         const Currency shipping = moneyOrZero(terms.shipping).cents();
         // Each line's cost is rounded to cents once; every later figure sums them.
-        std::vector<Currency> costs;
-        costs.reserve(lines.size());
         Currency itemCost;
         Currency serviceCost;
         for (const PriceLine &line : lines) {
             const qint16 quantity = parseQuantity(line.quantity);
             const Currency cost = (Currency::parse(line.each) * quantity).cents();
-            costs.push_back(cost);
             (line.category == serviceCategory() ? serviceCost : itemCost) += cost;
         }
         out.stdCost = itemCost + serviceCost;
@@ -115,16 +112,14 @@ Totals Pricing::CalcTotals(const std::vector<PriceLine> &lines, const PriceTerms
         for (size_t k = 0; k < lines.size(); ++k) {
             const PriceLine &line = lines[k];
             PricedLine priced;
-            if (line.category == serviceCategory()) {
-                priced.each = Currency::parse(line.each);
-                priced.amount = costs[k];
-            } else {
-                priced.each = Currency::parse(line.each).timesToCents(factor);
-                priced.amount = priced.each * parseQuantity(line.quantity);
-            }
+            // Every unit price is rounded to cents once; the amount is that price times the quantity.
+            priced.each = line.category == serviceCategory() ? Currency::parse(line.each).cents()
+                                                             : Currency::parse(line.each).timesToCents(factor);
+            priced.amount = priced.each * parseQuantity(line.quantity);
             subTotal += priced.amount;
             out.lines.push_back(priced);
         }
+        subTotal += terms.adjustment;
         out.profit = subTotal - out.stdCost.value();
         out.subTotal = subTotal;
 
@@ -146,7 +141,8 @@ Totals Pricing::CalcTotals(const QuoteRec &quote, TaxRate taxRate)
         const auto &cells = quote.Items[size_t(k)];
         lines.push_back({cells[QuoteRec::CellCategory], cells[QuoteRec::CellEach], cells[QuoteRec::CellQty]});
     }
-    return CalcTotals(lines, PriceTerms{quote.Shipping.toPlainText(), quote.Margin, quote.Taxable, taxRate});
+    return CalcTotals(lines,
+                      PriceTerms{quote.Shipping.toPlainText(), quote.Margin, quote.Taxable, taxRate, quote.Adjustment});
 }
 
 SubTotalOverride Pricing::OverrideSubTotal(const QString &stdCostCaption, const QString &subTotalText,

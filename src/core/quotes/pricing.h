@@ -21,14 +21,9 @@ struct PriceTerms {
     QString shipping;  ///< txtShipCost; empty counts as 0
     QString margin;    ///< txtMargin; empty counts as 0
     bool taxable = false;
-    TaxRate taxRate;  ///< AdminInfo.TaxRate
-};
-
-/// One line as the quote shows and prints it: the unit price (goods marked up and
-/// rounded to cents once, "Service" at its Each) and the amount, in whole cents.
-struct PricedLine {
-    Currency each;
-    Currency amount;
+    TaxRate taxRate;  ///< AdminInfo.TaxRate, or the rate a stored quote was taxed at
+    /// A subtotal override standing: added to the sum of the line amounts.
+    Currency adjustment;
 };
 
 /// The five figures in the order they are computed and shown. A figure is empty
@@ -53,8 +48,6 @@ struct Totals {
     bool ok() const { return error.isEmpty(); }
     /// "Calculation error:" + description, shown with the information icon, no title.
     QString message() const { return QStringLiteral("Calculation error:") + error; }
-    /// The caption of an empty result label.
-    static QString emptyCaption() { return QStringLiteral("0.0"); }
 };
 
 /// What the "Set Sub Total" button does with the typed figure.
@@ -98,7 +91,8 @@ public:
 
     /// Recomputes the five figures of a quote from its lines and boxes.
     static Totals CalcTotals(const std::vector<PriceLine> &lines, const PriceTerms &terms);
-    /// The same for a quote in memory (its lines, margin, shipping and tax flag).
+    /// The same for a quote in memory (its lines, margin, shipping, tax flag and
+    /// adjustment).
     static Totals CalcTotals(const QuoteRec &quote, TaxRate taxRate);
     /// The subtotal override: `stdCostCaption` is lbScost's caption, `subTotalText`
     /// the text of txtSubtotal.

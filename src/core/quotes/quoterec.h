@@ -5,6 +5,13 @@
 #include <QString>
 #include <array>
 
+/// One line as the quote shows and prints it: the unit price (goods marked up,
+/// every line rounded to cents once) and the amount, that price times the quantity.
+struct PricedLine {
+    Currency each;
+    Currency amount;
+};
+
 /// One quote in memory (`CurrentQuote` is the shared instance). The customers
 /// window keeps its own copy and exchanges it with `CurrentQuote` around the
 /// editor and printing.
@@ -49,6 +56,9 @@ struct QuoteRec {
     Currency Shipping;
 
     std::array<std::array<QString, Cells>, Rows> Items{};
+    /// Each line's unit price and amount as they were frozen when the quote was
+    /// saved: what the document prints, whatever the item is now.
+    std::array<PricedLine, Rows> Prices{};
     qint16 ItemTop = -1;
 
     QString Margin;      ///< as typed, "0" when empty
@@ -57,6 +67,12 @@ struct QuoteRec {
     Currency Tax;
     Currency Total;
     Currency Profit;
+    /// The subtotal override that was saved: Sub Total less the sum of the line
+    /// amounts (0 without one). It lasts until the lines are priced again.
+    Currency Adjustment;
+    /// The tax rate the quote was taxed at when saved, in thousandths of a
+    /// percent (7 % is 7000).
+    qint32 TaxRate = 0;
 
     QString MissingList; ///< one "Item missing:" entry per missing item, newest first
 

@@ -72,7 +72,8 @@ QuoteSaveSequence::Outcome QuoteSaveSequence::run(QuoteEditorValues &values)
     }
     values.margin = values.margin.trimmed();
     const Totals totals = Pricing::CalcTotals(
-        priced, PriceTerms{values.shipCost.trimmed(), values.margin, values.taxable, m_state.AdminInfo.TaxRate});
+        priced, PriceTerms{values.shipCost.trimmed(), values.margin, values.taxable, m_state.AdminInfo.TaxRate,
+                           values.adjustment});
     if (!totals.ok()) {
         msg.alert(totals.message(), QString(), MsgIcon::Information);
         return Outcome::Stay;
@@ -104,6 +105,7 @@ QuoteSaveSequence::Outcome QuoteSaveSequence::run(QuoteEditorValues &values)
     quote.SubTotal = *totals.subTotal;
     quote.Tax = *totals.tax;
     quote.Total = *totals.total;
+    quote.Adjustment = values.adjustment;
 
     while (!m_store.SaveQuote(quote)) {
         switch (m_store.conflict()) {

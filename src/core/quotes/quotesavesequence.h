@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/currency.h"
+
 #include <QString>
 #include <array>
 #include <vector>
@@ -16,6 +18,8 @@ struct QuoteEditorValues {
     QString margin;             ///< txtMargin; comes back trimmed, to be written into the box
     QString comments, purchaseOrder, shipDate, shipVia, terms, fob;  ///< the header boxes
     QString shipCost;           ///< txtShipCost
+    /// The subtotal override standing on screen: Sub Total less the lines' amounts (0 for none).
+    Currency adjustment;
 };
 
 /// The editor's Save button: checks the editor's final texts, prices the quote

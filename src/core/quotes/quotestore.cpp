@@ -6,6 +6,8 @@
 #include "core/data/schema.h"
 #include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
+#include "core/quotes/pricing.h"
+#include "core/quotes/quotelines.h"
 
 #include <QSqlError>
 #include <limits>
@@ -27,40 +29,23 @@ const QString &headerColumns()
 {
     static const QString cols = QStringLiteral(
         "QuoteNum, customerID, Date, PurchaseOrder, ShipDate, ShipVia, Terms, FOB, Comments, "
-        "Shipping, SubTotal, tax, total, Profit, Margin, Taxable, Invoiced, Paid, ItemTop, ChangeCount");
+        "Shipping, SubTotal, tax, total, Profit, Margin, Taxable, Invoiced, Paid, ItemTop, ChangeCount, "
+        "Adjustment, TaxRate");
     return cols;
 }
 
 enum HeaderCol { HQuoteNum, HCustomerID, HDate, HPurchaseOrder, HShipDate, HShipVia, HTerms, HFOB,
                  HComments, HShipping, HSubTotal, HTax, HTotal, HProfit, HMargin, HTaxable, HInvoiced,
-                 HPaid, HItemTop, HChangeCount };
+                 HPaid, HItemTop, HChangeCount, HAdjustment, HTaxRate };
+
+/// The highest rate a quote is taxed at: 100 %, in thousandths of a percent.
+constexpr qint64 HighestTaxRate = 100000;
 
 bool numberOf(const QString &text, qint64 &out)
 {
     bool ok = false;
     out = text.trimmed().toLongLong(&ok);
     return ok;
-}
-
-struct ItemInfo {
-    bool found = false;
-    QString category;
-    QString description;
-    Currency cost;
-};
-
-DbError findItem(Database &db, const QString &itemNum, ItemInfo &out)
-{
-    out = {};
-    QVariantList row;
-    if (DbError e = db.row(QuoteStore::itemStatement(), {itemNum}, &row, &out.found))
-        return e;
-    if (out.found) {
-        out.category = row.at(0).toString().trimmed();
-        out.description = row.at(1).toString().trimmed();
-        return StoredValue::money(row.at(2), &out.cost);
-    }
-    return {};
 }
 
 DbError quoteExists(Database &db, qint64 number, bool &exists)
@@ -101,22 +86,24 @@ DbError notFoundError()
 
 QuoteStore::QuoteStore(AppState &state) : m_state(state) {}
 
-bool QuoteStore::ParseItemLine(const QString &text, QString &itemNum, QString &each, QString &qty)
+DbError QuoteStore::checkMargin(const QString &text)
 {
-    itemNum = QStringLiteral("Item#");
-    each = QStringLiteral("0.00");
-    qty = QStringLiteral("0");
-    const qsizetype bar = text.indexOf(u'|');
-    if (bar < 0)
-        return false;
-    itemNum = text.left(bar);
-    const QString rest = text.mid(bar + 1);
-    const qsizetype second = rest.indexOf(u'|');
-    if (second >= 0) {
-        each = rest.left(second);
-        qty = rest.mid(second + 1);
+    float margin = 0;
+    try {
+        margin = Pricing::parseMargin(text);
+    } catch (const NumberError &) {
+        margin = -1;
     }
-    return true;
+    if (margin < 0 || margin > Pricing::MarginLimit)
+        return DbError::make(13, QStringLiteral("the margin \"%1\" is not a margin from 0 to 99").arg(text.left(20)));
+    return {};
+}
+
+DbError QuoteStore::checkShipping(Currency shipping)
+{
+    if (shipping < Currency())
+        return DbError::make(13, QStringLiteral("the shipping %1 is below 0").arg(shipping.format()));
+    return {};
 }
 
 QString QuoteStore::CategoryIndex(const QString &name) const
@@ -139,11 +126,6 @@ QString QuoteStore::loadStatement()
     static const QString sql =
         QStringLiteral("SELECT %1, %2 FROM quotes WHERE QuoteNum = ?").arg(lineColumns(), headerColumns());
     return sql;
-}
-
-QString QuoteStore::itemStatement()
-{
-    return QStringLiteral("SELECT Category, Description, Cost FROM items WHERE ItemNum = ?");
 }
 
 bool QuoteStore::LoadQuote(QuoteRec &quote)
@@ -185,23 +167,32 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
     const int h = Schema::LineColumns;
     qint64 itemTop = -1;
     qint64 changeCount = 0;
-    Currency shipping, subTotal, tax, total, profit;
+    qint64 taxRate = 0;
+    Currency shipping, subTotal, tax, total, profit, adjustment;
     DbError bad = StoredValue::whole(q, h + HItemTop, std::numeric_limits<qint32>::min(),
                                      std::numeric_limits<qint32>::max(), &itemTop);
     if (!bad)
+        bad = QuoteLines::checkLastLine(itemTop);
+    if (!bad)
         bad = StoredValue::whole(q, h + HChangeCount, std::numeric_limits<qint64>::min(),
                                  std::numeric_limits<qint64>::max(), &changeCount);
+    if (!bad)
+        bad = StoredValue::whole(q, h + HTaxRate, 0, HighestTaxRate, &taxRate);
     const std::pair<int, Currency *> money[] = {{HShipping, &shipping}, {HSubTotal, &subTotal}, {HTax, &tax},
-                                                {HTotal, &total}, {HProfit, &profit}};
+                                                {HTotal, &total},       {HProfit, &profit},     {HAdjustment, &adjustment}};
     for (const auto &[col, out] : money) {
         if (!bad)
             bad = StoredValue::money(q, h + col, out);
     }
+    if (!bad)
+        bad = checkShipping(shipping);
+    const QString margin = q.text(h + HMargin);
+    if (!bad)
+        bad = checkMargin(margin);
     if (bad)
         return fail(bad);
-    const int stored = int(qMin<qint64>(itemTop, Schema::LineColumns - 1));
     QStringList lines;
-    for (int k = 0; k <= stored; ++k)
+    for (int k = 0; k <= itemTop; ++k)
         lines << q.text(k).trimmed();
     quote.CustomerID = q.text(h + HCustomerID);
     const QString terms = q.text(h + HTerms);
@@ -211,47 +202,49 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
     const bool paid = q.value(h + HPaid).toInt() != 0;
     const QDateTime date = Clock::fromStorage(q.text(h + HDate));
     const bool taxable = q.value(h + HTaxable).toInt() != 0;
-    const QString margin = q.text(h + HMargin);
     const QString comments = q.text(h + HComments).trimmed();
     const QString shipDate = q.text(h + HShipDate).trimmed();
     const QString purchaseOrder = q.text(h + HPurchaseOrder).trimmed();
     q.finish();
 
+    // The lines as they were priced when saved; the catalogue only says whether
+    // each item is still there and what it costs now (the Adj. column).
+    std::vector<FrozenLine> frozen;
+    std::vector<ItemNow> items;
+    if (DbError err = QuoteLines::read(db, number, lines, frozen, &items))
+        return fail(err);
     int last = -1;
-    for (const QString &text : lines) {
-        QString itemNum, each, qty;
-        if (!ParseItemLine(text, itemNum, each, qty))
-            msg.beep();
-        ItemInfo item;
-        if (DbError err = findItem(db, itemNum, item))
-            return fail(err);
+    for (size_t k = 0; k < frozen.size(); ++k) {
+        const FrozenLine &line = frozen[k];
+        const ItemNow &item = items[k];
         if (!item.found) {
-            quote.MissingList = QStringLiteral("Item missing:") + itemNum + u'\n' + quote.MissingList;
+            quote.MissingList = QStringLiteral("Item missing:") + line.itemNum + u'\n' + quote.MissingList;
             quote.ItemsMissing = true;
             continue;
         }
-        Currency price;
-        if (!Currency::tryParseLeading(each, &price))
-            return fail(StoredValue::overflow());
         auto &cells = quote.Items[++last];
-        cells[QuoteRec::CellCategory] = item.category;
-        cells[QuoteRec::CellCatIndex] = CategoryIndex(item.category);
-        cells[QuoteRec::CellDescription] = item.description;
-        cells[QuoteRec::CellItemNum] = itemNum;
-        cells[QuoteRec::CellQty] = qty;
+        cells[QuoteRec::CellItemNum] = line.itemNum;
+        cells[QuoteRec::CellQty] = QString::number(line.quantity);
         if (quote.IsNew) {
-            // A copy is priced at today's cost.
+            // A copy is a new quote of the items as they are today.
+            cells[QuoteRec::CellCategory] = item.category;
+            cells[QuoteRec::CellDescription] = item.description;
             cells[QuoteRec::CellEach] = item.cost.formatPrice();
             cells[QuoteRec::CellAdj].clear();
+            quote.Prices[size_t(last)] = {};
         } else {
-            // The stored price with every decimal it has, so a save writes it back unchanged.
-            cells[QuoteRec::CellEach] = price.formatPrice();
+            cells[QuoteRec::CellCategory] = line.category;
+            cells[QuoteRec::CellDescription] = line.description;
+            // The price with every decimal it has, so a save writes it back unchanged.
+            cells[QuoteRec::CellEach] = line.costEach.formatPrice();
             try {
-                cells[QuoteRec::CellAdj] = item.cost == price ? QString() : (item.cost - price).format();
+                cells[QuoteRec::CellAdj] = item.cost == line.costEach ? QString() : (item.cost - line.costEach).format();
             } catch (const NumberError &e) {
                 return fail(StoredValue::fromNumberError(e));
             }
+            quote.Prices[size_t(last)] = {line.price, line.amount};
         }
+        cells[QuoteRec::CellCatIndex] = CategoryIndex(cells[QuoteRec::CellCategory]);
     }
 
     if (quote.IsNew) {
@@ -280,6 +273,8 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
     quote.Tax = tax;
     quote.Total = total;
     quote.Profit = profit;
+    quote.Adjustment = quote.IsNew ? Currency() : adjustment;
+    quote.TaxRate = quote.IsNew ? 0 : qint32(taxRate);
     quote.Comments = comments;
     quote.ShipDate = shipDate;
     quote.PurchaseOrder = purchaseOrder;
@@ -303,6 +298,14 @@ bool QuoteStore::SaveQuote(QuoteRec &quote)
         return date;
     };
 
+    // What the save stores besides the header: the line columns, the frozen lines
+    // and the rate the quote is taxed at now.
+    QStringList packedLines;
+    for (int k = 0; k <= quote.ItemTop && k < Schema::LineColumns; ++k)
+        packedLines << storedLine(quote, k);
+    const qint64 taxRate = m_state.AdminInfo.TaxRate.thousandths();
+    std::vector<FrozenLine> frozen;
+
     const auto body = [&]() -> DbError {
         // The transaction holds the write lock from here: other copies wait or fail busy.
         stage = 0;
@@ -313,21 +316,21 @@ bool QuoteStore::SaveQuote(QuoteRec &quote)
                 return e;
             if (!counter.isValid())
                 return notFoundError();
-            // A counter past the numbers (or not a number at all) starts again at 0.
-            if (StoredValue::whole(counter, 0, HighestNumber, &number))
-                number = 0;
+            // A counter past the numbers (or not a number at all) starts again at 1.
+            if (StoredValue::whole(counter, 1, HighestNumber, &number))
+                number = 1;
             // A number already given to a stored quote is passed over.
             qint64 free = -1;
             if (DbError e = firstFreeFrom(db, number, free))
                 return e;
-            if (free < 0 && number > 0) {
-                if (DbError e = firstFreeFrom(db, 0, free))
+            if (free < 0 && number > 1) {
+                if (DbError e = firstFreeFrom(db, 1, free))
                     return e;
             }
             stage = 2;
             if (free < 0)
                 return DbError::make(DbError::DuplicateKey,
-                                     QStringLiteral("Every quote number from 0 to 99999 is in use."));
+                                     QStringLiteral("Every quote number from 1 to 99999 is in use."));
             number = free;
             if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET QuoteNumber = ?"), {number + 1}))
                 return e;
@@ -346,22 +349,32 @@ bool QuoteStore::SaveQuote(QuoteRec &quote)
                 return notFoundError();
             }
             m_storedChangeCount = now.changeCount;
-            if (now.changeCount != quote.ChangeCount) {
+            // An invoice's lines moved stock: no save writes other lines over them.
+            const bool invoiceLines = now.invoiced && !sameLines(now.lines, quote);
+            if (invoiceLines || now.changeCount != quote.ChangeCount) {
                 // Another copy wrote the quote after it was read: the caller decides.
-                m_conflict = now.invoiced && !quote.Invoiced && !sameLines(now.lines, quote) ? Conflict::Invoiced
-                                                                                              : Conflict::Changed;
+                m_conflict = invoiceLines ? Conflict::Invoiced : Conflict::Changed;
                 return DbError::make(DbError::Changed, conflictMessage(m_conflict));
             }
         }
 
         stage = 3;
+        // The lines are frozen as the one pricing routine prices them, and only
+        // lines that read back as written are stored.
+        std::vector<PackedLine> packed;
+        if (DbError e = QuoteLines::readPacked(packedLines, packed))
+            return e;
+        const Totals priced = Pricing::CalcTotals(quote, TaxRate());
+        if (!priced.ok())
+            return DbError::make(13, priced.error);
+        frozen = QuoteLines::frozen(quote, priced);
         // The invoice and paid marks and the invoice date belong to invoicing alone.
         QVariantList values{quote.Terms, quote.FOB, quote.Shipping.raw(), quote.ShipVia,
                             quote.CustomerID, quote.Margin, quote.ShipDate, quote.PurchaseOrder, quote.Comments,
                             quote.Taxable ? 1 : 0, quote.SubTotal.raw(), quote.Tax.raw(), quote.Total.raw(),
-                            quote.Profit.raw(), int(quote.ItemTop)};
+                            quote.Profit.raw(), int(quote.ItemTop), quote.Adjustment.raw(), taxRate};
         for (int k = 0; k < Schema::LineColumns; ++k)
-            values << (k <= quote.ItemTop ? storedLine(quote, k) : QStringLiteral(""));  // the column takes no Null
+            values << (k < packedLines.size() ? packedLines.at(k) : QStringLiteral(""));  // the column takes no Null
         const QString *sql = nullptr;
         if (quote.IsNew) {
             const QDateTime date = storedDate(quote.Date);
@@ -376,6 +389,8 @@ bool QuoteStore::SaveQuote(QuoteRec &quote)
         stage = 4;
         if (DbError e = db.execute(*sql, values))
             return e;
+        if (DbError e = QuoteLines::write(db, number, frozen))
+            return e;
         stage = 5;  // the commit follows
         return {};
     };
@@ -385,6 +400,9 @@ bool QuoteStore::SaveQuote(QuoteRec &quote)
     busy.restore();
     if (!m_lastError) {
         quote.ChangeCount = quote.IsNew ? 0 : m_storedChangeCount + 1;
+        quote.TaxRate = qint32(taxRate);
+        for (size_t k = 0; k < frozen.size(); ++k)
+            quote.Prices[k] = {frozen[k].price, frozen[k].amount};
         return true;
     }
     if (quote.IsNew)
@@ -403,11 +421,11 @@ const QString &QuoteStore::insertStatement()
 {
     static const QString sql = [] {
         QStringList marks;
-        for (int i = 0; i < 15 + Schema::LineColumns + 2; ++i)
+        for (int i = 0; i < 17 + Schema::LineColumns + 2; ++i)
             marks << QStringLiteral("?");
         return QStringLiteral("INSERT INTO quotes (Terms, FOB, Shipping, ShipVia, customerID, Margin, "
                               "ShipDate, PurchaseOrder, Comments, Taxable, SubTotal, tax, total, Profit, "
-                              "ItemTop, %1, QuoteNum, Date) VALUES (%2)")
+                              "ItemTop, Adjustment, TaxRate, %1, QuoteNum, Date) VALUES (%2)")
             .arg(lineColumns(), marks.join(u','));
     }();
     return sql;
@@ -421,7 +439,8 @@ const QString &QuoteStore::updateStatement()
             sets << Schema::lineColumn(k) + QStringLiteral(" = ?");
         return QStringLiteral("UPDATE quotes SET Terms = ?, FOB = ?, Shipping = ?, ShipVia = ?, "
                               "customerID = ?, Margin = ?, ShipDate = ?, PurchaseOrder = ?, Comments = ?, "
-                              "Taxable = ?, SubTotal = ?, tax = ?, total = ?, Profit = ?, ItemTop = ?, %1, "
+                              "Taxable = ?, SubTotal = ?, tax = ?, total = ?, Profit = ?, ItemTop = ?, Adjustment = ?, "
+                              "TaxRate = ?, %1, "
                               "ChangeCount = ChangeCount + 1 WHERE QuoteNum = ?")
             .arg(sets.join(QStringLiteral(", ")));
     }();
@@ -452,26 +471,33 @@ DbError QuoteStore::readStoredState(qint64 number, StoredState &out, bool withLi
     if (DbError e = StoredValue::whole(row.at(3), std::numeric_limits<qint64>::min(),
                                        std::numeric_limits<qint64>::max(), &out.changeCount))
         return e;
+    if (!withLines)
+        return {};
     qint64 itemTop = -1;
     if (DbError e = StoredValue::whole(row.at(4), std::numeric_limits<qint32>::min(),
                                        std::numeric_limits<qint32>::max(), &itemTop))
         return e;
-    for (int k = 0; withLines && k <= itemTop && k < Schema::LineColumns; ++k)
-        out.lines << row.at(5 + k).toString().trimmed();
-    return {};
+    if (DbError e = QuoteLines::checkLastLine(itemTop))
+        return e;
+    QStringList packed;
+    for (int k = 0; k <= itemTop; ++k)
+        packed << row.at(5 + k).toString().trimmed();
+    return QuoteLines::read(m_state.db(), number, packed, out.lines);
 }
 
-bool QuoteStore::sameLines(const QStringList &stored, const QuoteRec &quote)
+bool QuoteStore::sameLines(const std::vector<FrozenLine> &stored, const QuoteRec &quote)
 {
-    if (stored.size() != quote.lineCount())
+    if (int(stored.size()) != quote.lineCount())
         return false;
-    for (int k = 0; k < stored.size(); ++k) {
-        QString item, each, qty, ourItem, ourEach, ourQty;
-        ParseItemLine(stored.at(k), item, each, qty);
-        ParseItemLine(storedLine(quote, k), ourItem, ourEach, ourQty);
-        Currency a, b;
-        const bool prices = Currency::tryParseLeading(each, &a) && Currency::tryParseLeading(ourEach, &b) && a == b;
-        if (item.trimmed() != ourItem.trimmed() || !prices || qty.trimmed() != ourQty.trimmed())
+    for (size_t k = 0; k < stored.size(); ++k) {
+        const auto &cells = quote.Items[k];
+        Currency each;
+        qint64 qty = 0;
+        if (!Currency::tryParseLeading(cells[QuoteRec::CellEach], &each)
+            || QuoteLines::storedQuantity(stored[k].itemNum, cells[QuoteRec::CellQty].trimmed(), qty))
+            return false;
+        if (stored[k].itemNum != cells[QuoteRec::CellItemNum].trimmed() || stored[k].costEach != each
+            || stored[k].quantity != qty)
             return false;
     }
     return true;
@@ -485,7 +511,8 @@ QString QuoteStore::conflictMessage(Conflict conflict)
     case Conflict::Changed:
         return QStringLiteral("This quote was changed by another user since you opened it. Save your version anyway?");
     case Conflict::Invoiced:
-        return QStringLiteral("This quote was invoiced by another user; close it and open it again.");
+        return QStringLiteral("This quote was invoiced by another user with other lines than these, and an "
+                              "invoice's lines are never saved over; close it and open it again.");
     }
     return {};
 }

@@ -22,8 +22,11 @@ const QString kLabelStyle = QStringLiteral("color: black; background-color: #FFF
 Company::Company(UiContext &ctx, QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::Company>()), m_ctx(ctx)
 {
     m_ui->setupUi(this);
-    for (QLineEdit *box : findChildren<QLineEdit *>())
+    // Wide enough for a business's name, phone line or address at a glance.
+    for (QLineEdit *box : findChildren<QLineEdit *>()) {
         box->setStyleSheet(kBoxStyle);
+        box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 36);
+    }
     m_ui->txtFooter->setStyleSheet(kBoxStyle);
     for (QLabel *label : findChildren<QLabel *>())
         label->setStyleSheet(kLabelStyle);

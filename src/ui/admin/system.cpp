@@ -38,7 +38,7 @@ System::System(UiContext &ctx, QWidget *parent) : QWidget(parent), m_ui(std::mak
         box->setStyleSheet(kBoxStyle);
     for (QWidget *box : findChildren<QComboBox *>())
         box->setStyleSheet(kBoxStyle);
-    m_ui->SSTab1->setCurrentIndex(4);  // "Clear"
+    m_ui->SSTab1->setCurrentIndex(0);  // "Accounts"
     m_ui->cmdAcctReplace->setEnabled(false);
     m_ui->cmdAddtoAccts->setEnabled(false);
     m_ui->cmdDeleteCat->setEnabled(false);
@@ -78,14 +78,6 @@ System::System(UiContext &ctx, QWidget *parent) : QWidget(parent), m_ui(std::mak
             m_ui->lbTax->setText(m_taxRate.format());
     });
     connect(m_ui->cmdTaxSave, &QPushButton::clicked, this, &System::taxSaveClicked);
-    connect(m_ui->hsMonth, &QScrollBar::valueChanged, this, [this](int v) {
-        if (!m_loading)
-            m_ui->lbMonth->setText(QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')));
-    });
-    connect(m_ui->hsYear, &QScrollBar::valueChanged, this, [this](int v) {
-        if (!m_loading)
-            m_ui->lbYear->setText(QString::number(v));
-    });
     connect(m_ui->cmdPurge, &QPushButton::clicked, this, &System::purgeClicked);
     connect(m_ui->CmdInventory, &QPushButton::clicked, this, &System::trackingClicked);
     connect(m_ui->cmdOHplusOO, &QPushButton::clicked, this, [this] { bulkClicked(true); });
@@ -135,11 +127,10 @@ bool System::load()
     m_ui->hsTax->setValue(double(m_taxRate.thousandths()) / double(TaxRate::PerPercent));
     m_ui->lbTax->setText(m_taxRate.format());
     const QDate today = m_ctx.state.clock.today();
-    m_ui->hsYear->setRange(today.year() - 1, today.year());
-    m_ui->hsYear->setValue(today.year() - 1);
-    m_ui->hsMonth->setValue(today.month());
-    m_ui->lbYear->setText(QString::number(today.year() - 1));
-    m_ui->lbMonth->setText(QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0')));
+    // Any first of a month from January of last year to December of this year,
+    // starting at this month of last year.
+    m_ui->dtCutoff->setDateRange(QDate(today.year() - 1, 1, 1), QDate(today.year(), 12, 1));
+    m_ui->dtCutoff->setDate(QDate(today.year() - 1, today.month(), 1));
     m_loading = false;
 
     m_ctx.state.CategoryList = categories;
@@ -468,7 +459,8 @@ void System::taxSaveClicked()
 
 void System::purgeClicked()
 {
-    const QDate cutoff(m_ui->lbYear->text().toInt(), m_ui->lbMonth->text().toInt(), 1);
+    const QDate chosen = m_ui->dtCutoff->date();
+    const QDate cutoff(chosen.year(), chosen.month(), 1);
     if (m_ctx.messenger.show(QStringLiteral("Proceed, are you sure"), QStringLiteral("WAIT"), MsgIcon::Question,
                              MsgButtons::OkCancel)
         != MsgAnswer::Ok)

@@ -16,6 +16,7 @@
 #include "ui/common/modaldialog.h"
 #include "ui/common/uicontext.h"
 #include "ui/customers/customeredit.h"
+#include "ui/common/windowplacement.h"
 #include "ui/customers/customers.h"
 #include "ui/customers/ovdueinv.h"
 #include "ui/inventory/inventory.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -182,11 +184,12 @@ bool MainFrm::startUp()
     }
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         // Room for the customers window and the status strip side by side, but
-        // never larger than the screen.
+        // never larger than the screen; the size the user left it at next time.
         const QRect avail = screen->availableGeometry();
         resize(qMin(1100, avail.width() * 9 / 10), qMin(760, avail.height() * 9 / 10));
         move(avail.center() - rect().center());
     }
+    WindowPlacement::manage(this);
     // Settle the layout's size limits before the window exists, so they are not
     // pushed to an already shown window.
     layout()->activate();
@@ -273,10 +276,18 @@ QMdiSubWindow *MainFrm::openChild(QWidget *window, bool cascade)
     BusyPointer busy(m_messenger);
     QMdiSubWindow *sub = m_ui->mdiArea->addSubWindow(window);
     m_childKeys->watch(sub);
+    WindowPlacement::manage(sub, window);
     window->show();
     busy.restore();
-    if (cascade)
+    if (cascade) {
+        // Cascading moves the windows; each keeps its own size and stays in the frame.
+        QHash<QMdiSubWindow *, QSize> sizes;
+        for (QMdiSubWindow *open : m_ui->mdiArea->subWindowList())
+            sizes.insert(open, open->size());
         m_ui->mdiArea->cascadeSubWindows();
+        for (QMdiSubWindow *open : m_ui->mdiArea->subWindowList())
+            WindowPlacement::fit(open, sizes.value(open));
+    }
     return sub;
 }
 

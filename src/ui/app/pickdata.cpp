@@ -11,6 +11,7 @@
 #include "ui/common/dialogrunner.h"
 #include "ui/common/mainwindowops.h"
 #include "ui/common/uicontext.h"
+#include "ui/common/windowplacement.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 PickData::PickData(UiContext &ctx, QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::PickData>()), m_ctx(ctx)
 {
     m_ui->setupUi(this);
+    WindowPlacement::manage(this);
     m_ui->Label2->setText(hint());
     // Sized before it is shown, so the window system gets its size hints once.
     layout()->activate();

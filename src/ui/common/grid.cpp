@@ -9,11 +9,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 Grid::Grid(QWidget *parent) : QTableView(parent), m_texts(new TextTableModel(this))
 {
     QTableView::setModel(m_texts);
-    setItemDelegate(new GridCellDelegate(this));
+    m_cells = new GridCellDelegate(this);
+    setItemDelegate(m_cells);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The user picks one cell; the window turns it into its row's block.
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -142,6 +144,26 @@ void Grid::hideCol(int col, bool hidden)
 {
     setColumnHidden(col, hidden);
     fitStretchCol();
+}
+
+QSize Grid::sizeHint() const
+{
+    QSize hint = QTableView::sizeHint();
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (verticalHeader()->isVisible())
+        width += verticalHeader()->sizeHint().width();
+    for (int c = 0; c < horizontalHeader()->count(); ++c) {
+        if (!isColumnHidden(c))
+            width += c == m_stretchCol ? m_stretchLeast : columnWidth(c);
+    }
+    hint.setWidth(qMax(hint.width(), width));
+    return hint;
+}
+
+void Grid::showColAs(int col, ShownText::Kind kind)
+{
+    m_cells->showColumnAs(col, kind);
+    viewport()->update();
 }
 
 void Grid::setStretchCol(int col)

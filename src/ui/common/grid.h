@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ui/common/showntext.h"
+
 #include <QPoint>
 #include <QTableView>
 
+class GridCellDelegate;
 class TextTableModel;
 
 /// The grid every window lists in: row 0 is the heading row (the model's header),
@@ -26,6 +29,8 @@ public:
     explicit Grid(QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model) override;
+    /// Wide enough for every visible column at the width it was given.
+    QSize sizeHint() const override;
 
     int Rows() const;
     void setRows(int rows);
@@ -46,6 +51,9 @@ public:
     void setHeadings(const QStringList &headings);
     void setColumnWidthText(int col, const QString &sample);
     void hideCol(int col, bool hidden = true);
+    /// How a column's texts are shown (money in the user's way, right-aligned; a
+    /// description on one line); TextMatrix still reads the stored text.
+    void showColAs(int col, ShownText::Kind kind);
     /// The column takes whatever width the other visible columns leave free, never
     /// less than the width it has now.
     void setStretchCol(int col);
@@ -96,6 +104,7 @@ private:
     QPoint currentCellGlobalPos() const;
 
     TextTableModel *m_texts = nullptr;
+    GridCellDelegate *m_cells = nullptr;
     int m_blockFrom = -1;
     int m_blockTo = -1;
     int m_stretchCol = -1;

@@ -10,10 +10,13 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 {
     QStyleOptionViewItem opt = option;
     opt.index = index;
+    const ShownText::Kind kind = m_shown.value(index.column(), ShownText::Kind::Stored);
     const QVariant align = index.data(Qt::TextAlignmentRole);
     if (align.isValid())
         opt.displayAlignment = Qt::Alignment(align.toInt());
-    const QString text = index.data(Qt::DisplayRole).toString();
+    else if (kind == ShownText::Kind::Money || kind == ShownText::Kind::Price)
+        opt.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    const QString text = ShownText::of(kind, index.data(Qt::DisplayRole).toString());
     const QWidget *widget = opt.widget;
     const QStyle *style = widget ? widget->style() : QApplication::style();
 
@@ -56,4 +59,9 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
     painter->restore();
+}
+
+void GridCellDelegate::showColumnAs(int col, ShownText::Kind kind)
+{
+    m_shown.insert(col, kind);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/common/showntext.h"
+
+#include <QHash>
 #include <QStyledItemDelegate>
 
 /// Draws a grid's cells: the style's panel, selection and focus frame, and the
@@ -12,4 +15,10 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    /// How a column's texts are shown; money is right-aligned.
+    void showColumnAs(int col, ShownText::Kind kind);
+
+private:
+    QHash<int, ShownText::Kind> m_shown;
 };

@@ -3,10 +3,16 @@
 #include "core/app/appstate.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/modaldialog.h"
+#include "paint/paperarea.h"
 
 #include <QPrintDialog>
 
-PrinterSetup::PrinterSetup() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+PrinterSetup::PrinterSetup() : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    // A default printer brings its own paper; without one, the locale's paper.
+    if (m_printer->outputFormat() != QPrinter::NativeFormat || m_printer->printerName().isEmpty())
+        m_printer->setPageLayout(PaperArea::pageLayout(Paper::forUser()));
+}
 
 bool PrinterSetup::run(DialogRunner &dialogs, AppState &state, QWidget *parent)
 {

@@ -7,7 +7,9 @@ class DialogRunner;
 struct AppState;
 class QWidget;
 
-/// The printer chosen in print set-up, shared by every window that prints.
+/// The printer chosen in print set-up, shared by every window that prints. Its
+/// page layout is the paper of every document the program shows, prints or saves
+/// as PDF: the printer's own (the default printer's at first), else the locale's.
 class PrinterSetup {
 public:
     PrinterSetup();

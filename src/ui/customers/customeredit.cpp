@@ -11,6 +11,7 @@
 #include "ui/common/storedtext.h"
 #include "ui/common/uicontext.h"
 #include "ui_customeredit.h"
+#include "ui/common/windowplacement.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -28,11 +29,15 @@ CustomerEdit::CustomerEdit(UiContext &ctx, QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CustomerEdit>()), m_ctx(ctx)
 {
     m_ui->setupUi(this);
+    WindowPlacement::manage(this);
     Messenger &m = m_ctx.messenger;
     for (int i = 0; i < CustomerRec::Positions; ++i) {
         if (i == Notes)
             continue;
         m_boxes[size_t(i)] = findChild<QLineEdit *>(QStringLiteral("txtCust_%1").arg(i));
+        // A name or street of the box's length shows whole in ordinary letters.
+        QLineEdit *box = m_boxes[size_t(i)];
+        box->setMinimumWidth(box->fontMetrics().averageCharWidth() * qMin(box->maxLength(), 25) + 12);
         m_texts[size_t(i)] = StoredText::attach(m_boxes[size_t(i)]);
         // Each box is one line of a printed block and of the copied address.
         if (i != Margin)

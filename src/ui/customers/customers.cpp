@@ -116,8 +116,13 @@ Customers::Customers(UiContext &ctx, QWidget *parent)
     showSearchBox(qMax(0, m_opSrch->checkedId()));
 
     m_ctx.main.SetUserCnt(true);
-    // Room for the customer list and the quote grid that a search shows.
-    setMinimumSize(640, 520);
+    // The room of the customer list and the quote grid that a search shows is kept
+    // while they are hidden, so the window keeps its size when they appear.
+    for (QWidget *shownLater : {static_cast<QWidget *>(m_ui->frmCustomer), static_cast<QWidget *>(m_ui->ckCopyNew)}) {
+        QSizePolicy keep = shownLater->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        shownLater->setSizePolicy(keep);
+    }
 
     for (const QString &name : m_ctx.state.AccountList)
         m_ui->cmbAcct->addItem(name);
@@ -153,6 +158,15 @@ Customers::Customers(UiContext &ctx, QWidget *parent)
     connect(m_ui->Grid, &Grid::currentRowMoved, this, &Customers::gridClicked);
     connect(m_ui->Grid, &Grid::cellDoubleClickedAt, this, [this](int row, int) { gridDoubleClicked(row); });
     connect(m_ui->Grid, &Grid::popupRequested, this, &Customers::gridPopupRequested);
+    // Ctrl+P prints the highlighted quote, as the grid's Print entry does.
+    auto *print = new QAction(this);
+    print->setShortcut(QKeySequence::Print);
+    print->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(print, &QAction::triggered, this, [this] {
+        if (SelQuoteRow != 0 && QuoteCount != 0)
+            printQuote();
+    });
+    addAction(print);
     connect(m_ui->cmdNewQuote, &QPushButton::clicked, this, &Customers::newQuoteClicked);
     connect(m_ui->cmdDelete, &QPushButton::clicked, this, &Customers::deleteCustomerClicked);
     connect(m_ui->cmdNew, &QPushButton::clicked, this, &Customers::newCustomerClicked);

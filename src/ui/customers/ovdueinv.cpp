@@ -14,6 +14,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QLocale>
 
 namespace {
 enum PopupEntry { PopEdit };
@@ -35,11 +36,16 @@ OvDueInv::OvDueInv(UiContext &ctx, QWidget *parent)
     Grid &g = *m_ui->grid;
     g.setModel(m_model);
     using M = UnpaidInvoiceModel;
-    g.setColumnWidthText(M::ColCustomer, QString(16, u'a'));
-    g.setColumnWidthText(M::ColInvoice, QString(16, u'0'));
-    g.setColumnWidthText(M::ColDate, QString(10, u'a'));
-    g.setColumnWidthText(M::ColAmount, QString(12, u'a'));
-    g.setColumnWidthText(M::ColPurchaseOrder, QString(20, u'a'));
+    // Room for what the columns hold: a company name of 25 letters, a five-digit
+    // number, a date, an amount in the millions, a purchase order of 15.
+    g.setColumnWidthText(M::ColCustomer, QStringLiteral("Customer #"));
+    g.setColumnWidthText(M::ColName, QString(25, u'a'));
+    g.setColumnWidthText(M::ColInvoice, QStringLiteral("Invoice #"));
+    g.setColumnWidthText(M::ColDate, QStringLiteral("12/31/2026"));
+    g.setColumnWidthText(M::ColAmount, QStringLiteral("0,000,000.00"));
+    g.setColumnWidthText(M::ColPurchaseOrder, QString(15, u'a'));
+    g.showColAs(M::ColAmount, ShownText::Kind::Money);
+    g.setStretchCol(M::ColName);
     showTotal(QString());
 
     connect(m_ui->cmdFind, &QPushButton::clicked, this, &OvDueInv::cmdFind_Click);
@@ -92,7 +98,7 @@ void OvDueInv::cmdFind_Click()
     Currency total;
     const UnpaidInvoices::Outcome outcome = UnpaidInvoices(m_ctx.state).Find(CutoffDays(), &rows, &total);
     if (outcome == UnpaidInvoices::Outcome::NoData) {
-        showTotal(UnpaidInvoices::summary(0, Currency()));
+        showTotal(UnpaidInvoices::summary(0, Currency(), QLocale()));
         return;
     }
     // A failure keeps the invoices read before it; their sum is not what is owed.
@@ -100,7 +106,7 @@ void OvDueInv::cmdFind_Click()
     RowCount = qsizetype(rows.size());
     m_model->setInvoices(std::move(rows));
     if (outcome == UnpaidInvoices::Outcome::Found)
-        showTotal(UnpaidInvoices::summary(RowCount, total));
+        showTotal(UnpaidInvoices::summary(RowCount, total, QLocale()));
     if (RowCount > 0)
         m_ui->grid->highlight(1, 0, UnpaidInvoiceModel::Columns - 1);
 }

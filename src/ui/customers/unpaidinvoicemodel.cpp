@@ -5,8 +5,8 @@
 #include <utility>
 
 UnpaidInvoiceModel::UnpaidInvoiceModel(QObject *parent)
-    : RecordListModel({QStringLiteral("Customer #"), QStringLiteral("Invoice #"), QStringLiteral("Date"),
-                       QStringLiteral("Amount"), QStringLiteral("Pur. Order")},
+    : RecordListModel({QStringLiteral("Customer #"), QStringLiteral("Customer"), QStringLiteral("Invoice #"),
+                       QStringLiteral("Date"), QStringLiteral("Amount"), QStringLiteral("Pur. Order")},
                       parent)
 {
 }
@@ -24,15 +24,11 @@ QString UnpaidInvoiceModel::cell(const UnpaidInvoice &row, int col) const
 {
     switch (col) {
     case ColCustomer: return QString::number(row.CustomerID);
+    case ColName: return row.CustomerName;
     case ColInvoice: return QString::number(row.QuoteNum);
     case ColDate: return row.Date.isValid() ? Clock::formatMdy(row.Date) : QString();
     case ColAmount: return row.Total.format();
     case ColPurchaseOrder: return row.PurchaseOrder;
     default: return QString();
     }
-}
-
-Qt::Alignment UnpaidInvoiceModel::alignment(int col) const
-{
-    return col == ColAmount ? Qt::AlignRight | Qt::AlignVCenter : Qt::Alignment();
 }

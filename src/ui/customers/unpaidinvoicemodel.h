@@ -9,7 +9,7 @@
 /// invoice, formatted as it is drawn.
 class UnpaidInvoiceModel : public RecordListModel<UnpaidInvoice> {
 public:
-    enum Column { ColCustomer, ColInvoice, ColDate, ColAmount, ColPurchaseOrder, Columns };
+    enum Column { ColCustomer, ColName, ColInvoice, ColDate, ColAmount, ColPurchaseOrder, Columns };
 
     explicit UnpaidInvoiceModel(QObject *parent = nullptr);
 
@@ -18,5 +18,4 @@ public:
 
 protected:
     QString cell(const UnpaidInvoice &row, int col) const override;
-    Qt::Alignment alignment(int col) const override;
 };

@@ -122,6 +122,8 @@ void Inventory::prepareGrid()
     g.setColumnWidthText(M::ColUpdated,
                          g.fontMetrics().horizontalAdvance(count) >= g.fontMetrics().horizontalAdvance(date) ? count : date);
     g.setColumnWidthText(M::ColCategory, QString(10, u'A'));
+    g.showColAs(M::ColDescription, ShownText::Kind::Description);
+    g.showColAs(M::ColCost, ShownText::Kind::Price);
     ClearGrid();
 }
 

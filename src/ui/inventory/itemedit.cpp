@@ -12,6 +12,7 @@
 #include "ui/common/storedtext.h"
 #include "ui/common/uicontext.h"
 #include "ui_itemedit.h"
+#include "ui/common/windowplacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -29,6 +30,7 @@ ItemEdit::ItemEdit(UiContext &ctx, QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::ItemEdit>()), m_ctx(ctx)
 {
     m_ui->setupUi(this);
+    WindowPlacement::manage(this);
     m_boxes = {m_ui->txtadd_0, m_ui->txtadd_1, m_ui->txtadd_2, m_ui->txtadd_3,
                m_ui->txtadd_4, m_ui->txtadd_5, m_ui->txtadd_6};
     for (QLineEdit *b : std::as_const(m_boxes))

@@ -13,7 +13,9 @@
 #include "ui/common/uicontext.h"
 #include "ui/printing/mailsender.h"
 #include "ui_preview.h"
+#include "ui/common/windowplacement.h"
 
+#include <QAction>
 #include <QActionGroup>
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +45,7 @@ Preview::Preview(UiContext &ctx, QWidget *parent)
       m_view(ctx.state.CurrentQuote.Invoiced ? DocumentKind::Invoice : DocumentKind::Quotation)
 {
     m_ui->setupUi(this);
+    WindowPlacement::manage(this);
     m_ui->pageLayout->setMenuBar(m_ui->menuBar);
     m_ui->scrPage->setBackgroundRole(QPalette::Dark);
     m_ui->scrPage->viewport()->installEventFilter(this);
@@ -67,6 +70,15 @@ Preview::Preview(UiContext &ctx, QWidget *parent)
     connect(m_ui->mnuViewZoomOut, &QAction::triggered, this, [this] { zoomBy(-1); });
     connect(m_ui->mnuPrintQuotation, &QAction::triggered, this, [this] { printAs(DocumentKind::Quotation); });
     connect(m_ui->mnuPrintInvoice, &QAction::triggered, this, [this] { printAs(DocumentKind::Invoice); });
+    // Ctrl+P prints the document shown, as its own Print entry does.
+    auto *printShown = new QAction(this);
+    printShown->setShortcut(QKeySequence::Print);
+    connect(printShown, &QAction::triggered, this, [this] {
+        QAction *entry = m_view == DocumentKind::Invoice ? m_ui->mnuPrintInvoice : m_ui->mnuPrintQuotation;
+        if (entry->isEnabled())
+            entry->trigger();
+    });
+    addAction(printShown);
     connect(m_ui->mnuSavePdf, &QAction::triggered, this, &Preview::saveAsPdf);
     connect(m_ui->mnuSendEmail, &QAction::triggered, this, &Preview::sendByEmail);
     connect(m_ui->mnuExit, &QAction::triggered, this, &QDialog::reject);

@@ -9,16 +9,19 @@
 #include "paint/surfacetarget.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/mainwindowops.h"
+#include "ui/common/modaldialog.h"
 #include "ui/common/printersetup.h"
 #include "ui/common/uicontext.h"
 #include "ui_reports.h"
+#include "ui/common/windowplacement.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QInputDialog>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -38,8 +41,8 @@ Reports::Reports(UiContext &ctx, QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::Reports>()), m_ctx(ctx), m_engine(m_content)
 {
     m_ui->setupUi(this);
+    WindowPlacement::manage(this);
     m_ui->reportLayout->setMenuBar(m_ui->menuBar);
-    m_ui->picReport->installEventFilter(this);
     m_ui->picReport->setPainter([this](QPainter &p, const QSize &area) { paintReport(p, area); });
     m_fontEntries = {m_ui->mnuFontOp_0, m_ui->mnuFontOp_1, m_ui->mnuFontOp_2};
     for (int i = 0; i < m_fontEntries.size(); ++i)
@@ -50,20 +53,25 @@ Reports::Reports(UiContext &ctx, QWidget *parent)
     connect(m_ui->mnuExportCsv, &QAction::triggered, this, &Reports::exportCsv);
     connect(m_ui->mnuNextPage, &QAction::triggered, this, [this] { showPage(m_page + 1); });
     connect(m_ui->mnuPrevPage, &QAction::triggered, this, [this] { showPage(m_page - 1); });
+    connect(m_ui->mnuGoToPage, &QAction::triggered, this, &Reports::goToPage);
+    connect(m_ui->mnuFind, &QAction::triggered, this, &Reports::find);
     connect(m_ui->mnuExit, &QAction::triggered, this, &QDialog::reject);
 
-    // The design's client area, widened to show the whole menu, centred on the screen.
-    const QSize client(qMax(DesignWidth * logicalDpiX() / TwipsPerInch, m_ui->menuBar->sizeHint().width()),
-                       DesignHeight * logicalDpiY() / TwipsPerInch);
-    m_ui->picReport->resize(client);
-    resize(client + QSize(0, m_ui->menuBar->sizeHint().height() + m_ui->lbPage->sizeHint().height()));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
-
+    // The report is laid out on the design's page and shown magnified until its
+    // body text is at least the size of the program's own text.
+    m_surface = QSize(DesignWidth * logicalDpiX() / TwipsPerInch, DesignHeight * logicalDpiY() / TwipsPerInch);
+    m_ui->scrReport->viewport()->installEventFilter(this);
     m_drawn = false;
     m_engine.RepFont = m_ctx.state.UserSettings.RepFont;
     checkFontEntry();
     FitScreenFont();
+    // Room for the frame and, when the page is taller than the screen, the scroll bar.
+    const int frame = 2 * m_ui->scrReport->frameWidth();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_ui->scrReport);
+    const QSize client = (QSizeF(m_surface) * zoom(QSize())).toSize() + QSize(frame + bar, frame);
+    resize(client.expandedTo(QSize(m_ui->menuBar->sizeHint().width(), 0))
+           + QSize(0, m_ui->menuBar->sizeHint().height() + m_ui->lbPage->sizeHint().height()));
+    fitPicture();
 }
 
 Reports::~Reports() = default;
@@ -90,7 +98,7 @@ void Reports::FitScreenFont()
 {
     QPrinter &printer = m_ctx.printers.printer();
     SurfaceTarget paper(printer.pageLayout(), printer.resolution());
-    SurfaceTarget window(m_ui->picReport->size(), pixelsPerPoint(m_ui->picReport));
+    SurfaceTarget window(m_surface, pixelsPerPoint(m_ui->picReport));
     m_engine.FitScreenFont(paper, window);
     m_ctx.main.SetStatus(QStringLiteral("Waiting to print report"));
 }
@@ -108,9 +116,25 @@ bool Reports::event(QEvent *e)
 
 bool Reports::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == m_ui->picReport && e->type() == QEvent::Resize && m_built)
-        layoutPages();
+    if (watched == m_ui->scrReport->viewport() && e->type() == QEvent::Resize)
+        fitPicture();
     return QDialog::eventFilter(watched, e);
+}
+
+qreal Reports::zoom(const QSize &room) const
+{
+    const qreal readable = font().pointSizeF() / qMax(1, m_engine.ScreenFontSize);
+    if (room.isEmpty())
+        return qMax<qreal>(1.0, readable);
+    const qreal wholePage =
+        qMin(qreal(room.width()) / m_surface.width(), qreal(room.height()) / m_surface.height());
+    return qMax(wholePage, readable);
+}
+
+void Reports::fitPicture()
+{
+    const QSize shown = (QSizeF(m_surface) * zoom(m_ui->scrReport->viewport()->size())).toSize();
+    m_ui->picReport->resize(shown.expandedTo(QSize(1, 1)));
 }
 
 void Reports::refreshCaption()
@@ -131,12 +155,17 @@ void Reports::ShowReport()
     }
     m_failureReported = false;
     layoutPages();
+    fitPicture();
 }
 
 void Reports::layoutPages()
 {
-    SurfaceTarget window(m_ui->picReport->size(), pixelsPerPoint(m_ui->picReport));
-    m_pages = m_engine.paginate(window, ReportSurface::Window);
+    // The window pages as the printer does, so that "Page N of M" counts printed pages.
+    QPrinter &printer = m_ctx.printers.printer();
+    SurfaceTarget paper(printer.pageLayout(), printer.resolution());
+    SurfaceTarget window(m_surface, pixelsPerPoint(m_ui->picReport));
+    m_engine.FitScreenFont(paper, window);
+    m_pages = m_engine.paginateForWindow(paper, window);
     showPage(m_page);
 }
 
@@ -148,14 +177,69 @@ void Reports::showPage(int page)
     m_ui->lbPage->setText(QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(m_pages.size()));
     m_ui->mnuNextPage->setEnabled(m_page + 1 < m_pages.size());
     m_ui->mnuPrevPage->setEnabled(m_page > 0);
+    m_ui->scrReport->verticalScrollBar()->setValue(0);
     m_ui->picReport->update();
+}
+
+void Reports::goToPage()
+{
+    if (!m_built)
+        return;
+    ModalDialog<QInputDialog> ask(this);
+    ask->setWindowTitle(QStringLiteral("Go to page"));
+    ask->setInputMode(QInputDialog::IntInput);
+    ask->setLabelText(QStringLiteral("Page (1 to %1):").arg(pageCount()));
+    ask->setIntRange(1, pageCount());
+    ask->setIntValue(m_page + 1);
+    if (m_ctx.dialogs.exec(*ask) == QDialog::Accepted && ask)
+        showPage(ask->intValue() - 1);
+}
+
+void Reports::find()
+{
+    if (!m_built)
+        return;
+    ModalDialog<QInputDialog> ask(this);
+    ask->setWindowTitle(QStringLiteral("Find"));
+    ask->setLabelText(QStringLiteral("Find a name or number:"));
+    ask->setTextValue(m_findText);
+    if (m_ctx.dialogs.exec(*ask) != QDialog::Accepted || !ask || ask->textValue().trimmed().isEmpty())
+        return;
+    m_findText = ask->textValue().trimmed();
+    const int found = pageHolding(m_findText, m_page + 1);
+    if (found < 0) {
+        m_ctx.messenger.alert(QStringLiteral("\"%1\" is not in the report").arg(m_findText), QStringLiteral("Find"),
+                              MsgIcon::Information);
+        return;
+    }
+    showPage(found);
+}
+
+int Reports::pageHolding(const QString &text, int from) const
+{
+    const int pages = int(m_pages.size());
+    const int rows = m_content.rowCount();
+    for (int k = 0; k < pages; ++k) {
+        const int page = (from + k) % pages;
+        const int last = page + 1 < pages ? m_pages.at(page + 1) : rows;
+        for (int row = m_pages.at(page); row < last; ++row) {
+            for (int col = 0; col < m_content.ColCount; ++col) {
+                if (m_content.cell(row, col).contains(text, Qt::CaseInsensitive))
+                    return page;
+            }
+        }
+    }
+    return -1;
 }
 
 void Reports::paintReport(QPainter &painter, const QSize &area)
 {
     if (!m_built)
         return;
-    SurfaceTarget window(painter, area, pixelsPerPoint(m_ui->picReport));
+    // The design's page at the picture's magnification.
+    const qreal scale = qreal(area.width()) / m_surface.width();
+    painter.scale(scale, scale);
+    SurfaceTarget window(painter, m_surface, pixelsPerPoint(m_ui->picReport));
     const std::optional<DrawFailure> failure =
         m_engine.tryDrawPage(window, ReportSurface::Window, m_pages, m_page);
     if (failure && !m_failureReported) {

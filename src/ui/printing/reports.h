@@ -44,6 +44,13 @@ public:
     void setup();
     /// Shows page `page` (0-based) of the window's pages.
     void showPage(int page);
+    /// "Go to page...": asks for a page number and shows that page.
+    void goToPage();
+    /// "Find...": asks for a text and shows the next page, after the one shown and
+    /// round to the first, whose rows hold it (letter case aside).
+    void find();
+    /// The page that holds `text` from page `from` on (round to the first), or -1.
+    int pageHolding(const QString &text, int from) const;
     int page() const { return m_page; }
     int pageCount() const { return int(m_pages.size()); }
 
@@ -61,6 +68,11 @@ private:
     void refreshCaption();
     void checkFontEntry();
     void layoutPages();
+    /// How much the page is magnified: the whole page in `room` when its text then
+    /// reads at least at the size of the program's own text, else that size, scrolled.
+    qreal zoom(const QSize &room) const;
+    /// The page at its magnification, scrolled when it is taller than the window.
+    void fitPicture();
     void paintReport(QPainter &painter, const QSize &area);
     bool printsOnPrinter() const;
     QString askFileName(const QString &caption, const QString &suffix, const QString &filter);
@@ -75,6 +87,10 @@ private:
     int m_repOption = 0;
     bool m_drawn = false;
     bool m_built = false;
+    /// The page the report is laid out on: the window's design size. It is drawn
+    /// magnified to fill the window, so its text reads at the window's size.
+    QSize m_surface;
+    QString m_findText;
     QList<int> m_pages;
     int m_page = 0;
     bool m_failureReported = false;

@@ -95,6 +95,9 @@ void QuotEdit::setUpGrids()
     g.setColumnWidthText(ColQty, QStringLiteral("Q0ty"));
     g.setColumnWidthText(ColAdj, QStringLiteral("00.000"));
     g.hideCol(ColCatIndex);
+    g.showColAs(ColDescription, ShownText::Kind::Description);
+    g.showColAs(ColEach, ShownText::Kind::Price);
+    g.showColAs(ColAdj, ShownText::Kind::Money);
     g.setStretchCol(ColDescription);
     g.setRows(2);
 
@@ -109,6 +112,8 @@ void QuotEdit::setUpGrids()
     p.setColumnWidthText(C::ColOnHand, letters(8));
     p.hideCol(C::ColOnHand, !tracking);
     p.hideCol(C::ColCategory);
+    p.showColAs(C::ColDescription, ShownText::Kind::Description);
+    p.showColAs(C::ColEach, ShownText::Kind::Price);
     p.setStretchCol(C::ColDescription);
 }
 
@@ -143,6 +148,7 @@ void QuotEdit::SetUp()
     m_ui->cmdAttn->setEnabled(false);
     q.Saved = false;
     LineCount = 0;
+    m_adjustment = Currency();
 
     m_ui->ckTaxable->setChecked(q.Taxable);
 
@@ -193,7 +199,9 @@ void QuotEdit::SetUp()
             g.setTextMatrix(LineCount, c, q.Items[k][cellOfColumn[c]]);
     }
 
-    CalcTotals();
+    // The override saved with a stored quote stands until the next recalculation.
+    m_adjustment = q.IsNew ? Currency() : q.Adjustment;
+    showCalculated();
     m_ctx.messenger.setBusy(false);
     m_settingUp = true;
     g.setRow(1);
@@ -455,12 +463,25 @@ PriceTerms termsOf(const Ui::QuotEdit &ui, const AppState &state)
 
 void QuotEdit::CalcTotals()
 {
+    m_adjustment = Currency();
+    showCalculated();
+}
+
+std::vector<PriceLine> QuotEdit::gridLines() const
+{
     std::vector<PriceLine> lines;
     lines.reserve(LineCount);
     const Grid &g = *m_ui->Grid;
     for (int r = 1; r <= LineCount; ++r)
         lines.push_back({g.TextMatrix(r, ColCategory), g.TextMatrix(r, ColEach), g.TextMatrix(r, ColQty)});
-    const Totals t = Pricing::CalcTotals(lines, termsOf(*m_ui, m_ctx.state));
+    return lines;
+}
+
+void QuotEdit::showCalculated()
+{
+    PriceTerms terms = termsOf(*m_ui, m_ctx.state);
+    terms.adjustment = m_adjustment;
+    const Totals t = Pricing::CalcTotals(gridLines(), terms);
     showTotals(t);
     if (!t.ok())
         calculationFailed(t.message());
@@ -474,7 +495,7 @@ void QuotEdit::showTotals(const Totals &t)
     }
     const auto put = [](QLabel *label, const std::optional<Currency> &value) {
         if (value)
-            FigureLabel::show(label, value->format());
+            FigureLabel::show(label, *value);
     };
     put(m_ui->lbScost, t.stdCost);
     put(m_ui->lbProfit, t.profit);
@@ -492,7 +513,7 @@ void QuotEdit::ClearTotals()
 {
     m_ui->txtSubtotal->clear();
     for (QLabel *l : {m_ui->lbScost, m_ui->lbProfit, m_ui->lbSubTotal, m_ui->lbTotal, m_ui->lbTax})
-        FigureLabel::show(l, Totals::emptyCaption());
+        FigureLabel::show(l, Currency());
 }
 
 void QuotEdit::marginChanged()
@@ -537,7 +558,8 @@ void QuotEdit::shipCostChanged()
 void QuotEdit::subTotalClicked()
 {
     const SubTotalOverride o =
-        Pricing::OverrideSubTotal(m_ui->lbScost->text(), m_ui->txtSubtotal->text(), termsOf(*m_ui, m_ctx.state));
+        Pricing::OverrideSubTotal(FigureLabel::figure(m_ui->lbScost), m_ui->txtSubtotal->text(),
+                                  termsOf(*m_ui, m_ctx.state));
     switch (o.kind) {
     case SubTotalOverride::Kind::Refused:
         m_ctx.messenger.beep();
@@ -545,9 +567,14 @@ void QuotEdit::subTotalClicked()
     case SubTotalOverride::Kind::BelowCost:
         m_ctx.messenger.alert(SubTotalOverride::belowCostMessage(), QString(), MsgIcon::Exclamation);
         break;
-    case SubTotalOverride::Kind::Figures:
+    case SubTotalOverride::Kind::Figures: {
+        // The typed subtotal stands as an adjustment to the lines, which Save stores.
+        const Totals plain = Pricing::CalcTotals(gridLines(), termsOf(*m_ui, m_ctx.state));
+        if (plain.ok() && plain.subTotal && o.figures.subTotal)
+            m_adjustment = *o.figures.subTotal - *plain.subTotal;
         showTotals(o.figures);
         break;
+    }
     case SubTotalOverride::Kind::NewMargin:
         m_ui->txtMargin->setText(o.margin);
         CalcTotals();
@@ -604,6 +631,7 @@ void QuotEdit::saveClicked()
     v.terms = m_ui->txtTerms->text();
     v.fob = m_ui->txtFOB->text();
     v.shipCost = m_ui->txtShipCost->text();
+    v.adjustment = m_adjustment;
 
     QuoteStore store(m_ctx.state);
     const QuoteSaveSequence::Outcome outcome = QuoteSaveSequence(m_ctx.state, store).run(v);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/common/currency.h"
+
 #include <QDialog>
 #include <memory>
+#include <vector>
 
 class CatalogueModel;
 class QLineEdit;
+struct PriceLine;
 struct Totals;
 struct UiContext;
 
@@ -31,7 +35,7 @@ public:
 
     /// Prepares the window for CurrentQuote (new quote, copy, existing quote or invoice).
     void SetUp();
-    /// Recomputes and shows the five figures.
+    /// Recomputes and shows the five figures; a subtotal override standing ends here.
     void CalcTotals();
     /// Empties the override box and shows "0.0" in every result label.
     void ClearTotals();
@@ -73,6 +77,9 @@ private:
     /// Sets a box without running its change handling (the one-shot SkipChange).
     void setSilently(QLineEdit *box, const QString &text);
     void showTotals(const Totals &t);
+    /// The figures of the lines with the override standing (m_adjustment), shown.
+    void showCalculated();
+    std::vector<PriceLine> gridLines() const;
     void calculationFailed(const QString &message);
     void refuseOnInvoice();
     bool isInvoice() const;
@@ -85,4 +92,6 @@ private:
     bool SkipChange = false;
     const QString InvoiceHint;
     bool m_settingUp = false;  ///< SetUp's click on line 1 shows no invoice message
+    /// The subtotal override standing: Sub Total less the lines' amounts, saved with the quote.
+    Currency m_adjustment;
 };

@@ -1,5 +1,6 @@
 #include "ui/quotes/quoteeditorhost.h"
 
+#include "ui/common/windowplacement.h"
 #include "ui/quotes/quotedit.h"
 
 QuoteEditorHost::QuoteEditorHost(UiContext &ctx, QWidget *parent) : m_ctx(ctx), m_parent(parent) {}
@@ -11,8 +12,10 @@ QuoteEditorHost::~QuoteEditorHost()
 
 QuotEdit *QuoteEditorHost::quoteEditor()
 {
-    if (!m_editor)
+    if (!m_editor) {
         m_editor = new QuotEdit(m_ctx, m_parent);
+        WindowPlacement::manage(m_editor);
+    }
     return m_editor;
 }
 

@@ -6,6 +6,7 @@
 #include "ui/common/modaldialog.h"
 #include "ui/common/uicontext.h"
 #include "ui_setitem.h"
+#include "ui/common/windowplacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -30,6 +31,7 @@ SetItem::SetItem(Messenger &messenger, QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::SetItem>()), m_messenger(messenger)
 {
     m_ui->setupUi(this);
+    WindowPlacement::manage(this);
     m_price = InputValidator::install(m_ui->txtEach, m_messenger, priceRule());
     m_count = InputValidator::install(m_ui->txtQuantity, m_messenger, InputValidator::digits(false));
     connect(m_ui->cmdOk, &QPushButton::clicked, this, &SetItem::okClicked);

@@ -29,6 +29,16 @@ protected:
         messenger.clear();
     }
     QString path() const { return state.ProgramFolder + QStringLiteral("tlydata.mdb"); }
+    QList<int> rootPages(const QStringList &names)
+    {
+        QList<int> out;
+        for (const QString &name : names) {
+            QVariant root;
+            EXPECT_FALSE(state.db().scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {name}, &root));
+            out << root.toInt();
+        }
+        return out;
+    }
     QVariant lastCompress()
     {
         QVariant v;
@@ -104,18 +114,46 @@ TEST_F(Maintenance, RepairOfADamagedFileReadsTheSharedListsAgain)
 {
     for (const char *name : {"ACME", "BETA"})
         ASSERT_FALSE(state.db().execute(QStringLiteral("INSERT INTO AccountNames (Name) VALUES (?)"), {QString::fromLatin1(name)}));
-    QVariant root;
-    ASSERT_FALSE(state.db().scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'AccountNames'"), {}, &root));
+    // The account names, and their index which also holds every name.
+    const QList<int> pages = rootPages({QStringLiteral("AccountNames"), QStringLiteral("ux_AccountNames_Name")});
     state.MainDb.reset();
-    FileDamage::zeroPage(path(), root.toInt());
+    for (const int page : pages)
+        FileDamage::zeroPage(path(), page);
 
+    messenger.answer(MsgAnswer::Ok);
+    messenger.answer(MsgAnswer::Yes);
     EXPECT_TRUE(maintenance.repair());
-    EXPECT_TRUE(messenger.lastText().contains(QStringLiteral("accounts 0 of 3"))) << messenger.lastText().toStdString();
+    // Nothing can tell how many names were lost: the user is asked before the file is replaced.
+    ASSERT_EQ(messenger.shown.size(), 3);
+    EXPECT_EQ(messenger.shown[1].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(messenger.shown[1].text.contains(QStringLiteral("accounts 0 (how many it held is not known)")))
+        << messenger.shown[1].text.toStdString();
+    EXPECT_FALSE(messenger.shown[1].text.contains(QStringLiteral("malformed")));
+    EXPECT_TRUE(messenger.lastText().contains(QStringLiteral("accounts 0"))) << messenger.lastText().toStdString();
     ASSERT_TRUE(state.MainDb);
     // The lost names are made afresh, so the file can still be opened.
     EXPECT_EQ(state.AccountList, QStringList{QStringLiteral("GENERAL")});
     EXPECT_EQ(state.db().integrityProblems(), QString());
     EXPECT_TRUE(QFileInfo::exists(state.ProgramFolder + QStringLiteral("Backups/tlydata 2026-12-22 143005 damaged.mdb")));
+}
+
+TEST_F(Maintenance, RepairThatWouldLoseATableKeepsTheFileWhenTheUserSaysNo)
+{
+    const QList<int> pages = rootPages({QStringLiteral("AccountNames"), QStringLiteral("ux_AccountNames_Name")});
+    state.MainDb.reset();
+    for (const int page : pages)
+        FileDamage::zeroPage(path(), page);
+    const QByteArray before = FileDamage::hash(path());
+
+    messenger.answer(MsgAnswer::Ok);
+    messenger.answer(MsgAnswer::No);
+    EXPECT_TRUE(maintenance.repair());
+    EXPECT_EQ(messenger.lastText(), QStringLiteral("The data file was left as it is."));
+    EXPECT_FALSE(messenger.busy);
+    EXPECT_EQ(FileDamage::hash(path()), before);
+    EXPECT_FALSE(QFileInfo::exists(state.ProgramFolder + QStringLiteral("Backups")));
+    EXPECT_EQ(QDir(state.ProgramFolder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("tlydata.ldb"), QStringLiteral("tlydata.mdb")}));
 }
 
 TEST_F(Maintenance, AFailedReopenIsToldLikeAFailedOpen)

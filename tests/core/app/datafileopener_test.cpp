@@ -8,7 +8,9 @@
 #include "support/recordingframe.h"
 #include "support/recordingmessenger.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
@@ -97,8 +99,6 @@ const OpenCase kOpenCases[] = {
      "FATAL Database Error: not a Tallyman data file: table 'items' is missing from ", "ERROR", MsgIcon::Exclamation},
     {"PlantedTrigger", "", "trigger.mdb", false, "trigger.mdb", false, 0, 1, 0, 1,
      "FATAL Database Error: not a Tallyman data file: ", "ERROR", MsgIcon::Exclamation},
-    {"DamagedAfterACrash", "", "damaged.mdb", false, "damaged.mdb", false, 0, 1, 0, 1,
-     "FATAL Database Error: '%1damaged.mdb' is damaged (", "ERROR", MsgIcon::Exclamation},
     {"NoAdminRow", "tlydata.mdb", "noadmin.mdb", false, "tlydata.mdb", false, 1, 1, 0, 0,
      "ERROR: 1 - corrupt or invalid Database. Sys msg: ", ""},
 };
@@ -139,6 +139,48 @@ TEST_P(OpenRoutineCase, EndsAsTheUserWasTold)
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpenRoutineCase, ::testing::ValuesIn(kOpenCases),
                          [](const ::testing::TestParamInfo<OpenCase> &i) { return std::string(i.param.name); });
+
+// A file found damaged after an unclean close cannot reach Admin ▸ Repair
+// database (no file is open): the repair is offered at once.
+TEST_F(OpenRoutine, ADamagedFileAtStartUpIsOfferedRepairAndNoEndsTheProgram)
+{
+    messenger.answer(MsgAnswer::No);
+    frame.picks.push_back(QStringLiteral("damaged.mdb"));
+    EXPECT_FALSE(opener.openRoutine());
+    ASSERT_EQ(messenger.shown.size(), 1) << messenger.texts().join(u'\n').toStdString();
+    const auto &asked = messenger.shown.first();
+    EXPECT_TRUE(asked.text.startsWith(QStringLiteral("'%1' is damaged (").arg(path(QStringLiteral("damaged.mdb")))))
+        << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.endsWith(QStringLiteral("Repair it now?"))) << asked.text.toStdString();
+    EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(asked.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(messenger.beeps, 1);
+    EXPECT_EQ(frame.mainClosed, 1);
+    EXPECT_EQ(frame.opened, 0);
+    EXPECT_FALSE(state.MainDb);
+    EXPECT_FALSE(messenger.busy);
+    EXPECT_FALSE(QFileInfo::exists(state.ProgramFolder + QStringLiteral("Backups"))) << "No repaired something";
+}
+
+TEST_F(OpenRoutine, YesRepairsTheDamagedFileAsTheAdminMenuDoesAndOpensIt)
+{
+    messenger.answer(MsgAnswer::Yes);
+    frame.picks.push_back(QStringLiteral("damaged.mdb"));
+    EXPECT_TRUE(opener.openRoutine()) << messenger.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(state.MainDb);
+    EXPECT_EQ(state.MainDb->mode(), Database::Mode::Shared);
+    EXPECT_EQ(state.MainDb->integrityProblems(), QString());
+    EXPECT_EQ(frame.opened, 1);
+    EXPECT_EQ(frame.mainClosed, 0);
+    EXPECT_FALSE(messenger.busy);
+    // The question, then the repair's own report, as the menu shows it.
+    ASSERT_EQ(messenger.shown.size(), 2) << messenger.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(messenger.shown[1].text.contains(QStringLiteral(" recovered. The damaged file was kept as '")))
+        << messenger.shown[1].text.toStdString();
+    EXPECT_EQ(messenger.shown[1].icon, MsgIcon::Information);
+    EXPECT_EQ(state.AccountList, QStringList{Schema::defaultAccount()});
+    EXPECT_EQ(QDir(state.ProgramFolder + QStringLiteral("Backups")).entryList({QStringLiteral("damaged *damaged.mdb")}).size(), 1);
+}
 
 TEST_F(OpenRoutine, ANonDatabaseFileIsLeftUnchanged)
 {

@@ -1,5 +1,6 @@
 #include "core/common/currency.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 #include <cctype>
 #include <limits>
@@ -64,6 +65,35 @@ TEST(Currency, CentsRoundHalvesAwayFromZeroOnce)
     EXPECT_EQ(Currency::fromRaw(100).timesToCents(Currency::fromRaw(15000)).raw(), 200);
     EXPECT_EQ(Currency::fromRaw(125000).formatPrice(), QStringLiteral("12.50"));
     EXPECT_EQ(Currency::fromRaw(123450).formatPrice(), QStringLiteral("12.345"));
+}
+
+TEST(Currency, DisplayGroupsThousandsTheLocalesWay)
+{
+    const QLocale c = QLocale::c(), us(QLocale::English, QLocale::UnitedStates), de(QLocale::German, QLocale::Germany),
+                  ch(QLocale::German, QLocale::Switzerland);
+    struct {
+        qint64 raw;
+        int decimals;
+        const QLocale *locale;
+        QString shown;
+    } cases[] = {
+        {0, 2, &c, QStringLiteral("0.00")},
+        {515000, 2, &c, QStringLiteral("51.50")},
+        {12345678900, 2, &c, QStringLiteral("1,234,567.89")},
+        {-12345678900, 2, &us, QStringLiteral("-1,234,567.89")},
+        {-51, 2, &us, QStringLiteral("-0.01")},
+        {-50, 2, &us, QStringLiteral("0.00")},  // a half cent rounds to even: no "-0.00"
+        {9999950, 2, &us, QStringLiteral("1,000.00")},
+        {12345678900, 2, &de, QStringLiteral("1.234.567,89")},
+        {123450, 4, &us, QStringLiteral("12.345")},
+        {125000, 4, &us, QStringLiteral("12.50")},
+        {10001234, 4, &de, QStringLiteral("1.000,1234")},
+        {std::numeric_limits<qint64>::min(), 2, &c, QStringLiteral("-922,337,203,685,477.58")},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(Currency::fromRaw(k.raw).display(*k.locale, k.decimals), k.shown) << k.raw;
+    // The Swiss separator is the locale's own, not a comma.
+    EXPECT_EQ(Currency::fromUnits(1234).display(ch), QStringLiteral("1") + ch.groupSeparator() + QStringLiteral("234.00"));
 }
 
 TEST(Currency, LeadingNumericPartIgnoresTheRest)

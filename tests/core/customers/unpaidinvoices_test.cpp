@@ -5,6 +5,7 @@
 #include "support/recordingmessenger.h"
 #include "support/testdatafile.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 #include <time.h>
 
@@ -120,7 +121,7 @@ TEST_F(UnpaidFile, TheTotalIsTheSumOfTheListedAmountsToTheCent)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Total.format(), "1000.01");
     EXPECT_EQ(total, rows[0].Total + rows[1].Total);
-    EXPECT_EQ(UnpaidInvoices::summary(qsizetype(rows.size()), total), "2 invoices, $4,310.01 unpaid");
+    EXPECT_EQ(UnpaidInvoices::summary(qsizetype(rows.size()), total, QLocale::c()), "2 invoices, $4,310.01 unpaid");
 }
 
 TEST(UnpaidSummary, ReadsAsAnOwnerSaysIt)
@@ -138,7 +139,27 @@ TEST(UnpaidSummary, ReadsAsAnOwnerSaysIt)
         {2, "-1500", "2 invoices, -$1,500.00 unpaid"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(UnpaidInvoices::summary(c.count, Currency::parse(QString::fromLatin1(c.total))), c.text) << c.text;
+        EXPECT_EQ(UnpaidInvoices::summary(c.count, Currency::parse(QString::fromLatin1(c.total)), QLocale::c()), c.text)
+            << c.text;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(UnpaidInvoices::summary(2, Currency::parse(QStringLiteral("-1234.5")), german),
+              "2 invoices, -$1.234,50 unpaid");
+}
+
+TEST_F(UnpaidFile, EachInvoiceNamesItsCustomer)
+{
+    const QDateTime old = Clock::at(QDate(2024, 1, 1), QTime(9, 0));
+    CustomerFixture::addCustomer(state.db(), {8, "Bob", "Baker", "", "Salem"});
+    invoice(1, 7, old);
+    invoice(2, 8, old);
+    invoice(3, 9, old);  // its customer was deleted
+    std::vector<UnpaidInvoice> rows;
+    Currency total;
+    ASSERT_EQ(UnpaidInvoices(state).Find(30, &rows, &total), UnpaidInvoices::Outcome::Found);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].CustomerName, "ABC Corp");
+    EXPECT_EQ(rows[1].CustomerName, "Bob Baker");
+    EXPECT_EQ(rows[2].CustomerName, "");
 }
 
 struct OddAmountCase {

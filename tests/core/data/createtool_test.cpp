@@ -64,7 +64,7 @@ TEST_F(CreateTool, WritesEveryTableWithTheColumnsInTheirPositions)
     auto db = create();
     ASSERT_TRUE(db);
     EXPECT_EQ(column(*db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")),
-              (QStringList{"AccountNames", "Admin", "categories", "customers", "items", "quotes"}));
+              (QStringList{"AccountNames", "Admin", "QuoteLines", "categories", "customers", "items", "quotes"}));
     const QStringList customers = column(*db, QStringLiteral("SELECT name FROM pragma_table_info('customers') ORDER BY cid"));
     const QStringList expected{"First_Name", "Last_Name", "Company",    "Street",      "City",
                                "State",      "Zip",       "Phone_Home", "Phone_Work",  "Fax",
@@ -85,9 +85,13 @@ TEST_F(CreateTool, WritesEveryTableWithTheColumnsInTheirPositions)
               (QStringList{"ItemNum", "Category", "Description", "Cost", "NumOnHand", "ReorderAt", "OnOrder",
                            "NumSold", "update", "ChangeCount"}));
     // The change counter comes after the columns reached by position; customers keep
-    // their e-mail address after it.
+    // their e-mail address after it, quotes the saved override and the tax rate of the save.
     EXPECT_EQ(customers.mid(customers.size() - 2), (QStringList{Schema::changeCountColumn(), Schema::emailColumn()}));
-    EXPECT_EQ(quotes.last(), Schema::changeCountColumn());
+    EXPECT_EQ(quotes.mid(quotes.size() - 3),
+              (QStringList{Schema::changeCountColumn(), QStringLiteral("Adjustment"), QStringLiteral("TaxRate")}));
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT name FROM pragma_table_info('QuoteLines') ORDER BY cid")),
+              (QStringList{"QuoteNum", "LineNum", "ItemNum", "Category", "Description", "CostEach", "Price", "Quantity",
+                           "Amount"}));
     for (const char *table : {"customers", "quotes", "items"}) {
         SelectedRows q;
         ASSERT_FALSE(db->select(q, QStringLiteral("SELECT type, \"notnull\", dflt_value FROM pragma_table_info(?) "
@@ -162,8 +166,8 @@ TEST_F(CreateTool, KeepsTheIndexesTheSearchesUse)
     const QStringList unique = column(
         *db, QStringLiteral("SELECT m.tbl_name || '.' || i.name FROM sqlite_master m, pragma_index_list(m.name) l, "
                             "pragma_index_info(l.name) i WHERE m.type = 'table' AND l.\"unique\" = 1 ORDER BY 1"));
-    EXPECT_EQ(unique, (QStringList{"AccountNames.Name", "categories.Name", "customers.CustomerID", "items.ItemNum",
-                                   "quotes.QuoteNum"}));
+    EXPECT_EQ(unique, (QStringList{"AccountNames.Name", "QuoteLines.LineNum", "QuoteLines.QuoteNum", "categories.Name",
+                                   "customers.CustomerID", "items.ItemNum", "quotes.QuoteNum"}));
     // Begins-with searches and the lookups by number are answered from an index.
     const struct {
         const char *sql;
@@ -177,6 +181,11 @@ TEST_F(CreateTool, KeepsTheIndexesTheSearchesUse)
         {"SELECT * FROM quotes WHERE customerID = 5 ORDER BY Date", "ix_quotes_customerID"},
         {"SELECT * FROM quotes WHERE QuoteNum = 5", "ux_quotes_QuoteNum"},
         {"SELECT * FROM items WHERE Category = 'Service' ORDER BY ItemNum", "ix_items_Category"},
+        // A quote's frozen lines, and the sales of an item by month, read through indexes.
+        {"SELECT * FROM QuoteLines WHERE QuoteNum = 5 ORDER BY LineNum", "sqlite_autoindex_QuoteLines_1"},
+        {"SELECT substr(q.Date, 1, 7), SUM(l.Quantity), SUM(l.Amount) FROM QuoteLines l JOIN quotes q "
+         "ON q.QuoteNum = l.QuoteNum WHERE l.ItemNum = 'PC-1' AND q.Invoiced <> 0 GROUP BY 1",
+         "ix_QuoteLines_ItemNum"},
     };
     for (const auto &p : plans) {
         SelectedRows q;

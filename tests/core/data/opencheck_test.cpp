@@ -3,6 +3,7 @@
 #include "core/data/lockfile.h"
 #include "core/data/schema.h"
 #include "support/filedamage.h"
+#include "support/olderschema.h"
 #include "support/testdatafile.h"
 
 #include <QFile>
@@ -43,17 +44,14 @@ void runRaw(const QString &path, const QStringList &statements)
 /// statements without the counter, version 1; `rows` go in with them.
 void writeVersionOne(const QString &path, const QStringList &rows = {})
 {
-    QStringList statements = Schema::statements();
+    QStringList statements = OlderSchema::beforeVersionSix(1);
     int changed = 0;
     for (QString &sql : statements) {
         const QString before = sql;
         sql.remove(QStringLiteral(",\n  ") + Schema::changeCountDefinition());
-        sql.remove(QStringLiteral(",\n  ") + Schema::emailDefinition());
-        sql.replace(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
-                    QStringLiteral("PRAGMA user_version = 1"));
         changed += sql != before ? 1 : 0;
     }
-    ASSERT_EQ(changed, 4);  // the three counted tables and the version
+    ASSERT_EQ(changed, 3);  // the three counted tables
     DbError e;
     auto db = Database::createNew(path, &e);
     ASSERT_TRUE(db) << e.description.toStdString();
@@ -100,15 +98,17 @@ TEST(SchemaUpgrade, AVersionOneFileGetsTheChangeCounterInPlace)
     for (const QString &table : kCountedTables) {
         // The same columns in the same places as a file the schema writer makes now.
         EXPECT_EQ(columns(*db, table), columns(*made, table)) << table.toStdString();
-        // After every column reached by position (customers keep their e-mail address after it).
-        const QStringList have = columns(*db, table);
-        EXPECT_EQ(have.indexOf(Schema::changeCountColumn()), have.size() - (table == QLatin1String("customers") ? 2 : 1))
-            << table.toStdString();
+        EXPECT_TRUE(columns(*db, table).contains(Schema::changeCountColumn())) << table.toStdString();
         EXPECT_EQ(value(*db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ChangeCount = 0").arg(table)).toInt(), 1)
             << table.toStdString();
     }
     EXPECT_EQ(value(*db, QStringLiteral("SELECT Company FROM customers WHERE CustomerID = 7")).toString(), QStringLiteral("Acme"));
     EXPECT_EQ(value(*db, QStringLiteral("SELECT Line0 FROM quotes WHERE QuoteNum = 1042")).toString(), QStringLiteral("PC-1|12.50|1"));
+    // Its line frozen from the line column and the item of that day.
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT ItemNum || '|' || Category || '|' || CostEach || '|' || Price || '|' || "
+                                        "Quantity || '|' || Amount FROM QuoteLines WHERE QuoteNum = 1042"))
+                  .toString(),
+              QStringLiteral("PC-1|Service|125000|125000|1|125000"));
     EXPECT_EQ(value(*db, QStringLiteral("SELECT Cost FROM items WHERE ItemNum = 'PC-1'")).toLongLong(), 125000);
     // A new row starts at 0 too.
     ASSERT_FALSE(db->execute(QStringLiteral("INSERT INTO customers (CustomerID) VALUES (8)")));
@@ -311,22 +311,7 @@ TEST(SchemaUpgrade, AVersionFourFileGetsTheSearchIndexesThatHoldTheListedColumns
 /// Admin row without TaxRate, its rate a whole percent in `tax`, version 5.
 void writeVersionFive(const QString &path, const QStringList &rows)
 {
-    QStringList statements = Schema::statements();
-    int changed = 0;
-    for (QString &sql : statements) {
-        const QString before = sql;
-        sql.remove(QStringLiteral(",\n  ") + Schema::taxRateDefinition());
-        sql.remove(QStringLiteral(",\n  ") + Schema::emailDefinition());
-        if (sql.startsWith(QLatin1String("INSERT INTO Admin"))) {
-            sql.replace(QStringLiteral("LastCompress, TaxRate)"), QStringLiteral("LastCompress)"));
-            sql.replace(QStringLiteral("NULL, NULL, 0)"), QStringLiteral("NULL, NULL)"));
-        }
-        sql.replace(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
-                    QStringLiteral("PRAGMA user_version = 5"));
-        changed += sql != before ? 1 : 0;
-    }
-    ASSERT_EQ(changed, 4);  // the Admin and customers tables, the Admin row and the version
-    runRaw(path, statements + rows);
+    runRaw(path, OlderSchema::beforeVersionSix(5) + rows);
 }
 
 TEST(SchemaUpgrade, AVersionFiveFileKeepsItsWholeTaxRate)

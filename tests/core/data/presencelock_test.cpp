@@ -120,19 +120,19 @@ TEST(PresenceLock, AnOpenMeetingTheLastCloseNeverHoldsARemovedFile)
         while (!done) {
             LockFile l;
             QString ignored;
-            l.acquire(lock, LockFile::Kind::Shared, &ignored);
+            l.acquire(lock, LockFile::Kind::Shared, SideFile::of(file.path()), &ignored);
         }
     });
     int held = 0;
     for (int i = 0; i < 200; ++i) {
         LockFile mine;
         QString error;
-        if (!mine.acquire(lock, LockFile::Kind::Shared, &error))
+        if (!mine.acquire(lock, LockFile::Kind::Shared, SideFile::of(file.path()), &error))
             continue;
         ++held;
         // While this copy holds the file, nobody may have it exclusively.
         LockFile exclusive;
-        EXPECT_FALSE(exclusive.acquire(lock, LockFile::Kind::Exclusive, &error)) << "round " << i;
+        EXPECT_FALSE(exclusive.acquire(lock, LockFile::Kind::Exclusive, SideFile::of(file.path()), &error)) << "round " << i;
     }
     done = true;
     churn.join();

@@ -1,3 +1,4 @@
+#include "support/datatoolrun.h"
 #include "support/pdftext.h"
 #include "support/samplequote.h"
 #include "support/testdatafile.h"
@@ -32,8 +33,8 @@ TEST_F(PdfCommandTest, WritesAQuotationWithTheLetterheadLinesAndTotals)
     const ToolRun run = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QString text = PdfText::of(out(QStringLiteral("q.pdf")));
-    for (const char *expected : {"Northwind Supply", "Quote:1042", "Date:3/14/2026",
-                                 "Computers, networks and service since 1988", "RETAIL", "John Smith (C# 7 )",
+    for (const char *expected : {"Northwind Supply", "Quote: 1042", "Date: 3/14/2026",
+                                 "Computers, networks and service since 1988", "RETAIL", "John Smith (C# 7)",
                                  "Acme Tools", "Widget", "blue, large", "100.00", "300.00", "On-site setup", "50.00",
                                  "Sub Total:", "$350.00", "$10.00", "$21.60", "$381.60",
                                  "Delivery to the loading dock", "12 Harbor Road", "Thank you for your business."})
@@ -55,10 +56,46 @@ TEST_F(PdfCommandTest, WritesAnInvoiceOnlyForAnInvoicedQuote)
                              QStringLiteral("--invoice")});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QString text = PdfText::of(out(QStringLiteral("i.pdf")));
-    for (const char *expected : {"Invoice:1042", "Bill to:", "Purchase Order: PO-7781", "Ship to:", "Mary Jones",
-                                 "Peoria, IL 61602", "Terms:Net 30", "Ship Via: UPS Ground", "$381.60",
+    for (const char *expected : {"Invoice: 1042", "Bill to:", "Purchase Order: PO-7781", "Ship to:", "Mary Jones",
+                                 "Peoria, IL 61602", "Terms: Net 30", "Ship Via: UPS Ground", "$381.60",
                                  "Thank you for your business."})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(PdfCommandTest, WritesOnThePaperAskedForElseOnTheLocalesPaper)
+{
+    SampleQuote::addAll(file);
+    const struct {
+        const char *lang;
+        const char *paper;  ///< --paper, none when null
+        const char *size;   ///< as pdfinfo reports it
+    } cases[] = {
+        {"en_US.UTF-8", nullptr, "612 x 792 pts (letter)"}, {"de_DE.UTF-8", nullptr, "595 x 842 pts (A4)"},
+        {"fr_CA.UTF-8", nullptr, "612 x 792 pts (letter)"}, {"en_US.UTF-8", "a4", "595 x 842 pts (A4)"},
+        {"en_GB.UTF-8", "Letter", "612 x 792 pts (letter)"},
+    };
+    for (const auto &c : cases) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_PAPER"));
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
+        const QString pdf = out(QStringLiteral("paper.pdf"));
+        QStringList args{QStringLiteral("pdf"), file.path(), QStringLiteral("1042"), pdf};
+        if (c.paper)
+            args << QStringLiteral("--paper") << QString::fromLatin1(c.paper);
+        DataToolRun run(args, env);
+        ASSERT_EQ(run.finish(), 0) << run.err().toStdString();
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished(60000);
+        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QString::fromLatin1(c.size)))
+            << c.lang << " " << (c.paper ? c.paper : "");
+    }
+    const ToolRun refused = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("x.pdf")),
+                                     QStringLiteral("--paper"), QStringLiteral("legal")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("a4 or letter"))) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("x.pdf"))));
 }
 
 TEST_F(PdfCommandTest, RefusesAQuoteWithMissingItemsAndWritesNothing)

@@ -12,16 +12,19 @@
 
 namespace {
 
+/// A printed amount, grouped by thousands.
 Currency money(const QString &text)
 {
+    static const QRegularExpression grouped(QStringLiteral("^\\d{1,3}(,\\d{3})*\\.\\d{2,4}$"));
+    EXPECT_TRUE(grouped.match(text).hasMatch()) << text.toStdString();
     Currency c;
-    EXPECT_TRUE(Currency::tryParse(text, &c)) << text.toStdString();
+    EXPECT_TRUE(Currency::tryParse(QString(text).remove(u','), &c)) << text.toStdString();
     return c;
 }
 
 Currency labelled(const QString &text, const char *label)
 {
-    const QRegularExpression re(QString::fromLatin1(label) + QStringLiteral(":\\s*\\$(\\d+\\.\\d\\d)"));
+    const QRegularExpression re(QString::fromLatin1(label) + QStringLiteral(":\\s*\\$([\\d,]+\\.\\d\\d)"));
     const QRegularExpressionMatch m = re.match(text);
     EXPECT_TRUE(m.hasMatch()) << label;
     return money(m.captured(1));
@@ -56,7 +59,7 @@ TEST(PrintedFigures, DemoDocumentsAddUpToTheCent)
     // two-line description sits above and below them, so the text layout may put them
     // on different lines; taken in order from the table, the k-th of each is row k.
     static const QRegularExpression start(QStringLiteral("^(\\s*)(\\d+)\\s+\\S+"));
-    static const QRegularExpression figures(QStringLiteral("\\s(\\d+\\.\\d{2,4})\\s+(\\d+\\.\\d\\d)\\s*$"));
+    static const QRegularExpression figures(QStringLiteral("\\s([\\d,]+\\.\\d{2,4})\\s+([\\d,]+\\.\\d\\d)\\s*$"));
     for (const Sample &s : samples) {
         const QString pdf = file.folder() + s.number + QStringLiteral(".pdf");
         QStringList args{QStringLiteral("pdf"), file.path(), s.number, pdf};

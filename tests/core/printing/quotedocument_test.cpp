@@ -1,5 +1,6 @@
 #include "core/common/clock.h"
 #include "core/printing/quotedocument.h"
+#include "core/quotes/pricing.h"
 #include "support/recordingmessenger.h"
 #include "support/recordingtarget.h"
 
@@ -16,6 +17,19 @@ struct Line {
     const char *each;
     const char *qty;
 };
+
+// The lines frozen and the figures stored as a save of the quote writes them.
+void freeze(QuoteRec &q)
+{
+    const Totals t = Pricing::CalcTotals(q, TaxRate());
+    if (!t.ok() || !t.subTotal)
+        return;
+    for (size_t k = 0; k < t.lines.size(); ++k)
+        q.Prices[k] = t.lines[k];
+    q.SubTotal = *t.subTotal;
+    q.Profit = *t.profit;
+    q.Total = q.SubTotal + q.Shipping + q.Tax;
+}
 
 QuoteRec quoteWith(std::initializer_list<Line> lines, const QString &margin = QStringLiteral("25"))
 {
@@ -36,6 +50,7 @@ QuoteRec quoteWith(std::initializer_list<Line> lines, const QString &margin = QS
         row[QuoteRec::CellQty] = QString::fromLatin1(l.qty);
     }
     q.ItemTop = qint16(k - 1);
+    freeze(q);
     return q;
 }
 
@@ -51,6 +66,7 @@ QuoteRec quoteOfLines(int count)
         row[QuoteRec::CellQty] = QStringLiteral("1");
     }
     q.ItemTop = qint16(count - 1);
+    freeze(q);
     return q;
 }
 
@@ -243,6 +259,20 @@ TEST_F(QuoteDocumentTest, NotesPrintUpToTheFirstEmptyLine)
     EXPECT_EQ(first->y, t.text(QStringLiteral("Sub Total:"))->y);
 }
 
+TEST_F(QuoteDocumentTest, ANotesLineBreaksAreKept)
+{
+    QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
+    q.Comments = QStringLiteral("Deliver to the rear\r\nCall first\n\nGate code 42");
+    const RecordingTarget t = draw(q);
+    const auto *first = t.text(QStringLiteral("Deliver to the rear"));
+    const auto *second = t.text(QStringLiteral("Call first"));
+    const auto *fourth = t.text(QStringLiteral("Gate code 42"));
+    ASSERT_TRUE(first && second && fourth);
+    EXPECT_EQ(second->y - first->y, 12 * second->size);
+    EXPECT_EQ(fourth->y - second->y, 2 * 12 * fourth->size);
+    EXPECT_TRUE(t.ofKind(Kind::NewPage).isEmpty());
+}
+
 TEST_F(QuoteDocumentTest, HeadersAndCustomerBlock)
 {
     admin.CompanyName = QStringLiteral("Northwind Supply");
@@ -254,38 +284,51 @@ TEST_F(QuoteDocumentTest, HeadersAndCustomerBlock)
     clock.setFixed(QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
 
     const QStringList quotation = draw(q).texts();
-    for (const char *text : {"Northwind Supply", "Quote:1042", "Date:3/14/2026", "Since 1988", "Acct: ", "RETAIL",
-                             "Name:", "John Smith (C# 7 )", "Company:", "Acme Tools"})
-        EXPECT_TRUE(quotation.contains(QString::fromLatin1(text))) << text;
+    // The customer's own texts are set apart from the labels around them.
+    for (const char *text : {"Northwind Supply", "Quote: 1042", "Date: 3/14/2026", "Since 1988", "Acct:",
+                             "\u2068RETAIL\u2069", "Name:", "\u2068\u2068John Smith\u2069 (C# 7)\u2069", "Company:",
+                             "\u2068Acme Tools\u2069"})
+        EXPECT_TRUE(quotation.contains(QString::fromUtf8(text))) << text;
 
     const QStringList invoice = draw(q, DocumentKind::Invoice).texts();
-    for (const char *text : {"Invoice:1042", "4/2/2026", "Bill to:", "Ship to:", "Mary Jones", "Date:3/14/2026"})
-        EXPECT_TRUE(invoice.contains(QString::fromLatin1(text))) << text;
+    for (const char *text : {"Invoice: 1042", "Printed: 4/2/2026", "Bill to:", "Ship to:", "Mary Jones",
+                             "Date: 3/14/2026", "\u2068John Smith\u2069 (C# 7)"})
+        EXPECT_TRUE(invoice.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(invoice.contains(QStringLiteral("Since 1988")));
-    EXPECT_FALSE(invoice.contains(QStringLiteral("Acct: ")));
+    EXPECT_FALSE(invoice.contains(QStringLiteral("Acct:")));
 }
 
-TEST_F(QuoteDocumentTest, TheLogoPaintsAtTheTopLeftAndItsFailureRaisesTheFooter)
+TEST_F(QuoteDocumentTest, TheLogoPaintsAtTheTopLeftAndTheFooterEndsThePage)
 {
     const QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
-    const int th3 = 12 * DocumentFonts::forPrinter().size(3);
+    admin.Footer = QStringLiteral("Thank you");
 
     RecordingTarget withLogo;
     QuoteDocument doc(q, admin, clock, messenger);
     ASSERT_TRUE(doc.DrawQuotation(withLogo));
     ASSERT_EQ(withLogo.ofKind(Kind::Picture).size(), 1);
     EXPECT_EQ(withLogo.ofKind(Kind::Picture)[0].text, QuoteDocument::logoPicture());
-    auto footerBarY = [](const RecordingTarget &t) { return t.ofKind(Kind::Bar).value(1).y; };
-    EXPECT_EQ(footerBarY(withLogo), withLogo.ScaleHeight() - 3 * th3);
+    const int footerLine = 12 * DocumentFonts::forPrinter().footerSize;
+    EXPECT_EQ(withLogo.text(QStringLiteral("Thank you"))->y + footerLine, withLogo.ScaleHeight());
+
+    QuoteDocument twoLines(q, [&] {
+        AdminRecord a = admin;
+        a.Footer = QStringLiteral("Thank you\nSee you");
+        return a;
+    }(), clock, messenger);
+    RecordingTarget footerOfTwo;
+    ASSERT_TRUE(twoLines.DrawQuotation(footerOfTwo));
+    EXPECT_EQ(footerOfTwo.text(QStringLiteral("See you"))->y, footerOfTwo.text(QStringLiteral("Thank you"))->y + footerLine);
+    EXPECT_EQ(footerOfTwo.ofKind(Kind::Bar).value(1).y, withLogo.ofKind(Kind::Bar).value(1).y - footerLine);
 
     RecordingTarget noLogo;
     noLogo.picturesPaint = false;
     ASSERT_TRUE(doc.DrawQuotation(noLogo));
-    EXPECT_EQ(footerBarY(noLogo), noLogo.ScaleHeight() - 4 * th3);
     // The width factor 1.11 widens the columns.
     EXPECT_GT(noLogo.text(QStringLiteral("Description"))->x, withLogo.text(QStringLiteral("Description"))->x);
     EXPECT_EQ(withLogo.text(QStringLiteral("W100"))->size, DocumentFonts::forPrinter().size(2));
-    EXPECT_EQ(withLogo.text(QStringLiteral("Qty"))->size, DocumentFonts::forPrinter().size(4));
+    // The headings a size above the rows.
+    EXPECT_EQ(withLogo.text(QStringLiteral("Qty"))->size, DocumentFonts::forPrinter().size(3));
 }
 
 TEST_F(QuoteDocumentTest, AFailureShowsItsNumberAndDescriptionAndRestoresThePointer)
@@ -302,10 +345,15 @@ TEST_F(QuoteDocumentTest, AFailureShowsItsNumberAndDescriptionAndRestoresThePoin
     EXPECT_FALSE(messenger.busy);
     EXPECT_EQ(t.texts().size(), 3);
 
+    // Stored figures that do not add up are never printed: nothing is drawn.
     messenger.clear();
-    draw(quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}}, QStringLiteral("2x5")));
+    QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
+    q.SubTotal = Currency::parse(QStringLiteral("301"));
+    q.Total = q.SubTotal;
+    EXPECT_TRUE(draw(q).texts().isEmpty());
     EXPECT_FALSE(ok);
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("13 : Type mismatch"));
+    EXPECT_EQ(messenger.lastText(), QStringLiteral("13 : the stored figures of quote 1042 do not add up (its lines "
+                                                   "300.00, Sub Total 301.00, Total 301.00)"));
 }
 
 } // namespace

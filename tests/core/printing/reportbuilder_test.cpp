@@ -112,6 +112,13 @@ TEST_F(ReportBuilderTest, ItemSalesFiltersBySoldQuantitySmallestFirst)
     EXPECT_EQ(row(0), (QStringList{"A1", "Parts", "0"}));
     EXPECT_EQ(content.RepTitle, QStringLiteral("Item sales [tlydata.mdb] from 1/2/26 to 3/20/26"));
     EXPECT_EQ(content.ColChars, (QList<int>{24, 23, 16}));
+
+    // A file whose counts were never reset.
+    state.AdminInfo.ItemsResetDate = QDateTime();
+    ASSERT_TRUE(build(ReportBuilder::ItemSales, 0));
+    EXPECT_EQ(content.RepTitle, QStringLiteral("Item sales [tlydata.mdb] since the file was made, to 3/20/26"));
+    ASSERT_TRUE(build(ReportBuilder::CategoriesByQuantity, 0));
+    EXPECT_EQ(content.RepTitle, QStringLiteral("Item Category sales[tlydata.mdb] since the file was made, to 3/20/26"));
 }
 
 TEST_F(ReportBuilderTest, UnpaidInvoicesListsInvoicedUnpaidQuotesOlderThanTheCutOff)

@@ -36,10 +36,11 @@ TEST_F(ReportCommandTest, WritesAReportAsCsvWithEitherFormOfTheOptions)
     ASSERT_EQ(run({file.path(), QStringLiteral("6"), QStringLiteral("--csv"), out(QStringLiteral("low.csv"))}, &err), 0)
         << err.toStdString();
     EXPECT_EQ(contents(out(QStringLiteral("low.csv"))),
-              QByteArray("Item #,On hand,Needed,On order\r\nW100,0,1,0\r\nW200,3,7,4\r\n"));
+              QByteArray("\xEF\xBB\xBF" "Item #,On hand,Needed,On order\r\nW100,0,1,0\r\nW200,3,7,4\r\n"));
 
+    // --no-bom for programs that do not want the byte-order mark.
     ASSERT_EQ(run({file.path(), QStringLiteral("2"), QStringLiteral("--option=1"),
-                   QStringLiteral("--csv=") + out(QStringLiteral("sold.csv"))}, &err), 0)
+                   QStringLiteral("--csv=") + out(QStringLiteral("sold.csv")), QStringLiteral("--no-bom")}, &err), 0)
         << err.toStdString();
     EXPECT_EQ(contents(out(QStringLiteral("sold.csv"))),
               QByteArray("Item number,Category,Quantity sold\r\nW200,\"Parts, small\",5\r\n"));

@@ -78,8 +78,9 @@ TEST(ReportCsvTest, CellsWithCommasQuotesAndLineBreaksReadBackAsTheyWere)
     ASSERT_TRUE(ReportCsv::write(c, path, &error)) << error.toStdString();
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    QByteArray bytes = f.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    bytes.remove(0, 3);
     EXPECT_TRUE(bytes.startsWith("Customer,Company,Total Sales\r\n"));
     bool wellFormed = false;
     const QList<QStringList> back = readCsv(QString::fromUtf8(bytes), &wellFormed);
@@ -101,8 +102,64 @@ TEST(ReportCsvTest, TheRowOfDashesIsLeftOutAndTheTotalKept)
     c.separatorRow = 1;
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    ReportCsv::write(c, out);
+    ReportCsv::write(c, out, ReportCsv::ByteOrderMark::Omit);
     EXPECT_EQ(out.data(), QByteArray("Category,Quantity,Amount\r\nParts,31,11.05\r\nTOTAL,31,11.05\r\n"));
+}
+
+/// A spreadsheet's rule: after leading blanks, tabs and line breaks, a cell that
+/// starts with "=", "+", "-" or "@" and is not a number is run as a formula.
+bool runsAsFormula(const QString &cell)
+{
+    QString text = cell;
+    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t' || text.front() == u'\r' ||
+                               text.front() == u'\n'))
+        text.remove(0, 1);
+    if (text.isEmpty() || !QStringLiteral("=+-@").contains(text.front()))
+        return false;
+    bool number = false;
+    text.toDouble(&number);
+    return !number;
+}
+
+TEST(ReportCsvTest, WhatACustomerTypedIsNeverRunByASpreadsheetAndNumbersStayNumbers)
+{
+    const struct {
+        const char *typed;
+        const char *read;  ///< the cell a reader gets back
+    } cases[] = {
+        {"=1+2", "'=1+2"},
+        {"=HYPERLINK(\"http://x.example\",\"Click\")", "'=HYPERLINK(\"http://x.example\",\"Click\")"},
+        {"+1 555 0101", "'+1 555 0101"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+        {"\t=1+2", "'\t=1+2"},
+        {"\r=1+2", "'\r=1+2"},
+        {"-757", "-757"},
+        {"-3.25", "-3.25"},
+        {"120409.61", "120409.61"},
+        {"Smith = Jones", "Smith = Jones"},
+        {"O'Neil", "O'Neil"},
+        {"", ""},
+    };
+    ReportContent c;
+    c.ColCount = 1;
+    c.ColHead = {QStringLiteral("=Heading")};
+    for (const auto &k : cases)
+        c.RepCells << QString::fromUtf8(k.typed);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    ReportCsv::write(c, out, ReportCsv::ByteOrderMark::Omit);
+    bool wellFormed = false;
+    const QList<QStringList> back = readCsv(QString::fromUtf8(out.data()), &wellFormed);
+    EXPECT_TRUE(wellFormed);
+    ASSERT_EQ(back.size(), qsizetype(std::size(cases)) + 1);
+    EXPECT_EQ(back[0], QStringList{QStringLiteral("'=Heading")});
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_EQ(back[qsizetype(i) + 1].size(), 1) << cases[i].typed;
+        const QString cell = back[qsizetype(i) + 1][0];
+        EXPECT_EQ(cell, QString::fromUtf8(cases[i].read)) << cases[i].typed;
+        EXPECT_FALSE(runsAsFormula(cell)) << cases[i].typed;
+    }
 }
 
 TEST(ReportCsvTest, AFileThatCannotBeWrittenIsRefusedAndNothingIsLeft)

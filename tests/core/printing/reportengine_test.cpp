@@ -65,8 +65,9 @@ TEST(ReportEngineTest, AOnePageReportHasHeadingsRowsAndNoPageNumber)
     EXPECT_EQ(account->x, 3000 - tableWidth / 2);
     EXPECT_EQ(account->font, QStringLiteral("courier new"));
     EXPECT_EQ(account->size, 10);
-    EXPECT_EQ(paper.text(QStringLiteral("Total sales"))->x, account->x + 22 * 50);
-    EXPECT_EQ(paper.text(QStringLiteral("Total Profit"))->x, account->x + 42 * 50);
+    // Headings of figures stand right-aligned over them, a character clear of the next column.
+    EXPECT_EQ(paper.text(QStringLiteral("Total sales"))->x + 11 * 50, account->x + 42 * 50 - 50);
+    EXPECT_EQ(paper.text(QStringLiteral("Total Profit"))->x + 12 * 50, account->x + 58 * 50 - 50);
     EXPECT_GT(account->y, title->y);
     // Only the TOTAL row is bold.
     EXPECT_TRUE(paper.text(QStringLiteral("TOTAL"))->bold);
@@ -91,7 +92,7 @@ TEST(ReportEngineTest, PagesRepeatTheHeadsAreNumberedAndNeverLeaveTheTotalAlone)
         for (const QStringList &p : pages)
             drawn += int(p.size());
         EXPECT_EQ(drawn, rows + 2) << rows;
-        EXPECT_GE(pages.last().size(), 2) << rows;
+        EXPECT_GE(pages.last().size(), 3) << rows << ": the TOTAL and its dashes keep a row above them";
         EXPECT_EQ(pages.last().last(), QStringLiteral("TOTAL")) << rows;
         EXPECT_EQ(paper.texts().count(c.RepTitle), n) << rows;
         EXPECT_EQ(paper.texts().count(QStringLiteral("Account")), n) << rows;
@@ -178,6 +179,37 @@ TEST(ReportEngineTest, ADrawingFailureIsShownAndTheRestIsNotDrawn)
     EXPECT_EQ(messenger.lastText(), QStringLiteral("482 : Out of paper"));
     EXPECT_FALSE(messenger.busy);
     EXPECT_FALSE(paper.text(QStringLiteral("TOTAL")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ReportEngineTest, TheWindowShowsEachPrintedPageWholeAtASmallerFont)
+{
+    const ReportContent c = sample(40, true);
+    ReportEngine engine(c);
+    engine.RepFont = 10;
+    engine.ScreenFontSize = 7;
+    RecordingTarget paper(6000, 8000);
+    RecordingTarget window(3000, 2400);
+    const QList<int> pages = engine.paginateForWindow(paper, window);
+    RecordingTarget printed(6000, 8000);
+    RecordingMessenger messenger;
+    ASSERT_TRUE(engine.RenderReport(printed, ReportSurface::Printer, messenger));
+    EXPECT_EQ(pages.size(), printed.ofKind(RecordingTarget::Kind::NewPage).size() + 1);
+    EXPECT_LT(engine.ScreenFontSize, 7);
+    for (int p = 0; p < pages.size(); ++p) {
+        RecordingTarget shown(3000, 2400);
+        engine.drawPage(shown, ReportSurface::Window, pages, p);
+        const int end = p + 1 < pages.size() ? pages.at(p + 1) : c.rowCount();
+        int rows = 0;
+        for (const RecordingTarget::Op &op : shown.ofKind(RecordingTarget::Kind::Text)) {
+            EXPECT_LE(op.y + 12 * op.size, shown.ScaleHeight()) << op.text.toStdString();
+            rows += op.text.startsWith(QLatin1String("ACCT")) || op.text == QLatin1String("TOTAL");
+        }
+        EXPECT_EQ(rows, end - pages.at(p) - (end == c.rowCount() ? 1 : 0)) << "page " << p;
+    }
 }
 
 } // namespace

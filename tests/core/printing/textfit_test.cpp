@@ -25,10 +25,10 @@ TEST_P(TextFitWrap, BreaksAtBlanksAndInsideRunsWiderThanTheWidth)
     RecordingTarget t;
     t.setFont(QStringLiteral("times new roman"), 10, false, false);
     const WrapCase &c = GetParam();
-    const QStringList lines = TextFit::wrap(t, QString::fromLatin1(c.text), c.columns * 50);
+    const QStringList lines = TextFit::wrap(t, QString::fromUtf8(c.text), c.columns * 50);
     QStringList expected;
     for (const char *line : c.lines)
-        expected << QString::fromLatin1(line);
+        expected << QString::fromUtf8(line);
     EXPECT_EQ(lines.join(u'/').toStdString(), expected.join(u'/').toStdString());
     for (const QString &line : lines)
         EXPECT_LE(t.TextWidth(line), c.columns * 50) << line.toStdString();
@@ -42,6 +42,8 @@ const WrapCase wrapCases[] = {
     {"AnUnbrokenRun", "abcdefghijklmnopqrstuvwxyz", 10, {"abcdefghij", "klmnopqrst", "uvwxyz"}},
     {"AWordThenALongRun", "ab abcdefghijklmnop", 10, {"ab", "abcdefghij", "klmnop"}},
     {"Blank", "   ", 10, {}},
+    // A character outside the first plane is two UTF-16 units, never split.
+    {"EmojiKeptWhole", "\U0001F600\U0001F600\U0001F600", 3, {"\U0001F600", "\U0001F600", "\U0001F600"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextFitWrap, ::testing::ValuesIn(wrapCases),
@@ -55,6 +57,8 @@ TEST(TextFit, ElidesOnlyWhatIsWiderThanTheWidth)
     const QString cut = TextFit::elide(t, QStringLiteral("abcdefghijkl"), 500);
     EXPECT_EQ(cut, QStringLiteral("abcdefghi") + QChar(0x2026));
     EXPECT_LE(t.TextWidth(cut), 500);
+    const QString emoji = TextFit::elide(t, QStringLiteral("abcdefgh\U0001F600xyz"), 500);
+    EXPECT_EQ(emoji, QStringLiteral("abcdefgh") + QChar(0x2026));
 }
 
 } // namespace

@@ -128,7 +128,7 @@ TEST_F(InvoicingSeveralLines, FailureRollsEverythingBackAndShowsTheDescription)
     EXPECT_FALSE(invoicing.ApplyInvoice(q, false));
     ASSERT_EQ(messenger.shown.size(), 1);
     EXPECT_EQ(messenger.shown[0].text,
-              QStringLiteral("Quantity \"two\" of item B is not a whole number; edit the quote to correct it."));
+              QStringLiteral("line 2: Quantity \"two\" of item B is not a whole number; edit the quote to correct it."));
     EXPECT_EQ(messenger.shown[0].icon, MsgIcon::None);
     EXPECT_EQ(messenger.shown[0].title, QString());
     EXPECT_FALSE(messenger.busy);

@@ -38,7 +38,7 @@ QString renderOverride(const std::vector<PriceLine> &lines, const PriceTerms &in
 {
     const Totals before = Pricing::CalcTotals(lines, in);
     const SubTotalOverride o =
-        Pricing::OverrideSubTotal(before.stdCost ? before.stdCost->format() : Totals::emptyCaption(), typed, in);
+        Pricing::OverrideSubTotal(before.stdCost.value_or(Currency()).format(), typed, in);
     switch (o.kind) {
     case SubTotalOverride::Kind::Refused:
         return QStringLiteral("refused");

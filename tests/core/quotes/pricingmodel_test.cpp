@@ -2,11 +2,17 @@
 // integers, exact fractions for the margin factor, written from the rule and
 // not from the code, on a few thousand generated quotes with rounding ties.
 #include "core/common/taxrate.h"
+#include "core/printing/moneytext.h"
 #include "core/quotes/pricing.h"
+#include "support/datatoolrun.h"
+#include "support/pdftext.h"
+#include "support/testdatafile.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <random>
 
 namespace {
@@ -64,7 +70,7 @@ struct ModelQuote {
 };
 
 struct ModelFigures {
-    std::vector<qint64> unitCents;  ///< goods only; -1 for service lines
+    std::vector<qint64> unitCents;
     std::vector<qint64> amountCents;
     qint64 stdCost = 0, profit = 0, sub = 0, tax = 0, total = 0;
 };
@@ -81,14 +87,10 @@ ModelFigures model(const ModelQuote &q)
     }
     const qint64 factor = goodsCost > 0 ? factorTenThousandths(q.margin) : 10000;
     for (const ModelLine &l : q.lines) {
-        if (l.service) {
-            out.unitCents.push_back(-1);
-            out.amountCents.push_back(roundAway(i128(l.each) * l.qty, 100));
-        } else {
-            const qint64 unit = roundAway(i128(l.each) * factor, 1000000);
-            out.unitCents.push_back(unit);
-            out.amountCents.push_back(unit * l.qty);
-        }
+        // Every unit price in whole cents, once: service at its Each, goods marked up.
+        const qint64 unit = l.service ? roundAway(l.each, 100) : roundAway(i128(l.each) * factor, 1000000);
+        out.unitCents.push_back(unit);
+        out.amountCents.push_back(unit * l.qty);
         out.sub += out.amountCents.back();
     }
     out.profit = out.sub - out.stdCost;
@@ -154,16 +156,12 @@ TEST(PricingModel, GeneratedQuotesAgreeToTheCentAndAddUp)
         qint64 sum = 0;
         for (size_t k = 0; k < q.lines.size(); ++k) {
             const PricedLine &line = got.lines[k];
-            if (!q.lines[k].service) {
-                EXPECT_EQ(line.each.raw(), want.unitCents[k] * 100) << where << " line " << k;
-                // The printed table: Each times Qty is the line's amount.
-                EXPECT_EQ(line.each * q.lines[k].qty, line.amount) << where << " line " << k;
-                const qint64 factor = factorTenThousandths(q.margin);
-                if ((i128(q.lines[k].each) * factor) % 1000000 == 500000)
-                    ++ties;
-            } else {
-                EXPECT_EQ(line.each.raw(), q.lines[k].each) << where << " line " << k;
-            }
+            EXPECT_EQ(line.each.raw(), want.unitCents[k] * 100) << where << " line " << k;
+            // The printed table: Each times Qty is the line's amount, service lines too.
+            EXPECT_EQ(line.each * q.lines[k].qty, line.amount) << where << " line " << k;
+            const qint64 factor = q.lines[k].service ? 10000 : factorTenThousandths(q.margin);
+            if ((i128(q.lines[k].each) * factor) % 1000000 == 500000)
+                ++ties;
             EXPECT_EQ(line.amount.raw(), want.amountCents[k] * 100) << where << " line " << k;
             sum += line.amount.raw() / 100;
         }
@@ -195,12 +193,84 @@ TEST(PricingModel, HalfCentTiesRoundUpAndTheWorkedExamplesStand)
     t = totals("80.00", "3", "25");
     EXPECT_EQ(t.lines[0].each.format(), QStringLiteral("100.00"));
     EXPECT_EQ(t.subTotal->format(), QStringLiteral("300.00"));
-    // A service line keeps every decimal of its price; its amount is in cents.
+    // A service line's price is rounded to the cent once, like every line's, and its
+    // amount is that price times the quantity; its cost stays the Each times the quantity.
     t = totals("12.345", "3", "25", "Service");
-    EXPECT_EQ(t.lines[0].each.formatPrice(), QStringLiteral("12.345"));
-    EXPECT_EQ(t.lines[0].amount.format(), QStringLiteral("37.04"));
-    EXPECT_EQ(t.subTotal->format(), QStringLiteral("37.04"));
-    EXPECT_EQ(t.profit->format(), QStringLiteral("0.00"));
+    EXPECT_EQ(t.lines[0].each.formatPrice(), QStringLiteral("12.35"));
+    EXPECT_EQ(t.lines[0].amount.format(), QStringLiteral("37.05"));
+    EXPECT_EQ(t.subTotal->format(), QStringLiteral("37.05"));
+    EXPECT_EQ(t.stdCost->format(), QStringLiteral("37.04"));
+    EXPECT_EQ(t.profit->format(), QStringLiteral("0.01"));
+}
+
+
+
+// Every quote a demo file holds: its frozen lines follow the rule of the model, add up
+// to its Sub Total, and a sample of them prints exactly those figures.
+TEST(PricingModel, TheFrozenLinesOfADemoFileFollowTheRuleAndPrintAsFrozen)
+{
+    TestDataFile file;
+    QString err;
+    ASSERT_EQ(DataToolRun::run({QStringLiteral("demo"), file.path(), QStringLiteral("--customers"), QStringLiteral("8"),
+                                QStringLiteral("--items"), QStringLiteral("40"), QStringLiteral("--quotes"),
+                                QStringLiteral("40"), QStringLiteral("--seed"), QStringLiteral("7")},
+                               nullptr, &err),
+              0)
+        << err.toStdString();
+    struct Line {
+        bool service;
+        qint64 each, qty, price, amount;  ///< ten-thousandths, count
+    };
+    struct Quote {
+        std::string margin;
+        qint64 subTotal = 0, adjustment = 0;
+        std::vector<Line> lines;
+    };
+    std::map<qint64, Quote> quotes;
+    {
+        std::unique_ptr<Database> db = file.open();
+        ASSERT_FALSE(db->readRows(QStringLiteral("SELECT q.QuoteNum, q.Margin, q.SubTotal, q.Adjustment, l.Category, "
+                                                 "l.CostEach, l.Quantity, l.Price, l.Amount FROM quotes q "
+                                                 "JOIN QuoteLines l ON l.QuoteNum = q.QuoteNum ORDER BY q.QuoteNum, l.LineNum"),
+                                  {}, [&](const StoredRow &r) -> DbError {
+                                      Quote &q = quotes[r.value(0).toLongLong()];
+                                      q.margin = r.text(1).toStdString();
+                                      q.subTotal = r.value(2).toLongLong();
+                                      q.adjustment = r.value(3).toLongLong();
+                                      q.lines.push_back({r.text(4) == QLatin1String("Service"), r.value(5).toLongLong(),
+                                                         r.value(6).toLongLong(), r.value(7).toLongLong(),
+                                                         r.value(8).toLongLong()});
+                                      return {};
+                                  }));
+    }
+    ASSERT_EQ(quotes.size(), 40u);
+    int k = 0;
+    for (const auto &[number, q] : quotes) {
+        ModelQuote m{{}, q.margin, 0, false, 0};
+        for (const Line &l : q.lines)
+            m.lines.push_back({l.service, l.each, int(l.qty)});
+        const ModelFigures want = model(m);
+        qint64 sum = q.adjustment;
+        for (size_t i = 0; i < q.lines.size(); ++i) {
+            EXPECT_EQ(q.lines[i].price, want.unitCents[i] * 100) << "quote " << number << " line " << i;
+            EXPECT_EQ(q.lines[i].amount, want.amountCents[i] * 100) << "quote " << number << " line " << i;
+            sum += q.lines[i].amount;
+        }
+        EXPECT_EQ(sum, q.subTotal) << "quote " << number;
+
+        // Every fifth quote is printed: each line's price and amount as frozen, and the Sub Total.
+        if (k++ % 5 != 0)
+            continue;
+        const QString pdf = file.folder() + QStringLiteral("q%1.pdf").arg(number);
+        ASSERT_EQ(DataToolRun::run({QStringLiteral("pdf"), file.path(), QString::number(number), pdf}, nullptr, &err), 0)
+            << err.toStdString();
+        const QString text = PdfText::of(pdf);
+        for (const Line &l : q.lines) {
+            EXPECT_TRUE(text.contains(MoneyText::grouped(Currency::fromRaw(l.price).formatPrice()))) << "quote " << number;
+            EXPECT_TRUE(text.contains(MoneyText::grouped(Currency::fromRaw(l.amount).format()))) << "quote " << number;
+        }
+        EXPECT_TRUE(text.contains(u'$' + MoneyText::grouped(Currency::fromRaw(q.subTotal).format()))) << "quote " << number;
+    }
 }
 
 } // namespace

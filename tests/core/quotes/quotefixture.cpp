@@ -2,6 +2,7 @@
 
 #include "core/data/schema.h"
 #include "core/data/sharedlists.h"
+#include "core/quotes/pricing.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +34,28 @@ QuoteRec QuoteFixture::newQuote(const std::vector<Line> &lines) const
     q.Margin = QStringLiteral("10");
     q.Terms = QStringLiteral("Net 30");
     for (size_t k = 0; k < lines.size(); ++k) {
+        // As the editor adds a line: the item's category and description with it.
+        QVariantList row;
+        bool found = false;
+        EXPECT_FALSE(state.MainDb->row(QStringLiteral("SELECT Category, Description FROM items WHERE ItemNum = ?"),
+                                       {lines[k].item}, &row, &found));
+        if (found) {
+            q.Items[k][QuoteRec::CellCategory] = row.at(0).toString();
+            q.Items[k][QuoteRec::CellDescription] = row.at(1).toString();
+        }
         q.Items[k][QuoteRec::CellItemNum] = lines[k].item;
         q.Items[k][QuoteRec::CellEach] = lines[k].each;
         q.Items[k][QuoteRec::CellQty] = lines[k].qty;
     }
     q.ItemTop = qint16(int(lines.size()) - 1);
+    // The figures as the editor's Save stores them, when the lines can be priced.
+    const Totals t = Pricing::CalcTotals(q, state.AdminInfo.TaxRate);
+    if (t.ok() && t.subTotal) {
+        q.SubTotal = *t.subTotal;
+        q.Profit = *t.profit;
+        q.Tax = *t.tax;
+        q.Total = *t.total;
+    }
     return q;
 }
 

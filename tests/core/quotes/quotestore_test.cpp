@@ -84,108 +84,25 @@ INSTANTIATE_TEST_SUITE_P(Quotes, QuoteLineCounts,
                                            RoundTrip{"TwentyFiveLines", 25}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(QuoteStorage, LineWithoutSeparatorReadsAsMissingItemNumberWithABeep)
+TEST_F(QuoteStorage, ALineColumnTheProgramNeverWritesIsTheLoadsError)
 {
-    const qint64 n = saveNew(threeLines);
-    setLine(n, 0, QStringLiteral("A1"), 0);
-    const QuoteRec q = load(n);
-    EXPECT_EQ(q.ItemTop, -1);
-    EXPECT_TRUE(q.ItemsMissing);
-    EXPECT_EQ(q.MissingList, QStringLiteral("Item missing:Item#\n"));
-    EXPECT_EQ(messenger.beeps, 1);
-}
-
-TEST_F(QuoteStorage, LineWithOneSeparatorReadsWithZeroPriceAndQuantity)
-{
+    // The frozen lines and the line columns are written together; a column changed
+    // behind the program's back is reported, never read as some other line.
     addItem(QStringLiteral("X9"), QStringLiteral("Hardware"), QStringLiteral("5.00"));
-    const qint64 n = saveNew(threeLines);
-    setLine(n, 0, QStringLiteral("X9|5"), 0);
-    const QuoteRec q = load(n);
-    ASSERT_EQ(q.ItemTop, 0);
-    EXPECT_EQ(q.Items[0][QuoteRec::CellEach], QStringLiteral("0.00"));
-    EXPECT_EQ(q.Items[0][QuoteRec::CellQty], QStringLiteral("0"));
-    EXPECT_EQ(q.Items[0][QuoteRec::CellAdj], QStringLiteral("5.00"));
-    EXPECT_EQ(messenger.beeps, 0);
-}
-
-TEST_F(QuoteStorage, DeletedItemIsDroppedAndListed)
-{
-    const qint64 n = saveNew(threeLines);
-    file.exec(QStringLiteral("DELETE FROM items WHERE ItemNum = 'B7'"));
-    const QuoteRec q = load(n);
-    EXPECT_EQ(q.ItemTop, 1);
-    EXPECT_EQ(q.Items[0][QuoteRec::CellItemNum], QStringLiteral("A1"));
-    EXPECT_EQ(q.Items[1][QuoteRec::CellItemNum], QStringLiteral("S1"));
-    EXPECT_TRUE(q.ItemsMissing);
-    EXPECT_EQ(q.MissingList, QStringLiteral("Item missing:B7\n"));
-}
-
-TEST_F(QuoteStorage, EmptyCatalogueStillLoadsTheQuoteWithEveryLineMissing)
-{
-    const qint64 n = saveNew(threeLines);
-    file.exec(QStringLiteral("DELETE FROM items"));
-    const QuoteRec q = load(n);
-    EXPECT_EQ(q.ItemTop, -1);
-    EXPECT_EQ(q.MissingList, QStringLiteral("Item missing:S1\nItem missing:B7\nItem missing:A1\n"));
-}
-
-TEST_F(QuoteStorage, CostRiseShowsAnAdjustmentButACopyTakesTheCurrentCost)
-{
-    addItem(QStringLiteral("C3"), QStringLiteral("Hardware"), QStringLiteral("10.00"));
-    QuoteRec original = newQuote({{QStringLiteral("C3"), QStringLiteral("10.00"), QStringLiteral("4")}});
-    original.Shipping = Currency::parse(QStringLiteral("7.50"));
-    original.ShipVia = QStringLiteral("UPS");
-    ASSERT_TRUE(store.SaveQuote(original));
-    file.exec(QStringLiteral("UPDATE quotes SET Invoiced = 1, Paid = 1"));
-    file.exec(QStringLiteral("UPDATE items SET Cost = ? WHERE ItemNum = 'C3'"), {Currency::parse(QStringLiteral("12")).raw()});
-    const qint64 n = original.QuoteNum.toLongLong();
-
-    const QuoteRec same = load(n);
-    EXPECT_EQ(same.Items[0][QuoteRec::CellEach], QStringLiteral("10.00"));
-    EXPECT_EQ(same.Items[0][QuoteRec::CellAdj], QStringLiteral("2.00"));
-    EXPECT_TRUE(same.Invoiced && same.Paid);
-
-    state.clock.setFixed(QDateTime(QDate(2024, 4, 2), QTime(9, 0)));
-    const QuoteRec copy = load(n, true);
-    EXPECT_EQ(copy.Items[0][QuoteRec::CellEach], QStringLiteral("12.00"));
-    EXPECT_EQ(copy.Items[0][QuoteRec::CellAdj], QString());
-    EXPECT_FALSE(copy.Invoiced || copy.Paid);
-    EXPECT_EQ(copy.Date, QStringLiteral("4/2/2024"));
-    EXPECT_TRUE(copy.Shipping.isZero());
-    EXPECT_EQ(copy.ShipVia + copy.Terms + copy.FOB, QString());
-    EXPECT_EQ(copy.Margin, QStringLiteral("10"));
-}
-
-TEST_F(QuoteStorage, SavingAnExistingQuoteKeepsItsNumberDateAndPaidFlag)
-{
-    const qint64 n = saveNew(threeLines);
-    file.exec(QStringLiteral("UPDATE quotes SET Paid = 1"));
-    QuoteRec q = load(n);
-    q.Comments = QStringLiteral("Deliver to the back door");
-    q.ItemTop = 0;
-    state.clock.setFixed(QDateTime(QDate(2025, 1, 1), QTime(8, 0)));
-    ASSERT_TRUE(store.SaveQuote(q));
-    EXPECT_EQ(storedRow(n).mid(0, 2), (QStringList{"A1|12.50|2", ""}));
-    EXPECT_EQ(value(QStringLiteral("SELECT Comments || '/' || Paid || '/' || Date FROM quotes")).toString(),
-              QStringLiteral("Deliver to the back door/1/2024-03-15 10:30:00"));
-    EXPECT_EQ(value(QStringLiteral("SELECT QuoteNumber FROM Admin")).toInt(), 2);
-}
-
-TEST_F(QuoteStorage, UnknownQuoteIsReportedOnLoadAndOnSave)
-{
-    QuoteRec q;
-    q.QuoteNum = QStringLiteral("42");
-    EXPECT_FALSE(store.LoadQuote(q));
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("Quote 42 not found, possibly deleted"));
-    EXPECT_EQ(messenger.shown.last().title, QStringLiteral("ERROR"));
-
-    q = newQuote(threeLines);
-    q.IsNew = false;
-    q.QuoteNum = QStringLiteral("42");
-    EXPECT_FALSE(store.SaveQuote(q));
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("Quote not found, possibly deleted:  :: "));
-    EXPECT_FALSE(messenger.busy);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM quotes")).toInt(), 0);
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("A1"), QStringLiteral("Error filling quote:line 1 \"A1\" is not item|each|quantity")},
+        {QStringLiteral("X9|5"), QStringLiteral("Error filling quote:line 1 \"X9|5\" is not item|each|quantity")},
+        {QStringLiteral("X9|5.00|1"), QStringLiteral("Error filling quote:line 1 is not the line its line column holds")},
+    };
+    for (const auto &[line, message] : cases) {
+        const qint64 n = saveNew(threeLines);
+        setLine(n, 0, line, 0);
+        QuoteRec q;
+        q.QuoteNum = QString::number(n);
+        messenger.clear();
+        EXPECT_FALSE(store.LoadQuote(q)) << line.toStdString();
+        EXPECT_EQ(messenger.lastText(), message);
+    }
 }
 
 struct Numbering {
@@ -211,7 +128,8 @@ TEST_P(QuoteNumbering, GivesTheNextFreeNumberAndAdvancesTheCounter)
 
 INSTANTIATE_TEST_SUITE_P(
     Quotes, QuoteNumbering,
-    ::testing::Values(Numbering{"Plain", 41, {}, 41, 42}, Numbering{"AfterTheLastNumberStartsAtZero", 100000, {}, 0, 1},
+    ::testing::Values(Numbering{"Plain", 41, {}, 41, 42}, Numbering{"AfterTheLastNumberStartsAtOne", 100000, {}, 1, 2},
+                      Numbering{"ACounterAtZeroGivesOne", 0, {}, 1, 2},
                       Numbering{"Highest", 99999, {}, 99999, 100000},
                       Numbering{"TakenNumberPassedOver", 5, {5, 6, 8}, 7, 8},
                       Numbering{"TakenUpToTheTopWrapsToTheFirstFree", 99998, {99998, 99999, 0, 1}, 2, 3}),

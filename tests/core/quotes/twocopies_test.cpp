@@ -1,6 +1,7 @@
 // Two copies of the program on one file: another real process invoices, pays or
 // adds records while this one works on the same quote.
 #include "core/quotes/invoicing.h"
+#include "core/quotes/pricing.h"
 #include "core/quotes/quotesavesequence.h"
 #include "quotefixture.h"
 #include "support/datatoolrun.h"
@@ -123,7 +124,7 @@ TEST_P(StaleEditorSave, AsksBeforeOverwritingAndNeverTouchesTheInvoiceMarks)
     const QuoteSaveSequence::Outcome outcome = sequence.run(v);
     const QString question = QStringLiteral("This quote was changed by another user since you opened it. "
                                             "Save your version anyway?");
-    const QString refusal = QStringLiteral("This quote was invoiced by another user; close it and open it again.");
+    const QString refusal = QuoteStore::conflictMessage(QuoteStore::Conflict::Invoiced);
     EXPECT_EQ(messenger.texts().contains(question), c.expectQuestion) << messenger.texts().join(u'/').toStdString();
     EXPECT_EQ(messenger.texts().contains(refusal), c.expectRefusal);
     EXPECT_EQ(outcome, c.expectSaved ? QuoteSaveSequence::Outcome::Hide : QuoteSaveSequence::Outcome::Stay);
@@ -144,6 +145,75 @@ INSTANTIATE_TEST_SUITE_P(
                       StaleSave{"InvoicedMeanwhileSameLinesKeptOnNo", true, false, MsgAnswer::No, true, false, false},
                       StaleSave{"InvoicedMeanwhileChangedLinesRefused", true, true, MsgAnswer::Yes, false, true, false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TwoCopies, SaveAnywayOverAnInvoiceAnotherCopyChangedNeverWritesItsOldLinesBack)
+{
+    // A file that checks clean: the quote's customer on file, no sales counted yet.
+    file.exec(QStringLiteral("INSERT INTO customers (CustomerID, Last_Name, AcctName) VALUES (7, 'Lee', 'GENERAL')"));
+    file.exec(QStringLiteral("UPDATE Admin SET CustomerNumber = 8"));
+    file.exec(QStringLiteral("UPDATE items SET NumSold = 0"));
+    // A line changed as the editor changes it: the figures priced again with it.
+    const auto setQuantity = [&](QuoteRec &q, const char *qty) {
+        q.Items[0][QuoteRec::CellQty] = QString::fromLatin1(qty);
+        const Totals t = Pricing::CalcTotals(q, state.AdminInfo.TaxRate);
+        q.SubTotal = *t.subTotal;
+        q.Profit = *t.profit;
+        q.Tax = *t.tax;
+        q.Total = *t.total;
+    };
+    // The quote is invoiced with 4, and this copy opens the invoice in the editor.
+    QuoteRec four = load(number);
+    setQuantity(four, "4");
+    ASSERT_TRUE(store.SaveQuote(four));
+    other({QStringLiteral("invoice"), file.path(), num()});
+    const int soldBefore = sold();
+    EXPECT_EQ(soldBefore, 4);
+    state.CurrentQuote = load(number);
+    ASSERT_TRUE(state.CurrentQuote.Invoiced);
+
+    // Another copy takes the invoice back, makes it 5 and invoices it again.
+    other({QStringLiteral("invoice"), file.path(), num(), QStringLiteral("--undo")});
+    {
+        AppState second;
+        RecordingMessenger quiet;
+        second.MainDb = file.open();
+        second.messenger = &quiet;
+        QuoteStore theirs(second);
+        QuoteRec five;
+        five.QuoteNum = num();
+        ASSERT_TRUE(theirs.LoadQuote(five));
+        setQuantity(five, "5");
+        ASSERT_TRUE(theirs.SaveQuote(five));
+    }
+    other({QStringLiteral("invoice"), file.path(), num()});
+    EXPECT_EQ(sold(), soldBefore + 1);
+
+    // Here: a new note, Save, and "Save anyway" to every question.
+    QuoteEditorValues v;
+    const QuoteRec &q = state.CurrentQuote;
+    const auto &cells = q.Items[0];
+    v.lines.push_back({cells[QuoteRec::CellCategory], cells[QuoteRec::CellItemNum], cells[QuoteRec::CellDescription],
+                       cells[QuoteRec::CellEach], cells[QuoteRec::CellQty], cells[QuoteRec::CellAdj],
+                       cells[QuoteRec::CellCatIndex]});
+    v.margin = q.Margin;
+    v.comments = QStringLiteral("Deliver Friday");
+    messenger.clear();
+    messenger.answer(MsgAnswer::Yes);
+    EXPECT_EQ(QuoteSaveSequence(state, store).run(v), QuoteSaveSequence::Outcome::Stay);
+    EXPECT_TRUE(messenger.texts().contains(QuoteStore::conflictMessage(QuoteStore::Conflict::Invoiced)))
+        << messenger.texts().join(u'/').toStdString();
+
+    // The stored lines are the ones the stock moved by, and the file checks clean.
+    EXPECT_EQ(storedRow(number).first(), QStringLiteral("A|4.00|5"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Quantity FROM QuoteLines WHERE QuoteNum = ?"), {number}).toInt(), 5);
+    EXPECT_EQ(value(QStringLiteral("SELECT Comments FROM quotes")).toString(), QString());
+    EXPECT_EQ(sold(), soldBefore + 1);
+    EXPECT_EQ(sold(), 5);
+    state.MainDb.reset();
+    QString out, err;
+    EXPECT_EQ(DataToolRun::run({QStringLiteral("check"), file.path()}, &out, &err), 0)
+        << out.toStdString() << err.toStdString();
+}
 
 TEST_F(TwoCopies, ASaveAfterAnotherCopysSaveAsksAgainOnlyForANewerChange)
 {

@@ -4,6 +4,7 @@
 #include "ui/admin/system.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QDir>
 #include <QLabel>
@@ -71,7 +72,7 @@ protected:
     TestUi ui;
 };
 
-TEST_F(SystemWindow, OpensOnClearWithSevenTabsAndEndsTheAdministrationPeriodOnClose)
+TEST_F(SystemWindow, OpensOnAccountsWithSevenTabsAndEndsTheAdministrationPeriodOnClose)
 {
     auto w = open();
     auto *tabs = child<QTabWidget>(*w, "SSTab1");
@@ -79,10 +80,14 @@ TEST_F(SystemWindow, OpensOnClearWithSevenTabsAndEndsTheAdministrationPeriodOnCl
     for (int i = 0; i < tabs->count(); ++i)
         titles << tabs->tabText(i);
     EXPECT_EQ(titles, (QStringList{"Accounts", "Categories", "Numbering", "Tax", "Clear", "Status", "Inventory"}));
-    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Clear"));
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Accounts"));
+    // Every tab shows its title: no scroll arrows.
+    EXPECT_FALSE(tabs->usesScrollButtons());
     EXPECT_EQ(child<QLabel>(*w, "lbCompress")->text(), QStringLiteral("Last Database compaction:"));
-    EXPECT_EQ(child<QLabel>(*w, "lbMonth")->text(), QStringLiteral("05"));
-    EXPECT_EQ(child<QLabel>(*w, "lbYear")->text(), QStringLiteral("2025"));
+    auto *cutoff = child<QDateEdit>(*w, "dtCutoff");
+    EXPECT_EQ(cutoff->date(), QDate(2025, 5, 1));
+    EXPECT_EQ(cutoff->minimumDate(), QDate(2025, 1, 1));
+    EXPECT_EQ(cutoff->maximumDate(), QDate(2026, 12, 1));
     EXPECT_TRUE(child<QRadioButton>(*w, "opQpurge_0")->isChecked());
     EXPECT_EQ(child<QPushButton>(*w, "CmdInventory")->text(), QStringLiteral("Set Inventory tracking OFF"));
     EXPECT_EQ(ui.main.adminCount, 1);
@@ -288,7 +293,7 @@ TEST_F(SystemWindow, AnotherCopysCategoryChangesBetweenLoadAndSaveAreKept)
 TEST_F(SystemWindow, PurgeAsksWritesABackupAndReportsTheCount)
 {
     auto w = open();
-    child<QScrollBar>(*w, "hsMonth")->setValue(3);
+    child<QDateEdit>(*w, "dtCutoff")->setDate(QDate(2025, 3, 17));  // the first of its month is the cut-off
     child<QRadioButton>(*w, "opQpurge_2")->click();
     ui.messenger.answer(MsgAnswer::Cancel);
     click(*w, "cmdPurge");

@@ -1,4 +1,5 @@
 #include "core/data/schema.h"
+#include "support/filedamage.h"
 #include "support/otherprocess.h"
 #include "support/recordingmessenger.h"
 #include "support/samplequote.h"
@@ -149,6 +150,39 @@ TEST_F(MainFrmTest, CancelAtStartUpEndsWithoutAMessage)
     EXPECT_FALSE(frame->isVisible());
     EXPECT_FALSE(frame->state().MainDb);
     EXPECT_TRUE(messenger.shown.isEmpty());
+}
+
+// Admin ▸ Repair database cannot be reached before a file is open: a file found
+// damaged at start-up is offered the same repair there.
+TEST_F(MainFrmTest, ADamagedFileAtStartUpIsRepairedOnYesAndTheProgramGoesOn)
+{
+    const QString damaged = m_dir.filePath(QStringLiteral("other.mdb"));
+    FileDamage::breakIndex(damaged, QStringLiteral("ix_items_Category"));
+    FileDamage::crashDuring(damaged, QStringLiteral("UPDATE Admin SET tax = 5"));
+    messenger.answer(MsgAnswer::Yes);
+    startOn(QStringLiteral("other.mdb"));
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_TRUE(frame->state().MainDb);
+    EXPECT_EQ(frame->state().MainDb->integrityProblems(), QString());
+    EXPECT_EQ(label("lbdata"), QStringLiteral("other.mdb"));
+    EXPECT_TRUE(menuEnabled("mnuAdmin"));
+    ASSERT_EQ(messenger.shown.size(), 2) << messenger.texts().join(u'\n').toStdString();
+    EXPECT_EQ(messenger.shown[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(messenger.shown[1].text.contains(QStringLiteral("recovered"))) << messenger.shown[1].text.toStdString();
+    EXPECT_FALSE(messenger.busy);
+}
+
+TEST_F(MainFrmTest, ADamagedFileAtStartUpEndsTheProgramOnNo)
+{
+    const QString damaged = m_dir.filePath(QStringLiteral("other.mdb"));
+    FileDamage::breakIndex(damaged, QStringLiteral("ix_items_Category"));
+    FileDamage::crashDuring(damaged, QStringLiteral("UPDATE Admin SET tax = 5"));
+    messenger.answer(MsgAnswer::No);
+    pick(QStringLiteral("other.mdb"));
+    EXPECT_FALSE(frame->startUp());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(frame->state().MainDb);
+    EXPECT_EQ(messenger.shown.size(), 1);
 }
 
 TEST_F(MainFrmTest, FileDataSwitchesFilesClosingTheWindowsAndResettingTheCounters)
@@ -552,6 +586,58 @@ TEST_F(MainFrmTest, HelpOpensFromTheMenuAndWithF1)
     EXPECT_TRUE(frame->help().window()->isVisible());
 }
 
+TEST_F(MainFrmTest, F1OpensTheHelpAtTheSectionOfTheWindowInUseAndEscOrCtrlWCloseIt)
+{
+    QFile help(m_dir.filePath(QStringLiteral("Tlyhelp.html")));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    help.write("<html><body><h1>Using Tallyman</h1><a name=\"mainwindow\"></a><h2>Main</h2>"
+               "<a name=\"customers\"></a><h2>Customers</h2><a name=\"unpaid\"></a><h2>Unpaid</h2></body></html>");
+    help.close();
+    startOn(QStringLiteral("tlydata.mdb"));
+    entry("mnuSalesCustomers")->trigger();
+    entry("mnuSalesUnpaid")->trigger();
+    auto *area = frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    for (const auto &[window, section] : {std::pair{"Customers", "customers"}, std::pair{"OvDueInv", "unpaid"}}) {
+        for (QMdiSubWindow *sub : area->subWindowList()) {
+            if (sub->widget()->objectName() == QLatin1String(window))
+                area->setActiveSubWindow(sub);
+        }
+        QWidget *inUse = area->activeSubWindow()->widget();
+        QTest::keyClick(inUse, Qt::Key_F1);
+        ASSERT_TRUE(frame->help().window()) << window;
+        EXPECT_EQ(frame->help().window()->source().fragment(), QLatin1String(section)) << window;
+    }
+    const auto closedBy = [this](const QKeySequence &keys) {
+        QTextBrowser *shown = frame->help().window();
+        QApplication::setActiveWindow(shown);
+        QTest::keySequence(shown, keys);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !frame->help().window();
+    };
+    EXPECT_TRUE(closedBy(QKeySequence(Qt::Key_Escape)));
+    entry("mnuHelpUsing")->trigger();
+    ASSERT_TRUE(frame->help().window());
+    EXPECT_TRUE(closedBy(QKeySequence(Qt::CTRL | Qt::Key_W)));
+}
+
+TEST_F(MainFrmTest, CtrlQQuitsAndAChildWindowOpensAtTheSizeItWasLeftAt)
+{
+    startOn(QStringLiteral("tlydata.mdb"));
+    auto *area = frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    entry("mnuInventoryItems")->trigger();
+    QMdiSubWindow *sub = area->activeSubWindow();
+    ASSERT_TRUE(sub);
+    const QSize left = sub->size() - QSize(37, 23);
+    sub->resize(left);
+    sub->close();
+    entry("mnuInventoryItems")->trigger();
+    ASSERT_TRUE(area->activeSubWindow());
+    EXPECT_EQ(area->activeSubWindow()->size(), left);
+    QApplication::setActiveWindow(frame.get());
+    QTest::keySequence(frame.get(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_FALSE(frame->isVisible());
+}
+
 TEST_F(MainFrmTest, ShutdownClosesTheFileAndSavesThePreferences)
 {
     QSettings(QStringLiteral("Tallyman"), QStringLiteral("Tallyman")).setValue(QStringLiteral("Startup/RepFont"), QStringLiteral("8"));
@@ -569,13 +655,13 @@ TEST_F(MainFrmTest, ShutdownClosesTheFileAndSavesThePreferences)
 }
 
 // A screen reader user closes the program while the print preview's failure
-// message is up (a quote whose margin is not a number): the customers window
+// message is up (a quote whose stored figures do not add up): the customers window
 // behind the preview must not go away under the preview's exec().
 TEST(MainFrmModal, ClosingTheProgramWhileThePreviewsFailureMessageIsUpWaitsForTheDialogs)
 {
     TestDataFile file;
     SampleQuote::addAll(file);
-    file.exec(QStringLiteral("UPDATE quotes SET Margin = '2x5'"));
+    file.exec(QStringLiteral("UPDATE quotes SET SubTotal = SubTotal + 10000, total = total + 10000"));
     ScriptedDialogRunner dialogs;
     // The program's own message boxes, so that the failure message runs its own loop.
     MainFrm frame(MainFrm::Services{nullptr, &dialogs, file.folder()});
@@ -614,7 +700,8 @@ TEST(MainFrmModal, ClosingTheProgramWhileThePreviewsFailureMessageIsUpWaitsForTh
     quote.AcctName = QStringLiteral("RETAIL");
     EXPECT_TRUE(Preview::showFor(frame.context(), quote, customers));
 
-    EXPECT_EQ(message, QStringLiteral("13 : Type mismatch"));
+    EXPECT_EQ(message, QStringLiteral("13 : the stored figures of quote 1042 do not add up (its lines 350.00, "
+                                      "Sub Total 351.00, Total 382.60)"));
     EXPECT_FALSE(closedWhileUp);
     ASSERT_TRUE(customers);
     EXPECT_TRUE(frame.isVisible());

@@ -282,6 +282,21 @@ TEST_F(CustomersTest, BeforeAnySearchTheSelectionIsHiddenAndEmptySearchesAreRefu
     EXPECT_FALSE(w<QGroupBox>(QStringLiteral("frmCustomer"))->isVisible());
 }
 
+TEST_F(CustomersTest, TheWindowKeepsItsSizeWhateverASearchShows)
+{
+    // What a search shows appears in room kept for it: the window never grows, in
+    // the frame or on the screen, and its least size stays as it opened.
+    const QSize least = window->minimumSizeHint();
+    const QSize size = window->size();
+    find(CustomerSearch::LastName, QStringLiteral("W"));
+    find(CustomerSearch::Account, QStringLiteral("ZED"));
+    ASSERT_TRUE(w<QGroupBox>(QStringLiteral("frmCustomer"))->isVisible());
+    EXPECT_EQ(window->minimumSizeHint(), least);
+    EXPECT_EQ(window->size(), size);
+    find(CustomerSearch::LastName, QStringLiteral("A"));
+    EXPECT_EQ(window->minimumSizeHint(), least);
+}
+
 // ---- the list ---------------------------------------------------------------
 
 TEST_F(CustomersTest, BothLayoutsPadTheColumnsAndSortTheLines)
@@ -441,7 +456,8 @@ TEST_F(CustomersTest, UnInvoicingAPaidInvoiceIsRefused)
 
 TEST_F(CustomersTest, AQuoteWithAMissingItemIsNeitherInvoicedNorTakenBack)
 {
-    ui.file.exec(QStringLiteral("UPDATE quotes SET Line1 = 'GONE|1.00|1', ItemTop = 1 WHERE QuoteNum = 1001"));
+    // The item left the catalogue, as the inventory window's Delete takes it.
+    ui.file.exec(QStringLiteral("DELETE FROM items WHERE ItemNum = 'A1'"));
     find(CustomerSearch::CustNumber, QStringLiteral("1"));
     click(rowOf("1001"));
     popup("Set as Invoiced");
@@ -531,9 +547,26 @@ TEST_F(CustomersTest, PrintShowsThePreviewOfThePreparedQuote)
     EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.texts().join(u'|').toStdString();
 }
 
+TEST_F(CustomersTest, CtrlPPrintsTheHighlightedQuoteAndNothingWithoutOne)
+{
+    QApplication::setActiveWindow(window.get());
+    QTest::keySequence(grid(), QKeySequence::Print);
+    EXPECT_TRUE(ui.dialogs.dialogsShown.isEmpty());
+    find(CustomerSearch::CustNumber, QStringLiteral("1"));
+    click(rowOf("1002"));
+    QString printed;
+    ui.dialogs.onDialog([this, &printed](QDialog &d) {
+        printed = ui.state.CurrentQuote.QuoteNum;
+        EXPECT_TRUE(dynamic_cast<Preview *>(&d));
+        return int(QDialog::Rejected);
+    });
+    QTest::keySequence(grid(), QKeySequence::Print);
+    EXPECT_EQ(printed, "1002");
+}
+
 TEST_F(CustomersTest, AQuoteWithAMissingItemIsNotPrinted)
 {
-    ui.file.exec(QStringLiteral("UPDATE quotes SET Line0 = 'GONE|1.00|1' WHERE QuoteNum = 1001"));
+    ui.file.exec(QStringLiteral("DELETE FROM items WHERE ItemNum = 'A1'"));
     find(CustomerSearch::CustNumber, QStringLiteral("1"));
     click(rowOf("1001"));
     popup("Print");

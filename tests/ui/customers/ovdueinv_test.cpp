@@ -6,6 +6,7 @@
 #include "support/ui/testui.h"
 #include "ui/common/grid.h"
 #include "ui/customers/ovdueinv.h"
+#include "ui/customers/unpaidinvoicemodel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,7 +69,7 @@ protected:
     QStringList row(int r)
     {
         QStringList out;
-        for (int c = 0; c < 5; ++c)
+        for (int c = 0; c < UnpaidInvoiceModel::Columns; ++c)
             out << grid()->TextMatrix(r, c);
         return out;
     }
@@ -123,13 +124,16 @@ TEST_F(OvDueInvTest, OpensWithThirtyDaysChosenAndTheHeadingsAndWidths)
     EXPECT_EQ(window->windowTitle(), "Unpaid Invoices");
     EXPECT_TRUE(w<QRadioButton>(QStringLiteral("opSrch_0"))->isChecked());
     EXPECT_EQ(ui.main.userCount, 1);
-    EXPECT_EQ(row(0), (QStringList{"Customer #", "Invoice #", "Date", "Amount", "Pur. Order"}));
+    EXPECT_EQ(row(0), (QStringList{"Customer #", "Customer", "Invoice #", "Date", "Amount", "Pur. Order"}));
     EXPECT_EQ(grid()->Rows(), 2);
-    EXPECT_EQ(row(1), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(row(1), (QStringList{"", "", "", "", "", ""}));
     const QFontMetrics fm(grid()->font());
-    EXPECT_EQ(grid()->columnWidth(0), fm.horizontalAdvance(QString(16, u'a')) + 8);
-    EXPECT_EQ(grid()->columnWidth(1), fm.horizontalAdvance(QString(16, u'0')) + 8);
-    EXPECT_EQ(grid()->columnWidth(4), fm.horizontalAdvance(QString(20, u'a')) + 8);
+    // Every column holds the widest text it can show, headings included.
+    using M = UnpaidInvoiceModel;
+    EXPECT_GT(grid()->columnWidth(M::ColCustomer), fm.horizontalAdvance(QStringLiteral("Customer #")));
+    EXPECT_GT(grid()->columnWidth(M::ColName), fm.horizontalAdvance(QString(25, u'W')) * 2 / 3);
+    EXPECT_GT(grid()->columnWidth(M::ColAmount), fm.horizontalAdvance(QStringLiteral("9,999,999.99")));
+    EXPECT_GT(grid()->columnWidth(M::ColPurchaseOrder), fm.horizontalAdvance(QString(15, u'a')));
     window->close();
     EXPECT_EQ(ui.main.userCount, 0);
 }
@@ -147,7 +151,7 @@ TEST_P(OvDueInvOptions, ListsTheUnpaidInvoicesBeforeTheCutoffByCustomerWithTheir
 {
     const OptionCase &c = GetParam();
     find(c.option);
-    EXPECT_EQ(column(1).join(u' '), QString::fromLatin1(c.invoices));
+    EXPECT_EQ(column(UnpaidInvoiceModel::ColInvoice).join(u' '), QString::fromLatin1(c.invoices));
     EXPECT_EQ(total(), QString::fromLatin1(c.total));
     EXPECT_EQ(grid()->Row(), 1);
     EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.texts().join(u'|').toStdString();
@@ -166,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Options, OvDueInvOptions, ::testing::ValuesIn(optionCas
 TEST_F(OvDueInvTest, EveryCellShowsItsValue)
 {
     find(2);
-    EXPECT_EQ(row(1), (QStringList{"7", "500", Clock::formatMdy(Today.date().addDays(-100)), "1200.00", "PO-9"}));
+    EXPECT_EQ(row(1), (QStringList{"7", "ABC Corp", "500", Clock::formatMdy(Today.date().addDays(-100)), "1200.00", "PO-9"}));
     EXPECT_EQ(w<QLabel>(QStringLiteral("lbTotal"))->accessibleName(), "Unpaid total 2 invoices, $1,210.50 unpaid");
 }
 
@@ -177,7 +181,7 @@ TEST_F(OvDueInvTest, AFindThatFindsNothingLeavesOneBlankRow)
     ui.file.exec(QStringLiteral("UPDATE quotes SET Paid = 1"));
     find(0);
     EXPECT_EQ(grid()->Rows(), 2);
-    EXPECT_EQ(row(1), (QStringList{"", "", "", "", ""}));
+    EXPECT_EQ(row(1), (QStringList{"", "", "", "", "", ""}));
     EXPECT_EQ(ui.messenger.texts(), QStringList{"No data is available"});
     EXPECT_EQ(ui.messenger.beeps, 1);
     EXPECT_EQ(total(), "0 invoices, $0.00 unpaid");
@@ -190,7 +194,7 @@ TEST_F(OvDueInvTest, ChangingTheOptionDoesNothingUntilFind)
 {
     find(2);
     w<QRadioButton>(QStringLiteral("opSrch_0"))->click();
-    EXPECT_EQ(column(1).join(u' '), "500 502");
+    EXPECT_EQ(column(UnpaidInvoiceModel::ColInvoice).join(u' '), "500 502");
 }
 
 TEST_F(OvDueInvTest, TheRightButtonBeforeAnyFindDoesNothing)
@@ -215,7 +219,7 @@ TEST_F(OvDueInvTest, EditInThePopupShowsTheClickedRowsCustomerForReadingOnly)
     ASSERT_FALSE(ui.state.db().scalar(QStringLiteral("SELECT COALESCE(Notes, '') || ChangeCount FROM customers "
                                                      "WHERE CustomerID = 7"), {}, &notes));
     EXPECT_EQ(notes.toString(), "0");
-    EXPECT_EQ(column(1).join(u' '), "501 500 502 503");
+    EXPECT_EQ(column(UnpaidInvoiceModel::ColInvoice).join(u' '), "501 500 502 503");
 }
 
 TEST_F(OvDueInvTest, EnterAndADoubleClickOpenTheSameEditor)
@@ -262,7 +266,7 @@ TEST_F(OvDueInvTest, ACustomerDeletedSinceTheFindIsReportedNotLocated)
     EXPECT_EQ(ui.messenger.shown[0].icon, MsgIcon::Information);
     EXPECT_TRUE(ui.dialogs.dialogsShown.isEmpty());
     // The list is not refreshed by itself.
-    EXPECT_EQ(grid()->TextMatrix(1, 1), "501");
+    EXPECT_EQ(grid()->TextMatrix(1, UnpaidInvoiceModel::ColInvoice), "501");
 }
 
 TEST_F(OvDueInvTest, ABrokenStoredAmountShowsTheErrorAndTheRowsReadBeforeIt)
@@ -274,7 +278,7 @@ TEST_F(OvDueInvTest, ABrokenStoredAmountShowsTheErrorAndTheRowsReadBeforeIt)
     EXPECT_EQ(ui.messenger.shown[0].title, "ERROR");
     // By customer: 501 of customer 3, then 500 of customer 7; 502 stopped the read.
     ASSERT_EQ(grid()->Rows(), 3);
-    EXPECT_EQ(column(1), (QStringList{"501", "500"}));
+    EXPECT_EQ(column(UnpaidInvoiceModel::ColInvoice), (QStringList{"501", "500"}));
     EXPECT_EQ(grid()->Row(), 1);
     // What they add up to is not what is owed.
     EXPECT_EQ(total(), QString());
@@ -286,7 +290,7 @@ TEST_F(OvDueInvTest, ABrokenStoredAmountShowsTheErrorAndTheRowsReadBeforeIt)
     find(0);
     EXPECT_EQ(ui.messenger.texts(), QStringList{"Type mismatch"});
     EXPECT_EQ(grid()->Rows(), 2);
-    EXPECT_EQ(grid()->TextMatrix(1, 1), QString());
+    EXPECT_EQ(grid()->TextMatrix(1, UnpaidInvoiceModel::ColInvoice), QString());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/printing/paper.h"
 #include "core/printing/printpreparation.h"
 #include "core/printing/quotedocument.h"
 #include "paint/pdfexport.h"
@@ -15,14 +16,14 @@
 
 namespace {
 
-/// Where the PDF comes from: the data tool (US letter, quarter-inch margins) or
+/// Where the PDF comes from: the data tool (the locale's paper) or
 /// the drawing code on a page layout a printer may report.
-enum class Paper { DataTool, ProgramPrinter, A4WithoutMargins };
+enum class Source { DataTool, ProgramPrinter, A4WithoutMargins };
 
 struct LayoutCase {
     const char *name;
     DocumentKind kind;
-    Paper paper;
+    Source paper;
 };
 
 void PrintTo(const LayoutCase &c, std::ostream *os)
@@ -30,7 +31,7 @@ void PrintTo(const LayoutCase &c, std::ostream *os)
     *os << c.name;
 }
 
-constexpr double Edge = 6.0 / 25.4 * 72.0;  // 6 mm in points
+constexpr double Edge = Paper::MinMarginMm / 25.4 * 72.0;  // in points
 constexpr double Clear = 0.3;               // the least room between a word and a line, in points
 
 class PrintedLayout : public ::testing::TestWithParam<LayoutCase> {
@@ -45,7 +46,7 @@ protected:
     {
         const LayoutCase &c = GetParam();
         const QString out = ui.file.folder() + QStringLiteral("longest.pdf");
-        if (c.paper == Paper::DataTool) {
+        if (c.paper == Source::DataTool) {
             QStringList args{QStringLiteral("pdf"), ui.file.path(), QStringLiteral("1042"), out};
             if (c.kind == DocumentKind::Invoice)
                 args << QStringLiteral("--invoice");
@@ -56,7 +57,7 @@ protected:
             return out;
         }
         const QPageLayout layout =
-            c.paper == Paper::ProgramPrinter
+            c.paper == Source::ProgramPrinter
                 ? ui.printers.printer().pageLayout()
                 : QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
         QuoteRec quote;
@@ -87,7 +88,7 @@ TEST_P(PrintedLayout, EveryTextStaysInItsColumnAndAwayFromThePapersEdge)
     const PdfPage page = PdfPage::read(write());
     ASSERT_FALSE(page.size.isEmpty());
 
-    // Nothing printed (text, logo, rules) within 6 mm of the paper's edge.
+    // Nothing printed (text, logo, rules) within the least margin of the paper's edge.
     EXPECT_FALSE(page.inkWithin(Edge));
     const QRectF printable(Edge, Edge, page.size.width() - 2 * Edge, page.size.height() - 2 * Edge);
     for (const PdfPage::Word &w : page.words)
@@ -121,6 +122,9 @@ TEST_P(PrintedLayout, EveryTextStaysInItsColumnAndAwayFromThePapersEdge)
         itemNumbers << SampleQuote::longItemNumber(k);
         descriptions += SampleQuote::longDescription(k).remove(u'|').remove(u' ');
     }
+    // The widest totals are more than the lines add up to: the difference is the
+    // quote's adjustment, a row of its own under the 25 lines.
+    descriptions += QStringLiteral("Adjustment");
     QStringList printedItems;
     for (const PdfPage::Word &w : columns[1])
         printedItems << w.text;
@@ -137,9 +141,9 @@ TEST_P(PrintedLayout, EveryTextStaysInItsColumnAndAwayFromThePapersEdge)
         EXPECT_LT(it->second.bottom(), std::next(it)->second.top()) << "lines at " << it->second.top();
 
     // Amounts are right-aligned.
-    static const QRegularExpression amount(QStringLiteral("^\\$?\\d+\\.\\d\\d$"));
+    static const QRegularExpression amount(QStringLiteral("^-?\\$?\\d{1,3}(,\\d{3})*\\.\\d\\d$"));  // an adjustment may be below 0
     for (int c : {3, 4}) {
-        ASSERT_EQ(columns[c].size(), 25) << "column " << c;
+        ASSERT_EQ(columns[c].size(), c == 4 ? 26 : 25) << "column " << c;
         for (const PdfPage::Word &w : columns[c]) {
             EXPECT_TRUE(amount.match(w.text).hasMatch()) << w.text.toStdString();
             EXPECT_NEAR(w.box.right(), columns[c].first().box.right(), 0.3) << w.text.toStdString();
@@ -175,12 +179,12 @@ TEST_P(PrintedLayout, EveryTextStaysInItsColumnAndAwayFromThePapersEdge)
 }
 
 const LayoutCase layoutCases[] = {
-    {"QuotationFromTheDataTool", DocumentKind::Quotation, Paper::DataTool},
-    {"InvoiceFromTheDataTool", DocumentKind::Invoice, Paper::DataTool},
-    {"QuotationOnTheProgramsPrinter", DocumentKind::Quotation, Paper::ProgramPrinter},
-    {"InvoiceOnTheProgramsPrinter", DocumentKind::Invoice, Paper::ProgramPrinter},
-    {"QuotationOnA4WithoutMargins", DocumentKind::Quotation, Paper::A4WithoutMargins},
-    {"InvoiceOnA4WithoutMargins", DocumentKind::Invoice, Paper::A4WithoutMargins},
+    {"QuotationFromTheDataTool", DocumentKind::Quotation, Source::DataTool},
+    {"InvoiceFromTheDataTool", DocumentKind::Invoice, Source::DataTool},
+    {"QuotationOnTheProgramsPrinter", DocumentKind::Quotation, Source::ProgramPrinter},
+    {"InvoiceOnTheProgramsPrinter", DocumentKind::Invoice, Source::ProgramPrinter},
+    {"QuotationOnA4WithoutMargins", DocumentKind::Quotation, Source::A4WithoutMargins},
+    {"InvoiceOnA4WithoutMargins", DocumentKind::Invoice, Source::A4WithoutMargins},
 };
 
 INSTANTIATE_TEST_SUITE_P(LongestQuote, PrintedLayout, ::testing::ValuesIn(layoutCases),

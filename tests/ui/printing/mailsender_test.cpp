@@ -21,8 +21,12 @@ namespace {
 /// it, and ends with the exit code it is told.
 class MailStandIn {
 public:
-    explicit MailStandIn(bool installed = true) : m_path(qgetenv("PATH"))
+    explicit MailStandIn(bool installed = true) : m_path(qgetenv("PATH")), m_tmp(qgetenv("TMPDIR"))
     {
+        // The attachments go into a temporary folder of this test's own, so tests
+        // run at once never see each other's.
+        QDir(m_bin.path()).mkdir(QStringLiteral("tmp"));
+        qputenv("TMPDIR", m_bin.filePath(QStringLiteral("tmp")).toLocal8Bit());
         if (installed) {
             QFile script(m_bin.filePath(QStringLiteral("xdg-email")));
             EXPECT_TRUE(script.open(QIODevice::WriteOnly));
@@ -47,6 +51,10 @@ public:
     ~MailStandIn()
     {
         qputenv("PATH", m_path);
+        if (m_tmp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_tmp);
         qunsetenv("TALLYMAN_MAIL_LOG");
         qunsetenv("TALLYMAN_MAIL_EXIT");
     }
@@ -65,6 +73,7 @@ public:
 
 private:
     QByteArray m_path;
+    QByteArray m_tmp;
     QTemporaryDir m_bin;
 };
 
@@ -110,7 +119,7 @@ TEST_F(MailSenderTest, ThePreviewHandsTheQuotationAsAPdfToTheMailProgramWithTheC
     EXPECT_EQ(args.at(5), QStringLiteral("Ann.Buyer@example.com"));
     // The attachment is the quotation as printed, and stays for the mail program to send.
     const QString text = PdfText::of(mail.attachment());
-    EXPECT_TRUE(text.contains(QStringLiteral("Quote:1042"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Quote: 1042"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Total cost: $381.60"))) << text.toStdString();
     EXPECT_TRUE(QFileInfo::exists(args.at(4)));
     QDir(QFileInfo(args.at(4)).absolutePath()).removeRecursively();

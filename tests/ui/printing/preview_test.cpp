@@ -1,5 +1,6 @@
 #include "core/printing/quotedocument.h"
 #include "paint/imagetarget.h"
+#include "core/printing/paper.h"
 #include "paint/paperarea.h"
 #include "support/pdftext.h"
 #include "support/samplequote.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
+#include <QProcess>
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -96,7 +98,7 @@ TEST_F(PreviewTest, AnInvoiceOpensAsTheInvoiceAndPrintsAsOne)
     }));
     EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
     const QString text = PdfText::of(path(QStringLiteral("printed.pdf")), false);
-    EXPECT_TRUE(text.contains(QStringLiteral("Invoice:1042"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Invoice: 1042"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("$381.60")));
 }
 
@@ -128,7 +130,7 @@ TEST_F(PreviewTest, TwoCopiesAreAskedForFirst)
         EXPECT_EQ(shown.buttons, MsgButtons::YesNo);
     }
     // Each copy is a page of the file.
-    EXPECT_EQ(PdfText::of(file, false).count(QStringLiteral("Quote:1042")), 2);
+    EXPECT_EQ(PdfText::of(file, false).count(QStringLiteral("Quote: 1042")), 2);
 }
 
 /// A home folder of its own for the test, without a documents folder yet, as a
@@ -158,8 +160,36 @@ TEST_F(PreviewTest, SaveAsPdfProposesTheDocumentsFolderAndWritesTheShownDocument
     // The file dialog opens there only when the folder exists.
     EXPECT_TRUE(QFileInfo(home.documents()).isDir());
     const QString text = PdfText::of(file, false);
-    EXPECT_TRUE(text.contains(QStringLiteral("Quote:1042"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Quote: 1042"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Northwind Supply")));
+}
+
+TEST_F(PreviewTest, ThePaperIsTheLocalesUntilAPrinterSaysOtherwiseAndThePdfTakesIt)
+{
+    const QByteArray saved = qgetenv("LC_PAPER");
+    for (const auto &[locale, id] : {std::pair("en_US.UTF-8", QPageSize::Letter), std::pair("de_DE.UTF-8", QPageSize::A4)}) {
+        qputenv("LC_PAPER", locale);
+        if (qEnvironmentVariableIsSet("LC_ALL"))
+            GTEST_SKIP() << "LC_ALL decides the paper here";
+        PrinterSetup setup;
+        if (setup.printer().outputFormat() == QPrinter::NativeFormat && !setup.printer().printerName().isEmpty())
+            GTEST_SKIP() << "a default printer brings its own paper";
+        EXPECT_EQ(setup.printer().pageLayout().pageSize().id(), id) << locale;
+        EXPECT_GE(setup.printer().pageLayout().margins(QPageLayout::Millimeter).top(), Paper::MinMarginMm);
+    }
+    qputenv("LC_PAPER", saved);
+
+    // A printer's own paper is the document's: in the window and in the PDF.
+    for (const auto &[paper, size] : {std::pair(Paper::Size::A4, "(A4)"), std::pair(Paper::Size::Letter, "(letter)")}) {
+        ui.printers.printer().setPageLayout(PaperArea::pageLayout(paper));
+        const QString file = path(QStringLiteral("paper.pdf"));
+        ui.dialogs.onSaveFile(file);
+        ASSERT_TRUE(open([&](Preview &p) { action(p, "mnuSavePdf")->trigger(); }));
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {file});
+        info.waitForFinished(60000);
+        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QString::fromLatin1(size))) << size;
+    }
 }
 
 TEST_F(PreviewTest, APdfThatCannotBeWrittenIsReported)
@@ -393,7 +423,7 @@ TEST_F(PreviewZoomTest, KeysWheelAndTheViewMenuZoom)
 // message must not run inside a paint event.
 TEST_F(PreviewZoomTest, AFailingPageIsReportedOnceAfterThePaintEvent)
 {
-    ui.file.exec(QStringLiteral("UPDATE quotes SET Margin = '2x5'"));
+    ui.file.exec(QStringLiteral("UPDATE quotes SET SubTotal = SubTotal + 10000, total = total + 10000"));
     ASSERT_TRUE(open([&](Preview &p) {
         p.show();
         page(p)->grab();
@@ -401,7 +431,8 @@ TEST_F(PreviewZoomTest, AFailingPageIsReportedOnceAfterThePaintEvent)
         QApplication::processEvents();
         page(p)->grab();
         QApplication::processEvents();
-        EXPECT_EQ(ui.messenger.texts(), QStringList{QStringLiteral("13 : Type mismatch")});
+        EXPECT_EQ(ui.messenger.texts(), QStringList{QStringLiteral("13 : the stored figures of quote 1042 do not add "
+                                                                   "up (its lines 350.00, Sub Total 351.00, Total 382.60)")});
         p.hide();
     }));
 }

@@ -4,8 +4,10 @@
 #include "ui/printing/reports.h"
 
 #include <QAction>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPrinter>
 #include <QTest>
@@ -85,6 +87,66 @@ TEST_F(ReportsTest, PageDownAndPageUpWalkThroughEveryPage)
     EXPECT_EQ(w->content().rowCount(), 400);
 }
 
+TEST_F(ReportsTest, OnScreenThePageIsNeverShrunkBelowReadingSize)
+{
+    add.manyItems(100);
+    auto w = open(2, 0);
+    auto *page = w->findChild<QWidget *>(QStringLiteral("picReport"));
+    auto *area = w->findChild<QAbstractScrollArea *>(QStringLiteral("scrReport"));
+    // Whatever the window's size, the page keeps its magnification and scrolls.
+    const QSize readable = page->size();
+    w->resize(260, 220);
+    QApplication::processEvents();
+    EXPECT_EQ(page->size(), readable);
+    EXPECT_GT(page->height(), area->viewport()->height());
+    // Given room, the whole page shows, larger still, its proportions kept.
+    w->resize(readable * 2 + QSize(80, 120));
+    QApplication::processEvents();
+    EXPECT_GE(page->width(), readable.width());
+    EXPECT_LE(page->height(), area->viewport()->height());
+    EXPECT_NEAR(double(page->width()) / page->height(), double(readable.width()) / readable.height(), 0.02);
+}
+
+TEST_F(ReportsTest, GoToPageAndFindMoveToThePageAsked)
+{
+    add.manyItems(400);
+    auto w = open(2, 0);
+    const int pages = w->pageCount();
+    ASSERT_GT(pages, 3);
+    ui.dialogs.onDialog([pages](QDialog &d) {
+        auto &ask = static_cast<QInputDialog &>(d);
+        EXPECT_EQ(ask.intMaximum(), pages);
+        EXPECT_EQ(ask.intValue(), 1);
+        ask.setIntValue(3);
+        return int(QDialog::Accepted);
+    });
+    QTest::keySequence(w.get(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    EXPECT_EQ(w->page(), 2);
+    EXPECT_EQ(pageText(*w), QStringLiteral("Page 3 of %1").arg(pages));
+
+    const auto findText = [this, &w](const QString &text) {
+        ui.dialogs.onDialog([text](QDialog &d) {
+            static_cast<QInputDialog &>(d).setTextValue(text);
+            return int(QDialog::Accepted);
+        });
+        QTest::keySequence(w.get(), QKeySequence::Find);
+    };
+    // Listed by the number sold (i % 7), then as stored: I00398 is the last row, I00007
+    // the first. Found whatever the letter case typed.
+    ASSERT_EQ(w->content().cell(w->content().rowCount() - 1, 0), QStringLiteral("I00398"));
+    ASSERT_EQ(w->content().cell(0, 0), QStringLiteral("I00007"));
+    findText(QStringLiteral("i00398"));
+    EXPECT_EQ(w->page(), pages - 1);
+    EXPECT_TRUE(ui.messenger.shown.isEmpty());
+    // From the last page the search goes round to the first.
+    findText(QStringLiteral("I00007"));
+    EXPECT_EQ(w->page(), 0);
+    // A text the report does not hold leaves the page where it is, and says so.
+    findText(QStringLiteral("no such item"));
+    EXPECT_EQ(w->page(), 0);
+    EXPECT_EQ(ui.messenger.lastText(), QStringLiteral("\"no such item\" is not in the report"));
+}
+
 TEST_F(ReportsTest, TheFontMenuChecksTheSizeInForce)
 {
     add.item(QStringLiteral("W1"), QStringLiteral("Parts"), Currency::fromUnits(2), 0, 0, 1, 0);
@@ -133,6 +195,9 @@ TEST_F(ReportsTest, SaveAsPdfWritesEveryPageAsPrinted)
     EXPECT_EQ(ui.dialogs.lastProposedFile, w->proposedFileName(QStringLiteral(".pdf")));
     const int pages = PdfText::pages(path(QStringLiteral("items.pdf")));
     ASSERT_GT(pages, 1);
+    // The window counts the pages that print, and shows each one whole.
+    EXPECT_EQ(w->pageCount(), pages);
+    EXPECT_EQ(pageText(*w), QStringLiteral("Page 1 of %1").arg(pages));
     const QString text = PdfText::of(path(QStringLiteral("items.pdf")));
     for (int p = 1; p <= pages; ++p)
         EXPECT_TRUE(text.contains(QStringLiteral("(%1)").arg(p))) << p;
@@ -157,7 +222,7 @@ TEST_F(ReportsTest, ExportCsvWritesTheHeadingsAndEveryRowButTheDashes)
     EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
     QFile f(path(QStringLiteral("cats.csv")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("Category,Quantity,Amount\r\n\"Parts, small\",3,3.00\r\n"
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF" "Category,Quantity,Amount\r\n\"Parts, small\",3,3.00\r\n"
                                       "\"Tools \"\"pro\"\"\",1,2.00\r\nTOTAL,4,5.00\r\n"));
 }
 

@@ -84,6 +84,15 @@ public:
         q.Date = QStringLiteral("3/4/2026");
         for (int k = 0; k < lines.size(); ++k) {
             const QStringList parts = lines.at(k).split(u'|');
+            // As the editor adds a line: the item's category and description with it.
+            QVariantList row;
+            bool found = false;
+            EXPECT_FALSE(ui.state.db().row(QStringLiteral("SELECT Category, Description FROM items WHERE ItemNum = ?"),
+                                           {parts.at(0)}, &row, &found));
+            if (found) {
+                q.Items[k][QuoteRec::CellCategory] = row.at(0).toString();
+                q.Items[k][QuoteRec::CellDescription] = row.at(1).toString();
+            }
             q.Items[k][QuoteRec::CellItemNum] = parts.at(0);
             q.Items[k][QuoteRec::CellEach] = parts.at(1);
             q.Items[k][QuoteRec::CellQty] = parts.at(2);

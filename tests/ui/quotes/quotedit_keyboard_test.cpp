@@ -265,7 +265,7 @@ TEST_F(QuotEditKeyboard, ScreenReadersHearTheFiguresAsTheyChange)
         }
     };
     expectNamesFollowTheFigures();
-    EXPECT_EQ(accessibleName(w<QLabel>("lbTotal")), QStringLiteral("Total 0.0"));
+    EXPECT_EQ(accessibleName(w<QLabel>("lbTotal")), QStringLiteral("Total 0.00"));
     addFromCategory(0, QStringLiteral("G1"), QStringLiteral("3"));
     w<QCheckBox>("ckTaxable")->click();
     EXPECT_EQ(accessibleName(w<QLabel>("lbTotal")), QStringLiteral("Total 318.00"));
@@ -276,7 +276,7 @@ TEST_F(QuotEditKeyboard, ScreenReadersHearTheFiguresAsTheyChange)
     // Deleting the only line empties every figure.
     ui.dialogs.choosePopup(QStringLiteral("Delete"));
     click(grid(), 1, 0, Qt::RightButton);
-    EXPECT_EQ(accessibleName(w<QLabel>("lbProfit")), QStringLiteral("Profit 0.0"));
+    EXPECT_EQ(accessibleName(w<QLabel>("lbProfit")), QStringLiteral("Profit 0.00"));
     expectNamesFollowTheFigures();
 }
 

@@ -1,16 +1,20 @@
 #include "quotedit_fixture.h"
 
 #include "core/data/database.h"
+#include "support/datatoolrun.h"
+#include "support/pdftext.h"
 
 #include <QGroupBox>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace {
 
 class QuotEditTest : public ::testing::Test, public QuotEditFixture {};
 
-const QStringList zeros{QStringLiteral("0.0"), QStringLiteral("0.0"), QStringLiteral("0.0"), QStringLiteral("0.0"),
-                        QStringLiteral("0.0")};
+const QStringList zeros{QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00"),
+                        QStringLiteral("0.00")};
 
 TEST_F(QuotEditTest, NewQuoteShowsTheCustomersMarginAndAnEmptyGrid)
 {
@@ -499,6 +503,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuotEditOverride, ::testing::ValuesIn(overrideCa
                              return std::string(info.param.name);
                          });
 
+TEST_F(QuotEditTest, FiguresInTheThousandsAreGroupedAndStillOverridden)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    newQuote(QString());
+    addFromCategory(0, QStringLiteral("G1"), QStringLiteral("20"));
+    EXPECT_EQ(label("lbScost"), QStringLiteral("1,600.00"));
+    ui.messenger.clear();
+    w<QLineEdit>("txtSubtotal")->setText(QStringLiteral("2000"));
+    w<QPushButton>("cmdSubTotal")->click();
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+    EXPECT_EQ(label("lbSubTotal"), QStringLiteral("2,000.00"));
+    EXPECT_EQ(label("lbProfit"), QStringLiteral("400.00"));
+    // What a screen reader hears is what is shown.
+    EXPECT_EQ(w<QLabel>("lbSubTotal")->accessibleName(), QStringLiteral("Sub Tot 2,000.00"));
+}
+
 TEST_F(QuotEditTest, OverrideWithoutCostOnlyBeeps)
 {
     newQuote();
@@ -510,3 +532,47 @@ TEST_F(QuotEditTest, OverrideWithoutCostOnlyBeeps)
 }
 
 } // namespace
+
+TEST_F(QuotEditTest, AnOverrideWithTheMarginEmptySurvivesSaveReopenAndPrint)
+{
+    ui.file.exec(QStringLiteral("INSERT INTO customers (CustomerID, First_Name, Last_Name, AcctName) "
+                                "VALUES (1, 'Ann', 'Lee', 'GENERAL')"));
+    ui.file.exec(QStringLiteral("UPDATE Admin SET CustomerNumber = 2"));
+    newQuote(QString());
+    addFromCategory(0, QStringLiteral("G1"), QStringLiteral("2"));  // goods costing 160.00
+    w<QLineEdit>("txtSubtotal")->setText(QStringLiteral("170"));
+    w<QPushButton>("cmdSubTotal")->click();
+    EXPECT_EQ(label("lbSubTotal"), QStringLiteral("170.00"));
+    w<QPushButton>("cmdSave")->click();
+    ASSERT_TRUE(ui.state.CurrentQuote.Saved) << ui.messenger.texts().join(u';').toStdString();
+    const QString number = ui.state.CurrentQuote.QuoteNum;
+
+    QSqlQuery row(ui.state.db().connection());
+    ASSERT_TRUE(row.exec(QStringLiteral("SELECT SubTotal, Profit, total, Adjustment FROM quotes WHERE QuoteNum = %1")
+                             .arg(number.toInt())));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toLongLong(), 1700000);
+    EXPECT_EQ(row.value(1).toLongLong(), 100000);
+    EXPECT_EQ(row.value(2).toLongLong(), 1700000);
+    EXPECT_EQ(row.value(3).toLongLong(), 100000);
+    row.finish();
+
+    // Reopened, the override stands until the next recalculation.
+    openStored(number);
+    EXPECT_EQ(label("lbSubTotal"), QStringLiteral("170.00"));
+    EXPECT_EQ(label("lbProfit"), QStringLiteral("10.00"));
+    w<QCheckBox>("ckTaxable")->click();
+    EXPECT_EQ(label("lbSubTotal"), QStringLiteral("160.00"));
+    editor()->reject();
+
+    // Printed, the document adds up: the line, the adjustment, Sub Total.
+    const QString pdf = ui.file.folder() + QStringLiteral("override.pdf");
+    QString err;
+    ASSERT_EQ(DataToolRun::run({QStringLiteral("pdf"), ui.file.path(), number, pdf}, nullptr, &err), 0)
+        << err.toStdString();
+    const QString text = PdfText::of(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("160.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Adjustment")));
+    EXPECT_TRUE(text.contains(QStringLiteral("10.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("$170.00")));
+}
