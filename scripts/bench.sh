@@ -8,11 +8,11 @@
 # run once. Benchmarks time nothing in CI: this script is run by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-deps.sh --tests
 export QT_QPA_PLATFORM=offscreen
 benches=(bench_catalogue bench_customers bench_customerreads bench_inventory bench_reports bench_writes)
 stress=${STRESS_SECONDS:-60}
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYMAN_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)" --target "${benches[@]}" bench_copies bench_memory tallyman-data >/dev/null
 
 out=build/bench

@@ -1,17 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tallyman needs to build, run and test.
+# Installs the Debian packages Tallyman needs: with no argument those that build and
+# run the program and the data tool; with --package also what makes its Debian
+# package; with --tests also the tools that build and run the tests, the sanitizer
+# and fuzz builds, the benchmarks and the package checks.
 set -euo pipefail
-packages=(
+program=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libgl-dev
   fonts-liberation
   # every script the editors take prints: Noto for Hebrew, Arabic and CJK, Symbola for symbols and emoji
   fonts-noto-core fonts-noto-cjk fonts-symbola
-  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
+  # xdg-email hands a quote to the user's mail program
+  xdg-utils
+)
+# dpkg-shlibdeps finds the package's dependencies
+package=(dpkg-dev)
+tests=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils tzdata
   # clang with libFuzzer for the fuzz targets; llvm for readable sanitizer reports
   clang libclang-rt-14-dev llvm
+  # the checks of the Debian package and its menu entry
+  file lintian desktop-file-utils appstream
 )
+packages=("${program[@]}")
+case "${1:-}" in
+  "") ;;
+  --package) packages+=("${package[@]}") ;;
+  --tests) packages+=("${package[@]}" "${tests[@]}") ;;
+  *) echo "usage: scripts/install-deps.sh [--package | --tests]" >&2; exit 2 ;;
+esac
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 missing=()

@@ -4,7 +4,7 @@
 # target for a while (FUZZ_SECONDS, 30 by default). The suite's figures come last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-deps.sh --tests
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 jobs=$(nproc)
 launcher=()
@@ -13,7 +13,7 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 stamp() { echo "== $(date -u +%H:%M:%S) $*"; }
 
 stamp "build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYMAN_TESTS=ON "${launcher[@]}"
 cmake --build build -j"$jobs"
 stamp "tests"
 rm -rf build/figures

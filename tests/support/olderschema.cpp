@@ -16,6 +16,8 @@ QStringList OlderSchema::beforeVersionSix(int version)
         if (sql.contains(Schema::quoteLinesTable()))
             continue;
         sql.remove(figures);
+        // Customers had no e-mail address (version 7).
+        sql.remove(QStringLiteral(",\n  ") + Schema::emailDefinition());
         // The Admin row's rate was a whole percent in `tax` alone.
         sql.remove(QStringLiteral(",\n  ") + Schema::taxRateDefinition());
         if (sql.startsWith(QLatin1String("INSERT INTO Admin"))) {

@@ -7,8 +7,9 @@
 /// the open routine must bring up to date.
 class OlderSchema {
 public:
-    /// Today's statements without what version 6 added (the Admin row's TaxRate, the
-    /// frozen quote lines and their index, the quotes' adjustment and tax rate), marked as `version`
+    /// Today's statements without what versions 6 and 7 added (the Admin row's TaxRate,
+    /// the frozen quote lines and their index, the quotes' adjustment and tax rate,
+    /// the customers' e-mail address), marked as `version`
     /// (at most 5); earlier versions take away more themselves.
     static QStringList beforeVersionSix(int version = 5);
     /// Runs statements on a file straight through the engine, past the open

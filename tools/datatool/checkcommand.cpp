@@ -2,7 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "core/quotes/consistencycheck.h"
-#include "datatool/demomessenger.h"
+#include "core/demo/demomessenger.h"
 
 #include <QCommandLineParser>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "datatool/stresscommand.h"
 
 #include "core/app/appstate.h"
-#include "datatool/demobusiness.h"
-#include "datatool/demomessenger.h"
-#include "datatool/demoquotes.h"
+#include "core/demo/demobusiness.h"
+#include "core/demo/demomessenger.h"
+#include "core/demo/demoquotes.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>

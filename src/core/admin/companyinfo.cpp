@@ -38,11 +38,16 @@ DbError CompanyInfo::load(Database &db, QStringList *texts, QList<int> *sizes)
 
 bool CompanyInfo::anyBlank(const QStringList &texts)
 {
-    for (const QString &t : texts) {
-        if (t.isEmpty())
-            return true;
+    return firstBlank(texts) != FieldCount;
+}
+
+CompanyInfo::Field CompanyInfo::firstBlank(const QStringList &texts)
+{
+    for (int f = 0; f < FieldCount; ++f) {
+        if (f >= texts.size() || texts.at(f).isEmpty())
+            return Field(f);
     }
-    return texts.size() < FieldCount;
+    return FieldCount;
 }
 
 DbError CompanyInfo::save(AppState &state, const QStringList &texts)

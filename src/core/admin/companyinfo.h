@@ -22,6 +22,8 @@ public:
     /// True when a text is empty exactly as typed ("NO information can be blank");
     /// a text of blanks passes and is stored empty.
     static bool anyBlank(const QStringList &texts);
+    /// The first field left empty, FieldCount when none is.
+    static Field firstBlank(const QStringList &texts);
     /// Stores the six texts trimmed in one write; AdminInfo takes them only when
     /// the write succeeded, so the next printout shows them.
     static DbError save(AppState &state, const QStringList &texts);

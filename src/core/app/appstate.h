@@ -21,7 +21,7 @@ class Messenger;
 /// afresh when another file is opened.
 struct AppState {
     QString ProgramFolder;   ///< ends in "/"
-    QString DataFileName;    ///< name of the open data file, "" while none
+    QString DataFileName;    ///< name of the open data file in ProgramFolder, or the whole path of one elsewhere; "" while none
     std::unique_ptr<Database> MainDb;
 
     AdminRecord AdminInfo;
@@ -43,7 +43,9 @@ struct AppState {
     Clock clock;
     Messenger *messenger = nullptr;  ///< message/beep/pointer service
 
-    QString fullDataPath() const { return ProgramFolder + DataFileName; }
+    QString fullDataPath() const;
+    /// The open data file's name without its folder.
+    QString dataFileShortName() const;
     /// Before another data file is loaded: every value that came from a file (the
     /// Admin values, the lists, the quote and customer records, the popup choices, the print
     /// copies) starts afresh. The folder, the file name, the open database, the

@@ -21,6 +21,7 @@ struct CustomerRec {
     bool IsNew = false;  ///< the editor adds a customer
     bool Taxable = false;
     QString AcctName;
+    QString Email;  ///< the e-mail address, after the positioned columns
     std::array<QString, Positions> Fields;
     qint64 ChangeCount = 0;
 

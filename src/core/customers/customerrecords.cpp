@@ -47,7 +47,8 @@ DbError CustomerRecords::fetch(const QString &number, CustomerRec &buf, bool *fo
     const int acct = q.indexOf(QStringLiteral("AcctName"));
     const int taxable = q.indexOf(QStringLiteral("Taxable"));
     const int counter = q.indexOf(QStringLiteral("ChangeCount"));
-    if (q.columnCount() < CustomerRec::Positions || acct < 0 || taxable < 0 || counter < 0)
+    const int email = q.indexOf(Schema::emailColumn());
+    if (q.columnCount() < CustomerRec::Positions || acct < 0 || taxable < 0 || counter < 0 || email < 0)
         return DbError::make(DbError::General, QStringLiteral("Table 'customers' lacks the customer's columns."));
     qint64 changeCount = 0;
     if (DbError e = StoredValue::whole(q, counter, std::numeric_limits<qint64>::min(),
@@ -58,6 +59,7 @@ DbError CustomerRecords::fetch(const QString &number, CustomerRec &buf, bool *fo
         buf.Fields[size_t(i)] = q.text(i);
     buf.AcctName = q.text(acct);
     buf.Taxable = q.value(taxable).toInt() != 0;
+    buf.Email = q.text(email);
     buf.ChangeCount = changeCount;
     *found = true;
     return {};
@@ -95,7 +97,7 @@ bool CustomerRecords::add(CustomerRec &buf)
     };
     int number = 0;
     const DbError e =
-        CustomerWriter::add(m_state.db(), buf.editedFields(), buf.AcctName, buf.Taxable, &number, overwrite);
+        CustomerWriter::add(m_state.db(), buf.editedFields(), buf.AcctName, buf.Taxable, &number, overwrite, 1, buf.Email);
     busy.restore();
     if (e) {
         msg.alert(e.isDuplicate() ? QStringLiteral("Customer already exists, reset Customer Number.")
@@ -118,7 +120,7 @@ bool CustomerRecords::storeEdit(CustomerRec &buf)
         qint64 stored = 0;
         CustomerWriter::EditFailure failure = CustomerWriter::EditFailure::None;
         const DbError e = CustomerWriter::edit(m_state.db(), number, buf.editedFields(), buf.AcctName, buf.Taxable,
-                                               buf.ChangeCount, &stored, &failure);
+                                               buf.ChangeCount, &stored, &failure, buf.Email);
         if (!e) {
             buf.ChangeCount = stored + 1;
             return true;

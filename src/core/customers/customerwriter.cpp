@@ -1,6 +1,7 @@
 #include "core/customers/customerwriter.h"
 
 #include "core/data/database.h"
+#include "core/data/schema.h"
 #include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
 
@@ -34,26 +35,39 @@ QVariantList storedValues(const QStringList &fields)
     return values;
 }
 
-/// "a = ?, b = ?, ..." over positions 0..18, the tax flag and the account, advancing the counter.
-QString updateSets(const QStringList &names)
+/// "a = ?, b = ?, ..." over positions 0..18, the tax flag, the account and (when
+/// given) the e-mail address, advancing the counter.
+QString updateSets(const QStringList &names, bool withEmail)
 {
     QStringList sets;
     for (int i = 0; i < CustomerWriter::FieldCount; ++i)
         sets << Database::quotedName(names.at(i)) + QStringLiteral(" = ?");
-    sets << QStringLiteral("Taxable = ?") << QStringLiteral("AcctName = ?")
-         << QStringLiteral("ChangeCount = ChangeCount + 1");
+    sets << QStringLiteral("Taxable = ?") << QStringLiteral("AcctName = ?");
+    if (withEmail)
+        sets << Schema::emailColumn() + QStringLiteral(" = ?");
+    sets << QStringLiteral("ChangeCount = ChangeCount + 1");
     return sets.join(QStringLiteral(", "));
+}
+
+/// The tax flag, the account and the e-mail address when given, as bound values.
+QVariantList tailValues(bool taxable, const QString &acct, const std::optional<QString> &email)
+{
+    QVariantList tail{taxable ? 1 : 0, acct.isNull() ? QStringLiteral("") : acct};
+    if (email)
+        tail << QVariant(email->isNull() ? QStringLiteral("") : *email);
+    return tail;
 }
 
 } // namespace
 
 DbError CustomerWriter::edit(Database &db, qint64 number, const QStringList &fields, const QString &acct,
-                             bool taxable, qint64 changeCount, qint64 *storedCount, EditFailure *failure)
+                             bool taxable, qint64 changeCount, qint64 *storedCount, EditFailure *failure,
+                             const std::optional<QString> &email)
 {
     EditFailure local = EditFailure::None;
     EditFailure &where = failure ? *failure : local;
     where = EditFailure::Reading;
-    const QVariantList values = storedValues(fields) + QVariantList{taxable ? 1 : 0, acct.isNull() ? QStringLiteral("") : acct};
+    const QVariantList values = storedValues(fields) + tailValues(taxable, acct, email);
 
     const DbError e = Transaction::run(db, [&]() -> DbError {
         // Decided from the stored counter, read under the write lock. Every read is made
@@ -82,7 +96,8 @@ DbError CustomerWriter::edit(Database &db, qint64 number, const QStringList &fie
             return DbError::make(DbError::Changed, QString());
         }
         where = EditFailure::Writing;
-        if (DbError e = db.execute(QStringLiteral("UPDATE customers SET %1 WHERE CustomerID = ?").arg(updateSets(names)),
+        if (DbError e = db.execute(QStringLiteral("UPDATE customers SET %1 WHERE CustomerID = ?")
+                                       .arg(updateSets(names, email.has_value())),
                                    values + QVariantList{number}))
             return e;
         return {};
@@ -93,14 +108,15 @@ DbError CustomerWriter::edit(Database &db, qint64 number, const QStringList &fie
 }
 
 DbError CustomerWriter::add(Database &db, const QStringList &fields, const QString &acct, bool taxable,
-                            int *number, const OverwriteQuestion &overwrite, int attempts)
+                            int *number, const OverwriteQuestion &overwrite, int attempts,
+                            const std::optional<QString> &email)
 {
     int local = 0;
     int &given = number ? *number : local;
     given = 0;
 
     const QVariantList values = storedValues(fields);
-    const QVariantList tail{taxable ? 1 : 0, acct.isNull() ? QStringLiteral("") : acct};
+    const QVariantList tail = tailValues(taxable, acct, email);
 
     // The overwrite question is asked outside the transaction, so other copies
     // never wait for the user; the transaction then runs again with the answer.
@@ -145,7 +161,8 @@ DbError CustomerWriter::add(Database &db, const QStringList &fields, const QStri
 
             DbError written;
             if (exists) {
-                written = db.execute(QStringLiteral("UPDATE customers SET %1 WHERE CustomerID = ?").arg(updateSets(names)),
+                written = db.execute(QStringLiteral("UPDATE customers SET %1 WHERE CustomerID = ?")
+                                         .arg(updateSets(names, email.has_value())),
                                      values + tail + QVariantList{n});
             } else {
                 QStringList cols;
@@ -154,9 +171,14 @@ DbError CustomerWriter::add(Database &db, const QStringList &fields, const QStri
                     cols << Database::quotedName(names.at(i));
                     marks << QStringLiteral("?");
                 }
-                cols << QStringLiteral("Taxable") << QStringLiteral("AcctName")
-                     << Database::quotedName(names.at(IdPosition));
-                marks << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
+                cols << QStringLiteral("Taxable") << QStringLiteral("AcctName");
+                marks << QStringLiteral("?") << QStringLiteral("?");
+                if (email) {
+                    cols << Schema::emailColumn();
+                    marks << QStringLiteral("?");
+                }
+                cols << Database::quotedName(names.at(IdPosition));
+                marks << QStringLiteral("?");
                 written = db.execute(QStringLiteral("INSERT INTO customers (%1) VALUES (%2)")
                                          .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                                      values + tail + QVariantList{n});

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class Database;
 
@@ -30,9 +31,11 @@ public:
     /// overwrite was declined (nothing stored, counter unchanged). Without a
     /// question an existing number is refused as a duplicate key. The question is
     /// asked between transactions, never while the file is held. A busy
-    /// transaction is started again, up to `attempts` times in all.
+    /// transaction is started again, up to `attempts` times in all. `email`, when
+    /// given, is the e-mail address (else it is stored empty, or kept on an overwrite).
     static DbError add(Database &db, const QStringList &fields, const QString &acct, bool taxable,
-                       int *number, const OverwriteQuestion &overwrite = {}, int attempts = 1);
+                       int *number, const OverwriteQuestion &overwrite = {}, int attempts = 1,
+                       const std::optional<QString> &email = std::nullopt);
 
     /// How an edit ended when it wrote nothing.
     enum class EditFailure {
@@ -47,8 +50,10 @@ public:
     /// (its quotes are not touched), while its change counter still equals
     /// `changeCount`, and advances the counter; `*storedCount` is the counter found.
     /// One transaction; on any failure nothing is written and `*failure` says where.
+    /// `email`, when given, is written too; else the stored address stays.
     static DbError edit(Database &db, qint64 number, const QStringList &fields, const QString &acct, bool taxable,
-                        qint64 changeCount, qint64 *storedCount, EditFailure *failure);
+                        qint64 changeCount, qint64 *storedCount, EditFailure *failure,
+                        const std::optional<QString> &email = std::nullopt);
 
     /// Names of the customer columns at positions 0..19, read from the file.
     static DbError positionNames(Database &db, QStringList &out);

@@ -65,8 +65,8 @@ QStringList Schema::statements()
             "  Phone_Home VARCHAR(18), Phone_Work VARCHAR(20), Fax VARCHAR(18), Notes VARCHAR(250),\n"
             "  SFirst_Name VARCHAR(12), SLast_Name VARCHAR(15), SStreet VARCHAR(25), SCity VARCHAR(15),\n"
             "  SState VARCHAR(10), SZip VARCHAR(10), SPhone VARCHAR(20), Margin VARCHAR(2),\n"
-            "  CustomerID INTEGER NOT NULL, AcctName VARCHAR(20), Taxable INTEGER NOT NULL DEFAULT 0%1)")
-            .arg(changeCount),
+            "  CustomerID INTEGER NOT NULL, AcctName VARCHAR(20), Taxable INTEGER NOT NULL DEFAULT 0%1,\n  %2)")
+            .arg(changeCount, emailDefinition()),
         QStringLiteral("CREATE TABLE quotes (\n%1,\n"
                        "  QuoteNum INTEGER NOT NULL, customerID INTEGER NOT NULL, Date TEXT,\n"
                        "  PurchaseOrder VARCHAR(15), ShipDate VARCHAR(15), ShipVia VARCHAR(15),\n"

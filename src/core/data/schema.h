@@ -19,7 +19,8 @@ public:
     static QString defaultAccount() { return QStringLiteral("GENERAL"); }
     static QString serviceCategory() { return QStringLiteral("Service"); }
     /// The change counter of customers, quotes and items, the last column of
-    /// customers and items; in quotes the columns of schema version 6 follow it.
+    /// items; in customers the e-mail address of schema version 7 follows it, in
+    /// quotes the columns of schema version 6.
     static QString changeCountColumn() { return QStringLiteral("ChangeCount"); }
     /// Its definition, as the schema writer makes it and the upgrade of an older file adds it.
     static QString changeCountDefinition() { return changeCountColumn() + QStringLiteral(" INTEGER NOT NULL DEFAULT 0"); }
@@ -28,6 +29,9 @@ public:
     /// whole percent, as older files hold the rate.
     static QString taxRateColumn() { return QStringLiteral("TaxRate"); }
     static QString taxRateDefinition() { return taxRateColumn() + QStringLiteral(" INTEGER NOT NULL DEFAULT 0"); }
+    /// The customer's e-mail address, the last column of customers since schema version 7.
+    static QString emailColumn() { return QStringLiteral("Email"); }
+    static QString emailDefinition() { return emailColumn() + QStringLiteral(" VARCHAR(60) NOT NULL DEFAULT ''"); }
     /// The quote columns of schema version 6, after the change counter, as the
     /// schema writer makes them and the upgrade adds them: the saved subtotal
     /// override and the tax rate of the save.

@@ -183,6 +183,28 @@ DbError upgradeTaxRate(Database &db, const Table *admin)
 
 // End of schema 6, the tax rate (and taxRateFromPercent below).
 
+// Schema 7, the customer's e-mail address, after every column reached by position.
+
+constexpr int EmailVersion = 7;
+
+/// A file before version 7 lacks the customers' Email column.
+bool lacksEmailAllowed(int version, const QString &table, const QString &column)
+{
+    return version < EmailVersion && table.compare(QLatin1String("customers"), Qt::CaseInsensitive) == 0
+           && column == Schema::emailColumn();
+}
+
+/// Adds Email, empty, to a customers table that lacks it.
+DbError upgradeEmail(Database &db, const Table *customers)
+{
+    if (!customers || customers->columns.contains(Schema::emailColumn(), Qt::CaseInsensitive))
+        return {};
+    return db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                          .arg(Database::quotedName(customers->name), Schema::emailDefinition()));
+}
+
+// End of schema 7, the customer's e-mail address.
+
 /// The indexes a file holds, by name, with the statement each was made by.
 DbError indexStatements(Database &db, QHash<QString, QString> &out)
 {
@@ -252,6 +274,8 @@ DbError SchemaCheck::check(Database &db, int version)
                 continue;
             if (at < 0 && (lacksTaxRateAllowed(version, t.name, column) || laterColumn(t.name, column, version)))
                 continue;
+            if (at < 0 && lacksEmailAllowed(version, t.name, column))
+                continue;
             if (at < 0)
                 return notOurs(QStringLiteral("column '%1' of table '%2' is missing from '%3'.").arg(column, t.name, file));
             if (i < positioned && at != i)
@@ -320,6 +344,8 @@ DbError SchemaCheck::upgrade(Database &db)
             if (DbError e = QuoteLines::deriveMissing(db))
                 return e;
         }
+        if (DbError e = upgradeEmail(db, have.table(QStringLiteral("customers"))))
+            return e;
         // The saved queries as the schema writer makes them now.
         for (const Code &c : want.code) {
             const Code *found = have.find(c);

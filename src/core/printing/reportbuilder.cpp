@@ -65,7 +65,7 @@ QString ReportBuilder::shortDate(const QDate &date)
 
 QString ReportBuilder::fileName() const
 {
-    return m_state.DataFileName;
+    return m_state.dataFileShortName();
 }
 
 QString ReportBuilder::today() const

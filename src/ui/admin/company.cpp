@@ -69,8 +69,13 @@ QStringList Company::texts() const
 void Company::saveClicked()
 {
     const QStringList typed = texts();
-    if (CompanyInfo::anyBlank(typed)) {
-        m_ctx.messenger.alert(QStringLiteral("NO information can be blank"), QStringLiteral("ERROR"), MsgIcon::Exclamation);
+    if (const CompanyInfo::Field blank = CompanyInfo::firstBlank(typed); blank != CompanyInfo::FieldCount) {
+        // Named by its box, which gets the focus: every box is printed on the documents.
+        QWidget *const boxes[] = {m_ui->txtCompany, m_ui->txtPhone,  m_ui->txtAddress,
+                                  m_ui->txtCityStZip, m_ui->txtHeader, m_ui->txtFooter};
+        QWidget *box = boxes[blank];
+        m_ctx.messenger.alert(emptyBoxMessage(box->accessibleName()), QStringLiteral("ERROR"), MsgIcon::Exclamation);
+        box->setFocus();
         return;
     }
     if (const DbError e = CompanyInfo::save(m_ctx.state, typed)) {

@@ -23,6 +23,12 @@ public:
     /// False when the Admin row could not be read; the user was told and the
     /// window is to be closed.
     bool loaded() const { return m_loaded; }
+    /// Why Save refused: the box named is empty.
+    static QString emptyBoxMessage(const QString &box)
+    {
+        return QStringLiteral("The box \"%1\" is empty. Fill in every box: each is printed on your quotes and "
+                              "invoices.").arg(box);
+    }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

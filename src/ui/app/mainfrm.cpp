@@ -1,11 +1,13 @@
 #include "ui/app/mainfrm.h"
 
 #include "core/app/appfolder.h"
+#include "core/app/datafilemove.h"
 #include "core/printing/quotedocument.h"
 #include "paint/pictures.h"
 #include "ui/admin/company.h"
 #include "ui/admin/system.h"
 #include "ui/app/aboutbox.h"
+#include "ui/app/firstrunguide.h"
 #include "ui/app/helpviewer.h"
 #include "ui/app/pickdata.h"
 #include "ui/app/ui_mainfrm.h"
@@ -13,6 +15,7 @@
 #include "ui/common/contextmenus.h"
 #include "ui/common/modaldialog.h"
 #include "ui/common/uicontext.h"
+#include "ui/customers/customeredit.h"
 #include "ui/common/windowplacement.h"
 #include "ui/customers/customers.h"
 #include "ui/customers/ovdueinv.h"
@@ -22,11 +25,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTabWidget>
+#include <utility>
 #include <QSettings>
 
 // The pictures live in the static UI library, whose resources must be registered.
@@ -38,6 +45,9 @@ static void initResources()
 namespace {
 const QString kOrganization = QStringLiteral("Tallyman");
 const QString kApplication = QStringLiteral("Tallyman");
+// A folder the user chose to keep the data files in (the program folder of an earlier run).
+const QString kDataFolderKey = QStringLiteral("Startup/DataFolder");
+const QString kEarlierAskedKey = QStringLiteral("Startup/EarlierFilesAsked");
 } // namespace
 
 MainFrm::MainFrm(QWidget *parent) : MainFrm(Services{}, parent) {}
@@ -49,8 +59,10 @@ MainFrm::MainFrm(const Services &services, QWidget *parent)
       m_messenger(services.messenger ? *services.messenger : static_cast<Messenger &>(m_qtMessenger)),
       m_dialogs(services.dialogs ? *services.dialogs : static_cast<DialogRunner &>(m_qtDialogs)),
       m_opener(m_state, m_messenger, *this),
-      m_programFolder(services.programFolder.isEmpty() ? AppFolder::programFolder()
-                                                       : AppFolder::withSlash(services.programFolder))
+      m_programFolder(!services.programFolder.isEmpty() ? AppFolder::withSlash(services.programFolder)
+                      : !services.dataFolder.isEmpty() ? AppFolder::withSlash(services.dataFolder)
+                                                       : AppFolder::programFolder()),
+      m_givenDataFolder(services.dataFolder)
 {
     installFontSubstitutes();
     // Every window of the program, dialogs and message boxes too, shows the logo.
@@ -71,6 +83,7 @@ MainFrm::MainFrm(const Services &services, QWidget *parent)
     m_ctx->quoteEditors = m_quoteEditors.get();
     m_help = new HelpViewer(AppFolder::helpFile(m_programFolder), this);
     wireMenus();
+    makeGuide();
     // Sized before it is shown, so the window system gets its size hints once.
     layout()->activate();
 }
@@ -161,8 +174,14 @@ bool MainFrm::startUp()
     {
         QSettings store(kOrganization, kApplication);
         m_state.UserSettings = UserPrefs::read(store);
+        // A test's folder stands in for the user's data folder, not for one the user chose.
+        const QString chosen = store.value(kDataFolderKey).toString();
+        m_state.ProgramFolder = chosen.isEmpty() && !m_givenDataFolder.isEmpty()
+                                    ? AppFolder::withSlash(m_givenDataFolder)
+                                    : AppFolder::dataFolder(chosen);
+        setUpDataFolder();
+        offerEarlierFiles(store);
     }
-    m_state.ProgramFolder = m_programFolder;
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         // Room for the customers window and the status strip side by side, but
         // never larger than the screen; the size the user left it at next time.
@@ -183,6 +202,7 @@ bool MainFrm::startUp()
     }
     m_quoteEditors->quoteEditor();  // created hidden, last
     m_messenger.setBusy(false);
+    guideIfNew();
     return true;
 }
 
@@ -278,8 +298,18 @@ void MainFrm::closeQuoteEditor()
 
 void MainFrm::pickDataFile()
 {
+    m_guideDue = false;
+    if (!m_startFile.isEmpty()) {
+        const QFileInfo file(m_startFile);
+        m_startFile.clear();
+        m_state.DataFileName = QDir(file.absolutePath()).canonicalPath() == QDir(m_state.ProgramFolder).canonicalPath()
+                                   ? file.fileName()
+                                   : file.absoluteFilePath();
+        return;
+    }
     ModalDialog<PickData> dialog(*m_ctx, this);
     dialog->run(m_dialogs);
+    m_guideDue = dialog && dialog->madeEmptyBusiness();
 }
 
 void MainFrm::closeChildWindows()
@@ -299,7 +329,8 @@ void MainFrm::dataFileOpened()
     m_userCount = 0;
     for (QMenu *menu : {m_ui->mnuAdmin, m_ui->mnuSales, m_ui->mnuReport, m_ui->mnuInventory})
         enable(menu, true);
-    m_ui->lbdata->setText(m_state.DataFileName);
+    m_ui->lbdata->setText(m_state.dataFileShortName());
+    m_ui->lbdata->setToolTip(m_state.fullDataPath());
     SetStatus(QString());
     SetInvTracking(m_state.AdminInfo.InvTracking);
 }
@@ -320,6 +351,44 @@ bool MainFrm::bringUp(const QMetaObject &kind)
         return true;
     }
     return false;
+}
+
+QWidget *MainFrm::childOf(const QMetaObject &kind) const
+{
+    for (QMdiSubWindow *sub : m_ui->mdiArea->subWindowList()) {
+        if (sub->widget() && sub->widget()->metaObject() == &kind)
+            return sub->widget();
+    }
+    return nullptr;
+}
+
+void MainFrm::makeGuide()
+{
+    FirstRunGuide::Openers open;
+    open.company = [this]() -> QWidget * {
+        mnuAdminCompany_Click();
+        return childOf(Company::staticMetaObject);
+    };
+    open.system = [this](const QString &tabName) -> QWidget * {
+        mnuAdminSystem_Click();
+        QWidget *system = childOf(System::staticMetaObject);
+        if (system) {
+            auto *tabs = system->findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+            if (QWidget *tab = system->findChild<QWidget *>(tabName); tabs && tab)
+                tabs->setCurrentWidget(tab);
+        }
+        return system;
+    };
+    open.inventory = [this]() -> QWidget * {
+        m_ui->mnuInventoryItems->trigger();
+        return childOf(Inventory::staticMetaObject);
+    };
+    open.newCustomer = [this] {
+        m_state.CustBuffer = CustomerRec{};
+        m_state.CustBuffer.IsNew = true;
+        CustomerEdit::showFor(*m_ctx, this);
+    };
+    m_guide = new FirstRunGuide(*m_ctx, std::move(open), this);
 }
 
 void MainFrm::mnuAdminSystem_Click()
@@ -352,8 +421,16 @@ void MainFrm::mnuAdminCompany_Click()
 
 void MainFrm::mnuFileData_Click()
 {
-    m_opener.openRoutine();
+    const bool opened = m_opener.openRoutine();
     m_messenger.setBusy(false);
+    if (opened)
+        guideIfNew();
+}
+
+void MainFrm::guideIfNew()
+{
+    if (std::exchange(m_guideDue, false))
+        m_guide->start();
 }
 
 void MainFrm::mnuFilePrintSetup_Click()
@@ -375,6 +452,54 @@ void MainFrm::mnuHelpAbout_Click()
 {
     ModalDialog<Aboutbox> box(this);
     m_dialogs.exec(*box);
+}
+
+void MainFrm::setUpDataFolder()
+{
+    if (!QDir().mkpath(m_state.ProgramFolder))
+        m_messenger.alert(QStringLiteral("The data folder %1 cannot be made.").arg(m_state.ProgramFolder));
+}
+
+void MainFrm::offerEarlierFiles(QSettings &store)
+{
+    const QString earlier = m_programFolder;
+    if (AppFolder::folderFromEnvironment() || store.value(kEarlierAskedKey).toBool() ||
+        !store.value(kDataFolderKey).toString().isEmpty() ||
+        QDir(earlier).canonicalPath() == QDir(m_state.ProgramFolder).canonicalPath())
+        return;
+    const QStringList files = AppFolder::dataFiles(earlier);
+    if (files.isEmpty())
+        return;
+    store.setValue(kEarlierAskedKey, true);
+    const MsgAnswer answer = m_messenger.show(
+        QStringLiteral("Tallyman now keeps its data files in %1, where deleting the build cannot take them.\n\n"
+                       "Data files of an earlier run are in %2: %3.\n\n"
+                       "Yes moves them (and their backups) to the new folder; No keeps using them where they are.")
+            .arg(m_state.ProgramFolder, earlier, files.join(QStringLiteral(", "))),
+        QStringLiteral("Tallyman"), MsgIcon::Question, MsgButtons::YesNo);
+    if (answer != MsgAnswer::Yes) {
+        store.setValue(kDataFolderKey, earlier);
+        m_state.ProgramFolder = AppFolder::dataFolder(earlier);
+        return;
+    }
+    QStringList problems;
+    for (const DataFileMove::Outcome &o : DataFileMove::moveAll(earlier, m_state.ProgramFolder)) {
+        switch (o.result) {
+        case DataFileMove::Result::Moved:
+            break;
+        case DataFileMove::Result::NameTaken:
+            problems << QStringLiteral("%1 stays in %2: the new folder has a file of that name.").arg(o.name, earlier);
+            break;
+        case DataFileMove::Result::InUse:
+            problems << QStringLiteral("%1 stays in %2: another copy of Tallyman has it open.").arg(o.name, earlier);
+            break;
+        case DataFileMove::Result::Failed:
+            problems << QStringLiteral("%1 stays in %2: %3").arg(o.name, earlier, o.error);
+            break;
+        }
+    }
+    if (!problems.isEmpty())
+        m_messenger.alert(problems.join(u'\n'));
 }
 
 void MainFrm::savePreferences()

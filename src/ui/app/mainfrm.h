@@ -23,6 +23,8 @@ class HelpViewer;
 class QAction;
 class QMdiSubWindow;
 class QMenu;
+class QSettings;
+class FirstRunGuide;
 class QuoteEditorHost;
 struct UiContext;
 
@@ -35,11 +37,14 @@ struct UiContext;
 class MainFrm : public QMainWindow, public MainWindowOps, private DataFileFrame {
     Q_OBJECT
 public:
-    /// Seams a test replaces; null members mean the Qt ones, an empty folder the
-    /// program folder.
+    /// Seams a test replaces; null members mean the Qt ones. An empty data folder
+    /// means the user's (AppFolder::dataFolder); an empty program folder (the help
+    /// file, the data files of earlier runs) means the data folder when one is
+    /// given, else the program's own.
     struct Services {
         Messenger *messenger = nullptr;
         DialogRunner *dialogs = nullptr;
+        QString dataFolder;
         QString programFolder;
     };
 
@@ -52,6 +57,9 @@ public:
     bool startUp();
     /// Start-up, then the event loop; the program's exit code.
     int run();
+    /// A data file named on the command line: opened at start-up instead of
+    /// asking. A file in the data folder is named as the dialog names it.
+    void setStartFile(const QString &path) { m_startFile = path; }
 
     // What child windows report.
     void SetStatus(const QString &s) override;
@@ -73,6 +81,7 @@ public:
     UiContext &context() { return *m_ctx; }
     DataFileOpener &opener() { return m_opener; }
     HelpViewer &help() { return *m_help; }
+    FirstRunGuide &guide() { return *m_guide; }
     qint16 adminCount() const { return m_adminCount; }
     qint16 userCount() const { return m_userCount; }
 
@@ -95,12 +104,23 @@ private:
     void enable(QMenu *menu, bool on);
     QList<QAction *> lockedByAdministration() const;
     void savePreferences();
+    /// The folder of the data files, made when missing.
+    void setUpDataFolder();
+    /// Data files an earlier run kept in the program folder: moved into the data
+    /// folder, or that folder kept as the data folder, as the user says; asked once.
+    void offerEarlierFiles(QSettings &store);
     static void installFontSubstitutes();
 
     /// Compaction and repair, their backup's place shown in the status strip.
     DataFileMaintenance maintenance();
     /// Brings the open child window of class `kind` to the front; false when none is open.
     bool bringUp(const QMetaObject &kind);
+    /// The open child window of class `kind`, null when none is open.
+    QWidget *childOf(const QMetaObject &kind) const;
+    /// The first-run guide's ways into the program's windows.
+    void makeGuide();
+    /// After a data file was opened: the first-run guide for an empty business just made.
+    void guideIfNew();
     void mnuAdminSystem_Click();
     void mnuAdminCompany_Click();
     void mnuFileData_Click();
@@ -122,8 +142,12 @@ private:
     DataFileOpener m_opener;
     HelpViewer *m_help = nullptr;
     QString m_programFolder;
+    QString m_startFile;  ///< taken by the first open routine
+    QString m_givenDataFolder;  ///< a test's folder; empty for the user's
     QList<QAction *> m_unavailable;
     std::unique_ptr<QuoteEditorHost> m_quoteEditors;  ///< the one hidden quote editor
+    FirstRunGuide *m_guide = nullptr;
+    bool m_guideDue = false;  ///< the file chosen is an empty business just made
     qint16 m_adminCount = 0;
     qint16 m_userCount = 0;
 };

@@ -9,7 +9,8 @@ ContextMenus::ContextMenus(AppState &state, QWidget *parent) : QObject(parent), 
 {
     mnuCustGrid = build(parent, QStringLiteral("mnuCustGrid"), QStringLiteral("CustGrid"),
                         {QStringLiteral("&Edit"), QStringLiteral("&Delete"), QStringLiteral("&Print"),
-                         QStringLiteral("Set as &Invoiced"), QStringLiteral("&Set as Paid")},
+                         QStringLiteral("Set as &Invoiced"), QStringLiteral("&Set as Paid"),
+                         QStringLiteral("Send by e-&mail...")},
                         QStringLiteral("mnuCustGridOps"), mnuCustGridOps, &AppState::CustGridChoice);
     mnuSetItem = build(parent, QStringLiteral("mnuSetItem"), QStringLiteral("mnuSetItem"),
                        {QStringLiteral("&Edit"), QStringLiteral("&Delete")}, QStringLiteral("mnuSetItemOp"),

@@ -20,6 +20,9 @@ public:
     /// Asks for a file name to save to; empty when cancelled.
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &proposed,
                                  const QString &filter) = 0;
+    /// Asks for an existing file to open, starting in `folder`; empty when cancelled.
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
+                                 const QString &filter) = 0;
 };
 
 /// The real seam: Qt's own modal loops.
@@ -28,5 +31,7 @@ public:
     int exec(QDialog &dialog) override;
     QAction *popup(QMenu &menu, const QPoint &globalPos) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &proposed,
+                         const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override;
 };

@@ -49,6 +49,8 @@ CustomerEdit::CustomerEdit(UiContext &ctx, QWidget *parent)
     auto *notes = new PlainTextFilter(m_ui->txtCust_10, m, 32, 0xFFFF, QString(), NotesLength,
                                       PlainTextFilter::Lines::Many);
     m_texts[Notes] = StoredText::attach(m_ui->txtCust_10, notes);
+    InputValidator::install(m_ui->txtEmail, m, InputValidator::oneLine());
+    m_email = StoredText::attach(m_ui->txtEmail);
 
     const CustomerRec &buf = m_ctx.state.CustBuffer;
     for (const QString &name : m_ctx.state.AccountList)
@@ -57,12 +59,14 @@ CustomerEdit::CustomerEdit(UiContext &ctx, QWidget *parent)
         setWindowTitle(QStringLiteral("New customer"));
         m_ui->ckTaxable->setChecked(true);
         m_texts[Margin]->put(QStringLiteral("0"));
-        m_ui->cmbAcct->setCurrentIndex(-1);
+        // With one account there is nothing to choose.
+        m_ui->cmbAcct->setCurrentIndex(m_ctx.state.AccountList.size() == 1 ? 0 : -1);
     } else {
         setWindowTitle(QStringLiteral("Edit customer"));
         for (int i = 0; i < CustomerRec::Positions; ++i)
             m_texts[size_t(i)]->show(buf.Fields.at(size_t(i)));
         m_ui->ckTaxable->setChecked(buf.Taxable);
+        m_email->show(buf.Email);
         // None is chosen when the stored account left the list.
         m_ui->cmbAcct->setCurrentIndex(m_ui->cmbAcct->findText(buf.AcctName, Qt::MatchExactly));
     }
@@ -105,6 +109,7 @@ void CustomerEdit::SetViewOnly(bool viewOnly)
             box->setEnabled(false);
     }
     m_ui->cmbAcct->setEnabled(false);
+    m_ui->txtEmail->setEnabled(false);
     m_ui->txtCust_10->setEnabled(true);
 }
 
@@ -131,6 +136,7 @@ void CustomerEdit::trimAll()
 {
     for (int i = 0; i < CustomerRec::EditedPositions; ++i)
         m_texts.at(size_t(i))->trim();
+    m_email->trim();
 }
 
 void CustomerEdit::cmdMove_Click()
@@ -194,6 +200,7 @@ void CustomerEdit::cmdOK_Click()
         buf.Fields[size_t(i)] = text(i);
     buf.AcctName = m_ui->cmbAcct->currentText();
     buf.Taxable = m_ui->ckTaxable->isChecked();
+    buf.Email = m_email->text();
     // Stored before the dialog closes, so a refused add or a declined overwrite keeps what was typed.
     CustomerRecords records(m_ctx.state);
     if (!(buf.IsNew ? records.add(buf) : records.storeEdit(buf))) {

@@ -58,4 +58,5 @@ private:
     std::array<QLineEdit *, 20> m_boxes{};  ///< null at the notes position
     std::array<StoredText *, 20> m_texts{};  ///< every position's box, the notes too
     InputValidator *m_margin = nullptr;
+    StoredText *m_email = nullptr;  ///< the e-mail address, after the positioned columns
 };

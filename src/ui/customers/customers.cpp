@@ -19,6 +19,7 @@
 #include "ui/customers/customeredit.h"
 #include "ui/customers/customerlinesmodel.h"
 #include "ui/customers/quotelistmodel.h"
+#include "ui/printing/mailsender.h"
 #include "ui/printing/preview.h"
 #include "ui/quotes/quotedit.h"
 #include "ui/quotes/quoteeditorhost.h"
@@ -38,7 +39,7 @@
 namespace {
 
 using Q = QuoteListModel;
-enum PopupEntry { PopEdit, PopDelete, PopPrint, PopInvoice, PopPaid };
+enum PopupEntry { PopEdit, PopDelete, PopPrint, PopInvoice, PopPaid, PopEmail };
 
 /// A line's text folded for sorting; most lines are plain ASCII, folded by hand.
 QString sortKey(const QString &text)
@@ -560,6 +561,7 @@ void Customers::gridPopupRequested(const QPoint &globalPos)
     case PopPrint: printQuote(); break;
     case PopInvoice: invoiceQuote(); break;
     case PopPaid: paidQuote(); break;
+    case PopEmail: emailQuote(); break;
     default: break;
     }
 }
@@ -638,6 +640,14 @@ void Customers::printQuote()
     m_quote.QuoteNum = SelQuoteNumber;
     m_quote.CustomerID = CurCustNumber;
     Preview::showFor(m_ctx, m_quote, this);
+}
+
+void Customers::emailQuote()
+{
+    m_quote.AcctName = CurAccount;
+    m_quote.QuoteNum = SelQuoteNumber;
+    m_quote.CustomerID = CurCustNumber;
+    MailSender::sendQuote(m_ctx, m_quote);
 }
 
 void Customers::invoiceQuote()

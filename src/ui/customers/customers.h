@@ -78,6 +78,8 @@ private:
     void editQuote();
     void deleteQuote();
     void printQuote();
+    /// The popup's "Send by e-mail...": the quote (or invoice) to the mail program.
+    void emailQuote();
     void invoiceQuote();
     void paidQuote();
     /// The highlighted row shows the invoice and paid marks and date of m_quote.

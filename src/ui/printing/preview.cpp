@@ -11,6 +11,7 @@
 #include "ui/common/modaldialog.h"
 #include "ui/common/printersetup.h"
 #include "ui/common/uicontext.h"
+#include "ui/printing/mailsender.h"
 #include "ui_preview.h"
 #include "ui/common/windowplacement.h"
 
@@ -79,6 +80,7 @@ Preview::Preview(UiContext &ctx, QWidget *parent)
     });
     addAction(printShown);
     connect(m_ui->mnuSavePdf, &QAction::triggered, this, &Preview::saveAsPdf);
+    connect(m_ui->mnuSendEmail, &QAction::triggered, this, &Preview::sendByEmail);
     connect(m_ui->mnuExit, &QAction::triggered, this, &QDialog::reject);
 
     // A page-shaped window, centred on the screen.
@@ -132,7 +134,16 @@ void Preview::refreshCaption()
 
 void Preview::updateSaveEnabled()
 {
-    m_ui->mnuSavePdf->setEnabled(m_view == DocumentKind::Quotation || m_document.quote().Invoiced);
+    const bool whole = m_view == DocumentKind::Quotation || m_document.quote().Invoiced;
+    m_ui->mnuSavePdf->setEnabled(whole);
+    m_ui->mnuSendEmail->setEnabled(whole);
+}
+
+void Preview::sendByEmail()
+{
+    if (m_view == DocumentKind::Invoice && !m_document.quote().Invoiced)
+        return;
+    MailSender::send(m_ctx, m_document, m_view);
 }
 
 void Preview::paintPage(QPainter &painter, const QSize &area)

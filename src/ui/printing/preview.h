@@ -36,6 +36,8 @@ public:
     void printAs(DocumentKind kind);
     /// "Save as PDF...": the document shown, to a file chosen in a file dialog.
     void saveAsPdf();
+    /// "Send by e-mail...": the document shown, to the user's mail program.
+    void sendByEmail();
     /// The "Setup" menu: print set-up, then the caption and the page.
     void setup();
 

@@ -84,9 +84,9 @@ TEST_F(CreateTool, WritesEveryTableWithTheColumnsInTheirPositions)
     EXPECT_EQ(column(*db, QStringLiteral("SELECT name FROM pragma_table_info('items') ORDER BY cid")),
               (QStringList{"ItemNum", "Category", "Description", "Cost", "NumOnHand", "ReorderAt", "OnOrder",
                            "NumSold", "update", "ChangeCount"}));
-    // The change counter comes after the columns reached by position; in quotes the
-    // saved override and the tax rate of the save follow it.
-    EXPECT_EQ(customers.last(), Schema::changeCountColumn());
+    // The change counter comes after the columns reached by position; customers keep
+    // their e-mail address after it, quotes the saved override and the tax rate of the save.
+    EXPECT_EQ(customers.mid(customers.size() - 2), (QStringList{Schema::changeCountColumn(), Schema::emailColumn()}));
     EXPECT_EQ(quotes.mid(quotes.size() - 3),
               (QStringList{Schema::changeCountColumn(), QStringLiteral("Adjustment"), QStringLiteral("TaxRate")}));
     EXPECT_EQ(column(*db, QStringLiteral("SELECT name FROM pragma_table_info('QuoteLines') ORDER BY cid")),
@@ -104,7 +104,7 @@ TEST_F(CreateTool, WritesEveryTableWithTheColumnsInTheirPositions)
     }
     QVariant version;
     ASSERT_FALSE(db->scalar(QStringLiteral("PRAGMA user_version"), {}, &version));
-    EXPECT_EQ(version.toInt(), 6);
+    EXPECT_EQ(version.toInt(), 7);
     // Item-number searches, blind to letter case, have an index of their own.
     QVariant itemIndex;
     ASSERT_FALSE(db->scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'ix_items_ItemNum_nocase'"), {},

@@ -94,7 +94,7 @@ TEST(SchemaUpgrade, AVersionOneFileGetsTheChangeCounterInPlace)
     auto db = Database::open(path, Database::Mode::Shared, &e);
     ASSERT_TRUE(db) << e.description.toStdString();
     EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
-    EXPECT_EQ(Database::SchemaVersion, 6);
+    EXPECT_EQ(Database::SchemaVersion, 7);
     for (const QString &table : kCountedTables) {
         // The same columns in the same places as a file the schema writer makes now.
         EXPECT_EQ(columns(*db, table), columns(*made, table)) << table.toStdString();
@@ -311,21 +311,7 @@ TEST(SchemaUpgrade, AVersionFourFileGetsTheSearchIndexesThatHoldTheListedColumns
 /// Admin row without TaxRate, its rate a whole percent in `tax`, version 5.
 void writeVersionFive(const QString &path, const QStringList &rows)
 {
-    QStringList statements = Schema::statements();
-    int changed = 0;
-    for (QString &sql : statements) {
-        const QString before = sql;
-        sql.remove(QStringLiteral(",\n  ") + Schema::taxRateDefinition());
-        if (sql.startsWith(QLatin1String("INSERT INTO Admin"))) {
-            sql.replace(QStringLiteral("LastCompress, TaxRate)"), QStringLiteral("LastCompress)"));
-            sql.replace(QStringLiteral("NULL, NULL, 0)"), QStringLiteral("NULL, NULL)"));
-        }
-        sql.replace(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
-                    QStringLiteral("PRAGMA user_version = 5"));
-        changed += sql != before ? 1 : 0;
-    }
-    ASSERT_EQ(changed, 3);  // the Admin table, its row and the version
-    runRaw(path, statements + rows);
+    runRaw(path, OlderSchema::beforeVersionSix(5) + rows);
 }
 
 TEST(SchemaUpgrade, AVersionFiveFileKeepsItsWholeTaxRate)
@@ -373,6 +359,50 @@ TEST(SchemaUpgrade, AVersionFiveFileKeepsItsWholeTaxRate)
         ASSERT_TRUE(Database::open(path, Database::Mode::Exclusive, &e)) << e.description.toStdString();
         EXPECT_EQ(FileDamage::contents(path), upgraded) << c.stored;
     }
+}
+
+/// A data file as the schema writer wrote it before the customers' e-mail address, version 6.
+void writeVersionSix(const QString &path, const QStringList &rows)
+{
+    QStringList statements = Schema::statements();
+    int changed = 0;
+    for (QString &sql : statements) {
+        const QString before = sql;
+        sql.remove(QStringLiteral(",\n  ") + Schema::emailDefinition());
+        sql.replace(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
+                    QStringLiteral("PRAGMA user_version = 6"));
+        changed += sql != before ? 1 : 0;
+    }
+    ASSERT_EQ(changed, 2);  // the customers table and the version
+    runRaw(path, statements + rows);
+}
+
+TEST(SchemaUpgrade, AVersionSixFileGetsAnEmptyEmailAddressAfterTheColumnsReachedByPosition)
+{
+    TestDataFile fresh;
+    auto made = fresh.open();
+    ASSERT_TRUE(made);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("six.mdb"));
+    writeVersionSix(path, {QStringLiteral("INSERT INTO customers (First_Name, Company, CustomerID, AcctName, Taxable, ChangeCount) "
+                                          "VALUES ('Ann', 'WWWWWWWWWWWWWWWWWWWWWWWWW', 7, 'GENERAL', 1, 3)")});
+    DbError e;
+    auto db = Database::open(path, Database::Mode::Shared, &e);
+    ASSERT_TRUE(db) << e.description.toStdString();
+    EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
+    const QStringList have = columns(*db, QStringLiteral("customers"));
+    EXPECT_EQ(have, columns(*made, QStringLiteral("customers")));
+    EXPECT_EQ(have.last(), Schema::emailColumn());
+    EXPECT_EQ(have.at(19), QStringLiteral("CustomerID"));
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT Email FROM customers WHERE CustomerID = 7")).toString(), QString());
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT ChangeCount FROM customers WHERE CustomerID = 7")).toInt(), 3);
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT Company FROM customers WHERE CustomerID = 7")).toString(),
+              QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWW"));
+    db.reset();
+    // Once up to date, opening the file writes nothing.
+    const QByteArray upgraded = FileDamage::contents(path);
+    ASSERT_TRUE(Database::open(path, Database::Mode::Exclusive, &e)) << e.description.toStdString();
+    EXPECT_EQ(FileDamage::contents(path), upgraded);
 }
 
 TEST(SchemaUpgrade, AnUpgradeThatCannotRunIsAFailedOpenAndChangesNothing)

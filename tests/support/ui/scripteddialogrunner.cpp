@@ -56,3 +56,12 @@ QString ScriptedDialogRunner::saveFileName(QWidget *, const QString &, const QSt
     m_files.pop_front();
     return name;
 }
+
+QString ScriptedDialogRunner::openFileName(QWidget *, const QString &, const QString &, const QString &)
+{
+    if (m_openFiles.empty())
+        return QString();
+    QString name = m_openFiles.front();
+    m_openFiles.pop_front();
+    return name;
+}

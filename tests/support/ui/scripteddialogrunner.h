@@ -18,10 +18,14 @@ public:
     /// Chooses the popup entry whose objectName or text (without "&") matches.
     void choosePopup(const QString &entry);
     void onSaveFile(const QString &name) { m_files.push_back(name); }
+    /// The answer of the next file chooser that opens a file ("" cancels it).
+    void onOpenFile(const QString &name) { m_openFiles.push_back(name); }
 
     int exec(QDialog &dialog) override;
     QAction *popup(QMenu &menu, const QPoint &globalPos) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &proposed,
+                         const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
                          const QString &filter) override;
 
     /// Window titles of the dialogs shown, in order.
@@ -34,4 +38,5 @@ private:
     std::deque<DialogStep> m_dialogs;
     std::deque<PopupStep> m_popups;
     std::deque<QString> m_files;
+    std::deque<QString> m_openFiles;
 };

@@ -100,13 +100,19 @@ TEST_F(CompanyWindow, AnEmptyBoxRefusesTheSaveAndChangesNothing)
     box(*w, "txtCompany")->setText(QStringLiteral("Other name"));
     save(*w);  // the footer is empty
     ASSERT_EQ(ui.messenger.shown.size(), 1);
-    EXPECT_EQ(ui.messenger.shown[0].text, QStringLiteral("NO information can be blank"));
+    EXPECT_EQ(ui.messenger.shown[0].text, Company::emptyBoxMessage(QStringLiteral("Footer")));
     EXPECT_EQ(ui.messenger.shown[0].title, QStringLiteral("ERROR"));
     EXPECT_EQ(ui.messenger.shown[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(ui.messenger.beeps, 1);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(stored("company_name"), QStringLiteral("Tally Shop"));
     EXPECT_EQ(ui.state.AdminInfo.CompanyName, QStringLiteral("Tally Shop"));
+    // The first empty box is named, and has the focus.
+    ui.messenger.clear();
+    box(*w, "txtPhone")->clear();
+    save(*w);
+    EXPECT_EQ(ui.messenger.texts(), QStringList{Company::emptyBoxMessage(QStringLiteral("Phone"))});
+    EXPECT_TRUE(box(*w, "txtPhone")->hasFocus() || QApplication::focusWidget() == nullptr);
 }
 
 TEST_F(CompanyWindow, TheFooterTakesNoLineBreakTypedOrPasted)

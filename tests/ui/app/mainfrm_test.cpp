@@ -5,6 +5,9 @@
 #include "support/samplequote.h"
 #include "support/testdatafile.h"
 #include "support/ui/scripteddialogrunner.h"
+#include "core/app/firststeps.h"
+#include "core/data/adminrecord.h"
+#include "ui/app/firstrunguide.h"
 #include "ui/app/helpviewer.h"
 #include "ui/app/mainfrm.h"
 #include "ui/printing/preview.h"
@@ -14,7 +17,11 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QComboBox>
 #include <QIcon>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -931,4 +938,158 @@ TEST_F(MainFrmAdmin, ASystemWindowThatCannotBeFilledEndsTheAdministrationPeriodA
     EXPECT_EQ(frame->adminCount(), 0);
     EXPECT_EQ(frame->state().MainDb->mode(), Database::Mode::Shared);
     EXPECT_TRUE(frame->findChild<QMdiArea *>(QStringLiteral("mdiArea"))->subWindowList().isEmpty());
+}
+
+// A data file an earlier run left in the program folder: asked about once, moved
+// into the user's data folder or kept where it is.
+TEST(MainFrmEarlierFiles, AnEarlierRunsDataFileIsMovedIntoTheDataFolderOrUsedWhereItIs)
+{
+    for (const bool move : {true, false}) {
+        SCOPED_TRACE(move ? "moved" : "kept");
+        QSettings(QStringLiteral("Tallyman"), QStringLiteral("Tallyman")).clear();
+        QTemporaryDir earlier;
+        QTemporaryDir data;
+        ASSERT_FALSE(Schema::create(earlier.filePath(QStringLiteral("tlydata.mdb"))));
+        RecordingMessenger messenger;
+        messenger.answer(move ? MsgAnswer::Yes : MsgAnswer::No);
+        ScriptedDialogRunner dialogs;
+        QStringList listed;
+        const auto pickListed = [&listed](QDialog &d) {
+            auto *list = d.findChild<QListWidget *>(QStringLiteral("Fi"));
+            for (int i = 0; i < list->count(); ++i)
+                listed << list->item(i)->text();
+            d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            return d.result();
+        };
+        dialogs.onDialog(pickListed);
+        const QString dataFolder = data.path() + QStringLiteral("/Tallyman");
+        {
+            MainFrm frame(MainFrm::Services{&messenger, &dialogs, dataFolder, earlier.path()});
+            ASSERT_TRUE(frame.startUp());
+            ASSERT_EQ(messenger.shown.size(), 1);
+            EXPECT_TRUE(messenger.shown[0].text.contains(earlier.path())) << messenger.shown[0].text.toStdString();
+            EXPECT_EQ(messenger.shown[0].buttons, MsgButtons::YesNo);
+            EXPECT_EQ(listed, QStringList{QStringLiteral("tlydata.mdb")});
+            const QString folder = move ? dataFolder : earlier.path();
+            EXPECT_EQ(frame.state().fullDataPath(), folder + QStringLiteral("/tlydata.mdb"));
+            EXPECT_EQ(QFileInfo::exists(earlier.filePath(QStringLiteral("tlydata.mdb"))), !move);
+            frame.close();
+        }
+        // Asked once: the next start opens the same folder without a word.
+        messenger.clear();
+        listed.clear();
+        dialogs.onDialog(pickListed);
+        MainFrm again(MainFrm::Services{&messenger, &dialogs, dataFolder, earlier.path()});
+        ASSERT_TRUE(again.startUp());
+        EXPECT_TRUE(messenger.shown.isEmpty());
+        EXPECT_EQ(listed, QStringList{QStringLiteral("tlydata.mdb")});
+        again.close();
+    }
+}
+
+TEST_F(MainFrmTest, AFileNamedOnTheCommandLineOpensWithoutTheDialogInItsOwnFolderOrAnother)
+{
+    QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath(QStringLiteral("shop.mdb"));
+    ASSERT_FALSE(Schema::create(other));
+    frame->setStartFile(other);
+    ASSERT_TRUE(frame->startUp());
+    EXPECT_TRUE(dialogs.dialogsShown.isEmpty());
+    EXPECT_EQ(frame->state().fullDataPath(), other);
+    EXPECT_EQ(label("lbdata"), QStringLiteral("shop.mdb"));
+    ASSERT_TRUE(frame->state().MainDb);
+
+    // File ▸ Data afterwards shows the dialog as ever.
+    pick(QStringLiteral("other.mdb"));
+    pressThroughAccessibility(*frame, QStringLiteral("File"), QStringLiteral("Data"));
+    EXPECT_EQ(frame->state().fullDataPath(), m_dir.filePath(QStringLiteral("other.mdb")));
+}
+
+// A business made empty with New leads through its first steps in the program's own
+// windows; a step answered No is skipped, and the next is offered when a window closes.
+TEST(MainFrmFirstRun, AnEmptyBusinessJustMadeLeadsThroughItsFirstStepsEachSkippable)
+{
+    QSettings(QStringLiteral("Tallyman"), QStringLiteral("Tallyman")).clear();
+    QTemporaryDir dir;
+    RecordingMessenger messenger;
+    ScriptedDialogRunner dialogs;
+    dialogs.onDialog([](QDialog &d) {
+        d.findChild<QPushButton *>(QStringLiteral("cmdNew"))->click();
+        return d.result();
+    });
+    dialogs.onDialog([](QDialog &d) {
+        d.findChild<QLineEdit *>(QStringLiteral("txtName"))->setText(QStringLiteral("My Shop"));
+        d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        return d.result();
+    });
+    messenger.answer(MsgAnswer::Yes);  // company information
+    MainFrm frame(MainFrm::Services{&messenger, &dialogs, dir.path()});
+    ASSERT_TRUE(frame.startUp());
+    EXPECT_EQ(frame.state().DataFileName, QStringLiteral("My Shop.mdb"));
+    auto *area = frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    const auto closeChild = [&](const char *name) {
+        QMdiSubWindow *found = nullptr;
+        for (QMdiSubWindow *sub : area->subWindowList()) {
+            if (sub->widget() && sub->widget()->objectName() == QLatin1String(name))
+                found = sub;
+        }
+        ASSERT_TRUE(found) << name;
+        found->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    };
+    ASSERT_EQ(messenger.shown.size(), 1);
+    EXPECT_EQ(messenger.shown[0].text, FirstRunGuide::question(FirstSteps::Step::Company, 1, 4));
+
+    messenger.answer(MsgAnswer::No);   // the tax rate: skipped
+    messenger.answer(MsgAnswer::Yes);  // a category, then an item
+    closeChild("Company");
+    ASSERT_EQ(messenger.shown.size(), 3);
+    EXPECT_EQ(messenger.shown[1].text, FirstRunGuide::question(FirstSteps::Step::TaxRate, 2, 4));
+    EXPECT_EQ(messenger.shown[2].text, FirstRunGuide::question(FirstSteps::Step::CategoryAndItem, 3, 4));
+    auto *system = frame.findChild<QWidget *>(QStringLiteral("System"));
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->findChild<QTabWidget *>(QStringLiteral("SSTab1"))->currentWidget()->objectName(),
+              QStringLiteral("tabCategories"));
+    closeChild("System");
+    // The item comes next, in the inventory window, without a question.
+    EXPECT_EQ(messenger.shown.size(), 3);
+    ASSERT_TRUE(frame.findChild<QWidget *>(QStringLiteral("Inventory")));
+
+    // The customer, with the file's only account chosen already.
+    QString account;
+    dialogs.onDialog([&account](QDialog &d) {
+        account = d.findChild<QComboBox *>(QStringLiteral("cmbAcct"))->currentText();
+        d.reject();
+        return d.result();
+    });
+    messenger.answer(MsgAnswer::Yes);
+    closeChild("Inventory");
+    ASSERT_EQ(messenger.shown.size(), 4);
+    EXPECT_EQ(messenger.shown[3].text, FirstRunGuide::question(FirstSteps::Step::Customer, 4, 4));
+    EXPECT_EQ(account, QStringLiteral("GENERAL"));
+    frame.close();
+}
+
+TEST(MainFrmFirstRun, ABusinessWithCustomersOrTheDemonstrationIsNotLed)
+{
+    TestDataFile file;
+    SampleQuote::addAll(file);
+    DbError e;
+    auto db = Database::open(file.path(), Database::Mode::Shared, &e);
+    ASSERT_TRUE(db);
+    QList<FirstSteps::Step> steps;
+    AdminRecord admin;
+    ASSERT_FALSE(FirstSteps::due(*db, admin, &steps));
+    EXPECT_TRUE(steps.isEmpty());
+    db.reset();
+    // An empty business with the company filled in and a rate set: a category, an item and a customer are due.
+    TestDataFile empty;
+    empty.exec(QStringLiteral("UPDATE Admin SET company_name = 'A', company_phone = 'B', Address = 'C', "
+                              "CityStZip = 'D', Header = 'E', Footer = 'F', TaxRate = 7375"));
+    db = Database::open(empty.path(), Database::Mode::Shared, &e);
+    ASSERT_TRUE(db);
+    ASSERT_FALSE(admin.load(*db));
+    ASSERT_FALSE(FirstSteps::due(*db, admin, &steps));
+    EXPECT_EQ(steps, (QList<FirstSteps::Step>{FirstSteps::Step::CategoryAndItem, FirstSteps::Step::Customer}));
 }

@@ -1,7 +1,14 @@
 #include "support/ui/testui.h"
 #include "ui/app/pickdata.h"
 
+#include "core/data/database.h"
+#include "support/ui/scripteddialogrunner.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -95,16 +102,127 @@ TEST_F(PickDataTest, OkWithoutASelectionOnlyBeeps)
     EXPECT_EQ(ui.state.DataFileName, QString());
 }
 
-TEST_F(PickDataTest, WithoutDataFilesTheUserIsToldAndNoFileIsChosen)
+TEST_F(PickDataTest, WithoutDataFilesTheDialogSaysSoAndOffersNew)
 {
-    useFolder({}, QStringLiteral("tlydata.mdb"));
+    useFolder({}, QString());
     PickData dialog(*ui.ctx);
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Label2"))->text(), PickData::noFilesHint(ui.state.ProgramFolder));
+    EXPECT_TRUE(button(dialog, "cmdNew")->isDefault());
+    EXPECT_FALSE(button(dialog, "cmdOK")->isDefault());
+    // The way out at start-up: the program ends without a file.
+    EXPECT_TRUE(button(dialog, "cmdCancel")->isEnabled());
+    ui.dialogs.onDialog([&](QDialog &d) {
+        button(dialog, "cmdCancel")->click();
+        return d.result();
+    });
     EXPECT_EQ(dialog.run(ui.dialogs), QDialog::Rejected);
-    EXPECT_EQ(ui.messenger.texts(), QStringList{QStringLiteral("Error, no database files(*.mdb) in ") + ui.state.ProgramFolder});
-    EXPECT_EQ(ui.messenger.beeps, 1);
-    EXPECT_TRUE(ui.dialogs.dialogsShown.isEmpty());
+    EXPECT_TRUE(ui.messenger.shown.isEmpty());
     EXPECT_EQ(ui.state.DataFileName, QString());
-    EXPECT_EQ(ui.main.status, QStringLiteral("Ready"));
+}
+
+/// New..., answered with a name and a kind.
+void answerNew(ScriptedDialogRunner &dialogs, const QString &name, bool demo)
+{
+    dialogs.onDialog([name, demo](QDialog &d) {
+        d.findChild<QLineEdit *>(QStringLiteral("txtName"))->setText(name);
+        d.findChild<QRadioButton *>(demo ? QStringLiteral("optDemo") : QStringLiteral("optEmpty"))->setChecked(true);
+        auto *ok = d.findChild<QPushButton *>(QStringLiteral("cmdOK"));
+        if (!ok->isEnabled()) {
+            d.reject();
+            return d.result();
+        }
+        ok->click();
+        return d.result();
+    });
+}
+
+TEST_F(PickDataTest, NewMakesTheNamedBusinessInTheDataFolderAndChoosesIt)
+{
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "demo" : "empty");
+        const QString name = demo ? QStringLiteral("Try Out") : QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW.MDB");
+        useFolder({}, QString());
+        PickData dialog(*ui.ctx);
+        answerNew(ui.dialogs, name, demo);
+        button(dialog, "cmdNew")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        const QString file = demo ? QStringLiteral("Try Out.mdb") : name;
+        EXPECT_EQ(ui.state.DataFileName, file);
+        // The same file the data tool makes: it opens, with customers only in the demonstration.
+        DbError e;
+        auto db = Database::open(m_dir.filePath(file), Database::Mode::Shared, &e);
+        ASSERT_TRUE(db) << e.description.toStdString();
+        QVariant customers;
+        ASSERT_FALSE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM customers"), {}, &customers));
+        EXPECT_EQ(customers.toInt() > 0, demo);
+        EXPECT_TRUE(ui.messenger.shown.isEmpty());
+        EXPECT_FALSE(ui.messenger.busy);
+    }
+    // Nothing but the two files is left in the folder.
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST_F(PickDataTest, NewRefusesANameTakenOrNoNameAndKeepsTheFileThere)
+{
+    useFolder({"shop.mdb"}, QString());
+    PickData dialog(*ui.ctx);
+    answerNew(ui.dialogs, QStringLiteral("SHOP"), false);
+    button(dialog, "cmdNew")->click();
+    // "SHOP.mdb" is not "shop.mdb": a new file.
+    EXPECT_EQ(ui.state.DataFileName, QStringLiteral("SHOP.mdb"));
+
+    PickData again(*ui.ctx);
+    answerNew(ui.dialogs, QStringLiteral("shop.mdb"), true);
+    button(again, "cmdNew")->click();
+    EXPECT_NE(again.result(), QDialog::Accepted);
+    EXPECT_EQ(ui.messenger.texts(), QStringList{QStringLiteral("There is already a data file named shop.mdb in %1. Choose another name.")
+                                                     .arg(ui.state.ProgramFolder)});
+    QFile kept(m_dir.filePath(QStringLiteral("shop.mdb")));
+    EXPECT_EQ(kept.size(), 0);
+
+    for (const char *bad : {"", "  ", "a/b", ".mdb"}) {
+        PickData third(*ui.ctx);
+        answerNew(ui.dialogs, QString::fromLatin1(bad), false);
+        button(third, "cmdNew")->click();
+        EXPECT_NE(third.result(), QDialog::Accepted) << bad;
+    }
+}
+
+TEST_F(PickDataTest, BrowseOpensAFileElsewhereWhichIsListedNextTimeByItsWholePath)
+{
+    QSettings(QStringLiteral("Tallyman"), QStringLiteral("Tallyman")).clear();
+    useFolder({"tlydata.mdb"}, QString());
+    QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath(QStringLiteral("branch.mdb"));
+    QFile(other).open(QIODevice::WriteOnly);
+    {
+        PickData dialog(*ui.ctx);
+        ui.dialogs.onOpenFile(other);
+        button(dialog, "cmdBrowse")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(ui.state.DataFileName, other);
+        EXPECT_EQ(ui.state.fullDataPath(), other);
+    }
+    {
+        PickData dialog(*ui.ctx);
+        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("Fi"));
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("tlydata.mdb"));
+        EXPECT_EQ(list->item(1)->text(), other);
+        EXPECT_EQ(dialog.selectedName(), other);  // the file in use
+        // A file of the data folder chosen through Browse is named as the list names it.
+        ui.dialogs.onOpenFile(m_dir.filePath(QStringLiteral("tlydata.mdb")));
+        button(dialog, "cmdBrowse")->click();
+        EXPECT_EQ(ui.state.DataFileName, QStringLiteral("tlydata.mdb"));
+    }
+    // A remembered file that is gone is not listed; a cancelled chooser changes nothing.
+    QFile::remove(other);
+    ui.state.DataFileName = QStringLiteral("tlydata.mdb");
+    PickData dialog(*ui.ctx);
+    EXPECT_EQ(dialog.findChild<QListWidget *>(QStringLiteral("Fi"))->count(), 1);
+    button(dialog, "cmdBrowse")->click();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(ui.state.DataFileName, QStringLiteral("tlydata.mdb"));
 }
 
 TEST_F(PickDataTest, EscCancelsOnlyWhenCancelIsEnabled)

@@ -1,4 +1,5 @@
 #include "core/customers/customerrec.h"
+#include "core/data/schema.h"
 #include "core/data/selectedrows.h"
 #include "support/customerfixture.h"
 #include "support/datatoolrun.h"
@@ -98,8 +99,12 @@ protected:
         SelectedRows q;
         EXPECT_FALSE(ui.state.db().select(q, QStringLiteral("SELECT * FROM customers WHERE CustomerID = ?"), {number}));
         while (q.next()) {
-            for (int c = 0; c < q.columnCount() - 1; ++c)
-                out << q.text(c);
+            // Every column but the change counter.
+            const int counter = q.indexOf(Schema::changeCountColumn());
+            for (int c = 0; c < q.columnCount(); ++c) {
+                if (c != counter)
+                    out << q.text(c);
+            }
         }
         return out;
     }
@@ -385,7 +390,7 @@ TEST_F(CustomerEditTest, EveryBoxIsNamedByItsLabelAndTheTabsRunDownThePanels)
 
     QStringList order;
     QWidget *at = d->findChild<QWidget *>(QStringLiteral("txtCust_0"));
-    for (int i = 0; i < 26 && at; ++i, at = at->nextInFocusChain()) {
+    for (int i = 0; i < 27 && at; ++i, at = at->nextInFocusChain()) {
         // Tab passes over what cannot take the focus, the disabled number box too.
         while (at && !((at->focusPolicy() & Qt::TabFocus) && at->isEnabled()))
             at = at->nextInFocusChain();
@@ -395,7 +400,7 @@ TEST_F(CustomerEditTest, EveryBoxIsNamedByItsLabelAndTheTabsRunDownThePanels)
     EXPECT_EQ(order, (QStringList{"txtCust_0", "txtCust_1", "txtCust_2", "txtCust_3", "txtCust_4", "txtCust_5",
                                   "txtCust_6", "txtCust_7", "txtCust_8", "txtCust_9", "cmdMove", "txtCust_11",
                                   "txtCust_12", "txtCust_13", "txtCust_14", "txtCust_15", "txtCust_16",
-                                  "txtCust_17", "txtCust_18", "cmbAcct", "ckTaxable", "txtCust_10", "cmdCopy",
+                                  "txtCust_17", "txtCust_18", "cmbAcct", "ckTaxable", "txtEmail", "txtCust_10", "cmdCopy",
                                   "cmdCancel", "cmdOK", "txtCust_0"}));
 }
 
@@ -472,6 +477,14 @@ QCheckBox *taxable(QDialog &d)
 const LongStoredCase longStoredCases[] = {
     {"TaxFlag", [](QDialog &d) { taxable(d)->setChecked(false); },
      [](QStringList &row) { row[21] = QStringLiteral("0"); }},
+    {"EmailTyped",
+     [](QDialog &d) {
+         QLineEdit *email = d.findChild<QLineEdit *>(QStringLiteral("txtEmail"));
+         email->setFocus();
+         QTest::keyClicks(email, QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW@example.com"));
+     },
+     // The box's limit stops typing at 60 characters.
+     [](QStringList &row) { row[22] = QString(60, u'W'); }},
     {"PhoneTyped",
      [](QDialog &d) {
          QLineEdit *phone = d.findChild<QLineEdit *>(QStringLiteral("txtCust_7"));
@@ -529,7 +542,7 @@ TEST_F(CustomerEditTest, EveryBoxTypedPastItsLimitInTheWidestLettersStoresTheLim
     w<QPushButton>(QStringLiteral("cmdNew"))->click();
     EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.texts().join(u'|').toStdString();
     const QStringList stored = row(20);
-    ASSERT_EQ(stored.size(), 22);
+    ASSERT_EQ(stored.size(), 23);  // positions 0..19, the account, the tax flag, the e-mail address
     for (int i = 0; i < 18; ++i)
         EXPECT_EQ(stored.at(i), QString(Limits[i], u'W')) << Columns[i];
     EXPECT_EQ(stored.at(18), QStringLiteral("99"));

@@ -400,9 +400,9 @@ struct PopupCase {
 };
 
 const PopupCase popupCases[] = {
-    {"Quote", "1001", {"&Edit", "&Delete", "&Print", "Set as &Invoiced", "-Set as paid"}},
-    {"Invoice", "1002", {"&Edit", "&Delete", "&Print", "UnInvoice", "Set as paid"}},
-    {"PaidInvoice", "1003", {"&Edit", "&Delete", "&Print", "UnInvoice", "Set as not paid"}},
+    {"Quote", "1001", {"&Edit", "&Delete", "&Print", "Set as &Invoiced", "-Set as paid", "Send by e-&mail..."}},
+    {"Invoice", "1002", {"&Edit", "&Delete", "&Print", "UnInvoice", "Set as paid", "Send by e-&mail..."}},
+    {"PaidInvoice", "1003", {"&Edit", "&Delete", "&Print", "UnInvoice", "Set as not paid", "Send by e-&mail..."}},
 };
 
 class CustomersPopup : public ::testing::TestWithParam<PopupCase>, public CustomersWindow {};
@@ -605,7 +605,7 @@ TEST_P(CustomersMove, ThePopupAndPrintActOnTheHighlightedQuote)
     const int to = rowOf(QString::fromUtf8(c.to));
     EXPECT_TRUE(highlightIsRow(to));
     popup();
-    ASSERT_EQ(ui.dialogs.lastPopupEntries.size(), 5);
+    ASSERT_EQ(ui.dialogs.lastPopupEntries.size(), 6);
     EXPECT_EQ(ui.dialogs.lastPopupEntries.at(4), QString::fromUtf8(c.paid));
     EXPECT_EQ(printed(), QString::fromUtf8(c.to));
 }
@@ -668,7 +668,7 @@ TEST_P(CustomersPopupKeys, OpenThePopupForTheCurrentRow)
     // Before any row is picked, the current row is the first.
     QTest::keyClick(grid(), Qt::Key(GetParam().key), GetParam().modifiers);
     EXPECT_EQ(ui.dialogs.lastPopupEntries,
-              (QStringList{"&Edit", "&Delete", "&Print", "UnInvoice", "Set as paid"}));
+              (QStringList{"&Edit", "&Delete", "&Print", "UnInvoice", "Set as paid", "Send by e-&mail..."}));
     EXPECT_TRUE(highlightIsRow(1));
 
     QTest::keyClick(grid(), Qt::Key_End);

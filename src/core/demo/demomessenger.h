@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-/// The data tool's messenger: no windows, no sound. It keeps what the program
+/// A messenger without windows or sound, for work done without a person. It keeps what the program
 /// would have shown, so a command can print it when it gives up.
 class DemoMessenger : public Messenger {
 public:

@@ -1,4 +1,4 @@
-#include "datatool/demobusiness.h"
+#include "core/demo/demobusiness.h"
 
 #include "core/admin/adminsettings.h"
 #include "core/common/currency.h"

@@ -1,6 +1,6 @@
-#include "datatool/demoquotes.h"
+#include "core/demo/demoquotes.h"
 
-#include "datatool/demobusiness.h"
+#include "core/demo/demobusiness.h"
 
 #include "core/app/appstate.h"
 #include "core/common/messenger.h"

@@ -1,0 +1,65 @@
+#include "ui/printing/mailsender.h"
+
+#include "core/app/appstate.h"
+#include "core/common/messenger.h"
+#include "core/printing/printpreparation.h"
+#include "core/printing/quotemail.h"
+#include "paint/pdfexport.h"
+#include "ui/common/printersetup.h"
+#include "ui/common/uicontext.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+bool MailSender::send(UiContext &ctx, QuoteDocument &document, DocumentKind kind)
+{
+    Messenger &msg = ctx.messenger;
+    const QuoteRec &quote = document.quote();
+    QString address;
+    if (const DbError e = QuoteMail::customerEmail(ctx.state.db(), quote.CustomerID, &address)) {
+        msg.alert(QStringLiteral("Could not read the customer's e-mail address: ") + e.description);
+        return false;
+    }
+    // Kept after this call: the mail program reads the attachment when it sends.
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tallyman-mail-XXXXXX"));
+    if (!folder.isValid()) {
+        msg.alert(QStringLiteral("No room for the attachment in %1: %2").arg(QDir::tempPath(), folder.errorString()));
+        return false;
+    }
+    const QString pdf = folder.filePath(QuoteMail::attachmentName(kind, quote.QuoteNum));
+    if (!PdfExport::write(pdf, ctx.printers.printer().pageLayout(), 1, msg,
+                          [&document, kind](DrawTarget &t) { return document.draw(kind, t); }))
+        return false;
+
+    BusyPointer busy(msg);
+    const QuoteMail::Outcome sent = QuoteMail::handOff(
+        QuoteMail::arguments(address, QuoteMail::subject(kind, quote.QuoteNum, ctx.state.AdminInfo.CompanyName), pdf));
+    busy.restore();
+    switch (sent.result) {
+    case QuoteMail::Result::HandedOff:
+        folder.setAutoRemove(false);
+        return true;
+    case QuoteMail::Result::NoMailProgram:
+        msg.alert(noMailProgram(), QString(), MsgIcon::Information);
+        return false;
+    case QuoteMail::Result::NoXdgEmail:
+        msg.alert(noXdgEmail(), QString(), MsgIcon::Information);
+        return false;
+    case QuoteMail::Result::Failed:
+        msg.alert(QStringLiteral("The mail program could not take the document (xdg-email ended with %1).")
+                      .arg(sent.exitCode),
+                  QString(), MsgIcon::Exclamation);
+        return false;
+    }
+    return false;
+}
+
+bool MailSender::sendQuote(UiContext &ctx, QuoteRec &quote)
+{
+    if (!PrintPreparation(ctx.state).PrepareQuoteForPrint(quote))
+        return false;
+    ctx.state.CurrentQuote = quote;
+    QuoteDocument document(ctx.state.CurrentQuote, ctx.state.AdminInfo, ctx.state.clock, ctx.messenger);
+    return send(ctx, document, quote.Invoiced ? DocumentKind::Invoice : DocumentKind::Quotation);
+}
