@@ -38,7 +38,10 @@ QRect WindowPlacement::room(const QWidget *frame)
         if (QMdiArea *area = sub->mdiArea())
             return area->viewport()->rect();
     }
-    const QScreen *screen = frame->screen();
+    // A window of its own opens on the screen its corner was left on, while that screen is there.
+    const QScreen *screen = frame->isWindow() ? QGuiApplication::screenAt(frame->pos()) : nullptr;
+    if (!screen)
+        screen = frame->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), frame->size());
@@ -76,6 +79,13 @@ void WindowPlacement::fit(QWidget *frame, QSize wanted)
     frame->move(at);
 }
 
+bool WindowPlacement::remembersPlace() const
+{
+    // Dialogs open over the window they belong to; the main window and the child
+    // windows open where they were left.
+    return qobject_cast<const QMdiSubWindow *>(m_frame) || (m_frame->isWindow() && !m_frame->parentWidget());
+}
+
 QString WindowPlacement::key() const
 {
     return QStringLiteral("Windows/") + m_window->objectName();
@@ -89,6 +99,10 @@ void WindowPlacement::restore()
         QSettings settings = store();
         settings.beginGroup(key());
         wanted = settings.value(QStringLiteral("size")).toSize();
+        const QVariant at = settings.value(QStringLiteral("pos"));
+        // A place on a screen that is no longer there is forgotten.
+        if (remembersPlace() && at.isValid() && (!m_frame->isWindow() || QGuiApplication::screenAt(at.toPoint())))
+            m_frame->move(at.toPoint());
         for (QSplitter *splitter : m_window->findChildren<QSplitter *>()) {
             const QByteArray state =
                 settings.value(QStringLiteral("splitter-") + splitter->objectName()).toByteArray();
@@ -110,6 +124,8 @@ void WindowPlacement::save() const
     QSettings settings = store();
     settings.beginGroup(key());
     settings.setValue(QStringLiteral("size"), m_frame->size());
+    if (remembersPlace())
+        settings.setValue(QStringLiteral("pos"), m_frame->pos());
     for (QSplitter *splitter : m_window->findChildren<QSplitter *>())
         settings.setValue(QStringLiteral("splitter-") + splitter->objectName(), splitter->saveState());
     settings.endGroup();

@@ -9,8 +9,10 @@ class QWidget;
 /// Opens a window at the size its user left it at, else at the size its layout
 /// asks for, never larger than the room it opens in (the screen's free area, or the
 /// frame's area for a child window) and wholly inside that room; and remembers the
-/// size and the positions of its splitters per user when it closes, under the
-/// window's name in the group "Windows" of the program's settings.
+/// size, the positions of its splitters and (for the main window and the child
+/// windows, not dialogs) its place per user when it closes, under the window's name
+/// in the group "Windows" of the program's settings. A place on a screen that is
+/// gone is forgotten.
 class WindowPlacement : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +31,7 @@ protected:
 
 private:
     WindowPlacement(QWidget *frame, QWidget *window);
+    bool remembersPlace() const;
     QString key() const;
     void restore();
     void save() const;

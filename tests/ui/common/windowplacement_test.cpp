@@ -72,6 +72,29 @@ TEST_F(Placement, ARememberedSizeLargerThanTheScreenOpensWithinIt)
         << d->x() << ',' << d->y() << ' ' << outer.width() << 'x' << outer.height();
 }
 
+TEST_F(Placement, AWindowOfItsOwnReopensWhereItWasLeftWhileItsScreenIsThere)
+{
+    const QPoint left = screen().topLeft() + QPoint(37, 23);
+    {
+        auto d = window(QStringLiteral("Main"));
+        d->resize(200, 150);
+        d->show();
+        d->move(left);
+        d->hide();
+    }
+    auto d = window(QStringLiteral("Main"));
+    d->show();
+    EXPECT_EQ(d->pos(), left);
+    d->hide();
+
+    // Left on a screen that is gone: it opens on one that is there.
+    QSettings(QStringLiteral("Tallyman"), QStringLiteral("Tallyman"))
+        .setValue(QStringLiteral("Windows/Main/pos"), screen().bottomRight() + QPoint(5000, 5000));
+    auto again = window(QStringLiteral("Main"));
+    again->show();
+    EXPECT_TRUE(screen().contains(again->pos())) << again->x() << ',' << again->y();
+}
+
 TEST_F(Placement, AChildWindowStaysInsideTheFramesArea)
 {
     QMdiArea area;
