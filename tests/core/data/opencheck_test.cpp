@@ -23,22 +23,6 @@ namespace {
 
 const QStringList kCountedTables{QStringLiteral("customers"), QStringLiteral("quotes"), QStringLiteral("items")};
 
-/// Statements run on a file straight through the engine, past the open routine's
-/// checks, as another program would.
-void runRaw(const QString &path, const QStringList &statements)
-{
-    static int serial = 0;
-    const QString name = QStringLiteral("raw-%1").arg(++serial);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        for (const QString &sql : statements)
-            ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
 
 /// A data file as the schema writer wrote it before the change counter: its own
 /// statements without the counter, version 1; `rows` go in with them.
@@ -140,7 +124,7 @@ void writeVersionThree(const QString &path, const QStringList &rows)
                                            QStringLiteral("PRAGMA user_version = 3"));
     }
     ASSERT_EQ(statements.size(), Schema::statements().size() - Schema::reportIndexes().size());
-    runRaw(path, statements + rows);
+    OlderSchema::runRaw(path, statements + rows);
 }
 
 QStringList viewRows(Database &db, const QString &view)
@@ -220,7 +204,7 @@ TEST(SchemaUpgrade, AVersionThreeFileGetsTodaysSavedQueriesAndTheReportIndexes)
 
     // A file of today with an earlier saved query is not ours.
     TestDataFile fresh;
-    runRaw(fresh.path(), {QStringLiteral("DROP VIEW SalesBYAcct"), Schema::earlierViews().at(1)});
+    OlderSchema::runRaw(fresh.path(), {QStringLiteral("DROP VIEW SalesBYAcct"), Schema::earlierViews().at(1)});
     EXPECT_FALSE(Database::open(fresh.path(), Database::Mode::Shared, &e));
     EXPECT_TRUE(e.description.contains(QStringLiteral("which Tallyman did not make"))) << e.description.toStdString();
 }
@@ -283,7 +267,7 @@ TEST(SchemaUpgrade, AVersionFourFileGetsTheSearchIndexesThatHoldTheListedColumns
     ASSERT_EQ(statements.size(), Schema::statements().size());
     statements << QStringLiteral("INSERT INTO customers (CustomerID, First_Name, Last_Name, Company, City, AcctName) "
                                  "VALUES (7, 'Ann', 'Smith', 'Acme', 'Hilo', 'RETAIL')");
-    runRaw(path, statements);
+    OlderSchema::runRaw(path, statements);
 
     DbError e;
     auto db = Database::open(path, Database::Mode::Shared, &e);
@@ -311,7 +295,7 @@ TEST(SchemaUpgrade, AVersionFourFileGetsTheSearchIndexesThatHoldTheListedColumns
 /// Admin row without TaxRate, its rate a whole percent in `tax`, version 5.
 void writeVersionFive(const QString &path, const QStringList &rows)
 {
-    runRaw(path, OlderSchema::beforeVersionSix(5) + rows);
+    OlderSchema::runRaw(path, OlderSchema::beforeVersionSix(5) + rows);
 }
 
 TEST(SchemaUpgrade, AVersionFiveFileKeepsItsWholeTaxRate)
@@ -374,7 +358,7 @@ void writeVersionSix(const QString &path, const QStringList &rows)
         changed += sql != before ? 1 : 0;
     }
     ASSERT_EQ(changed, 2);  // the customers table and the version
-    runRaw(path, statements + rows);
+    OlderSchema::runRaw(path, statements + rows);
 }
 
 TEST(SchemaUpgrade, AVersionSixFileGetsAnEmptyEmailAddressAfterTheColumnsReachedByPosition)
@@ -505,7 +489,7 @@ TEST_P(NotOurs, IsRefusedBeforeAnythingIsWritten)
         writeVersionOne(path);
     else
         ASSERT_FALSE(Schema::create(path));
-    runRaw(path, c.change);
+    OlderSchema::runRaw(path, c.change);
     const QByteArray before = FileDamage::contents(path);
     for (const Database::Mode mode : {Database::Mode::Shared, Database::Mode::Exclusive}) {
         DbError e;
