@@ -12,7 +12,7 @@ QStringList OlderSchema::beforeVersionSix(int version)
 {
     QStringList out;
     const QString figures = QStringLiteral(",\n  ") + Schema::quoteFigureDefinitions().join(QStringLiteral(", "));
-    for (QString sql : Schema::statements()) {
+    for (QString sql : beforeVersionSeven()) {
         if (sql.contains(Schema::quoteLinesTable()))
             continue;
         sql.remove(figures);
@@ -22,8 +22,19 @@ QStringList OlderSchema::beforeVersionSix(int version)
             sql.replace(QStringLiteral("LastCompress, TaxRate)"), QStringLiteral("LastCompress)"));
             sql.replace(QStringLiteral("NULL, NULL, 0)"), QStringLiteral("NULL, NULL)"));
         }
+        sql.replace(QStringLiteral("PRAGMA user_version = 6"), QStringLiteral("PRAGMA user_version = %1").arg(version));
+        out << sql;
+    }
+    return out;
+}
+
+QStringList OlderSchema::beforeVersionSeven()
+{
+    QStringList out;
+    for (QString sql : Schema::statements()) {
+        sql.remove(QStringLiteral(",\n  ") + Schema::logoDefinition());
         sql.replace(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
-                    QStringLiteral("PRAGMA user_version = %1").arg(version));
+                    QStringLiteral("PRAGMA user_version = 6"));
         out << sql;
     }
     return out;

@@ -11,6 +11,8 @@ public:
     /// frozen quote lines and their index, the quotes' adjustment and tax rate), marked as `version`
     /// (at most 5); earlier versions take away more themselves.
     static QStringList beforeVersionSix(int version = 5);
+    /// Today's statements without the Admin row's Logo of version 7, marked as version 6.
+    static QStringList beforeVersionSeven();
     /// Runs statements on a file straight through the engine, past the open
     /// routine's checks, as another program would (the file is made when missing).
     static void runRaw(const QString &path, const QStringList &statements);

@@ -2,9 +2,11 @@
 
 #include "core/data/dberror.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Database;
 struct AppState;
@@ -22,7 +24,8 @@ public:
     /// True when a text is empty exactly as typed ("NO information can be blank");
     /// a text of blanks passes and is stored empty.
     static bool anyBlank(const QStringList &texts);
-    /// Stores the six texts trimmed in one write; AdminInfo takes them only when
+    /// Stores the six texts trimmed in one write, with the logo when one is given
+    /// (the user changed it; empty bytes remove it); AdminInfo takes them only when
     /// the write succeeded, so the next printout shows them.
-    static DbError save(AppState &state, const QStringList &texts);
+    static DbError save(AppState &state, const QStringList &texts, const std::optional<QByteArray> &logo = std::nullopt);
 };

@@ -96,8 +96,9 @@ public:
     /// first, over the reports' covering indexes. 5: the customer searches' indexes
     /// hold the listed columns. 6: the Admin row's `TaxRate` in thousandths of a
     /// percent; each quote's lines as priced when it was saved (QuoteLines), its
-    /// saved subtotal override and the tax rate of the save.
-    static constexpr int SchemaVersion = 6;
+    /// saved subtotal override and the tax rate of the save. 7: the Admin row's
+    /// `Logo`, the business's own.
+    static constexpr int SchemaVersion = 7;
 
 private:
     Database() = default;

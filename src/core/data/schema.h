@@ -28,6 +28,10 @@ public:
     /// whole percent, as older files hold the rate.
     static QString taxRateColumn() { return QStringLiteral("TaxRate"); }
     static QString taxRateDefinition() { return taxRateColumn() + QStringLiteral(" INTEGER NOT NULL DEFAULT 0"); }
+    /// The business's own logo, the bytes of a PNG, JPEG or SVG file (Null without
+    /// one): the Admin row's last column since schema version 7.
+    static QString logoColumn() { return QStringLiteral("Logo"); }
+    static QString logoDefinition() { return logoColumn() + QStringLiteral(" BLOB"); }
     /// The quote columns of schema version 6, after the change counter, as the
     /// schema writer makes them and the upgrade adds them: the saved subtotal
     /// override and the tax rate of the save.

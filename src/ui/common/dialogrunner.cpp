@@ -27,3 +27,13 @@ QString QtDialogRunner::saveFileName(QWidget *parent, const QString &caption, co
         return QString();
     return dialog->selectedFiles().value(0);
 }
+
+QString QtDialogRunner::openFileName(QWidget *parent, const QString &caption, const QString &filter)
+{
+    ModalDialog<QFileDialog> dialog(parent, caption, QString(), filter);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    if (dialog->exec() != QDialog::Accepted || !dialog)
+        return QString();
+    return dialog->selectedFiles().value(0);
+}

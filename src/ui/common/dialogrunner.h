@@ -20,6 +20,8 @@ public:
     /// Asks for a file name to save to; empty when cancelled.
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &proposed,
                                  const QString &filter) = 0;
+    /// Asks for an existing file to read; empty when cancelled.
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &filter) = 0;
 };
 
 /// The real seam: Qt's own modal loops.
@@ -29,4 +31,5 @@ public:
     QAction *popup(QMenu &menu, const QPoint &globalPos) override;
     QString saveFileName(QWidget *parent, const QString &caption, const QString &proposed,
                          const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &caption, const QString &filter) override;
 };

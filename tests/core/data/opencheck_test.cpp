@@ -94,7 +94,7 @@ TEST(SchemaUpgrade, AVersionOneFileGetsTheChangeCounterInPlace)
     auto db = Database::open(path, Database::Mode::Shared, &e);
     ASSERT_TRUE(db) << e.description.toStdString();
     EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
-    EXPECT_EQ(Database::SchemaVersion, 6);
+    EXPECT_EQ(Database::SchemaVersion, 7);
     for (const QString &table : kCountedTables) {
         // The same columns in the same places as a file the schema writer makes now.
         EXPECT_EQ(columns(*db, table), columns(*made, table)) << table.toStdString();

@@ -56,3 +56,13 @@ QString ScriptedDialogRunner::saveFileName(QWidget *, const QString &, const QSt
     m_files.pop_front();
     return name;
 }
+
+QString ScriptedDialogRunner::openFileName(QWidget *, const QString &, const QString &filter)
+{
+    lastOpenFilter = filter;
+    if (m_openFiles.empty())
+        return QString();
+    QString name = m_openFiles.front();
+    m_openFiles.pop_front();
+    return name;
+}
