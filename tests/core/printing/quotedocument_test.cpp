@@ -4,6 +4,7 @@
 #include "support/recordingmessenger.h"
 #include "support/recordingtarget.h"
 
+#include <QRect>
 #include <gtest/gtest.h>
 
 namespace {
@@ -378,6 +379,25 @@ TEST_F(QuoteDocumentTest, TheBusinesssLogoPrintsInPlaceOfTheProgramsFittedAndCle
             const RecordingTarget::Op *name = t.text(QStringLiteral("Tally Shop"));
             ASSERT_TRUE(name);
             EXPECT_GT(name->x, logo.x2);
+
+            // Every letterhead text at its box's limit in the widest capitals stays clear of it.
+            AdminRecord full = admin;
+            full.CompanyName = QString(25, u'W');
+            full.Header = QString(70, u'W');
+            full.CompanyPhone = QString(50, u'M');
+            full.Address = QString(35, u'W');
+            full.CityStZip = QString(35, u'M');
+            RecordingTarget atLimits;
+            atLimits.logoNatural = c.natural;
+            QuoteDocument limits(q, full, clock, messenger);
+            ASSERT_TRUE(limits.draw(kind, atLimits));
+            const RecordingTarget::Op box = atLimits.ofKind(Kind::Logo).value(0);
+            const QRect logoRect(QPoint(box.x, box.y), QPoint(box.x2 - 1, box.y2 - 1));
+            for (const RecordingTarget::Op &text : atLimits.ofKind(Kind::Text)) {
+                const QRect r(text.x, text.y, int(text.text.size()) * text.size * 5, text.size * 12);
+                EXPECT_FALSE(r.intersects(logoRect)) << text.text.toStdString();
+                EXPECT_LE(r.right(), atLimits.ScaleWidth()) << text.text.toStdString();
+            }
         }
         // Bytes that make no picture print the document without a logo.
         RecordingTarget damaged;
