@@ -11,6 +11,7 @@
 #include "ui/printing/preview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 // The business's own logo, chosen in the company information window over a real
@@ -169,6 +171,21 @@ TEST_F(CompanyLogoWindow, ALogoChosenIsShownSavedAndPrintedInPlaceOfTheProgramsT
     EXPECT_TRUE(storedLogo().isNull());
     EXPECT_TRUE(ui.state.AdminInfo.Logo.isEmpty());
     EXPECT_EQ(imagesOf(toolPdf(QStringLiteral("after.pdf"))), programs);
+}
+
+TEST_F(CompanyLogoWindow, AltLChoosesTheLogoAndAltGRemovesIt)
+{
+    auto w = open();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->findChild<QLineEdit *>(QStringLiteral("txtCompany"))->setFocus();
+    ui.dialogs.onOpenFile(write(QStringLiteral("shop.png"), png(kLogoSize)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    // An access key presses its button as a click would, visibly.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(*w)->pixmap().isNull(); }, 2000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(*w)->pixmap().isNull(); }, 2000));
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
 }
 
 TEST_F(CompanyLogoWindow, WhatIsNotAPictureOrTooLargeIsRefusedAndTheLogoKept)
