@@ -4,19 +4,19 @@
 #include "core/admin/companylogo.h"
 #include "core/app/appstate.h"
 #include "core/common/messenger.h"
+#include "paint/logopicture.h"
 #include "ui/common/childwindowkeys.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/mainwindowops.h"
 #include "ui/common/plaintextfilter.h"
 #include "ui/common/storedtext.h"
 #include "ui/common/uicontext.h"
-#include "paint/logopicture.h"
 #include "ui_company.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QPixmap>
 #include <QLabel>
+#include <QPixmap>
 
 namespace {
 // Boxes white with black text, labels pale yellow, frames the window's own colour.
