@@ -1,6 +1,7 @@
 #include "paint/paintertarget.h"
 
 #include "paint/fontfaces.h"
+#include "paint/logopicture.h"
 #include "paint/pictures.h"
 
 #include <QImage>
@@ -14,6 +15,8 @@ constexpr qreal LinePoints = 0.6;  // line weight of rules and boxes
 }
 
 PainterTarget::PainterTarget() : m_metrics(m_font) {}
+
+PainterTarget::~PainterTarget() = default;
 
 void PainterTarget::attach(QPainter *painter, QSize units, qreal pixelsPerPoint, const QString &inactiveText)
 {
@@ -134,5 +137,31 @@ bool PainterTarget::PaintPicture(const QString &name, int x, int y, int width, i
     // A PDF keeps the picture as it is, not as a JPEG.
     m_painter->setRenderHint(QPainter::LosslessImageRendering);
     m_painter->drawImage(QRectF(x, y, width, height), picture);
+    return true;
+}
+
+const LogoPicture &PainterTarget::logo(const QByteArray &bytes) const
+{
+    if (!m_logo || m_logoBytes != bytes) {
+        m_logo = std::make_unique<LogoPicture>(bytes);
+        m_logoBytes = bytes;
+    }
+    return *m_logo;
+}
+
+QSize PainterTarget::logoSize(const QByteArray &bytes) const
+{
+    const LogoPicture &picture = logo(bytes);
+    return picture.isNull() ? QSize() : picture.size();
+}
+
+bool PainterTarget::drawLogo(const QByteArray &bytes, int x, int y, int width, int height)
+{
+    if (!m_painter || !m_painter->isActive())
+        return false;
+    const LogoPicture &picture = logo(bytes);
+    if (picture.isNull())
+        return false;
+    picture.paint(*m_painter, QRectF(x, y, width, height));
     return true;
 }

@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QSize>
+#include <memory>
 
+class LogoPicture;
 class QPainter;
 
 /// A drawing target over a QPainter: the page is `units` wide and high, and a
@@ -21,6 +23,7 @@ public:
 
 protected:
     PainterTarget();
+    ~PainterTarget() override;
     /// `inactiveText` describes the failure when the painter is not active.
     void attach(QPainter *painter, QSize units, qreal pixelsPerPoint, const QString &inactiveText);
     QPainter *painter() const { return m_painter; }
@@ -34,6 +37,8 @@ protected:
     void drawLine(int x1, int y1, int x2, int y2) override;
     void drawBox(int x1, int y1, int x2, int y2) override;
     void fillBar(int x1, int y1, int x2, int y2) override;
+    QSize logoSize(const QByteArray &logo) const override;
+    bool drawLogo(const QByteArray &logo, int x, int y, int width, int height) override;
 
 private:
     QPainter *m_painter = nullptr;
@@ -42,4 +47,9 @@ private:
     QString m_inactiveText;
     QFont m_font;
     QFontMetricsF m_metrics;
+    /// The last logo decoded, kept for the page's next use of the same bytes.
+    mutable std::unique_ptr<LogoPicture> m_logo;
+    mutable QByteArray m_logoBytes;
+
+    const LogoPicture &logo(const QByteArray &bytes) const;
 };

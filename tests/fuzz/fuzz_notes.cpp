@@ -29,6 +29,8 @@ protected:
     void drawLine(int, int, int, int) override {}
     void drawBox(int, int, int, int) override {}
     void fillBar(int, int, int, int) override {}
+    QSize logoSize(const QByteArray &) const override { return {}; }
+    bool drawLogo(const QByteArray &, int, int, int, int) override { return false; }
 };
 
 QString withoutBlanks(const QString &s)

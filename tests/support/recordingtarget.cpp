@@ -8,6 +8,12 @@ bool RecordingTarget::PaintPicture(const QString &name, int x, int y, int width,
     return true;
 }
 
+bool RecordingTarget::drawLogo(const QByteArray &logo, int x, int y, int width, int height)
+{
+    record(Kind::Logo, x, y, x + width, y + height, QString::fromLatin1(logo.left(16)));
+    return true;
+}
+
 void RecordingTarget::drawText(int x, int y, const QString &text)
 {
     if (failAfterTexts >= 0 && ofKind(Kind::Text).size() >= failAfterTexts)

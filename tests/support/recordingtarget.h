@@ -9,7 +9,7 @@
 /// character is 5 units wide per point of font size, a line 12 units high per point.
 class RecordingTarget : public DrawTarget {
 public:
-    enum class Kind { Text, Line, Box, Bar, Picture, NewPage, EndDoc };
+    enum class Kind { Text, Line, Box, Bar, Picture, NewPage, EndDoc, Logo };
     struct Op {
         Kind kind = Kind::Text;
         int x = 0;
@@ -41,6 +41,8 @@ public:
 
     QList<Op> ops;
     bool picturesPaint = true;
+    /// The natural size any non-empty logo's bytes decode to; empty: they make no picture.
+    QSize logoNatural;
     /// Throws DrawFailure (482, "Out of paper") when this many texts were drawn; -1 never.
     int failAfterTexts = -1;
 
@@ -50,6 +52,8 @@ protected:
     void drawLine(int x1, int y1, int x2, int y2) override { record(Kind::Line, x1, y1, x2, y2); }
     void drawBox(int x1, int y1, int x2, int y2) override { record(Kind::Box, x1, y1, x2, y2); }
     void fillBar(int x1, int y1, int x2, int y2) override { record(Kind::Bar, x1, y1, x2, y2); }
+    QSize logoSize(const QByteArray &logo) const override { return logo.isEmpty() ? QSize() : logoNatural; }
+    bool drawLogo(const QByteArray &logo, int x, int y, int width, int height) override;
 
 private:
     void record(Kind kind, int x1 = 0, int y1 = 0, int x2 = 0, int y2 = 0, const QString &text = QString());

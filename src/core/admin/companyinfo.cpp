@@ -2,6 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "core/data/database.h"
+#include "core/data/schema.h"
 
 namespace {
 const char *const kColumns[CompanyInfo::FieldCount] = {"company_name", "company_phone", "Address",
@@ -50,7 +51,7 @@ CompanyInfo::Field CompanyInfo::firstBlank(const QStringList &texts)
     return FieldCount;
 }
 
-DbError CompanyInfo::save(AppState &state, const QStringList &texts)
+DbError CompanyInfo::save(AppState &state, const QStringList &texts, const std::optional<QByteArray> &logo)
 {
     QStringList trimmed;
     for (const QString &t : texts)
@@ -60,10 +61,14 @@ DbError CompanyInfo::save(AppState &state, const QStringList &texts)
     QStringList sets;
     for (int f = 0; f < FieldCount; ++f)
         sets << column(Field(f)) + QStringLiteral(" = ?");
+    QVariantList values = {trimmed[Name], trimmed[Phone], trimmed[Address], trimmed[CityStZip], trimmed[Header],
+                           trimmed[Footer]};
+    if (logo) {
+        sets << Schema::logoColumn() + QStringLiteral(" = ?");
+        values << (logo->isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(*logo));
+    }
     int rows = 0;
-    if (DbError e = state.db().execute(QStringLiteral("UPDATE Admin SET %1").arg(sets.join(QStringLiteral(", "))),
-                                       {trimmed[Name], trimmed[Phone], trimmed[Address], trimmed[CityStZip],
-                                        trimmed[Header], trimmed[Footer]},
+    if (DbError e = state.db().execute(QStringLiteral("UPDATE Admin SET %1").arg(sets.join(QStringLiteral(", "))), values,
                                        &rows))
         return e;
     if (rows == 0)
@@ -75,5 +80,7 @@ DbError CompanyInfo::save(AppState &state, const QStringList &texts)
     info.CityStZip = trimmed[CityStZip];
     info.Header = trimmed[Header];
     info.Footer = trimmed[Footer];
+    if (logo)
+        info.Logo = *logo;
     return {};
 }

@@ -2,9 +2,11 @@
 
 #include "core/data/dberror.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Database;
 struct AppState;
@@ -24,7 +26,8 @@ public:
     static bool anyBlank(const QStringList &texts);
     /// The first field left empty, FieldCount when none is.
     static Field firstBlank(const QStringList &texts);
-    /// Stores the six texts trimmed in one write; AdminInfo takes them only when
+    /// Stores the six texts trimmed in one write, with the logo when one is given
+    /// (the user changed it; empty bytes remove it); AdminInfo takes them only when
     /// the write succeeded, so the next printout shows them.
-    static DbError save(AppState &state, const QStringList &texts);
+    static DbError save(AppState &state, const QStringList &texts, const std::optional<QByteArray> &logo = std::nullopt);
 };

@@ -1,5 +1,6 @@
 #include "core/data/adminrecord.h"
 
+#include "core/admin/companylogo.h"
 #include "core/common/clock.h"
 #include "core/data/database.h"
 #include "core/data/storedvalue.h"
@@ -11,7 +12,7 @@ DbError AdminRecord::load(Database &db)
     SelectedRows q;
     if (DbError e = db.select(q, QStringLiteral(
             "SELECT TaxRate, company_phone, Address, CityStZip, company_name, Header, Footer, "
-            "InvTracking, ItemsResetDate FROM Admin LIMIT 1")))
+            "InvTracking, ItemsResetDate, %1 FROM Admin LIMIT 1").arg(CompanyLogo::selected())))
         return e;
     if (!q.next()) {
         if (q.error())
@@ -35,6 +36,8 @@ DbError AdminRecord::load(Database &db)
     }
     loaded.InvTracking = q.value(7).toInt() != 0;
     loaded.ItemsResetDate = q.isNull(8) ? QDateTime() : Clock::fromStorage(q.text(8));
+    if (!q.isNull(9))
+        loaded.Logo = q.value(9).toByteArray();
     q.finish();
     *this = loaded;
     return {};

@@ -3,6 +3,7 @@
 #include "core/common/taxrate.h"
 #include "core/data/dberror.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -20,6 +21,9 @@ struct AdminRecord {
     QString Footer;
     QDateTime ItemsResetDate;  ///< invalid when the counts were never reset
     bool InvTracking = false;
+    /// The business's own logo as the bytes of its file; empty without one (the
+    /// program's prints), or when the file holds one too large to be a logo.
+    QByteArray Logo;
 
     /// Reads the row into every field; a Null text column gives an empty field.
     /// On a failure the record is left as it was.

@@ -97,7 +97,7 @@ public:
     /// hold the listed columns. 6: the Admin row's `TaxRate` in thousandths of a
     /// percent; each quote's lines as priced when it was saved (QuoteLines), its
     /// saved subtotal override and the tax rate of the save. 7: the customers'
-    /// e-mail address.
+    /// e-mail address and the Admin row's `Logo`, the business's own.
     static constexpr int SchemaVersion = 7;
 
 private:

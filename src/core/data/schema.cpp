@@ -97,8 +97,8 @@ QStringList Schema::statements()
                        "  QuoteNumber INTEGER NOT NULL, CustomerNumber INTEGER NOT NULL, tax INTEGER NOT NULL,\n"
                        "  company_name VARCHAR(25), company_phone VARCHAR(50), Address VARCHAR(35),\n"
                        "  CityStZip VARCHAR(35), Header VARCHAR(70), Footer VARCHAR(140),\n"
-                       "  InvTracking INTEGER NOT NULL, ItemsResetDate TEXT, LastCompress TEXT,\n  %1)")
-            .arg(taxRateDefinition()),
+                       "  InvTracking INTEGER NOT NULL, ItemsResetDate TEXT, LastCompress TEXT,\n  %1,\n  %2)")
+            .arg(taxRateDefinition(), logoDefinition()),
         QStringLiteral("CREATE UNIQUE INDEX ux_customers_CustomerID ON customers (CustomerID)"),
         QStringLiteral("CREATE UNIQUE INDEX ux_quotes_QuoteNum ON quotes (QuoteNum)"),
         QStringLiteral("CREATE UNIQUE INDEX ux_items_ItemNum ON items (ItemNum)"),

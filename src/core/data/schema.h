@@ -32,6 +32,10 @@ public:
     /// The customer's e-mail address, the last column of customers since schema version 7.
     static QString emailColumn() { return QStringLiteral("Email"); }
     static QString emailDefinition() { return emailColumn() + QStringLiteral(" VARCHAR(60) NOT NULL DEFAULT ''"); }
+    /// The business's own logo, the bytes of a PNG, JPEG or SVG file (Null without
+    /// one): the Admin row's last column since schema version 7.
+    static QString logoColumn() { return QStringLiteral("Logo"); }
+    static QString logoDefinition() { return logoColumn() + QStringLiteral(" BLOB"); }
     /// The quote columns of schema version 6, after the change counter, as the
     /// schema writer makes them and the upgrade adds them: the saved subtotal
     /// override and the tax rate of the save.

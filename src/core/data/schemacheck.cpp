@@ -205,6 +205,28 @@ DbError upgradeEmail(Database &db, const Table *customers)
 
 // End of schema 7, the customer's e-mail address.
 
+// Schema 7, the logo: the business's own, the Admin row's last column.
+
+constexpr int LogoVersion = 7;
+
+/// A file before version 7 lacks the Admin row's Logo column.
+bool lacksLogoAllowed(int version, const QString &table, const QString &column)
+{
+    return version < LogoVersion && table.compare(QLatin1String("Admin"), Qt::CaseInsensitive) == 0
+           && column == Schema::logoColumn();
+}
+
+/// Adds Logo, empty, to an Admin table that lacks it.
+DbError upgradeLogo(Database &db, const Table *admin)
+{
+    if (!admin || admin->columns.contains(Schema::logoColumn(), Qt::CaseInsensitive))
+        return {};
+    return db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                          .arg(Database::quotedName(admin->name), Schema::logoDefinition()));
+}
+
+// End of schema 7, the logo.
+
 /// The indexes a file holds, by name, with the statement each was made by.
 DbError indexStatements(Database &db, QHash<QString, QString> &out)
 {
@@ -272,7 +294,8 @@ DbError SchemaCheck::check(Database &db, int version)
             const int at = columnIndex(found->columns, column);
             if (at < 0 && version < ChangeCountVersion && column == Schema::changeCountColumn())
                 continue;
-            if (at < 0 && (lacksTaxRateAllowed(version, t.name, column) || laterColumn(t.name, column, version)))
+            if (at < 0 && (lacksTaxRateAllowed(version, t.name, column) || laterColumn(t.name, column, version)
+                           || lacksLogoAllowed(version, t.name, column)))
                 continue;
             if (at < 0 && lacksEmailAllowed(version, t.name, column))
                 continue;
@@ -312,6 +335,9 @@ DbError SchemaCheck::upgrade(Database &db)
                 return e;
         }
         if (DbError e = upgradeTaxRate(db, have.table(QStringLiteral("Admin"))))
+            return e;
+        // After TaxRate, so that the Admin row's columns stand in the writer's order.
+        if (DbError e = upgradeLogo(db, have.table(QStringLiteral("Admin"))))
             return e;
         // Version 6: each quote's adjustment and tax rate, and its lines frozen once
         // from its line columns and the items as they are now.

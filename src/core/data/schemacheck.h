@@ -13,13 +13,14 @@ public:
     /// tables or columns, or with a column the program reaches by position out of
     /// its place. A file older than `Database::SchemaVersion` (its `version`) may
     /// lack the change counter, the Admin row's TaxRate, the frozen quote lines and
-    /// the quote columns of version 6, and hold the earlier saved queries, which the
-    /// upgrade mends. Reads only.
+    /// the quote columns of version 6 and the Admin row's Logo of version 7, and
+    /// hold the earlier saved queries, which the upgrade mends. Reads only.
     static DbError check(Database &db, int version);
     /// Brings an older file up to `Database::SchemaVersion` in one transaction:
     /// the change counter for each table that lacks it, the Admin row's TaxRate
     /// (from its whole percent `tax`), the quote columns and the frozen lines of
     /// version 6 (derived from the line columns and the items as they are then),
+    /// the Admin row's Logo (empty),
     /// the saved queries of today, every index the file lacks, then the version.
     static DbError upgrade(Database &db);
     /// Sets the Admin row's TaxRate from the whole percent `tax` of a file made

@@ -49,3 +49,16 @@ void DrawTarget::Bar(int x1, int y1, int x2, int y2)
     CurrentX = x2;
     CurrentY = y2;
 }
+
+QSize DrawTarget::PaintLogo(const QByteArray &logo, int x, int y, int width, int height)
+{
+    const QSize natural = logoSize(logo);
+    if (natural.isEmpty() || width <= 0 || height <= 0)
+        return {};
+    QSize fitted = natural.scaled(width, height, Qt::KeepAspectRatio);
+    // A logo of a hairline still takes a unit each way.
+    fitted = fitted.expandedTo(QSize(1, 1));
+    if (!drawLogo(logo, x, y, fitted.width(), fitted.height()))
+        return {};
+    return fitted;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <stdexcept>
 
@@ -72,6 +74,10 @@ public:
     /// Paints the named picture of the program's resources into the rectangle;
     /// false when it cannot be painted (nothing is thrown).
     virtual bool PaintPicture(const QString &name, int x, int y, int width, int height) = 0;
+    /// Paints a logo held as the bytes of a PNG, JPEG or SVG file at (x, y), as
+    /// large as fits in width × height with its proportions kept; returns the size
+    /// it took, empty when the bytes make no picture (nothing is thrown).
+    QSize PaintLogo(const QByteArray &logo, int x, int y, int width, int height);
 
     /// Starts a new page (a window or an image is cleared instead).
     virtual void NewPage() = 0;
@@ -84,6 +90,11 @@ protected:
     virtual void drawLine(int x1, int y1, int x2, int y2) = 0;
     virtual void drawBox(int x1, int y1, int x2, int y2) = 0;
     virtual void fillBar(int x1, int y1, int x2, int y2) = 0;
+    /// The natural size of a logo's bytes (what counts is its proportions); empty
+    /// when they make no picture.
+    virtual QSize logoSize(const QByteArray &logo) const = 0;
+    /// Paints a logo's bytes into the rectangle; false when it cannot be painted.
+    virtual bool drawLogo(const QByteArray &logo, int x, int y, int width, int height) = 0;
 
 private:
     QString m_fontName;

@@ -22,7 +22,9 @@ class Page {
 public:
     Page(DrawTarget &t, const DocumentFonts &f, const QuoteRec &q, int rows) : t(t), f(f), q(q), rows(rows) {}
 
-    void start()
+    /// `logo`: the business's own, printed in place of the program's; bytes that
+    /// make no picture print the page without a logo.
+    void start(const QByteArray &logo)
     {
         unit = t.ScaleWidth() / 30;
         left = unit;
@@ -31,12 +33,18 @@ public:
             body(n, false);
             th[size_t(n)] = t.TextHeight(A);
         }
-        // Beside the letterhead block, as tall as three body lines.
+        // Beside the letterhead block, as tall as three body lines; the business's
+        // own may be up to three times as wide as tall.
         const int side = 3 * th[4];
-        if (t.PaintPicture(QuoteDocument::logoPicture(), left, 0, side, side)) {
+        QSize drawn;
+        if (!logo.isEmpty())
+            drawn = t.PaintLogo(logo, left, 0, LogoWidths * side, side);
+        else if (t.PaintPicture(QuoteDocument::logoPicture(), left, 0, side, side))
+            drawn = QSize(side, side);
+        if (!drawn.isEmpty()) {
             body(4, false);
-            indent = side + t.TextWidth(A);
-            logoBottom = side;
+            indent = drawn.width() + t.TextWidth(A);
+            logoBottom = drawn.height();
         } else {
             noLogo = true;
             s = 1.11;
@@ -339,6 +347,7 @@ public:
     int em = 0;               ///< the width of an "A" in body size 4: the gap between blocks
     QStringList overflow;     ///< note paragraphs that wait for the next page
     static constexpr int NotesFloor = 7;  ///< the note is set no smaller than this
+    static constexpr int LogoWidths = 3;  ///< a logo is at most this many times as wide as tall
     /// The most lines a letterhead or address text takes; only a stored value longer
     /// than its box needs more, and is cut with "…".
     static constexpr int BoxLines = 4;
@@ -532,7 +541,7 @@ std::optional<DrawFailure> QuoteDocument::tryDraw(DocumentKind kind, DrawTarget 
     try {
         checkFigures(m_quote);
         Page page(target, m_fonts, m_quote, m_rows);
-        page.start();
+        page.start(m_admin.Logo);
         if (kind == DocumentKind::Quotation)
             drawQuotation(page, m_admin);
         else

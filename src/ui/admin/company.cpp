@@ -1,9 +1,12 @@
 #include "ui/admin/company.h"
 
 #include "core/admin/companyinfo.h"
+#include "core/admin/companylogo.h"
 #include "core/app/appstate.h"
 #include "core/common/messenger.h"
+#include "paint/logopicture.h"
 #include "ui/common/childwindowkeys.h"
+#include "ui/common/dialogrunner.h"
 #include "ui/common/mainwindowops.h"
 #include "ui/common/plaintextfilter.h"
 #include "ui/common/storedtext.h"
@@ -11,7 +14,9 @@
 #include "ui_company.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPixmap>
 
 namespace {
 // Boxes white with black text, labels pale yellow, frames the window's own colour.
@@ -32,6 +37,9 @@ Company::Company(UiContext &ctx, QWidget *parent) : QWidget(parent), m_ui(std::m
         label->setStyleSheet(kLabelStyle);
     connect(m_ui->cmdSave, &QPushButton::clicked, this, &Company::saveClicked);
     connect(m_ui->cmdCancel, &QPushButton::clicked, this, [this] { ChildWindowKeys::closeChild(this); });
+    connect(m_ui->cmdLogo, &QPushButton::clicked, this, &Company::chooseLogo);
+    connect(m_ui->cmdRemoveLogo, &QPushButton::clicked, this, &Company::removeLogo);
+    m_ui->picLogo->setStyleSheet(kBoxStyle);
     m_ctx.main.AdmNotifyStatus(true);
     load();
 }
@@ -57,7 +65,78 @@ void Company::load()
     // pasted line break becomes a blank. The stored text is shown as it is.
     auto *footer = new PlainTextFilter(m_ui->txtFooter, m_ctx.messenger, 32, 0xFFFF, QString(), sizes[CompanyInfo::Footer]);
     StoredText::attach(m_ui->txtFooter, footer)->show(stored[CompanyInfo::Footer]);
+    if (const DbError e = CompanyLogo::load(m_ctx.state.db(), &m_logo, &m_storedTooLarge)) {
+        m_ctx.messenger.alert(QStringLiteral("Error:") + e.description);
+        return;
+    }
+    showLogo();
     m_loaded = true;
+}
+
+void Company::showLogo()
+{
+    QLabel *const label = m_ui->picLogo;
+    const LogoPicture picture(m_logo);
+    if (!picture.isNull()) {
+        const qreal ratio = devicePixelRatioF();
+        const QSize box = label->minimumSize();
+        const QSize shown = picture.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        QImage image = picture.image(shown * ratio);
+        image.setDevicePixelRatio(ratio);
+        label->setPixmap(QPixmap::fromImage(image));
+    } else if (m_storedTooLarge || !m_logo.isEmpty()) {
+        label->setText(QStringLiteral("The stored logo cannot be read;\nno logo prints."));
+    } else {
+        label->setText(QStringLiteral("None: Tallyman's logo prints."));
+    }
+    m_ui->cmdRemoveLogo->setEnabled(m_storedTooLarge || !m_logo.isEmpty());
+}
+
+void Company::chooseLogo()
+{
+    const QString path = m_ctx.dialogs.openFileName(this, QStringLiteral("Logo"), QString(),
+                                                    QStringLiteral("Pictures (*.png *.jpg *.jpeg *.svg)"));
+    if (path.isEmpty())
+        return;
+    const QString name = QFileInfo(path).fileName();
+    QByteArray bytes;
+    QString error;
+    CompanyLogo::Outcome outcome = CompanyLogo::read(path, &bytes, &error);
+    if (outcome == CompanyLogo::Outcome::Taken)
+        outcome = CompanyLogo::judge(bytes, LogoPicture(bytes).size());
+    QString refusal;
+    switch (outcome) {
+    case CompanyLogo::Outcome::Taken:
+        break;
+    case CompanyLogo::Outcome::Unreadable:
+        refusal = QStringLiteral("Could not read '%1': %2").arg(name, error);
+        break;
+    case CompanyLogo::Outcome::TooLarge:
+        refusal = QStringLiteral("'%1' is too large for a logo: choose a file of at most %2 MB and %3 pixels a side.")
+                      .arg(name)
+                      .arg(CompanyLogo::MaxBytes / (1024 * 1024))
+                      .arg(CompanyLogo::MaxPixels);
+        break;
+    case CompanyLogo::Outcome::NotAPicture:
+        refusal = QStringLiteral("'%1' is not a PNG, JPEG or SVG picture.").arg(name);
+        break;
+    }
+    if (!refusal.isEmpty()) {
+        m_ctx.messenger.alert(refusal, QStringLiteral("ERROR"), MsgIcon::Exclamation);
+        return;
+    }
+    m_logo = bytes;
+    m_storedTooLarge = false;
+    m_logoChanged = true;
+    showLogo();
+}
+
+void Company::removeLogo()
+{
+    m_logo.clear();
+    m_storedTooLarge = false;
+    m_logoChanged = true;
+    showLogo();
 }
 
 QStringList Company::texts() const
@@ -78,7 +157,8 @@ void Company::saveClicked()
         box->setFocus();
         return;
     }
-    if (const DbError e = CompanyInfo::save(m_ctx.state, typed)) {
+    if (const DbError e = CompanyInfo::save(m_ctx.state, typed,
+                                            m_logoChanged ? std::optional<QByteArray>(m_logo) : std::nullopt)) {
         m_ctx.messenger.alert(QStringLiteral("Could not save:") + e.description, QStringLiteral("ERROR"),
                               MsgIcon::Exclamation);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QWidget>
 #include <memory>
 
@@ -38,9 +39,17 @@ private:
     void load();
     void saveClicked();
     QStringList texts() const;
+    /// "&Logo...": a PNG, JPEG or SVG file replaces the shown logo; anything else is refused.
+    void chooseLogo();
+    void removeLogo();
+    /// Shows m_logo, or says what prints without one.
+    void showLogo();
 
     std::unique_ptr<Ui::Company> m_ui;
     UiContext &m_ctx;
     bool m_loaded = false;
     bool m_unloaded = false;
+    QByteArray m_logo;            ///< the logo shown, empty without one
+    bool m_logoChanged = false;   ///< Save writes the logo only when the user changed it
+    bool m_storedTooLarge = false;  ///< the file holds a logo too large to be read
 };

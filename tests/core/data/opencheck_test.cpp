@@ -348,17 +348,7 @@ TEST(SchemaUpgrade, AVersionFiveFileKeepsItsWholeTaxRate)
 /// A data file as the schema writer wrote it before the customers' e-mail address, version 6.
 void writeVersionSix(const QString &path, const QStringList &rows)
 {
-    QStringList statements = Schema::statements();
-    int changed = 0;
-    for (QString &sql : statements) {
-        const QString before = sql;
-        sql.remove(QStringLiteral(",\n  ") + Schema::emailDefinition());
-        sql.replace(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
-                    QStringLiteral("PRAGMA user_version = 6"));
-        changed += sql != before ? 1 : 0;
-    }
-    ASSERT_EQ(changed, 2);  // the customers table and the version
-    OlderSchema::runRaw(path, statements + rows);
+    OlderSchema::runRaw(path, OlderSchema::beforeVersionSeven() + rows);
 }
 
 TEST(SchemaUpgrade, AVersionSixFileGetsAnEmptyEmailAddressAfterTheColumnsReachedByPosition)
@@ -443,6 +433,31 @@ TEST(SchemaUpgrade, CopiesMeetingAnOlderFileAtOnceAllOpenIt)
         EXPECT_EQ(columns(*db, table).count(Schema::changeCountColumn()), 1) << table.toStdString();
 }
 
+TEST(SchemaUpgrade, AVersionSixFileGetsTheLogoColumnEmptyAndKeepsItsRow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("six.mdb"));
+    OlderSchema::runRaw(path, OlderSchema::beforeVersionSeven()
+                     + QStringList{QStringLiteral("UPDATE Admin SET company_name = 'Tally Shop', TaxRate = 7375, tax = 7")});
+    DbError e;
+    auto db = Database::open(path, Database::Mode::Exclusive, &e);
+    ASSERT_TRUE(db) << e.description.toStdString();
+    EXPECT_EQ(value(*db, QStringLiteral("PRAGMA user_version")).toInt(), 7);
+    EXPECT_EQ(columns(*db, QStringLiteral("Admin")), columns(*TestDataFile().open(), QStringLiteral("Admin")));
+    EXPECT_EQ(columns(*db, QStringLiteral("Admin")).last(), Schema::logoColumn());
+    EXPECT_TRUE(value(*db, QStringLiteral("SELECT Logo FROM Admin")).isNull());
+    EXPECT_EQ(value(*db, QStringLiteral("SELECT company_name || ' ' || TaxRate FROM Admin")).toString(),
+              QStringLiteral("Tally Shop 7375"));
+    AdminRecord admin;
+    ASSERT_FALSE(admin.load(*db));
+    EXPECT_TRUE(admin.Logo.isEmpty());
+    // A logo stored now is read back byte for byte.
+    const QByteArray logo("\x89PNG\r\n\x1a\n\0\xff rest", 17);
+    ASSERT_FALSE(db->execute(QStringLiteral("UPDATE Admin SET Logo = ?"), {logo}));
+    ASSERT_FALSE(admin.load(*db));
+    EXPECT_EQ(admin.Logo, logo);
+}
+
 struct NotOursCase {
     const char *name;
     QStringList change;  ///< statements run past the checks
@@ -468,6 +483,7 @@ const NotOursCase kNotOurs[] = {
     {"MissingColumn", {"ALTER TABLE items DROP COLUMN OnOrder"}, "column 'OnOrder' of table 'items' is missing from '%1'."},
     {"MissingChangeCounter", {"ALTER TABLE quotes DROP COLUMN ChangeCount"},
      "column 'ChangeCount' of table 'quotes' is missing from '%1'."},
+    {"MissingLogoOfToday", {"ALTER TABLE Admin DROP COLUMN Logo"}, "column 'Logo' of table 'Admin' is missing from '%1'."},
     {"CustomerColumnsSwapped",
      {"ALTER TABLE customers RENAME COLUMN Phone_Home TO Swap", "ALTER TABLE customers RENAME COLUMN Fax TO Phone_Home",
       "ALTER TABLE customers RENAME COLUMN Swap TO Fax"},

@@ -1,4 +1,6 @@
+#include "core/admin/companylogo.h"
 #include "core/common/clock.h"
+#include "core/data/adminrecord.h"
 #include "core/data/database.h"
 #include "core/data/repair.h"
 #include "support/datatoolrun.h"
@@ -297,6 +299,31 @@ TEST_F(RepairTest, AZeroedPageOfQuotesLosesOnlyItsRowsAndNamesThem)
     EXPECT_EQ(QDir(m_dir.filePath(QStringLiteral("Backups"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("tlydata 2026-12-22 143005 damaged.mdb")});
     EXPECT_GT(number(QStringLiteral("SELECT QuoteNumber FROM Admin")), number(QStringLiteral("SELECT MAX(QuoteNum) FROM quotes")));
+}
+
+TEST_F(RepairTest, TheLogoOnItsOverflowPagesComesBackByteForByte)
+{
+    // Near the largest logo taken: hundreds of overflow pages behind the Admin row.
+    QByteArray logo(int(CompanyLogo::MaxBytes) - 16, '\0');
+    for (qsizetype i = 0; i < logo.size(); ++i)
+        logo[i] = char((i * 7919) >> 3);
+    {
+        DbError e;
+        auto db = Database::open(path(), Database::Mode::Exclusive, &e);
+        ASSERT_TRUE(db);
+        ASSERT_FALSE(db->execute(QStringLiteral("UPDATE Admin SET Logo = ?"), {logo}));
+    }
+    FileDamage::zeroPage(path(), leafPage(QStringLiteral("quotes")).first);
+    Repair::Report report;
+    const DbError e = repair(&report);
+    ASSERT_FALSE(e) << e.description.toStdString();
+    ASSERT_FALSE(report.wasSound);
+    DbError opened;
+    auto db = Database::open(path(), Database::Mode::Exclusive, &opened);
+    ASSERT_TRUE(db) << opened.description.toStdString();
+    AdminRecord admin;
+    ASSERT_FALSE(admin.load(*db));
+    EXPECT_EQ(admin.Logo, logo);
 }
 
 TEST_F(RepairTest, RowsDeletedLongAgoNeverComeBack)

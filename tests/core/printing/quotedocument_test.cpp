@@ -4,6 +4,7 @@
 #include "support/recordingmessenger.h"
 #include "support/recordingtarget.h"
 
+#include <QRect>
 #include <gtest/gtest.h>
 
 namespace {
@@ -329,6 +330,85 @@ TEST_F(QuoteDocumentTest, TheLogoPaintsAtTheTopLeftAndTheFooterEndsThePage)
     EXPECT_EQ(withLogo.text(QStringLiteral("W100"))->size, DocumentFonts::forPrinter().size(2));
     // The headings a size above the rows.
     EXPECT_EQ(withLogo.text(QStringLiteral("Qty"))->size, DocumentFonts::forPrinter().size(3));
+}
+
+TEST_F(QuoteDocumentTest, TheBusinesssLogoPrintsInPlaceOfTheProgramsFittedAndClearOfTheName)
+{
+    const QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
+    admin.CompanyName = QStringLiteral("Tally Shop");
+    admin.Logo = QByteArray("\x89PNG\r\n\x1a\n", 8);  // what the bytes decode to is the target's to say
+    const struct {
+        const char *name;
+        QSize natural;
+    } cases[] = {
+        {"square", {500, 500}}, {"wide", {400, 100}}, {"wider than the box", {2000, 100}},
+        {"tall", {100, 300}},   {"a hairline", {3000, 1}},
+    };
+    for (DocumentKind kind : {DocumentKind::Quotation, DocumentKind::Invoice}) {
+        RecordingTarget programs;
+        QuoteDocument plain(q, [&] {
+            AdminRecord a = admin;
+            a.Logo.clear();
+            return a;
+        }(), clock, messenger);
+        ASSERT_TRUE(plain.draw(kind, programs));
+        ASSERT_EQ(programs.ofKind(Kind::Picture).size(), 1);
+        const RecordingTarget::Op square = programs.ofKind(Kind::Picture)[0];
+        const int side = square.y2 - square.y;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            RecordingTarget t;
+            t.logoNatural = c.natural;
+            QuoteDocument doc(q, admin, clock, messenger);
+            ASSERT_TRUE(doc.draw(kind, t));
+            EXPECT_TRUE(t.ofKind(Kind::Picture).isEmpty()) << "the program's logo as well";
+            ASSERT_EQ(t.ofKind(Kind::Logo).size(), 1);
+            const RecordingTarget::Op logo = t.ofKind(Kind::Logo)[0];
+            const int width = logo.x2 - logo.x;
+            const int height = logo.y2 - logo.y;
+            // Where the program's stands, as tall as it or as wide as three of it.
+            EXPECT_EQ(logo.x, square.x);
+            EXPECT_EQ(logo.y, square.y);
+            EXPECT_LE(width, 3 * side);
+            EXPECT_LE(height, side);
+            EXPECT_TRUE(width == 3 * side || height == side);
+            EXPECT_GE(std::min(width, height), 1);
+            // Proportions kept to a unit.
+            EXPECT_NEAR(double(width) * c.natural.height(), double(height) * c.natural.width(),
+                        double(std::max(c.natural.width(), c.natural.height())));
+            const RecordingTarget::Op *name = t.text(QStringLiteral("Tally Shop"));
+            ASSERT_TRUE(name);
+            EXPECT_GT(name->x, logo.x2);
+
+            // Every letterhead text at its box's limit in the widest capitals stays clear of it.
+            AdminRecord full = admin;
+            full.CompanyName = QString(25, u'W');
+            full.Header = QString(70, u'W');
+            full.CompanyPhone = QString(50, u'M');
+            full.Address = QString(35, u'W');
+            full.CityStZip = QString(35, u'M');
+            RecordingTarget atLimits;
+            atLimits.logoNatural = c.natural;
+            QuoteDocument limits(q, full, clock, messenger);
+            ASSERT_TRUE(limits.draw(kind, atLimits));
+            const RecordingTarget::Op box = atLimits.ofKind(Kind::Logo).value(0);
+            const QRect logoRect(QPoint(box.x, box.y), QPoint(box.x2 - 1, box.y2 - 1));
+            for (const RecordingTarget::Op &text : atLimits.ofKind(Kind::Text)) {
+                const QRect r(text.x, text.y, int(text.text.size()) * text.size * 5, text.size * 12);
+                EXPECT_FALSE(r.intersects(logoRect)) << text.text.toStdString();
+                EXPECT_LE(r.right(), atLimits.ScaleWidth()) << text.text.toStdString();
+            }
+        }
+        // Bytes that make no picture print the document without a logo.
+        RecordingTarget damaged;
+        QuoteDocument doc(q, admin, clock, messenger);
+        ASSERT_TRUE(doc.draw(kind, damaged));
+        EXPECT_TRUE(damaged.ofKind(Kind::Logo).isEmpty());
+        EXPECT_TRUE(damaged.ofKind(Kind::Picture).isEmpty());
+        ASSERT_TRUE(damaged.text(QStringLiteral("W100")));
+        EXPECT_LT(damaged.text(QStringLiteral("Tally Shop"))->x, programs.text(QStringLiteral("Tally Shop"))->x);
+        EXPECT_TRUE(messenger.shown.isEmpty());
+    }
 }
 
 TEST_F(QuoteDocumentTest, AFailureShowsItsNumberAndDescriptionAndRestoresThePointer)

@@ -57,8 +57,9 @@ QString ScriptedDialogRunner::saveFileName(QWidget *, const QString &, const QSt
     return name;
 }
 
-QString ScriptedDialogRunner::openFileName(QWidget *, const QString &, const QString &, const QString &)
+QString ScriptedDialogRunner::openFileName(QWidget *, const QString &, const QString &, const QString &filter)
 {
+    lastOpenFilter = filter;
     if (m_openFiles.empty())
         return QString();
     QString name = m_openFiles.front();

@@ -33,6 +33,8 @@ public:
     /// Captions and enabled state of the last popup's entries ("&Edit" / "-&Edit" when disabled).
     QStringList lastPopupEntries;
     QString lastProposedFile;
+    /// The file filter the last file chooser to open a file was given.
+    QString lastOpenFilter;
 
 private:
     std::deque<DialogStep> m_dialogs;
