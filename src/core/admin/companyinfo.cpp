@@ -2,6 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "core/data/database.h"
+#include "core/data/transaction.h"
 
 namespace {
 const char *const kColumns[CompanyInfo::FieldCount] = {"company_name", "company_phone", "Address",
@@ -45,30 +46,45 @@ bool CompanyInfo::anyBlank(const QStringList &texts)
     return texts.size() < FieldCount;
 }
 
-DbError CompanyInfo::save(AppState &state, const QStringList &texts)
+DbError CompanyInfo::save(AppState &state, const QStringList &loaded, const QStringList &texts)
 {
-    QStringList trimmed;
-    for (const QString &t : texts)
-        trimmed << t.trimmed();
-    if (trimmed.size() != FieldCount)
+    if (loaded.size() != FieldCount || texts.size() != FieldCount)
         return DbError::make(DbError::General, QStringLiteral("six texts are needed"));
-    QStringList sets;
+    Database &db = state.db();
+    QStringList columns;
     for (int f = 0; f < FieldCount; ++f)
-        sets << column(Field(f)) + QStringLiteral(" = ?");
-    int rows = 0;
-    if (DbError e = state.db().execute(QStringLiteral("UPDATE Admin SET %1").arg(sets.join(QStringLiteral(", "))),
-                                       {trimmed[Name], trimmed[Phone], trimmed[Address], trimmed[CityStZip],
-                                        trimmed[Header], trimmed[Footer]},
-                                       &rows))
-        return e;
-    if (rows == 0)
-        return DbError::make(DbError::General, QStringLiteral("No current record."));
+        columns << column(Field(f));
+    QStringList now;
+    const DbError failed = Transaction::run(db, [&]() -> DbError {
+        QVariantList row;
+        bool found = false;
+        if (DbError e = db.row(QStringLiteral("SELECT %1 FROM Admin LIMIT 1").arg(columns.join(u',')), {}, &row, &found))
+            return e;
+        if (!found)
+            return DbError::make(DbError::General, QStringLiteral("No current record."));
+        now.clear();
+        QStringList sets;
+        QVariantList values;
+        for (int f = 0; f < FieldCount; ++f) {
+            now << row.at(f).toString();
+            if (texts[f] == loaded[f])
+                continue;
+            now[f] = texts[f].trimmed();
+            sets << columns[f] + QStringLiteral(" = ?");
+            values << now[f];
+        }
+        if (sets.isEmpty())
+            return {};
+        return db.execute(QStringLiteral("UPDATE Admin SET %1").arg(sets.join(QStringLiteral(", "))), values);
+    });
+    if (failed)
+        return failed;
     AdminRecord &info = state.AdminInfo;
-    info.CompanyName = trimmed[Name];
-    info.CompanyPhone = trimmed[Phone];
-    info.Address = trimmed[Address];
-    info.CityStZip = trimmed[CityStZip];
-    info.Header = trimmed[Header];
-    info.Footer = trimmed[Footer];
+    info.CompanyName = now[Name];
+    info.CompanyPhone = now[Phone];
+    info.Address = now[Address];
+    info.CityStZip = now[CityStZip];
+    info.Header = now[Header];
+    info.Footer = now[Footer];
     return {};
 }

@@ -22,7 +22,10 @@ public:
     /// True when a text is empty exactly as typed ("NO information can be blank");
     /// a text of blanks passes and is stored empty.
     static bool anyBlank(const QStringList &texts);
-    /// Stores the six texts trimmed in one write; AdminInfo takes them only when
-    /// the write succeeded, so the next printout shows them.
-    static DbError save(AppState &state, const QStringList &texts);
+    /// Stores the texts the user changed: a text equal to the one loaded was left
+    /// alone and stays as the file holds it now (another copy's change kept); a
+    /// changed text is stored trimmed. Decided from the row as stored, in one
+    /// transaction; AdminInfo takes the row as it then stands only when the write
+    /// succeeded, so the next printout shows it.
+    static DbError save(AppState &state, const QStringList &loaded, const QStringList &texts);
 };

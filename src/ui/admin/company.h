@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
 class QLineEdit;
+class StoredText;
 struct UiContext;
 
 namespace Ui {
@@ -35,6 +38,8 @@ private:
 
     std::unique_ptr<Ui::Company> m_ui;
     UiContext &m_ctx;
+    QStringList m_stored;                ///< the texts as loaded, in CompanyInfo's order
+    QList<StoredText *> m_texts;         ///< the boxes, in the same order
     bool m_loaded = false;
     bool m_unloaded = false;
 };
