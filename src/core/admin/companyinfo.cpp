@@ -3,6 +3,7 @@
 #include "core/app/appstate.h"
 #include "core/data/database.h"
 #include "core/data/schema.h"
+#include "core/data/transaction.h"
 
 namespace {
 const char *const kColumns[CompanyInfo::FieldCount] = {"company_name", "company_phone", "Address",
@@ -51,35 +52,51 @@ CompanyInfo::Field CompanyInfo::firstBlank(const QStringList &texts)
     return FieldCount;
 }
 
-DbError CompanyInfo::save(AppState &state, const QStringList &texts, const std::optional<QByteArray> &logo)
+DbError CompanyInfo::save(AppState &state, const QStringList &loaded, const QStringList &texts,
+                          const std::optional<QByteArray> &logo)
 {
-    QStringList trimmed;
-    for (const QString &t : texts)
-        trimmed << t.trimmed();
-    if (trimmed.size() != FieldCount)
+    if (loaded.size() != FieldCount || texts.size() != FieldCount)
         return DbError::make(DbError::General, QStringLiteral("six texts are needed"));
-    QStringList sets;
+    Database &db = state.db();
+    QStringList columns;
     for (int f = 0; f < FieldCount; ++f)
-        sets << column(Field(f)) + QStringLiteral(" = ?");
-    QVariantList values = {trimmed[Name], trimmed[Phone], trimmed[Address], trimmed[CityStZip], trimmed[Header],
-                           trimmed[Footer]};
-    if (logo) {
-        sets << Schema::logoColumn() + QStringLiteral(" = ?");
-        values << (logo->isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(*logo));
-    }
-    int rows = 0;
-    if (DbError e = state.db().execute(QStringLiteral("UPDATE Admin SET %1").arg(sets.join(QStringLiteral(", "))), values,
-                                       &rows))
-        return e;
-    if (rows == 0)
-        return DbError::make(DbError::General, QStringLiteral("No current record."));
+        columns << column(Field(f));
+    QStringList now;
+    const DbError failed = Transaction::run(db, [&]() -> DbError {
+        QVariantList row;
+        bool found = false;
+        if (DbError e = db.row(QStringLiteral("SELECT %1 FROM Admin LIMIT 1").arg(columns.join(u',')), {}, &row, &found))
+            return e;
+        if (!found)
+            return DbError::make(DbError::General, QStringLiteral("No current record."));
+        now.clear();
+        QStringList sets;
+        QVariantList values;
+        for (int f = 0; f < FieldCount; ++f) {
+            now << row.at(f).toString();
+            if (texts[f] == loaded[f])
+                continue;
+            now[f] = texts[f].trimmed();
+            sets << columns[f] + QStringLiteral(" = ?");
+            values << now[f];
+        }
+        if (logo) {
+            sets << Schema::logoColumn() + QStringLiteral(" = ?");
+            values << (logo->isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(*logo));
+        }
+        if (sets.isEmpty())
+            return {};
+        return db.execute(QStringLiteral("UPDATE Admin SET %1").arg(sets.join(QStringLiteral(", "))), values);
+    });
+    if (failed)
+        return failed;
     AdminRecord &info = state.AdminInfo;
-    info.CompanyName = trimmed[Name];
-    info.CompanyPhone = trimmed[Phone];
-    info.Address = trimmed[Address];
-    info.CityStZip = trimmed[CityStZip];
-    info.Header = trimmed[Header];
-    info.Footer = trimmed[Footer];
+    info.CompanyName = now[Name];
+    info.CompanyPhone = now[Phone];
+    info.Address = now[Address];
+    info.CityStZip = now[CityStZip];
+    info.Header = now[Header];
+    info.Footer = now[Footer];
     if (logo)
         info.Logo = *logo;
     return {};

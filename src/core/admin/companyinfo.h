@@ -26,8 +26,12 @@ public:
     static bool anyBlank(const QStringList &texts);
     /// The first field left empty, FieldCount when none is.
     static Field firstBlank(const QStringList &texts);
-    /// Stores the six texts trimmed in one write, with the logo when one is given
-    /// (the user changed it; empty bytes remove it); AdminInfo takes them only when
-    /// the write succeeded, so the next printout shows them.
-    static DbError save(AppState &state, const QStringList &texts, const std::optional<QByteArray> &logo = std::nullopt);
+    /// Stores the texts the user changed: a text equal to the one loaded was left
+    /// alone and stays as the file holds it now (another copy's change kept); a
+    /// changed text is stored trimmed. The logo is written when one is given (the
+    /// user changed it; empty bytes remove it). Decided from the row as stored, in
+    /// one transaction; AdminInfo takes the row as it then stands only when the
+    /// write succeeded, so the next printout shows it.
+    static DbError save(AppState &state, const QStringList &loaded, const QStringList &texts,
+                        const std::optional<QByteArray> &logo = std::nullopt);
 };

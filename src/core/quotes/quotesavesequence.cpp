@@ -21,6 +21,13 @@ bool isPlainDecimal(const QString &text)
     return decimal.match(text).hasMatch();
 }
 
+/// A header text as the save stores it: one left as the quote held it is kept
+/// exactly (a stored value with blanks around it included); a changed one trimmed.
+QString headerText(const QString &shown, const QString &held)
+{
+    return shown == held ? held : shown.trimmed();
+}
+
 } // namespace
 
 QuoteSaveSequence::QuoteSaveSequence(AppState &state, QuoteStore &store) : m_state(state), m_store(store) {}
@@ -94,12 +101,12 @@ QuoteSaveSequence::Outcome QuoteSaveSequence::run(QuoteEditorValues &values)
     quote.Taxable = values.taxable;
     quote.ItemTop = qint16(lines - 1);
     quote.Margin = values.margin.isEmpty() ? QStringLiteral("0") : values.margin;
-    quote.Comments = values.comments.trimmed();
-    quote.PurchaseOrder = values.purchaseOrder.trimmed();
-    quote.ShipDate = values.shipDate.trimmed();
-    quote.ShipVia = values.shipVia.trimmed();
-    quote.Terms = values.terms.trimmed();
-    quote.FOB = values.fob.trimmed();
+    quote.Comments = headerText(values.comments, quote.Comments);
+    quote.PurchaseOrder = headerText(values.purchaseOrder, quote.PurchaseOrder);
+    quote.ShipDate = headerText(values.shipDate, quote.ShipDate);
+    quote.ShipVia = headerText(values.shipVia, quote.ShipVia);
+    quote.Terms = headerText(values.terms, quote.Terms);
+    quote.FOB = headerText(values.fob, quote.FOB);
     quote.Profit = *totals.profit;
     quote.Shipping = totals.shipping;
     quote.SubTotal = *totals.subTotal;

@@ -16,7 +16,9 @@ struct QuoteEditorValues {
     std::vector<std::array<QString, 7>> lines;
     bool taxable = false;       ///< ckTaxable
     QString margin;             ///< txtMargin; comes back trimmed, to be written into the box
-    QString comments, purchaseOrder, shipDate, shipVia, terms, fob;  ///< the header boxes
+    /// The header boxes: a text equal to CurrentQuote's is stored exactly as it is,
+    /// a changed one trimmed.
+    QString comments, purchaseOrder, shipDate, shipVia, terms, fob;
     QString shipCost;           ///< txtShipCost
     /// The subtotal override standing on screen: Sub Total less the lines' amounts (0 for none).
     Currency adjustment;

@@ -202,9 +202,9 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
     const bool paid = q.value(h + HPaid).toInt() != 0;
     const QDateTime date = Clock::fromStorage(q.text(h + HDate));
     const bool taxable = q.value(h + HTaxable).toInt() != 0;
-    const QString comments = q.text(h + HComments).trimmed();
-    const QString shipDate = q.text(h + HShipDate).trimmed();
-    const QString purchaseOrder = q.text(h + HPurchaseOrder).trimmed();
+    const QString comments = q.text(h + HComments);
+    const QString shipDate = q.text(h + HShipDate);
+    const QString purchaseOrder = q.text(h + HPurchaseOrder);
     q.finish();
 
     // The lines as they were priced when saved; the catalogue only says whether

@@ -59,12 +59,15 @@ void Company::load()
     QLineEdit *const lines[] = {m_ui->txtCompany, m_ui->txtPhone, m_ui->txtAddress, m_ui->txtCityStZip, m_ui->txtHeader};
     for (int f = 0; f < CompanyInfo::Footer; ++f) {
         lines[f]->setMaxLength(sizes[f]);
-        StoredText::attach(lines[f])->show(stored[f]);
+        m_texts << StoredText::attach(lines[f]);
     }
     // The footer is one paragraph that the printout wraps: Enter is refused, and a
     // pasted line break becomes a blank. The stored text is shown as it is.
     auto *footer = new PlainTextFilter(m_ui->txtFooter, m_ctx.messenger, 32, 0xFFFF, QString(), sizes[CompanyInfo::Footer]);
-    StoredText::attach(m_ui->txtFooter, footer)->show(stored[CompanyInfo::Footer]);
+    m_texts << StoredText::attach(m_ui->txtFooter, footer);
+    for (int f = 0; f < CompanyInfo::FieldCount; ++f)
+        m_texts[f]->show(stored[f]);
+    m_stored = stored;
     if (const DbError e = CompanyLogo::load(m_ctx.state.db(), &m_logo, &m_storedTooLarge)) {
         m_ctx.messenger.alert(QStringLiteral("Error:") + e.description);
         return;
@@ -141,8 +144,10 @@ void Company::removeLogo()
 
 QStringList Company::texts() const
 {
-    return {m_ui->txtCompany->text(), m_ui->txtPhone->text(),  m_ui->txtAddress->text(),
-            m_ui->txtCityStZip->text(), m_ui->txtHeader->text(), m_ui->txtFooter->toPlainText()};
+    QStringList out;
+    for (const StoredText *t : m_texts)
+        out << t->text();
+    return out;
 }
 
 void Company::saveClicked()
@@ -157,7 +162,8 @@ void Company::saveClicked()
         box->setFocus();
         return;
     }
-    if (const DbError e = CompanyInfo::save(m_ctx.state, typed,
+    // Only what the user changed is written; the rest stays as the file holds it now.
+    if (const DbError e = CompanyInfo::save(m_ctx.state, m_stored, typed,
                                             m_logoChanged ? std::optional<QByteArray>(m_logo) : std::nullopt)) {
         m_ctx.messenger.alert(QStringLiteral("Could not save:") + e.description, QStringLiteral("ERROR"),
                               MsgIcon::Exclamation);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
 class QLineEdit;
+class StoredText;
 struct UiContext;
 
 namespace Ui {
@@ -47,6 +50,8 @@ private:
 
     std::unique_ptr<Ui::Company> m_ui;
     UiContext &m_ctx;
+    QStringList m_stored;                ///< the texts as loaded, in CompanyInfo's order
+    QList<StoredText *> m_texts;         ///< the boxes, in the same order
     bool m_loaded = false;
     bool m_unloaded = false;
     QByteArray m_logo;            ///< the logo shown, empty without one

@@ -27,11 +27,13 @@ QString StoredText::boxText() const
 
 void StoredText::setBoxText(const QString &text)
 {
-    // The limit rises to a longer text first: setting it never cuts.
+    // The limit rises to a longer text before it is put and falls back to the
+    // box's own after, so neither cuts (the text shown now, nor the one put).
     const int limit = qMax(m_limit, int(text.size()));
     if (m_line) {
-        m_line->setMaxLength(limit);
+        m_line->setMaxLength(qMax(limit, m_line->maxLength()));
         m_line->setText(text);
+        m_line->setMaxLength(limit);
         m_line->setCursorPosition(0);
     } else {
         m_filter->setMaxLength(limit);

@@ -15,6 +15,7 @@
 #include "ui/common/inputvalidator.h"
 #include "ui/common/mainwindowops.h"
 #include "ui/common/plaintextfilter.h"
+#include "ui/common/storedtext.h"
 #include "ui/common/uicontext.h"
 #include "ui/quotes/cataloguemodel.h"
 #include "ui/quotes/setitem.h"
@@ -124,12 +125,21 @@ void QuotEdit::setUpInputRules()
     V::install(m_ui->txtQuant, m, V::digits(true));
     V::install(m_ui->txtItemstrg, m, V::allBut(u'*'));
     connect(m_ui->txtItemstrg, &QLineEdit::returnPressed, this, &QuotEdit::findItemsClicked);
-    // The notes' column holds 200 characters; a pasted "|" becomes a blank, as a line break does.
-    new PlainTextFilter(m_ui->txtComments, m, 32, 122, QStringLiteral("|"), 200);
+    // The notes are one paragraph of any letters, 200 characters as their column holds.
+    auto *comments = new PlainTextFilter(m_ui->txtComments, m, 32, 0xFFFF, QString(), 200);
+    m_comments = StoredText::attach(m_ui->txtComments, comments);
     V::install(m_ui->txtMargin, m, V::decimal(2));
     // Amounts of money are typed to the cent.
     V::install(m_ui->txtShipCost, m, V::decimal(4, 2));
     V::install(m_ui->txtSubtotal, m, V::decimal(0, 2));
+    // A box's limit stops typing; a stored value longer than it is shown and kept whole.
+    m_purchaseOrder = StoredText::attach(m_ui->txtPO);
+    m_shipDate = StoredText::attach(m_ui->txtShipDate);
+    m_shipVia = StoredText::attach(m_ui->txtShipVia);
+    m_terms = StoredText::attach(m_ui->txtTerms);
+    m_fob = StoredText::attach(m_ui->txtFOB);
+    m_margin = StoredText::attach(m_ui->txtMargin);
+    m_shipCost = StoredText::attach(m_ui->txtShipCost);
 }
 
 // ---- set-up ---------------------------------------------------------------------------------
@@ -152,20 +162,17 @@ void QuotEdit::SetUp()
 
     m_ui->ckTaxable->setChecked(q.Taxable);
 
-    setSilently(m_ui->txtMargin, QStringLiteral("0"));
-    m_ui->txtShipDate->clear();
-    m_ui->txtComments->clear();
-    m_ui->txtPO->clear();
-    m_ui->txtTerms->clear();
-    m_ui->txtFOB->clear();
-    setSilently(m_ui->txtShipCost, QString());
-    m_ui->txtShipVia->clear();
+    // Every box starts empty at its own limit, whatever the last quote left in it.
+    setSilently(m_margin, QStringLiteral("0"));
+    setSilently(m_shipCost, QString());
+    for (StoredText *box : {m_shipDate, m_comments, m_purchaseOrder, m_terms, m_fob, m_shipVia})
+        box->show(QString());
     m_ui->txtQuant->setText(QStringLiteral("1"));
     ClearTotals();
 
     if (!q.Loaded) {
         // A brand-new quote: the caller put the customer's default margin here.
-        m_ui->txtMargin->setText(q.Margin);
+        m_margin->show(q.Margin);
         m_ctx.messenger.setBusy(false);
         return;
     }
@@ -177,15 +184,14 @@ void QuotEdit::SetUp()
         m_ui->cmdAttn->setEnabled(true);
     }
 
-    setSilently(m_ui->txtMargin, q.Margin);
-    setSilently(m_ui->txtShipCost, q.Shipping.toPlainText());
-    m_ui->txtShipVia->setText(q.ShipVia);
-    m_ui->txtTerms->setText(q.Terms);
-    m_ui->txtFOB->setText(q.FOB);
-    m_ui->txtPO->setText(q.PurchaseOrder);
-    if (!q.ShipDate.isEmpty())
-        m_ui->txtShipDate->setText(q.ShipDate);
-    m_ui->txtComments->setPlainText(q.Comments);
+    setSilently(m_margin, q.Margin);
+    setSilently(m_shipCost, q.Shipping.toPlainText());
+    m_shipVia->show(q.ShipVia);
+    m_terms->show(q.Terms);
+    m_fob->show(q.FOB);
+    m_purchaseOrder->show(q.PurchaseOrder);
+    m_shipDate->show(q.ShipDate);
+    m_comments->show(q.Comments);
 
     Grid &g = *m_ui->Grid;
     static constexpr int cellOfColumn[QuoteCols] = {QuoteRec::CellCategory, QuoteRec::CellItemNum,
@@ -209,12 +215,12 @@ void QuotEdit::SetUp()
     m_settingUp = false;
 }
 
-void QuotEdit::setSilently(QLineEdit *box, const QString &text)
+void QuotEdit::setSilently(StoredText *box, const QString &text)
 {
     // The change handler clears the flag if the text really changes; an unchanged
     // text raises no change, so the flag must not outlive the assignment.
     SkipChange = true;
-    box->setText(text);
+    box->show(text);
     SkipChange = false;
 }
 
@@ -447,19 +453,15 @@ void QuotEdit::gridDoubleClicked(int row, int col)
 
 // ---- totals ---------------------------------------------------------------------------------
 
-namespace {
-
-PriceTerms termsOf(const Ui::QuotEdit &ui, const AppState &state)
+PriceTerms QuotEdit::terms() const
 {
     PriceTerms t;
-    t.shipping = ui.txtShipCost->text();
-    t.margin = ui.txtMargin->text();
-    t.taxable = ui.ckTaxable->isChecked();
-    t.taxRate = state.AdminInfo.TaxRate;
+    t.shipping = m_shipCost->text();
+    t.margin = m_margin->text();
+    t.taxable = m_ui->ckTaxable->isChecked();
+    t.taxRate = m_ctx.state.AdminInfo.TaxRate;
     return t;
 }
-
-} // namespace
 
 void QuotEdit::CalcTotals()
 {
@@ -479,9 +481,9 @@ std::vector<PriceLine> QuotEdit::gridLines() const
 
 void QuotEdit::showCalculated()
 {
-    PriceTerms terms = termsOf(*m_ui, m_ctx.state);
-    terms.adjustment = m_adjustment;
-    const Totals t = Pricing::CalcTotals(gridLines(), terms);
+    PriceTerms standing = terms();
+    standing.adjustment = m_adjustment;
+    const Totals t = Pricing::CalcTotals(gridLines(), standing);
     showTotals(t);
     if (!t.ok())
         calculationFailed(t.message());
@@ -558,8 +560,7 @@ void QuotEdit::shipCostChanged()
 void QuotEdit::subTotalClicked()
 {
     const SubTotalOverride o =
-        Pricing::OverrideSubTotal(FigureLabel::figure(m_ui->lbScost), m_ui->txtSubtotal->text(),
-                                  termsOf(*m_ui, m_ctx.state));
+        Pricing::OverrideSubTotal(FigureLabel::figure(m_ui->lbScost), m_ui->txtSubtotal->text(), terms());
     switch (o.kind) {
     case SubTotalOverride::Kind::Refused:
         m_ctx.messenger.beep();
@@ -569,14 +570,14 @@ void QuotEdit::subTotalClicked()
         break;
     case SubTotalOverride::Kind::Figures: {
         // The typed subtotal stands as an adjustment to the lines, which Save stores.
-        const Totals plain = Pricing::CalcTotals(gridLines(), termsOf(*m_ui, m_ctx.state));
+        const Totals plain = Pricing::CalcTotals(gridLines(), terms());
         if (plain.ok() && plain.subTotal && o.figures.subTotal)
             m_adjustment = *o.figures.subTotal - *plain.subTotal;
         showTotals(o.figures);
         break;
     }
     case SubTotalOverride::Kind::NewMargin:
-        m_ui->txtMargin->setText(o.margin);
+        m_margin->put(o.margin);
         CalcTotals();
         break;
     case SubTotalOverride::Kind::Failed:
@@ -623,20 +624,20 @@ void QuotEdit::saveClicked()
         v.lines.push_back(line);
     }
     v.taxable = m_ui->ckTaxable->isChecked();
-    v.margin = m_ui->txtMargin->text();
-    v.comments = m_ui->txtComments->toPlainText();
-    v.purchaseOrder = m_ui->txtPO->text();
-    v.shipDate = m_ui->txtShipDate->text();
-    v.shipVia = m_ui->txtShipVia->text();
-    v.terms = m_ui->txtTerms->text();
-    v.fob = m_ui->txtFOB->text();
-    v.shipCost = m_ui->txtShipCost->text();
+    v.margin = m_margin->text();
+    v.comments = m_comments->text();
+    v.purchaseOrder = m_purchaseOrder->text();
+    v.shipDate = m_shipDate->text();
+    v.shipVia = m_shipVia->text();
+    v.terms = m_terms->text();
+    v.fob = m_fob->text();
+    v.shipCost = m_shipCost->text();
     v.adjustment = m_adjustment;
 
     QuoteStore store(m_ctx.state);
     const QuoteSaveSequence::Outcome outcome = QuoteSaveSequence(m_ctx.state, store).run(v);
-    if (v.margin != m_ui->txtMargin->text())
-        m_ui->txtMargin->setText(v.margin);
+    if (v.margin != m_margin->text())
+        m_margin->put(v.margin);
     switch (outcome) {
     case QuoteSaveSequence::Outcome::Stay:
         break;

@@ -7,8 +7,9 @@
 #include <vector>
 
 class CatalogueModel;
-class QLineEdit;
+class StoredText;
 struct PriceLine;
+struct PriceTerms;
 struct Totals;
 struct UiContext;
 
@@ -74,8 +75,10 @@ private:
     void hintsClicked();
     void attnClicked();
     void saveClicked();
-    /// Sets a box without running its change handling (the one-shot SkipChange).
-    void setSilently(QLineEdit *box, const QString &text);
+    /// Shows a value in a box without running its change handling (the one-shot SkipChange).
+    void setSilently(StoredText *box, const QString &text);
+    /// The boxes the pricing reads besides the lines, as the save would read them.
+    PriceTerms terms() const;
     void showTotals(const Totals &t);
     /// The figures of the lines with the override standing (m_adjustment), shown.
     void showCalculated();
@@ -92,6 +95,15 @@ private:
     bool SkipChange = false;
     const QString InvoiceHint;
     bool m_settingUp = false;  ///< SetUp's click on line 1 shows no invoice message
+    /// The header and money boxes: each shows its stored value whole and gives it back unchanged.
+    StoredText *m_purchaseOrder = nullptr;
+    StoredText *m_shipDate = nullptr;
+    StoredText *m_shipVia = nullptr;
+    StoredText *m_terms = nullptr;
+    StoredText *m_fob = nullptr;
+    StoredText *m_comments = nullptr;
+    StoredText *m_margin = nullptr;
+    StoredText *m_shipCost = nullptr;
     /// The subtotal override standing: Sub Total less the lines' amounts, saved with the quote.
     Currency m_adjustment;
 };

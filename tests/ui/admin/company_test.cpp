@@ -1,4 +1,5 @@
 #include "support/ui/testui.h"
+#include "support/datatoolrun.h"
 #include "ui/admin/company.h"
 
 #include <QApplication>
@@ -172,6 +173,38 @@ TEST_F(CompanyWindow, AStoredTextLongerThanItsColumnIsShownAndKeptWhole)
     EXPECT_EQ(box(*w, "txtCompany")->text(), longName);
     save(*w);
     EXPECT_EQ(stored("company_name"), longName);
+}
+
+TEST_F(CompanyWindow, AnotherCopysChangeBetweenLoadAndSaveStaysWhereTheUserChangedNothing)
+{
+    const QString header = QStringLiteral("  ") + QString(80, u'W') + QStringLiteral("  ");
+    ui.file.exec(QStringLiteral("UPDATE Admin SET Header = ?, Footer = 'Thanks'"), {header});
+    ui.reload();
+    auto w = open();
+    // Another copy changes the phone and the address while the window shows the old ones.
+    QString err;
+    ASSERT_EQ(DataToolRun::run({QStringLiteral("company"), ui.file.path(), QStringLiteral("--set"),
+                                QStringLiteral("company_phone=555-0199"), QStringLiteral("--set"),
+                                QStringLiteral("Address=2 Other St")},
+                               nullptr, &err),
+              0)
+        << err.toStdString();
+    QLineEdit *address = box(*w, "txtAddress");
+    address->setFocus();
+    address->selectAll();
+    QTest::keyClicks(address, QStringLiteral(" 9 New Road "));
+    save(*w);
+    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+    EXPECT_EQ(stored("company_name"), QStringLiteral("Tally Shop"));
+    EXPECT_EQ(stored("company_phone"), QStringLiteral("555-0199"));  // the other copy's, untouched here
+    EXPECT_EQ(stored("Address"), QStringLiteral("9 New Road"));      // the user's own change wins
+    EXPECT_EQ(stored("CityStZip"), QStringLiteral("Springfield"));
+    EXPECT_EQ(stored("Header"), header);                              // left alone: exactly as stored
+    EXPECT_EQ(stored("Footer"), QStringLiteral("Thanks"));
+    // The next printout shows the row as it now stands.
+    EXPECT_EQ(ui.state.AdminInfo.CompanyPhone, QStringLiteral("555-0199"));
+    EXPECT_EQ(ui.state.AdminInfo.Address, QStringLiteral("9 New Road"));
+    EXPECT_EQ(ui.state.AdminInfo.Header, header);
 }
 
 } // namespace

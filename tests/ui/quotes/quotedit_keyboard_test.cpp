@@ -112,9 +112,10 @@ const PasteCase pasteCases[] = {
     {"SubTotalCents", "txtSubtotal", "", "99.95", "99.95", 0},
     {"SearchStar", "txtItemstrg", "", "A*", "", 0},
     {"SearchText", "txtItemstrg", "", "A%", "A%", 0},
-    {"NotesLinesAndBars", "txtComments", "", "one\ntwo|three", "one two three", 0},
+    {"NotesLinesAndBars", "txtComments", "", "one\ntwo|three", "one two|three", 0},
     {"NotesWindowsLinesAndTabs", "txtComments", "x", "a\r\nb\tc", "xa b c", 0},
-    {"NotesRefusedCharacters", "txtComments", "", "x{y}~\xc3\xa9z", "xyz", 1},
+    {"NotesAnyLetters", "txtComments", "", "x{y}~\xc3\xa9z \xe2\x82\xac", "x{y}~\xc3\xa9z \xe2\x82\xac", 0},
+    {"NotesControlCharacter", "txtComments", "", "a\x07z", "az", 1},
     {"NotesTooLong",
      "txtComments",
      "",
@@ -150,7 +151,7 @@ TEST_F(QuotEditKeyboard, DroppedTextObeysTheSameRules)
     EXPECT_EQ(quantity->text(), QStringLiteral("7"));
     auto *notes = w<QPlainTextEdit>("txtComments");
     drop(notes->viewport(), QStringLiteral("call|first\nthen ship"));
-    EXPECT_EQ(notes->toPlainText(), QStringLiteral("call first then ship"));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("call|first then ship"));
 }
 
 TEST_F(QuotEditKeyboard, StoredTextsAreShownAsTheyAreAndOnlyWhatIsAddedIsJudged)
@@ -166,7 +167,7 @@ TEST_F(QuotEditKeyboard, StoredTextsAreShownAsTheyAreAndOnlyWhatIsAddedIsJudged)
     notes->moveCursor(QTextCursor::End);
     QGuiApplication::clipboard()->setText(QStringLiteral("|door"));
     QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Gate {7}|rear door"));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Gate {7}|rear|door"));
 }
 
 // ---- keyboard alone ------------------------------------------------------------------------
