@@ -452,7 +452,8 @@ TEST(SchemaUpgrade, AVersionSixFileGetsTheLogoColumnEmptyAndKeepsItsRow)
     ASSERT_FALSE(admin.load(*db));
     EXPECT_TRUE(admin.Logo.isEmpty());
     // A logo stored now is read back byte for byte.
-    const QByteArray logo("\x89PNG\r\n\x1a\n\0\xff rest", 17);
+    static const char bytes[] = "\x89PNG\r\n\x1a\n\0\xff rest";
+    const QByteArray logo(bytes, sizeof bytes - 1);
     ASSERT_FALSE(db->execute(QStringLiteral("UPDATE Admin SET Logo = ?"), {logo}));
     ASSERT_FALSE(admin.load(*db));
     EXPECT_EQ(admin.Logo, logo);
