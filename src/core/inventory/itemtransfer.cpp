@@ -220,13 +220,12 @@ bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const Q
     return true;
 }
 
-/// Reads and checks the whole file against the stored rows: the plan and the writes it needs.
-DbError makePlan(Database &db, const QByteArray &bytes, const ItemTransfer::Options &options,
+/// Checks the whole file as read against the stored rows: the plan and the writes it needs.
+DbError makePlan(Database &db, const CsvReader::Outcome &csv, const ItemTransfer::Options &options,
                  ItemTransfer::Plan *plan, QList<Action> *actions)
 {
     *plan = {};
     actions->clear();
-    const CsvReader::Outcome csv = CsvReader::read(bytes);
     if (csv.error != CsvReader::Error::None) {
         plan->readError = csv.error;
         plan->readErrorLine = csv.errorLine;
@@ -295,14 +294,15 @@ QStringList ItemTransfer::headings()
 DbError ItemTransfer::check(Database &db, const QByteArray &bytes, const Options &options, Plan *plan)
 {
     QList<Action> actions;
-    return makePlan(db, bytes, options, plan, &actions);
+    return makePlan(db, CsvReader::read(bytes), options, plan, &actions);
 }
 
 DbError ItemTransfer::write(Database &db, const QByteArray &bytes, const Options &options, bool skipRefused,
                             const QDateTime &now, Plan *plan)
 {
     QList<Action> actions;
-    if (DbError e = makePlan(db, bytes, options, plan, &actions))
+    const CsvReader::Outcome csv = CsvReader::read(bytes);
+    if (DbError e = makePlan(db, csv, options, plan, &actions))
         return e;
     if (!plan->readable() || (!plan->refused.isEmpty() && !skipRefused) || actions.isEmpty())
         return {};
@@ -312,7 +312,7 @@ DbError ItemTransfer::write(Database &db, const QByteArray &bytes, const Options
     return Transaction::run(db, [&]() -> DbError {
         // Decided again from the rows stored now: another copy may have written since.
         Plan again;
-        if (DbError e = makePlan(db, bytes, options, &again, &actions))
+        if (DbError e = makePlan(db, csv, options, &again, &actions))
             return e;
         if (!again.readable() || (!again.refused.isEmpty() && !skipRefused)) {
             *plan = again;
