@@ -2,11 +2,11 @@
 
 #include "datatool/command.h"
 
-/// export FILE items OUT.csv: writes the catalogue as Inventory's export does.
+/// export FILE items|customers OUT.csv: writes the catalogue or the customer list as CSV.
 class ExportCommand : public Command {
 public:
     QString name() const override { return QStringLiteral("export"); }
-    QString usage() const override { return QStringLiteral("export FILE items OUT.csv"); }
+    QString usage() const override { return QStringLiteral("export FILE items|customers OUT.csv"); }
     QStringList arguments() const override
     {
         return {QStringLiteral("FILE"), QStringLiteral("TABLE"), QStringLiteral("OUT")};
