@@ -17,12 +17,21 @@ void writeRow(QIODevice &out, const QStringList &cells)
 }
 } // namespace
 
-QString ReportCsv::field(const QString &cell)
+bool ReportCsv::guarded(const QString &cell)
 {
     static const QRegularExpression number(QStringLiteral("^[-+]?\\d+(\\.\\d+)?$"));
     static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    qsizetype start = 0;
+    while (start < cell.size() && cell.at(start) == u'\'')
+        ++start;
+    const QString text = cell.mid(start);
+    return !text.isEmpty() && formulaStarts.contains(text.front()) && !number.match(text).hasMatch();
+}
+
+QString ReportCsv::field(const QString &cell)
+{
     QString text = cell;
-    if (!text.isEmpty() && formulaStarts.contains(text.front()) && !number.match(text).hasMatch())
+    if (guarded(text))
         text.prepend(u'\'');
     const bool quoted = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
     if (!quoted)

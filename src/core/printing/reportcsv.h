@@ -23,4 +23,8 @@ public:
     /// return gets a leading "'" unless it is a plain number ("-757", "12.5"); then
     /// quoted when it holds a comma, a double quote or a line break.
     static QString field(const QString &text);
+    /// True for the texts field() writes with a leading "'": the ones above, also
+    /// after any "'" they start with, so that a reader taking one "'" off gets
+    /// back every text as it was.
+    static bool guarded(const QString &text);
 };

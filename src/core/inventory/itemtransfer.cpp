@@ -1,0 +1,385 @@
+#include "core/inventory/itemtransfer.h"
+
+#include "core/admin/categorymaintenance.h"
+#include "core/common/clock.h"
+#include "core/common/currency.h"
+#include "core/common/splitdescription.h"
+#include "core/data/backupcopy.h"
+#include "core/data/database.h"
+#include "core/data/schema.h"
+#include "core/data/sharedlists.h"
+#include "core/data/storedrow.h"
+#include "core/data/storedvalue.h"
+#include "core/data/transaction.h"
+#include "core/inventory/itemstore.h"
+#include "core/printing/reportcontent.h"
+#include "core/printing/reportcsv.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace {
+
+enum Col { ColNumber, ColDescription, ColCost, ColOnHand, ColReorderAt, ColOnOrder, ColUpdated, ColCategory, ColCount };
+
+/// The inventory window's heading and the table's column name of each column.
+const struct {
+    const char *label;
+    const char *name;
+} columns[ColCount] = {{"Item #", "ItemNum"},     {"Desc.", "Description"},  {"Cost", "Cost"},
+                       {"On hand", "NumOnHand"},  {"Reorder at", "ReorderAt"}, {"On order", "OnOrder"},
+                       {"Updated", "update"},     {"Category", "Category"}};
+
+/// The item editor's boxes: the number, each description line, each count.
+constexpr int NumberLimit = 20;
+constexpr int LineLimit = 45;
+constexpr int CountLimit = 8;
+
+struct Values {
+    QString number;
+    QString category;
+    QString description;
+    qint64 cost = 0;
+    qint64 counts[3] = {0, 0, 0};  // on hand, reorder at, on order
+    bool operator==(const Values &o) const
+    {
+        return number == o.number && category == o.category && description == o.description && cost == o.cost &&
+               std::equal(std::begin(counts), std::end(counts), std::begin(o.counts));
+    }
+};
+
+struct Action {
+    bool update = false;
+    Values values;
+};
+
+using Refusal = ItemTransfer::Refusal;
+using Reason = ItemTransfer::Reason;
+
+/// The column of each heading (-1 for an unknown one).
+QList<int> headingColumns(const QStringList &headings, ItemTransfer::Plan *plan)
+{
+    QList<int> found;
+    for (const QString &h : headings) {
+        const QString text = h.trimmed();
+        int col = -1;
+        for (int c = 0; c < ColCount && col < 0; ++c) {
+            if (text.compare(QLatin1String(columns[c].label), Qt::CaseInsensitive) == 0 ||
+                text.compare(QLatin1String(columns[c].name), Qt::CaseInsensitive) == 0)
+                col = c;
+        }
+        if (col < 0 && !text.isEmpty())
+            plan->unknownHeadings << text;
+        found << col;
+    }
+    for (int c : {ColNumber, ColCategory, ColDescription, ColCost}) {
+        if (!found.contains(c))
+            plan->missingHeadings << QString::fromLatin1(columns[c].label);
+    }
+    return found;
+}
+
+/// The stored items by upper-case number.
+DbError storedItems(Database &db, QHash<QString, Values> *out)
+{
+    return db.readRows(
+        QStringLiteral("SELECT ItemNum, Category, Description, Cost, NumOnHand, ReorderAt, OnOrder FROM items"), {},
+        [&](const StoredRow &r) -> DbError {
+            Values v;
+            v.number = r.text(0);
+            v.category = r.text(1);
+            v.description = r.text(2);
+            Currency cost;
+            if (DbError e = StoredValue::money(r, 3, &cost))
+                return e;
+            v.cost = cost.raw();
+            for (int i = 0; i < 3; ++i) {
+                if (DbError e = StoredValue::count(r, 4 + i, &v.counts[i]))
+                    return e;
+            }
+            out->insert(v.number.trimmed().toUpper(), v);
+            return {};
+        });
+}
+
+class RowCheck {
+public:
+    RowCheck(int line, const QStringList &cells, const QList<int> &cols) : m_line(line)
+    {
+        for (qsizetype i = 0; i < cols.size() && i < cells.size(); ++i) {
+            if (cols.at(i) >= 0) {
+                m_raw[cols.at(i)] = cells.at(i);
+                m_cells[cols.at(i)] = cells.at(i).trimmed();
+                m_present[cols.at(i)] = true;
+            }
+        }
+        for (qsizetype i = cells.size(); i < cols.size(); ++i) {
+            if (cols.at(i) >= 0)
+                m_present[cols.at(i)] = true;
+        }
+    }
+    bool present(int col) const { return m_present[col]; }
+    const QString &cell(int col) const { return m_cells[col]; }
+    /// The cell as the file holds it, blanks kept: a stored value comes back as it was.
+    const QString &raw(int col) const { return m_raw[col]; }
+    /// The refusal of the cell, or false when it is taken.
+    bool refuse(int col, Reason reason, Refusal *out, int limit = 0) const
+    {
+        *out = {m_line, QString::fromLatin1(columns[col].label), m_cells[col], reason, limit};
+        return true;
+    }
+
+private:
+    int m_line;
+    QString m_cells[ColCount];
+    QString m_raw[ColCount];
+    bool m_present[ColCount] = {};
+};
+
+/// Checks one row; false with the refusal when it is refused.
+bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const QHash<QString, QString> &categories,
+              const ItemTransfer::Options &options, Values *out, bool *exists, Refusal *refusal)
+{
+    static const QRegularExpression costText(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
+    static const QRegularExpression countText(QStringLiteral("^\\d+$"));
+    const QString &number = row.cell(ColNumber);
+    if (number.isEmpty())
+        return !row.refuse(ColNumber, Reason::Missing, refusal);
+    const auto found = stored.constFind(number.toUpper());
+    *exists = found != stored.cend();
+    if (!*exists) {
+        if (number.size() > NumberLimit)
+            return !row.refuse(ColNumber, Reason::TooLong, refusal, NumberLimit);
+        if (!ItemStore::numberAllowed(number))
+            return !row.refuse(ColNumber, Reason::BarInNumber, refusal);
+    }
+    out->number = *exists ? found->number : number;
+
+    // What an item holds already is taken as it is, however long: an export read back changes nothing.
+    const QString &category = row.cell(ColCategory);
+    const auto cat = categories.constFind(category.toUpper());
+    if (*exists && row.raw(ColCategory) == found->category) {
+        out->category = found->category;
+    } else if (category.isEmpty()) {
+        return !row.refuse(ColCategory, Reason::Missing, refusal);
+    } else if (cat != categories.cend()) {
+        out->category = *cat;
+    } else if (!options.createMissing) {
+        return !row.refuse(ColCategory, Reason::NoCategory, refusal);
+    } else if (!CategoryMaintenance::acceptableText(category)) {
+        return !row.refuse(ColCategory, Reason::BadCategory, refusal, CategoryMaintenance::NameLimit);
+    } else {
+        out->category = category;
+    }
+
+    const QString &description = row.cell(ColDescription);
+    const DescriptionLines lines = SplitDescription(description);
+    if (*exists && row.raw(ColDescription) == found->description)
+        out->description = found->description;
+    else if (lines.first.trimmed().isEmpty())
+        return !row.refuse(ColDescription, Reason::Missing, refusal);
+    else if (lines.first.size() > LineLimit || lines.second.size() > LineLimit)
+        return !row.refuse(ColDescription, Reason::TooLong, refusal, LineLimit);
+    else
+        out->description = description;
+
+    const QString &cost = row.cell(ColCost);
+    if (cost.isEmpty())
+        return !row.refuse(ColCost, Reason::Missing, refusal);
+    Currency money;
+    if (!costText.match(cost).hasMatch())
+        return !row.refuse(ColCost, Reason::NotANumber, refusal);
+    if (!Currency::tryParse(cost, &money))
+        return !row.refuse(ColCost, Reason::TooLarge, refusal);
+    out->cost = money.raw();
+
+    const int countCols[3] = {ColOnHand, ColReorderAt, ColOnOrder};
+    for (int i = 0; i < 3; ++i) {
+        const int col = countCols[i];
+        if (!row.present(col)) {
+            out->counts[i] = *exists ? found->counts[i] : 0;
+            continue;
+        }
+        const QString &text = row.cell(col);
+        if (*exists && text == QString::number(found->counts[i]))
+            out->counts[i] = found->counts[i];
+        else if (text.isEmpty())
+            return !row.refuse(col, Reason::Missing, refusal);
+        else if (!countText.match(text).hasMatch())
+            return !row.refuse(col, Reason::NotANumber, refusal);
+        else if (text.size() > CountLimit)
+            return !row.refuse(col, Reason::TooLong, refusal, CountLimit);
+        else
+            out->counts[i] = text.toLongLong();
+    }
+    // A service is never counted in stock.
+    if (out->category == Schema::serviceCategory()) {
+        out->counts[0] = 1;
+        out->counts[1] = out->counts[2] = 0;
+    }
+    return true;
+}
+
+/// Checks the whole file as read against the stored rows: the plan and the writes it needs.
+DbError makePlan(Database &db, const CsvReader::Outcome &csv, const ItemTransfer::Options &options,
+                 ItemTransfer::Plan *plan, QList<Action> *actions)
+{
+    *plan = {};
+    actions->clear();
+    if (csv.error != CsvReader::Error::None) {
+        plan->readError = csv.error;
+        plan->readErrorLine = csv.errorLine;
+        return {};
+    }
+    if (csv.records.isEmpty()) {
+        plan->missingHeadings << QString::fromLatin1(columns[ColNumber].label);
+        return {};
+    }
+    const QList<int> cols = headingColumns(csv.records.first(), plan);
+    if (!plan->missingHeadings.isEmpty())
+        return {};
+    QHash<QString, Values> stored;
+    if (DbError e = storedItems(db, &stored))
+        return e;
+    QStringList names;
+    if (DbError e = SharedLists::loadCategories(db, names))
+        return e;
+    QHash<QString, QString> categories;
+    for (const QString &n : std::as_const(names))
+        categories.insert(n.toUpper(), n);
+    QHash<QString, int> seen;
+    for (qsizetype r = 1; r < csv.records.size(); ++r) {
+        const RowCheck row(csv.lines.at(r), csv.records.at(r), cols);
+        Values values;
+        bool exists = false;
+        Refusal refusal;
+        if (!checkRow(row, stored, categories, options, &values, &exists, &refusal)) {
+            plan->refused << refusal;
+            continue;
+        }
+        const QString key = values.number.trimmed().toUpper();
+        if (seen.contains(key)) {
+            row.refuse(ColNumber, Reason::Repeated, &refusal, seen.value(key));
+            plan->refused << refusal;
+            continue;
+        }
+        seen.insert(key, csv.lines.at(r));
+        if (!categories.contains(values.category.toUpper())) {
+            categories.insert(values.category.toUpper(), values.category);
+            plan->newCategories << values.category;
+        }
+        if (!exists) {
+            ++plan->added;
+            actions->append({false, values});
+        } else if (options.existing == ItemTransfer::Existing::Skip || stored.value(key) == values) {
+            ++plan->skipped;
+        } else {
+            ++plan->updated;
+            actions->append({true, values});
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList ItemTransfer::headings()
+{
+    QStringList out;
+    for (const auto &c : columns)
+        out << QString::fromLatin1(c.label);
+    return out;
+}
+
+DbError ItemTransfer::check(Database &db, const QByteArray &bytes, const Options &options, Plan *plan)
+{
+    QList<Action> actions;
+    return makePlan(db, CsvReader::read(bytes), options, plan, &actions);
+}
+
+DbError ItemTransfer::write(Database &db, const QByteArray &bytes, const Options &options, bool skipRefused,
+                            const QDateTime &now, Plan *plan)
+{
+    QList<Action> actions;
+    const CsvReader::Outcome csv = CsvReader::read(bytes);
+    if (DbError e = makePlan(db, csv, options, plan, &actions))
+        return e;
+    if (!plan->readable() || (!plan->refused.isEmpty() && !skipRefused) || actions.isEmpty())
+        return {};
+    if (DbError e = BackupCopy::write(db, now, &plan->backup))
+        return e;
+    const QString stamp = Clock::toStorage(now);
+    return Transaction::run(db, [&]() -> DbError {
+        // Decided again from the rows stored now: another copy may have written since.
+        Plan again;
+        if (DbError e = makePlan(db, csv, options, &again, &actions))
+            return e;
+        if (!again.readable() || (!again.refused.isEmpty() && !skipRefused)) {
+            *plan = again;
+            return {};
+        }
+        for (const QString &name : std::as_const(again.newCategories)) {
+            // New categories go before "Service", which stays last.
+            const CategoryMaintenance::Outcome added = CategoryMaintenance::add(db, name, Schema::serviceCategory());
+            if (added.error)
+                return added.error;
+            if (added.refused == CategoryMaintenance::Refusal::NotFound) {
+                if (DbError e = db.execute(QStringLiteral("INSERT INTO categories (Name) VALUES (?)"), {name}))
+                    return e;
+            }
+        }
+        for (const Action &a : std::as_const(actions)) {
+            const Values &v = a.values;
+            const DbError e =
+                a.update ? db.execute(QStringLiteral("UPDATE items SET Category = ?, Description = ?, Cost = ?, "
+                                                     "NumOnHand = ?, ReorderAt = ?, OnOrder = ?, \"update\" = ?, "
+                                                     "ChangeCount = ChangeCount + 1 WHERE ItemNum = ?"),
+                                      {v.category, v.description, v.cost, v.counts[0], v.counts[1], v.counts[2], stamp,
+                                       v.number})
+                         : db.execute(QStringLiteral("INSERT INTO items (Category, ItemNum, Description, Cost, "
+                                                     "NumOnHand, ReorderAt, OnOrder, NumSold, \"update\") "
+                                                     "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                                      {v.category, v.number, v.description, v.cost, v.counts[0], v.counts[1],
+                                       v.counts[2], stamp});
+            if (e)
+                return e;
+        }
+        plan->added = again.added;
+        plan->updated = again.updated;
+        plan->skipped = again.skipped;
+        plan->refused = again.refused;
+        plan->newCategories = again.newCategories;
+        plan->written = true;
+        return {};
+    });
+}
+
+bool ItemTransfer::exportTo(Database &db, const QString &fileName, QString *error)
+{
+    ReportContent content;
+    content.ColHead = headings();
+    content.ColCount = int(content.ColHead.size());
+    const DbError e = db.readRows(
+        QStringLiteral("SELECT ItemNum, Description, Cost, NumOnHand, ReorderAt, OnOrder, \"update\", Category "
+                       "FROM items ORDER BY ItemNum"),
+        {}, [&](const StoredRow &r) -> DbError {
+            Currency cost;
+            qint64 counts[3] = {};
+            if (DbError e = StoredValue::money(r, 2, &cost))
+                return DbError::make(e.number, QStringLiteral("item %1: %2").arg(r.text(0), e.description));
+            for (int i = 0; i < 3; ++i) {
+                if (DbError e = StoredValue::count(r, 3 + i, &counts[i]))
+                    return DbError::make(e.number, QStringLiteral("item %1: %2").arg(r.text(0), e.description));
+            }
+            const QDate date = Clock::dateFromStorage(r.text(6).trimmed());
+            content.RepCells << r.text(0) << r.text(1) << cost.formatPrice() << QString::number(counts[0])
+                             << QString::number(counts[1]) << QString::number(counts[2])
+                             << (date.isValid() ? date.toString(Qt::ISODate) : r.text(6)) << r.text(7);
+            return {};
+        });
+    if (e) {
+        *error = e.description;
+        return false;
+    }
+    return ReportCsv::write(content, fileName, error);
+}

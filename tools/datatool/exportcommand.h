@@ -1,0 +1,17 @@
+#pragma once
+
+#include "datatool/command.h"
+
+/// export FILE items|customers OUT.csv: writes the catalogue or the customer list as CSV.
+class ExportCommand : public Command {
+public:
+    QString name() const override { return QStringLiteral("export"); }
+    QString usage() const override { return QStringLiteral("export FILE items|customers OUT.csv"); }
+    QStringList arguments() const override
+    {
+        return {QStringLiteral("FILE"), QStringLiteral("TABLE"), QStringLiteral("OUT")};
+    }
+
+protected:
+    int run(const QCommandLineParser &line) override;
+};
