@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <functional>
+#include "support/ui/keytyping.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -411,17 +413,6 @@ const int Limits[] = {12, 15, 25, 25, 15, 10, 10, 18, 20, 18, 250, 12, 15, 25, 1
 /// Non-ASCII letters as a keyboard types them and a clipboard holds them.
 const QString Letters = QStringLiteral("Müller é ñ €");
 
-/// Types the text key by key as the platform sends it (a letter's key with its text).
-void typeKeys(QWidget *box, const QString &text)
-{
-    for (const QChar c : text) {
-        const int key = c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode());
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &release);
-    }
-}
 
 struct LongStoredCase {
     const char *name;
@@ -499,11 +490,11 @@ const LongStoredCase longStoredCases[] = {
          QLineEdit *last = d.findChild<QLineEdit *>(QStringLiteral("txtCust_1"));
          last->setFocus();
          last->end(false);
-         typeKeys(last, QStringLiteral("WW"));
+         KeyTyping::type(last, QStringLiteral("WW"));
          auto *notes = d.findChild<QPlainTextEdit *>(QStringLiteral("txtCust_10"));
          notes->setFocus();
          notes->moveCursor(QTextCursor::End);
-         typeKeys(notes, QStringLiteral("WW"));
+         KeyTyping::type(notes, QStringLiteral("WW"));
          QTest::keyClick(notes, Qt::Key_Return);
          taxable(d)->setChecked(false);
      },
@@ -530,7 +521,7 @@ TEST_F(CustomerEditTest, EveryBoxTypedPastItsLimitInTheWidestLettersStoresTheLim
         for (int i = 0; i < 18; ++i) {
             QWidget *b = d.findChild<QWidget *>(QStringLiteral("txtCust_%1").arg(i));
             b->setFocus();
-            typeKeys(b, QString(Limits[i] + 3, u'W'));
+            KeyTyping::type(b, QString(Limits[i] + 3, u'W'));
         }
         QLineEdit *margin = box(d, 18);
         margin->selectAll();
@@ -555,7 +546,7 @@ TEST_F(CustomerEditTest, TheNotesTakeLinesAndAnyLettersTypedOrPastedUpToTheirLim
     ui.dialogs.onDialog([this](QDialog &d) {
         QPlainTextEdit *box = notes(d);
         box->setFocus();
-        typeKeys(box, Letters);
+        KeyTyping::type(box, Letters);
         QTest::keyClick(box, Qt::Key_Return);  // a new line, not Save
         EXPECT_FALSE(ui.state.CustBuffer.Saved);
         QGuiApplication::clipboard()->setText(QStringLiteral("Straße 2\r\nÅsa\tØre"));
@@ -571,7 +562,7 @@ TEST_F(CustomerEditTest, TheNotesTakeLinesAndAnyLettersTypedOrPastedUpToTheirLim
         QGuiApplication::clipboard()->setText(QString(300, u'W'));
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(box->toPlainText().size(), 250);
-        typeKeys(box, QStringLiteral("W"));
+        KeyTyping::type(box, QStringLiteral("W"));
         EXPECT_EQ(box->toPlainText().size(), 250);
         // Copied, the notes' lines end as the copy's other lines do.
         button(d, "cmdCopy")->click();

@@ -1,6 +1,7 @@
 #include "quotedit_fixture.h"
 
 #include "core/data/database.h"
+#include "support/ui/keytyping.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -14,17 +15,6 @@ namespace {
 /// Non-ASCII letters and the characters past "z", as a keyboard types them.
 const QString Letters = QStringLiteral("Müller é ñ € {|}~");
 
-/// Types the text key by key as the platform sends it (a letter's key with its text).
-void typeKeys(QWidget *box, const QString &text)
-{
-    for (const QChar c : text) {
-        const int key = c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode());
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &release);
-    }
-}
 
 using Row = QMap<QString, QVariant>;
 
@@ -125,12 +115,12 @@ const LongQuoteCase longQuoteCases[] = {
              QLineEdit *box = f.w<QLineEdit>(name);
              box->setFocus();
              box->end(false);
-             typeKeys(box, QStringLiteral("WW"));
+             KeyTyping::type(box, QStringLiteral("WW"));
          }
          auto *notes = f.w<QPlainTextEdit>("txtComments");
          notes->setFocus();
          notes->moveCursor(QTextCursor::End);
-         typeKeys(notes, QStringLiteral("WW"));
+         KeyTyping::type(notes, QStringLiteral("WW"));
          QTest::keyClick(notes, Qt::Key_Return);
          f.w<QCheckBox>("ckTaxable")->click();
      },
@@ -162,7 +152,7 @@ TEST_F(QuoteTypedTexts, TypedLettersAreStoredAsTypedAndEachBoxStopsAtItsLimit)
     addFromCategory(0, QStringLiteral("A1"));
     auto *notes = w<QPlainTextEdit>("txtComments");
     notes->setFocus();
-    typeKeys(notes, Letters + u' ' + QString(200, u'W'));
+    KeyTyping::type(notes, Letters + u' ' + QString(200, u'W'));
     const struct {
         const char *box;
         int limit;
@@ -170,7 +160,7 @@ TEST_F(QuoteTypedTexts, TypedLettersAreStoredAsTypedAndEachBoxStopsAtItsLimit)
     for (const auto &b : boxes) {
         QLineEdit *box = w<QLineEdit>(b.box);
         box->setFocus();
-        typeKeys(box, QString(b.limit + 3, u'W'));
+        KeyTyping::type(box, QString(b.limit + 3, u'W'));
     }
     w<QPushButton>("cmdSave")->click();
     ASSERT_TRUE(ui.state.CurrentQuote.Saved) << ui.messenger.texts().join(u';').toStdString();
