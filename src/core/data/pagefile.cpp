@@ -219,7 +219,8 @@ bool PageFile::decode(const QByteArray &payload, QVariantList *values) const
         quint64 type = 0;
         const int n = varint(at, data + headerSize, &type);
         const qint64 bytes = n ? contentSize(type) : -1;
-        if (bytes < 0)
+        // A value larger than what is left of the record is damage; checking first keeps the sum in range.
+        if (bytes < 0 || bytes > payload.size() - content)
             return false;
         types << type;
         content += bytes;
