@@ -41,4 +41,6 @@ struct DbError {
     /// The engine's own failure: its extended result code and message.
     static DbError fromEngine(int code, const QString &message);
     static DbError make(int number, const QString &description) { return DbError{number, description}; }
+    /// The record an operation acts on is not in the file: NotFound, "No current record.".
+    static DbError noCurrentRecord() { return make(NotFound, QStringLiteral("No current record.")); }
 };
