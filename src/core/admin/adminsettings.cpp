@@ -13,7 +13,7 @@ DbError AdminSettings::read(Database &db, Values *out)
                            {}, &row, &found))
         return e;
     if (!found)
-        return DbError::make(DbError::General, QStringLiteral("No current record."));
+        return DbError::noCurrentRecord();
     qint64 thousandths = 0;
     if (DbError e = StoredValue::whole(row[0], 0, 2147483647, &out->quoteNumber))
         return DbError::make(e.number, QStringLiteral("QuoteNumber: ") + e.description);
@@ -44,7 +44,7 @@ DbError AdminSettings::storeTaxRate(Database &db, TaxRate rate)
                                {rate.thousandths(), rate.nearestPercent()}, &rows))
         return e;
     if (rows == 0)
-        return DbError::make(3021, QStringLiteral("No current record."));
+        return DbError::noCurrentRecord();
     return {};
 }
 

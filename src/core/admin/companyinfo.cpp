@@ -25,7 +25,7 @@ DbError CompanyInfo::load(Database &db, QStringList *texts, QList<int> *sizes)
     if (DbError e = db.row(QStringLiteral("SELECT %1 FROM Admin LIMIT 1").arg(columns.join(u',')), {}, &row, &found))
         return e;
     if (!found)
-        return DbError::make(DbError::General, QStringLiteral("No current record."));
+        return DbError::noCurrentRecord();
     texts->clear();
     sizes->clear();
     for (int f = 0; f < FieldCount; ++f) {
@@ -68,7 +68,7 @@ DbError CompanyInfo::save(AppState &state, const QStringList &loaded, const QStr
         if (DbError e = db.row(QStringLiteral("SELECT %1 FROM Admin LIMIT 1").arg(columns.join(u',')), {}, &row, &found))
             return e;
         if (!found)
-            return DbError::make(DbError::General, QStringLiteral("No current record."));
+            return DbError::noCurrentRecord();
         now.clear();
         QStringList sets;
         QVariantList values;

@@ -71,7 +71,7 @@ DbError CompanyLogo::load(Database &db, QByteArray *logo, bool *tooLarge)
                            {}, &row, &found))
         return e;
     if (!found)
-        return DbError::make(DbError::NotFound, QStringLiteral("No current record."));
+        return DbError::noCurrentRecord();
     *logo = row.at(0).isNull() ? QByteArray() : row.at(0).toByteArray();
     *tooLarge = row.at(0).isNull() && !row.at(1).isNull() && row.at(1).toLongLong() > 0;
     return {};

@@ -46,7 +46,7 @@ DbError StockMaintenance::resetSales(AppState &state, const QDateTime &now)
     if (!e)
         e = db.execute(QStringLiteral("UPDATE Admin SET ItemsResetDate = ?"), {Clock::toStorage(now)}, &rows);
     if (!e && rows == 0)
-        e = DbError::make(3021, QStringLiteral("No current record."));
+        e = DbError::noCurrentRecord();
     if (!e)
         e = db.commit();
     if (e) {
