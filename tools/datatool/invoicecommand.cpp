@@ -32,8 +32,15 @@ int InvoiceCommand::run(const QCommandLineParser &line)
         return 1;
     if (quote.ItemsMissing)
         return fail(QStringLiteral("Item(s) missing, edit to correct"));
-    if (!Invoicing(state).ApplyInvoice(quote, undo))
+    const Invoicing::Outcome done = Invoicing(state).ApplyInvoice(quote, undo);
+    if (done.error) {
+        messenger.alert(done.error.description);
         return 1;
+    }
+    if (done.stockWarning)
+        messenger.alert(QStringLiteral("One or more items have -100000 On Hand. If your not doing inventory "
+                                       "tracking, shut it off (Admin/System/Inventory)."),
+                        QStringLiteral("WARNING"), MsgIcon::Exclamation);
     std::printf("quote %s %s\n", qPrintable(quote.QuoteNum), undo ? "taken back" : "invoiced");
     return 0;
 }

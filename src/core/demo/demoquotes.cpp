@@ -3,7 +3,6 @@
 #include "core/demo/demobusiness.h"
 
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
 #include "core/data/sharedlists.h"
 #include "core/data/transaction.h"
 #include "core/quotes/invoicing.h"
@@ -53,8 +52,8 @@ DbError DemoQuotes::addBatch(const std::vector<qint64> &offsets, const QDateTime
         if (pick(100) < (ageDays > 60 ? 70 : 35)) {
             const QDateTime invoiced = qMin(end, moment.addDays(pick(int(qMin<qint64>(ageDays, 20)) + 1)).addSecs(pick(3600)));
             m_state.clock.setFixed(invoiced);
-            if (!invoicing.ApplyInvoice(quote, false))
-                return invoicing.lastError();
+            if (DbError e = invoicing.ApplyInvoice(quote, false).error)
+                return e;
             ++counts.invoices;
             if (pick(100) < (invoiced.daysTo(end) > 30 ? 85 : 30)) {
                 if (DbError e = invoicing.SetPaid(quote, true))

@@ -2,20 +2,12 @@
 
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
-#include "core/common/messenger.h"
 #include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
-#include "core/quotes/quotestore.h"
 
-#include <QHash>
 #include <limits>
 
 namespace {
-
-DbError noCurrentRecord()
-{
-    return DbError::make(3021, QStringLiteral("No current record."));
-}
 
 DbError changedBy(const QString &text)
 {
@@ -30,6 +22,11 @@ DbError checkedCount(qint64 value, qint64 &out)
     return {};
 }
 
+bool maintained(qint64 count)
+{
+    return count > -Invoicing::CounterBound && count < Invoicing::CounterBound;
+}
+
 // The quote as stored now, into the caller's copy, so its list row can show it.
 void takeStatus(QuoteRec &quote, const QuoteStore::StoredState &stored)
 {
@@ -40,152 +37,180 @@ void takeStatus(QuoteRec &quote, const QuoteStore::StoredState &stored)
         quote.Date = Clock::formatMdy(stored.date);
 }
 
+DbError quoteNumber(const QuoteRec &quote, qint64 *number)
+{
+    bool ok = false;
+    *number = quote.QuoteNum.trimmed().toLongLong(&ok);
+    return ok ? DbError() : DbError::noCurrentRecord();
+}
+
+// One line's quantity on one item's counters.
+DbError moveItem(Invoicing::ItemCounts &item, qint64 quantity, const Invoicing::Move &move, bool *warning)
+{
+    const qint64 qty = move.undo ? -quantity : quantity;
+    if (move.sales && maintained(item.sold)) {
+        if (DbError e = checkedCount(item.sold + qty, item.sold))
+            return e;
+    }
+    if (!move.tracking || item.service)
+        return {};
+    const bool beyond = item.onHand < -Invoicing::CounterBound || item.onHand > Invoicing::CounterBound;
+    if (!move.undo && beyond) {
+        *warning = true;
+        return {};
+    }
+    return checkedCount(item.onHand - qty, item.onHand);
+}
+
 } // namespace
 
 Invoicing::Invoicing(AppState &state) : m_state(state) {}
 
-bool Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
+Invoicing::Outcome Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
 {
-    Messenger &msg = *m_state.messenger;
-    Database &db = m_state.db();
-    BusyPointer busy(msg);
-    const AdminRecord &admin = m_state.AdminInfo;
-    QuoteStore store(m_state);
+    Outcome out;
     QuoteStore::StoredState stored;
-    bool warn = false;
     QDateTime invoiceDate;
-
-    const auto body = [&]() -> DbError {
-        warn = false;
-        bool ok = false;
-        const qint64 number = quote.QuoteNum.trimmed().toLongLong(&ok);
-        if (!ok)
-            return noCurrentRecord();
-        // Decide from the stored quote, never from what a window showed earlier.
-        if (DbError e = store.readStoredState(number, stored))
+    out.error = Transaction::run(m_state.db(), [&]() -> DbError {
+        out.stockWarning = false;
+        qint64 number = 0;
+        if (DbError e = decide(quote, undo, &number, stored))
             return e;
-        if (!stored.found)
-            return noCurrentRecord();
-        if (!undo && stored.invoiced)
-            return changedBy(QStringLiteral("Quote %1 was already invoiced by another user.").arg(number));
-        if (undo && !stored.invoiced)
-            return changedBy(QStringLiteral("Invoice %1 was already taken back by another user.").arg(number));
-        if (undo && stored.paid)
-            return changedBy(QStringLiteral("Invoice %1 was marked paid by another user; set it as not paid first.")
-                                 .arg(number));
-
-        QDateTime quoteDate = stored.date;
-        QVariantList values{undo ? 0 : 1};
-        QString sql = QStringLiteral("UPDATE quotes SET Invoiced = ?, ChangeCount = ChangeCount + 1 WHERE QuoteNum = ?");
-        if (!undo) {
+        if (!undo)
             invoiceDate = m_state.clock.now();
-            quoteDate = invoiceDate;
-            sql = QStringLiteral("UPDATE quotes SET Invoiced = ?, Date = ?, ChangeCount = ChangeCount + 1 "
-                                 "WHERE QuoteNum = ?");
-            values << Clock::toStorage(invoiceDate);
-        }
-        values << number;
-        if (DbError e = db.execute(sql, values))
+        if (DbError e = writeMark(number, undo, invoiceDate))
             return e;
-
-        // Taking back an invoice counted before the last reset of the sales counts
-        // leaves those counts alone.
-        const bool sales = !(undo && quoteDate.isValid() && admin.ItemsResetDate.isValid()
-                             && quoteDate < admin.ItemsResetDate);
-        if (!sales && !admin.InvTracking)
-            return {};
-
-        // The stored lines are the ones the stock moves by. Their items are read in one
-        // statement and each is written once, with every line of it counted in order.
-        struct Counts {
-            QString category;
-            QVariant sold, onHand;
-            bool moved = false;
-        };
-        QHash<QString, Counts> items;
-        QStringList order;
-        QVariantList numbers;
-        for (const FrozenLine &line : stored.lines) {
-            if (!numbers.contains(line.itemNum))
-                numbers << line.itemNum;
-        }
-        // One text per number of items, each prepared once.
-        QString read = QStringLiteral("SELECT ItemNum, Category, NumSold, NumOnHand FROM items WHERE ItemNum IN (?");
-        for (qsizetype k = 1; k < numbers.size(); ++k)
-            read += QStringLiteral(",?");
-        read += u')';
-        if (DbError e = numbers.isEmpty() ? DbError() : db.readRows(read, numbers, [&](const StoredRow &row) -> DbError {
-                items.insert(row.value(0).toString(),
-                             {row.value(1).toString().trimmed(), row.value(2), row.value(3), false});
-                return {};
-            }))
-            return e;
-        for (const FrozenLine &line : stored.lines) {
-            const auto it = items.find(line.itemNum);
-            if (it == items.end())
-                continue;  // the item left the catalogue
-            qint64 sold = 0, onHand = 0;
-            if (DbError e = StoredValue::count(it->sold, &sold))
-                return e;
-            if (DbError e = StoredValue::count(it->onHand, &onHand))
-                return e;
-            qint64 qty = line.quantity;
-            if (undo)
-                qty = -qty;
-            if (sales && sold > -CounterBound && sold < CounterBound) {
-                if (DbError e = checkedCount(sold + qty, sold))
-                    return e;
-            }
-            if (admin.InvTracking && it->category != QLatin1String("Service")) {
-                if (!undo && (onHand < -CounterBound || onHand > CounterBound))
-                    warn = true;
-                else if (DbError e = checkedCount(onHand - qty, onHand))
-                    return e;
-            }
-            it->sold = sold;
-            it->onHand = onHand;
-            if (!it->moved)
-                order << line.itemNum;
-            it->moved = true;
-        }
-        for (const QString &itemNum : order) {
-            const Counts &c = items[itemNum];
-            if (DbError e = db.execute(QStringLiteral("UPDATE items SET NumSold = ?, NumOnHand = ?, "
-                                                      "ChangeCount = ChangeCount + 1 WHERE ItemNum = ?"),
-                                       {c.sold, c.onHand, itemNum}))
-                return e;
-        }
-        return {};
-    };
-
-    m_lastError = Transaction::run(db, body);
-    busy.restore();
-    if (m_lastError.isChanged()) {
-        // Nothing changed: the caller's row shows what is stored now.
-        takeStatus(quote, stored);
-        msg.alert(m_lastError.description, QString(), MsgIcon::Information);
-        return false;
-    }
-    if (m_lastError) {
-        msg.alert(m_lastError.description);
-        return false;
+        return moveStock(stored, undo, &out.stockWarning);
+    });
+    if (out.error.isChanged())
+        takeStatus(quote, stored);  // nothing changed: the caller's row shows what is stored now
+    if (out.error) {
+        out.stockWarning = false;
+        return out;
     }
     quote.Invoiced = !undo;
     quote.Paid = stored.paid;
     quote.ChangeCount = stored.changeCount + 1;
     if (!undo)
         quote.Date = Clock::formatMdy(invoiceDate);
-    if (warn)
-        msg.alert(warningText(), QStringLiteral("WARNING"), MsgIcon::Exclamation);
-    return true;
+    return out;
+}
+
+DbError Invoicing::decide(const QuoteRec &quote, bool undo, qint64 *number, QuoteStore::StoredState &stored)
+{
+    if (DbError e = quoteNumber(quote, number))
+        return e;
+    if (DbError e = QuoteStore(m_state).readStoredState(*number, stored))
+        return e;
+    if (!stored.found)
+        return DbError::noCurrentRecord();
+    if (!undo && stored.invoiced)
+        return changedBy(QStringLiteral("Quote %1 was already invoiced by another user.").arg(*number));
+    if (undo && !stored.invoiced)
+        return changedBy(QStringLiteral("Invoice %1 was already taken back by another user.").arg(*number));
+    if (undo && stored.paid)
+        return changedBy(QStringLiteral("Invoice %1 was marked paid by another user; set it as not paid first.")
+                             .arg(*number));
+    return {};
+}
+
+DbError Invoicing::writeMark(qint64 number, bool undo, const QDateTime &invoiceDate)
+{
+    if (undo)
+        return m_state.db().execute(
+            QStringLiteral("UPDATE quotes SET Invoiced = ?, ChangeCount = ChangeCount + 1 WHERE QuoteNum = ?"),
+            {0, number});
+    return m_state.db().execute(QStringLiteral("UPDATE quotes SET Invoiced = ?, Date = ?, ChangeCount = ChangeCount + 1 "
+                                               "WHERE QuoteNum = ?"),
+                                {1, Clock::toStorage(invoiceDate), number});
+}
+
+DbError Invoicing::moveStock(const QuoteStore::StoredState &stored, bool undo, bool *stockWarning)
+{
+    const AdminRecord &admin = m_state.AdminInfo;
+    Move move;
+    move.undo = undo;
+    move.tracking = admin.InvTracking;
+    // Taking back an invoice counted before the last reset of the sales counts
+    // leaves those counts alone.
+    move.sales = !(undo && stored.date.isValid() && admin.ItemsResetDate.isValid()
+                   && stored.date < admin.ItemsResetDate);
+    if (!move.sales && !move.tracking)
+        return {};
+    QHash<QString, ItemCounts> items;
+    if (DbError e = readItems(stored.lines, items))
+        return e;
+    const CountMoves moves = moveCounts(stored.lines, items, move);
+    if (moves.error)
+        return moves.error;
+    *stockWarning = moves.stockWarning;
+    return writeItems(moves.items);
+}
+
+DbError Invoicing::readItems(const std::vector<FrozenLine> &lines, QHash<QString, ItemCounts> &items)
+{
+    // The items of the stored lines in one statement; one text per number of items.
+    QVariantList numbers;
+    for (const FrozenLine &line : lines) {
+        if (!numbers.contains(line.itemNum))
+            numbers << line.itemNum;
+    }
+    if (numbers.isEmpty())
+        return {};
+    QString read = QStringLiteral("SELECT ItemNum, Category, NumSold, NumOnHand FROM items WHERE ItemNum IN (?");
+    for (qsizetype k = 1; k < numbers.size(); ++k)
+        read += QStringLiteral(",?");
+    read += u')';
+    return m_state.db().readRows(read, numbers, [&](const StoredRow &row) -> DbError {
+        ItemCounts item;
+        item.itemNum = row.value(0).toString();
+        item.service = row.value(1).toString().trimmed() == QLatin1String("Service");
+        if (DbError e = StoredValue::count(row.value(2), &item.sold))
+            return e;
+        if (DbError e = StoredValue::count(row.value(3), &item.onHand))
+            return e;
+        items.insert(item.itemNum, item);
+        return {};
+    });
+}
+
+Invoicing::CountMoves Invoicing::moveCounts(const std::vector<FrozenLine> &lines,
+                                            const QHash<QString, ItemCounts> &items, const Move &move)
+{
+    // Each item is written once, with every line of it counted in order.
+    CountMoves out;
+    QHash<QString, size_t> moved;
+    for (const FrozenLine &line : lines) {
+        const auto found = items.constFind(line.itemNum);
+        if (found == items.constEnd())
+            continue;  // the item left the catalogue
+        auto at = moved.constFind(line.itemNum);
+        if (at == moved.constEnd()) {
+            at = moved.insert(line.itemNum, out.items.size());
+            out.items.push_back(*found);
+        }
+        if ((out.error = moveItem(out.items[*at], line.quantity, move, &out.stockWarning)))
+            return out;
+    }
+    return out;
+}
+
+DbError Invoicing::writeItems(const std::vector<ItemCounts> &items)
+{
+    for (const ItemCounts &item : items) {
+        if (DbError e = m_state.db().execute(QStringLiteral("UPDATE items SET NumSold = ?, NumOnHand = ?, "
+                                                            "ChangeCount = ChangeCount + 1 WHERE ItemNum = ?"),
+                                             {item.sold, item.onHand, item.itemNum}))
+            return e;
+    }
+    return {};
 }
 
 DbError Invoicing::SetPaid(QuoteRec &quote, bool paid)
 {
-    bool ok = false;
-    const qint64 number = quote.QuoteNum.trimmed().toLongLong(&ok);
-    if (!ok)
-        return noCurrentRecord();
+    qint64 number = 0;
+    if (DbError e = quoteNumber(quote, &number))
+        return e;
     QuoteStore store(m_state);
     QuoteStore::StoredState stored;
     const DbError e = Transaction::run(m_state.db(), [&]() -> DbError {
@@ -193,7 +218,7 @@ DbError Invoicing::SetPaid(QuoteRec &quote, bool paid)
         if (DbError e = store.readStoredState(number, stored, false))
             return e;
         if (!stored.found)
-            return noCurrentRecord();
+            return DbError::noCurrentRecord();
         if (!stored.invoiced)
             return changedBy(QStringLiteral("Quote %1 is not an invoice: another user took the invoice back.")
                                  .arg(number));

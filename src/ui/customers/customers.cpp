@@ -669,8 +669,20 @@ void Customers::invoiceQuote()
                               MsgIcon::Exclamation);
         return;
     }
-    Invoicing invoicing(m_ctx.state);
-    if (invoicing.ApplyInvoice(m_quote, wasInvoiced) || invoicing.lastError().isChanged())
+    Invoicing::Outcome done;
+    {
+        BusyPointer busy(m_ctx.messenger);
+        done = Invoicing(m_ctx.state).ApplyInvoice(m_quote, wasInvoiced);
+    }
+    if (done.error.isChanged())
+        m_ctx.messenger.alert(done.error.description, QString(), MsgIcon::Information);
+    else if (done.error)
+        m_ctx.messenger.alert(done.error.description);
+    if (done.stockWarning)
+        m_ctx.messenger.alert(QStringLiteral("One or more items have -100000 On Hand. If your not doing inventory "
+                                             "tracking, shut it off (Admin/System/Inventory)."),
+                              QStringLiteral("WARNING"), MsgIcon::Exclamation);
+    if (done.ok() || done.error.isChanged())
         showQuoteStatus();
 }
 

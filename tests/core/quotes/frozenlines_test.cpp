@@ -83,7 +83,7 @@ TEST_F(FrozenLines, AnItemMovedToServiceAfterItsInvoiceChangesNoFigureDocumentOr
                                  {QStringLiteral("CAB-1"), QStringLiteral("2.50"), QStringLiteral("4")}},
                                 QStringLiteral("15"));
     QuoteRec invoice = load(n);
-    ASSERT_TRUE(Invoicing(state).ApplyInvoice(invoice, false));
+    ASSERT_TRUE(Invoicing(state).ApplyInvoice(invoice, false).ok());
     const QString quotationBefore = printed(n);
     const QString invoiceBefore = printed(n, true);
     for (const QString &text : {quotationBefore, invoiceBefore}) {

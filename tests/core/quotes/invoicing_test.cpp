@@ -27,7 +27,9 @@ TEST_P(InvoicingEffect, MovesTheCountersInOneTransaction)
     Invoicing invoicing(state);
     QuoteRec q = load(n);
     state.clock.setFixed(QDateTime(QDate(2024, 5, 1), QTime(14, 0)));
-    ASSERT_TRUE(invoicing.ApplyInvoice(q, false));
+    const Invoicing::Outcome invoiced = invoicing.ApplyInvoice(q, false);
+    ASSERT_TRUE(invoiced.ok()) << invoiced.error.description.toStdString();
+    int warnings = invoiced.stockWarning;
     EXPECT_TRUE(q.Invoiced);
     EXPECT_EQ(q.Date, QStringLiteral("5/1/2024"));
     if (c.takeBack) {
@@ -35,15 +37,17 @@ TEST_P(InvoicingEffect, MovesTheCountersInOneTransaction)
             state.AdminInfo.ItemsResetDate = QDateTime(QDate(2024, 6, 1), QTime(0, 0));
         state.clock.setFixed(QDateTime(QDate(2024, 7, 1), QTime(9, 0)));
         q = load(n);
-        ASSERT_TRUE(invoicing.ApplyInvoice(q, true));
+        const Invoicing::Outcome back = invoicing.ApplyInvoice(q, true);
+        ASSERT_TRUE(back.ok());
+        warnings += back.stockWarning;
     }
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items")).toInt(), c.expectSold);
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items")).toInt(), c.expectOnHand);
     EXPECT_EQ(value(QStringLiteral("SELECT Invoiced FROM quotes")).toInt(), c.takeBack ? 0 : 1);
     // Taking back keeps the invoicing date.
     EXPECT_EQ(value(QStringLiteral("SELECT Date FROM quotes")).toString(), QStringLiteral("2024-05-01 14:00:00"));
-    EXPECT_EQ(messenger.texts().count(Invoicing::warningText()), c.expectWarnings);
-    EXPECT_FALSE(messenger.busy);
+    EXPECT_EQ(warnings, c.expectWarnings);
+    EXPECT_TRUE(messenger.shown.isEmpty());
 }
 
 const InvoiceCase invoiceCases[] = {
@@ -74,17 +78,18 @@ protected:
     Invoicing invoicing{state};
 };
 
-TEST_F(InvoicingSeveralLines, WarningShownOnceAfterTheCommitForManyItems)
+TEST_F(InvoicingSeveralLines, OneWarningAfterTheCommitForManyItems)
 {
     const qint64 n = saveNew({{QStringLiteral("A"), QStringLiteral("1.00"), QStringLiteral("1")},
                               {QStringLiteral("B"), QStringLiteral("1.00"), QStringLiteral("1")},
                               {QStringLiteral("C"), QStringLiteral("1.00"), QStringLiteral("1")}});
     QuoteRec q = load(n);
     messenger.clear();
-    ASSERT_TRUE(invoicing.ApplyInvoice(q, false));
-    ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_EQ(messenger.shown[0].title, QStringLiteral("WARNING"));
-    EXPECT_EQ(messenger.beeps, 1);
+    const Invoicing::Outcome done = invoicing.ApplyInvoice(q, false);
+    ASSERT_TRUE(done.ok());
+    EXPECT_TRUE(done.stockWarning);
+    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_EQ(value(QStringLiteral("SELECT Invoiced FROM quotes")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'C'")).toInt(), 9);
 }
 
@@ -95,8 +100,9 @@ TEST_F(InvoicingSeveralLines, ItemDeletedSinceTheLoadIsSkipped)
     QuoteRec q = load(n);
     file.exec(QStringLiteral("DELETE FROM items WHERE ItemNum = 'A'"));
     messenger.clear();
-    ASSERT_TRUE(invoicing.ApplyInvoice(q, false));
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    const Invoicing::Outcome done = invoicing.ApplyInvoice(q, false);
+    ASSERT_TRUE(done.ok());
+    EXPECT_FALSE(done.stockWarning);
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'C'")).toInt(), 2);
 }
 
@@ -106,18 +112,18 @@ TEST_F(InvoicingSeveralLines, AnItemOnSeveralLinesMovesByEveryOneOfThem)
                               {QStringLiteral("B"), QStringLiteral("1.00"), QStringLiteral("1")},
                               {QStringLiteral("C"), QStringLiteral("1.00"), QStringLiteral("3")}});
     QuoteRec q = load(n);
-    ASSERT_TRUE(invoicing.ApplyInvoice(q, false));
+    ASSERT_TRUE(invoicing.ApplyInvoice(q, false).ok());
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'C'")).toInt(), 5);
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'C'")).toInt(), 5);
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'B'")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'B'")).toInt(), 150000);  // not maintained
     q = load(n);
-    ASSERT_TRUE(invoicing.ApplyInvoice(q, true));
+    ASSERT_TRUE(invoicing.ApplyInvoice(q, true).ok());
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'C'")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'C'")).toInt(), 10);
 }
 
-TEST_F(InvoicingSeveralLines, FailureRollsEverythingBackAndShowsTheDescription)
+TEST_F(InvoicingSeveralLines, FailureRollsEverythingBackAndReturnsTheDescription)
 {
     const qint64 n = saveNew({{QStringLiteral("C"), QStringLiteral("1.00"), QStringLiteral("2")},
                               {QStringLiteral("B"), QStringLiteral("1.00"), QStringLiteral("1")}});
@@ -125,13 +131,12 @@ TEST_F(InvoicingSeveralLines, FailureRollsEverythingBackAndShowsTheDescription)
     // The stored lines are what invoicing reads, whatever the caller holds.
     file.exec(QStringLiteral("UPDATE quotes SET Line1 = 'B|1.00|two'"));
     messenger.clear();
-    EXPECT_FALSE(invoicing.ApplyInvoice(q, false));
-    ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_EQ(messenger.shown[0].text,
+    const Invoicing::Outcome done = invoicing.ApplyInvoice(q, false);
+    EXPECT_FALSE(done.ok());
+    EXPECT_FALSE(done.error.isChanged());
+    EXPECT_EQ(done.error.description,
               QStringLiteral("line 2: Quantity \"two\" of item B is not a whole number; edit the quote to correct it."));
-    EXPECT_EQ(messenger.shown[0].icon, MsgIcon::None);
-    EXPECT_EQ(messenger.shown[0].title, QString());
-    EXPECT_FALSE(messenger.busy);
+    EXPECT_TRUE(messenger.shown.isEmpty());
     EXPECT_FALSE(q.Invoiced);
     EXPECT_EQ(value(QStringLiteral("SELECT Invoiced FROM quotes")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'C'")).toInt(), 0);
@@ -142,14 +147,102 @@ TEST_F(InvoicingSeveralLines, PaidFlagIsStoredAndAVanishedQuoteReported)
 {
     const qint64 n = saveNew({{QStringLiteral("C"), QStringLiteral("1.00"), QStringLiteral("2")}});
     QuoteRec q = load(n);
-    ASSERT_TRUE(invoicing.ApplyInvoice(q, false));
+    ASSERT_TRUE(invoicing.ApplyInvoice(q, false).ok());
     EXPECT_FALSE(invoicing.SetPaid(q, true));
     EXPECT_TRUE(q.Paid);
     EXPECT_EQ(value(QStringLiteral("SELECT Paid FROM quotes")).toInt(), 1);
     EXPECT_FALSE(invoicing.SetPaid(q, false));
     EXPECT_EQ(value(QStringLiteral("SELECT Paid FROM quotes")).toInt(), 0);
     q.QuoteNum = QStringLiteral("999");
-    EXPECT_EQ(invoicing.SetPaid(q, true).description, QStringLiteral("No current record."));
+    const DbError gone = invoicing.SetPaid(q, true);
+    EXPECT_EQ(gone.description, QStringLiteral("No current record."));
+    EXPECT_TRUE(gone.isNotFound());
+    const Invoicing::Outcome invoicedGone = invoicing.ApplyInvoice(q, false);
+    EXPECT_EQ(invoicedGone.error.description, QStringLiteral("No current record."));
+    EXPECT_TRUE(invoicedGone.error.isNotFound());
 }
+
+// The counters' moves alone, without a file: a table of lines on stored counters.
+struct Line {
+    const char *item;
+    qint64 quantity;
+};
+struct MoveCase {
+    const char *name;
+    bool undo, sales, tracking;
+    std::vector<Line> lines;
+    std::vector<Invoicing::ItemCounts> stored;
+    std::vector<Invoicing::ItemCounts> expected;  ///< in the order the lines first name them
+    bool warning;
+    int error;  ///< the failure's number, 0 for none
+};
+
+class CounterMoves : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(CounterMoves, MoveEachNamedItemOnceByAllItsLines)
+{
+    const MoveCase &c = GetParam();
+    std::vector<FrozenLine> lines;
+    for (const Line &l : c.lines) {
+        FrozenLine line;
+        line.itemNum = QString::fromLatin1(l.item);
+        line.quantity = l.quantity;
+        lines.push_back(line);
+    }
+    QHash<QString, Invoicing::ItemCounts> items;
+    for (const Invoicing::ItemCounts &item : c.stored)
+        items.insert(item.itemNum, item);
+    Invoicing::Move move;
+    move.undo = c.undo;
+    move.sales = c.sales;
+    move.tracking = c.tracking;
+
+    const Invoicing::CountMoves moved = Invoicing::moveCounts(lines, items, move);
+    EXPECT_EQ(moved.error.number, c.error);
+    EXPECT_EQ(moved.stockWarning, c.warning);
+    if (c.error)
+        return;
+    ASSERT_EQ(moved.items.size(), c.expected.size());
+    for (size_t k = 0; k < c.expected.size(); ++k) {
+        EXPECT_EQ(moved.items[k].itemNum, c.expected[k].itemNum) << k;
+        EXPECT_EQ(moved.items[k].sold, c.expected[k].sold) << k;
+        EXPECT_EQ(moved.items[k].onHand, c.expected[k].onHand) << k;
+    }
+}
+
+const Invoicing::ItemCounts itemA{QStringLiteral("A"), false, 10, 5};
+const Invoicing::ItemCounts serviceS{QStringLiteral("S"), true, 10, 5};
+const Invoicing::ItemCounts itemB{QStringLiteral("B"), false, 0, 150000};
+
+const MoveCase moveCases[] = {
+    {"InvoiceSellsAndTakesFromStock", false, true, true, {{"A", 3}}, {itemA}, {{QStringLiteral("A"), false, 13, 2}}, false, 0},
+    {"TakeBackRestoresBoth", true, true, true, {{"A", 3}}, {itemA}, {{QStringLiteral("A"), false, 7, 8}}, false, 0},
+    {"TrackingOffMovesSalesOnly", false, true, false, {{"A", 3}}, {itemA}, {{QStringLiteral("A"), false, 13, 5}}, false, 0},
+    {"SalesOffMovesStockOnly", true, false, true, {{"A", 3}}, {itemA}, {{QStringLiteral("A"), false, 10, 8}}, false, 0},
+    {"ServiceNeverMovesStock", false, true, true, {{"S", 3}}, {serviceS}, {{QStringLiteral("S"), true, 13, 5}}, false, 0},
+    {"StockBeyondBoundWarnsAndStays", false, true, true, {{"A", 3}}, {{QStringLiteral("A"), false, 10, -100001}},
+     {{QStringLiteral("A"), false, 13, -100001}}, true, 0},
+    {"StockBeyondBoundTakeBackStillAdds", true, true, true, {{"A", 3}}, {{QStringLiteral("A"), false, 10, -100001}},
+     {{QStringLiteral("A"), false, 7, -99998}}, false, 0},
+    {"StockAtBoundIsCounted", false, true, true, {{"A", 3}}, {{QStringLiteral("A"), false, 10, -100000}},
+     {{QStringLiteral("A"), false, 13, -100003}}, false, 0},
+    {"SecondLineFindsStockPastTheBound", false, true, true, {{"A", 1}, {"A", 1}},
+     {{QStringLiteral("A"), false, 0, -100000}}, {{QStringLiteral("A"), false, 2, -100001}}, true, 0},
+    {"SalesAtEitherBoundNotMaintained", false, true, true, {{"A", 3}, {"B", 2}},
+     {{QStringLiteral("A"), false, 100000, 5}, {QStringLiteral("B"), false, -100000, 5}},
+     {{QStringLiteral("A"), false, 100000, 2}, {QStringLiteral("B"), false, -100000, 3}}, false, 0},
+    {"SeveralLinesOfOneItemInFirstNamedOrder", false, true, true, {{"B", 1}, {"A", 2}, {"B", 3}}, {itemA, itemB},
+     {{QStringLiteral("B"), false, 4, 150000}, {QStringLiteral("A"), false, 12, 3}}, true, 0},
+    {"ItemGoneFromTheCatalogueIsSkipped", false, true, true, {{"X", 4}, {"A", 1}}, {itemA},
+     {{QStringLiteral("A"), false, 11, 4}}, false, 0},
+    {"NoLinesMoveNothing", false, true, true, {}, {itemA}, {}, false, 0},
+    {"StockPastThirtyTwoBitsIsOverflow", true, true, true, {{"A", 1}},
+     {{QStringLiteral("A"), false, 10, 2147483647}}, {}, false, 6},
+    {"InvoiceOnStockAtTheThirtyTwoBitFloorOnlyWarns", false, false, true, {{"A", 1}},
+     {{QStringLiteral("A"), false, 10, -2147483647 - 1}}, {{QStringLiteral("A"), false, 10, -2147483647 - 1}}, true, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Quotes, CounterMoves, ::testing::ValuesIn(moveCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

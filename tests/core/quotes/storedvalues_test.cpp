@@ -44,8 +44,9 @@ TEST_P(StoredValues, GiveTheOperationsOwnErrorNeverACrash)
     }
     case Reader::Invoice: {
         QuoteRec q = load(n);
-        ok = Invoicing(state).ApplyInvoice(q, false);
-        shown = messenger.lastText();
+        const Invoicing::Outcome done = Invoicing(state).ApplyInvoice(q, false);
+        ok = done.ok();
+        shown = done.error.description;
         break;
     }
     case Reader::Admin: {

@@ -51,18 +51,18 @@ TEST_F(TwoCopies, InvoicingWhatAnotherCopyInvoicedMeanwhileChangesNothingAndSays
 {
     QuoteRec q = load(number);  // the row this copy shows: not invoiced
     other({QStringLiteral("invoice"), file.path(), num()});
-    messenger.clear();
-    EXPECT_FALSE(invoicing.ApplyInvoice(q, false));
-    EXPECT_TRUE(invoicing.lastError().isChanged());
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("Quote %1 was already invoiced by another user.").arg(number));
+    const Invoicing::Outcome again = invoicing.ApplyInvoice(q, false);
+    EXPECT_TRUE(again.error.isChanged());
+    EXPECT_EQ(again.error.description, QStringLiteral("Quote %1 was already invoiced by another user.").arg(number));
     EXPECT_TRUE(q.Invoiced);  // the caller's row now shows the stored state
     EXPECT_EQ(sold(), 114);
     EXPECT_EQ(onHand(), 478);
 
     // Taken back elsewhere, then taken back here: once.
     other({QStringLiteral("invoice"), file.path(), num(), QStringLiteral("--undo")});
-    EXPECT_FALSE(invoicing.ApplyInvoice(q, true));
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("Invoice %1 was already taken back by another user.").arg(number));
+    const Invoicing::Outcome back = invoicing.ApplyInvoice(q, true);
+    EXPECT_TRUE(back.error.isChanged());
+    EXPECT_EQ(back.error.description, QStringLiteral("Invoice %1 was already taken back by another user.").arg(number));
     EXPECT_FALSE(q.Invoiced);
     EXPECT_EQ(sold(), 92);
     EXPECT_EQ(onHand(), 500);
@@ -70,11 +70,12 @@ TEST_F(TwoCopies, InvoicingWhatAnotherCopyInvoicedMeanwhileChangesNothingAndSays
 
 TEST_F(TwoCopies, AnInvoicePaidMeanwhileIsNotTakenBackAndNotPaidTwice)
 {
-    ASSERT_TRUE(invoicing.ApplyInvoice(*std::make_unique<QuoteRec>(load(number)), false));
+    ASSERT_TRUE(invoicing.ApplyInvoice(*std::make_unique<QuoteRec>(load(number)), false).ok());
     QuoteRec q = load(number);
     other({QStringLiteral("paid"), file.path(), num()});
-    EXPECT_FALSE(invoicing.ApplyInvoice(q, true));
-    EXPECT_EQ(messenger.lastText(),
+    const Invoicing::Outcome back = invoicing.ApplyInvoice(q, true);
+    EXPECT_TRUE(back.error.isChanged());
+    EXPECT_EQ(back.error.description,
               QStringLiteral("Invoice %1 was marked paid by another user; set it as not paid first.").arg(number));
     EXPECT_TRUE(q.Paid);
     EXPECT_EQ(value(QStringLiteral("SELECT Invoiced FROM quotes")).toInt(), 1);

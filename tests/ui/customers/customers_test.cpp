@@ -440,6 +440,41 @@ TEST_F(CustomersTest, InvoicingFromTheGridMovesStockAndDatesTheRow)
     EXPECT_EQ(value("SELECT Invoiced FROM quotes WHERE QuoteNum = 1001").toInt(), 0);
 }
 
+TEST_F(CustomersTest, InvoicingStockPastTheBoundWarnsOnceAfterTheInvoiceIsStored)
+{
+    ui.file.exec(QStringLiteral("UPDATE items SET NumOnHand = -100001 WHERE ItemNum = 'A1'"));
+    find(CustomerSearch::CustNumber, QStringLiteral("1"));
+    click(rowOf("1001"));
+    popup("Set as Invoiced");
+    ASSERT_EQ(ui.messenger.shown.size(), 1);
+    EXPECT_EQ(ui.messenger.shown[0].text, "One or more items have -100000 On Hand. If your not doing inventory "
+                                          "tracking, shut it off (Admin/System/Inventory).");
+    EXPECT_EQ(ui.messenger.shown[0].title, "WARNING");
+    EXPECT_EQ(ui.messenger.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(ui.messenger.beeps, 1);
+    EXPECT_FALSE(ui.messenger.busy);
+    EXPECT_EQ(value("SELECT Invoiced FROM quotes WHERE QuoteNum = 1001").toInt(), 1);
+    EXPECT_EQ(value("SELECT NumOnHand FROM items WHERE ItemNum = 'A1'").toInt(), -100001);
+    EXPECT_EQ(row(rowOf("1001")).at(3), "Yes");
+}
+
+TEST_F(CustomersTest, InvoicingWhatAnotherCopyInvoicedSaysWhyAndShowsTheStoredRow)
+{
+    find(CustomerSearch::CustNumber, QStringLiteral("1"));
+    click(rowOf("1001"));
+    DataToolRun other({QStringLiteral("invoice"), ui.file.path(), QStringLiteral("1001")});
+    ASSERT_EQ(other.finish(), 0) << other.err().toStdString();
+    popup("Set as Invoiced");
+    ASSERT_EQ(ui.messenger.shown.size(), 1);
+    EXPECT_EQ(ui.messenger.shown[0].text, "Quote 1001 was already invoiced by another user.");
+    EXPECT_EQ(ui.messenger.shown[0].title, QString());
+    EXPECT_EQ(ui.messenger.shown[0].icon, MsgIcon::Information);
+    EXPECT_EQ(ui.messenger.beeps, 1);
+    EXPECT_FALSE(ui.messenger.busy);
+    EXPECT_EQ(row(rowOf("1001")).at(3), "Yes");
+    EXPECT_EQ(value("SELECT NumSold FROM items WHERE ItemNum = 'A1'").toInt(), 3);
+}
+
 TEST_F(CustomersTest, UnInvoicingAPaidInvoiceIsRefused)
 {
     find(CustomerSearch::CustNumber, QStringLiteral("1"));
