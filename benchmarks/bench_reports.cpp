@@ -66,7 +66,7 @@ void BM_BuildReport(benchmark::State &st)
     const Report &r = reports[st.range(0)];
     ReportContent content;
     for (auto _ : st) {
-        if (!ReportBuilder(f.state, f.messenger).build(r.kind, r.option, content))
+        if (!ReportBuilder(f.state).build(r.kind, r.option, content).ok())
             return st.SkipWithError("the report was not built");
         benchmark::DoNotOptimize(content.RepCells.size());
     }
@@ -122,7 +122,7 @@ void BM_ItemSalesPdf(benchmark::State &st)
     if (!f.ok())
         return st.SkipWithError("no big file");
     ReportContent content;
-    if (!ReportBuilder(f.state, f.messenger).build(2, 0, content))
+    if (!ReportBuilder(f.state).build(2, 0, content).ok())
         return st.SkipWithError("the report was not built");
     ReportEngine engine(content);
     QTemporaryDir dir;
@@ -134,7 +134,7 @@ void BM_ItemSalesPdf(benchmark::State &st)
         pages = int(engine.paginate(paper, ReportSurface::Printer).size());
         if (!PdfExport::write(dir.filePath(QStringLiteral("items.pdf")), layout, 1, f.messenger,
                               [&](DrawTarget &t) {
-                                  return engine.RenderReport(t, ReportSurface::Printer, f.messenger);
+                                  return engine.tryRender(t, ReportSurface::Printer);
                               }))
             return st.SkipWithError("the PDF file was not written");
     }

@@ -322,7 +322,7 @@ void BM_Invoice(benchmark::State &st)
         QuoteRec quote = sample;
         const bool saved = store.SaveQuote(quote);
         st.ResumeTiming();
-        if (!saved || !invoicing.ApplyInvoice(quote, false))
+        if (!saved || !invoicing.ApplyInvoice(quote, false).ok())
             return st.SkipWithError("invoicing failed");
     }
 }

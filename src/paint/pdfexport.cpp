@@ -1,7 +1,8 @@
 #include "paint/pdfexport.h"
 
-#include "core/printing/drawtarget.h"
+#include "core/common/messenger.h"
 #include "paint/pagetarget.h"
+#include "paint/printmessages.h"
 
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -16,10 +17,10 @@ bool PdfExport::write(const QString &fileName, const QPageLayout &layout, int co
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        DrawFailure(FileError, QStringLiteral("Can't write %1: %2").arg(fileName, file.errorString()))
-            .report(messenger);
+        PrintMessages::tell(messenger, DrawFailure(FileError, QStringLiteral("Can't write %1: %2").arg(fileName, file.errorString())));
         return false;
     }
+    std::optional<DrawFailure> failure;
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(layout);
@@ -27,25 +28,26 @@ bool PdfExport::write(const QString &fileName, const QPageLayout &layout, int co
         writer.setCreator(QStringLiteral("Tallyman"));
         writer.setTitle(QFileInfo(fileName).completeBaseName());
         PageTarget target(writer, QFileInfo(fileName).fileName());
+        BusyPointer busy(messenger);
         try {
-            for (int copy = 0; copy < qMax(1, copies); ++copy) {
+            for (int copy = 0; copy < qMax(1, copies) && !failure; ++copy) {
                 if (copy > 0)
                     target.NewPage();
-                if (!draw(target)) {
-                    file.cancelWriting();
-                    return false;
-                }
+                failure = draw(target);
             }
-            target.EndDoc();
+            if (!failure)
+                target.EndDoc();
         } catch (const DrawFailure &e) {
-            file.cancelWriting();
-            e.report(messenger);
-            return false;
+            failure = e;
         }
     }
+    if (failure) {
+        file.cancelWriting();
+        PrintMessages::tell(messenger, *failure);
+        return false;
+    }
     if (!file.commit()) {
-        DrawFailure(FileError, QStringLiteral("Can't write %1: %2").arg(fileName, file.errorString()))
-            .report(messenger);
+        PrintMessages::tell(messenger, DrawFailure(FileError, QStringLiteral("Can't write %1: %2").arg(fileName, file.errorString())));
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "datatool/paperoption.h"
 #include "paint/paperarea.h"
 #include "paint/pdfexport.h"
+#include "paint/printmessages.h"
 
 #include <QCommandLineParser>
 
@@ -44,14 +45,17 @@ int PdfCommand::run(const QCommandLineParser &line)
 
     QuoteRec &quote = state.CurrentQuote;
     quote.QuoteNum = number;
-    if (!PrintPreparation(state).PrepareByNumber(quote))
+    const PrintPreparation::Outcome ready = PrintPreparation(state).PrepareByNumber(quote);
+    if (!ready.ok()) {
+        PrintMessages::tell(messenger, ready, number);
         return 1;
+    }
     if (invoice && !quote.Invoiced)
         return fail(QStringLiteral("quote %1 is not invoiced; it can be written as a quotation only").arg(number));
 
-    QuoteDocument document(quote, state.AdminInfo, state.clock, messenger);
+    QuoteDocument document(quote, state.AdminInfo, state.clock);
     const DocumentKind kind = invoice ? DocumentKind::Invoice : DocumentKind::Quotation;
     const bool written = PdfExport::write(out, PaperArea::pageLayout(*paper), 1, messenger,
-                                          [&](DrawTarget &t) { return document.draw(kind, t); });
+                                          [&](DrawTarget &t) { return document.tryDraw(kind, t); });
     return written ? 0 : 1;
 }

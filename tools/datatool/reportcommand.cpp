@@ -8,6 +8,7 @@
 #include "datatool/paperoption.h"
 #include "paint/paperarea.h"
 #include "paint/pdfexport.h"
+#include "paint/printmessages.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -80,8 +81,11 @@ int ReportCommand::run(const QCommandLineParser &line)
     state.DataFileName = QFileInfo(file).fileName();
 
     ReportContent content;
-    if (!ReportBuilder(state, messenger).build(kind, value, content))
+    const ReportBuilder::Outcome built = ReportBuilder(state).build(kind, value, content);
+    if (!built.ok()) {
+        PrintMessages::tell(messenger, built);
         return 1;
+    }
     // The data file is not needed for writing.
     state.MainDb.reset();
     if (!csv.isEmpty()) {
@@ -94,7 +98,7 @@ int ReportCommand::run(const QCommandLineParser &line)
     ReportEngine engine(content);
     engine.RepFont = state.UserSettings.RepFont;
     const bool written = PdfExport::write(pdf, PaperArea::pageLayout(*paper), 1, messenger, [&](DrawTarget &t) {
-        return engine.RenderReport(t, ReportSurface::Printer, messenger);
+        return engine.tryRender(t, ReportSurface::Printer);
     });
     return written ? 0 : 1;
 }

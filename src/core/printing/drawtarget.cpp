@@ -1,12 +1,5 @@
 #include "core/printing/drawtarget.h"
 
-#include "core/common/messenger.h"
-
-void DrawFailure::report(Messenger &messenger) const
-{
-    messenger.alert(text(), QStringLiteral("ERROR"), MsgIcon::Exclamation);
-}
-
 void DrawTarget::setFont(const QString &name, int pointSize, bool bold, bool italic, bool underline)
 {
     m_fontName = name;

@@ -5,8 +5,6 @@
 #include <QString>
 #include <stdexcept>
 
-class Messenger;
-
 /// A failure while drawing a document: the number and description shown as
 /// "number : description". Targets throw it from any drawing operation.
 class DrawFailure : public std::runtime_error {
@@ -24,8 +22,6 @@ public:
     const QString &description() const { return m_description; }
     /// "482 : Printer error"
     QString text() const { return QString::number(m_number) + QStringLiteral(" : ") + m_description; }
-    /// Beep and show text() with the exclamation icon, title "ERROR".
-    void report(Messenger &messenger) const;
 
 private:
     int m_number;

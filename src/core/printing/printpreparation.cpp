@@ -1,7 +1,6 @@
 #include "core/printing/printpreparation.h"
 
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
 #include "core/quotes/quotestore.h"
 
 #include <QSqlError>
@@ -26,69 +25,57 @@ QVariant numberOrText(const QString &text)
     return ok ? QVariant(n) : QVariant(text);
 }
 
-DbError noCurrentRecord()
-{
-    return DbError::make(3021, QStringLiteral("No current record."));
-}
-
 } // namespace
 
 PrintPreparation::PrintPreparation(AppState &state) : m_state(state) {}
 
-bool PrintPreparation::PrepareQuoteForPrint(QuoteRec &quote)
+PrintPreparation::Outcome PrintPreparation::PrepareQuoteForPrint(QuoteRec &quote)
 {
-    Messenger &messenger = *m_state.messenger;
     for (auto &row : quote.Items) {
         for (int c = QuoteRec::CellCategory; c <= QuoteRec::CellQty; ++c)
             row[size_t(c)].clear();
     }
-
-    {
-        SelectedRows q;
-        if (const DbError e = m_state.db().select(
-                q, QStringLiteral("SELECT %1 FROM customers WHERE CustomerID = ?").arg(customerColumns()),
-                {numberOrText(quote.CustomerID)})) {
-            messenger.alert(QStringLiteral("Can't open customer table:") + e.description);
-            return false;
-        }
-        if (!q.next()) {
-            const DbError e = q.error() ? q.error() : noCurrentRecord();
-            messenger.alert(QStringLiteral("Can't find customer:") + e.description);
-            return false;
-        }
-        auto text = [&q](int col) { return q.text(col); };
-        quote.CustName = text(CFirst) + u' ' + text(CLast);
-        quote.Company = text(CCompany);
-        quote.Street = text(CStreet);
-        quote.CityLine = text(CCity) + QStringLiteral(", ") + text(CState) + QStringLiteral("  ") + text(CZip);
-        QString phone;
-        if (!text(CPhoneWork).isEmpty())
-            phone = QStringLiteral("  Work: ") + text(CPhoneWork);
-        if (!text(CPhoneHome).isEmpty())
-            phone += QStringLiteral("   Home: ") + text(CPhoneHome);
-        if (!text(CFax).isEmpty())
-            phone += QStringLiteral("  FAX: ") + text(CFax);
-        quote.PhoneLine = phone;
-        quote.ShipTo[0] = text(CSFirst) + u' ' + text(CSLast);
-        quote.ShipTo[1] = text(CSStreet);
-        quote.ShipTo[2] = text(CSCity) + QStringLiteral(", ") + text(CSState) + QStringLiteral("  ") + text(CSZip);
-        quote.ShipTo[3] = text(CSPhone);
-    }
-
+    if (Outcome read = readCustomer(quote); !read.ok())
+        return read;
     quote.IsNew = false;
     if (!QuoteStore(m_state).LoadQuote(quote))
-        return false;
-    if (quote.ItemsMissing) {
-        messenger.alert(QStringLiteral("Print cancelled, items missing"), QStringLiteral("ERROR"),
-                        MsgIcon::Exclamation);
-        return false;
-    }
-    return true;
+        return {Problem::QuoteNotLoaded, {}};
+    if (quote.ItemsMissing)
+        return {Problem::ItemsMissing, {}};
+    return {};
 }
 
-bool PrintPreparation::PrepareByNumber(QuoteRec &quote)
+PrintPreparation::Outcome PrintPreparation::readCustomer(QuoteRec &quote)
 {
-    Messenger &messenger = *m_state.messenger;
+    SelectedRows q;
+    if (const DbError e = m_state.db().select(
+            q, QStringLiteral("SELECT %1 FROM customers WHERE CustomerID = ?").arg(customerColumns()),
+            {numberOrText(quote.CustomerID)}))
+        return {Problem::CustomerUnreadable, e};
+    if (!q.next())
+        return {Problem::CustomerNotFound, q.error() ? q.error() : DbError::noCurrentRecord()};
+    auto text = [&q](int col) { return q.text(col); };
+    quote.CustName = text(CFirst) + u' ' + text(CLast);
+    quote.Company = text(CCompany);
+    quote.Street = text(CStreet);
+    quote.CityLine = text(CCity) + QStringLiteral(", ") + text(CState) + QStringLiteral("  ") + text(CZip);
+    QString phone;
+    if (!text(CPhoneWork).isEmpty())
+        phone = QStringLiteral("  Work: ") + text(CPhoneWork);
+    if (!text(CPhoneHome).isEmpty())
+        phone += QStringLiteral("   Home: ") + text(CPhoneHome);
+    if (!text(CFax).isEmpty())
+        phone += QStringLiteral("  FAX: ") + text(CFax);
+    quote.PhoneLine = phone;
+    quote.ShipTo[0] = text(CSFirst) + u' ' + text(CSLast);
+    quote.ShipTo[1] = text(CSStreet);
+    quote.ShipTo[2] = text(CSCity) + QStringLiteral(", ") + text(CSState) + QStringLiteral("  ") + text(CSZip);
+    quote.ShipTo[3] = text(CSPhone);
+    return {};
+}
+
+PrintPreparation::Outcome PrintPreparation::PrepareByNumber(QuoteRec &quote)
+{
     SelectedRows q;
     DbError e = m_state.db().select(
         q, QStringLiteral("SELECT q.customerID, c.AcctName FROM quotes q "
@@ -97,16 +84,10 @@ bool PrintPreparation::PrepareByNumber(QuoteRec &quote)
     const bool found = !e && q.next();
     if (!e && !found)
         e = q.error();
-    if (e) {
-        messenger.alert(QStringLiteral("Error filling quote:") + e.description, QStringLiteral("ERROR"),
-                        MsgIcon::Exclamation);
-        return false;
-    }
-    if (!found) {
-        messenger.alert(QStringLiteral("Quote ") + quote.QuoteNum + QStringLiteral(" not found, possibly deleted"),
-                        QStringLiteral("ERROR"), MsgIcon::Exclamation);
-        return false;
-    }
+    if (e)
+        return {Problem::QuoteUnreadable, e};
+    if (!found)
+        return {Problem::QuoteNotFound, {}};
     quote.CustomerID = q.text(0);
     quote.AcctName = q.text(1).trimmed();
     q.finish();

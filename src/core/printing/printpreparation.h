@@ -1,24 +1,42 @@
 #pragma once
 
+#include "core/data/dberror.h"
 #include "core/quotes/quoterec.h"
 
 struct AppState;
 
 /// Makes a quote ready for printing: the customer's bill-to and ship-to lines,
-/// then the quote itself from the data file. Shows its own messages.
+/// then the quote itself from the data file. Shows nothing: the caller tells the
+/// outcome.
 class PrintPreparation {
 public:
+    /// Why a quote is not ready.
+    enum class Problem {
+        None,
+        CustomerUnreadable,  ///< the customer could not be read: `error`
+        CustomerNotFound,    ///< no such customer (`error` noCurrentRecord(), or the read's failure)
+        QuoteUnreadable,     ///< the quote's customer could not be read by its number: `error`
+        QuoteNotFound,       ///< no quote has the number
+        QuoteNotLoaded,      ///< the quote storage could not load it and has said why
+        ItemsMissing,        ///< a line's item has left the catalogue: such a quote is never printed
+    };
+    struct Outcome {
+        Problem problem = Problem::None;
+        DbError error;
+        bool ok() const { return problem == Problem::None; }
+    };
+
     explicit PrintPreparation(AppState &state);
 
-    /// The caller has set QuoteNum, CustomerID and AcctName. Returns false (after
-    /// a message) when the customer or the quote cannot be read, or when a line's
-    /// item has left the catalogue: such a quote is never printed.
-    bool PrepareQuoteForPrint(QuoteRec &quote);
+    /// The caller has set QuoteNum, CustomerID and AcctName.
+    [[nodiscard]] Outcome PrepareQuoteForPrint(QuoteRec &quote);
 
     /// For callers that know only the number: finds the quote's customer and
     /// account name, then prepares as above.
-    bool PrepareByNumber(QuoteRec &quote);
+    [[nodiscard]] Outcome PrepareByNumber(QuoteRec &quote);
 
 private:
+    Outcome readCustomer(QuoteRec &quote);
+
     AppState &m_state;
 };

@@ -1,6 +1,5 @@
 #include "core/printing/quotedocument.h"
 
-#include "core/common/messenger.h"
 #include "core/common/splitdescription.h"
 #include "core/printing/moneytext.h"
 #include "core/printing/textblock.h"
@@ -529,15 +528,13 @@ DrawFailure fromNumberError(const NumberError &e)
 
 } // namespace
 
-QuoteDocument::QuoteDocument(const QuoteRec &quote, const AdminRecord &admin, const Clock &clock,
-                             Messenger &messenger)
-    : m_quote(quote), m_admin(admin), m_clock(clock), m_messenger(messenger), m_rows(RowsPerPage(quote))
+QuoteDocument::QuoteDocument(const QuoteRec &quote, const AdminRecord &admin, const Clock &clock)
+    : m_quote(quote), m_admin(admin), m_clock(clock), m_rows(RowsPerPage(quote))
 {
 }
 
 std::optional<DrawFailure> QuoteDocument::tryDraw(DocumentKind kind, DrawTarget &target)
 {
-    BusyPointer busy(m_messenger);
     try {
         checkFigures(m_quote);
         Page page(target, m_fonts, m_quote, m_rows);
@@ -554,13 +551,4 @@ std::optional<DrawFailure> QuoteDocument::tryDraw(DocumentKind kind, DrawTarget 
         return fromNumberError(e);
     }
     return std::nullopt;
-}
-
-bool QuoteDocument::draw(DocumentKind kind, DrawTarget &target)
-{
-    if (const std::optional<DrawFailure> failure = tryDraw(kind, target)) {
-        failure->report(m_messenger);
-        return false;
-    }
-    return true;
 }

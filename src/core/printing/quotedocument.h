@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <optional>
 
-class Messenger;
-
 /// Which document a quote is drawn as.
 enum class DocumentKind { Quotation, Invoice };
 
@@ -33,26 +31,21 @@ public:
     }
 
     /// The rows per page are fixed here, from the quote's lines.
-    QuoteDocument(const QuoteRec &quote, const AdminRecord &admin, const Clock &clock, Messenger &messenger);
+    QuoteDocument(const QuoteRec &quote, const AdminRecord &admin, const Clock &clock);
 
     const QuoteRec &quote() const { return m_quote; }
     int rowsPerPage() const { return m_rows; }
 
-    /// Draw the whole document; stored figures that do not add up (each line, the
+    /// Draws the whole document; stored figures that do not add up (each line, the
     /// table with its adjustment to Sub Total, Sub Total + Shipping + Tax to Total)
-    /// are a failure before anything is drawn. A failure shows its number and description
-    /// (exclamation icon, title "ERROR"), leaves the page partly drawn and returns false.
-    bool DrawQuotation(DrawTarget &target) { return draw(DocumentKind::Quotation, target); }
-    bool DrawInvoice(DrawTarget &target) { return draw(DocumentKind::Invoice, target); }
-    bool draw(DocumentKind kind, DrawTarget &target);
-    /// The same without the message, for callers that report later (a paint event).
-    std::optional<DrawFailure> tryDraw(DocumentKind kind, DrawTarget &target);
+    /// are a failure before anything is drawn. A failure leaves the page partly
+    /// drawn and is returned, for the caller to tell.
+    [[nodiscard]] std::optional<DrawFailure> tryDraw(DocumentKind kind, DrawTarget &target);
 
 private:
     QuoteRec m_quote;
     AdminRecord m_admin;
     Clock m_clock;
-    Messenger &m_messenger;
     const DocumentFonts m_fonts = DocumentFonts::forPrinter();
     int m_rows;
 };

@@ -1,7 +1,6 @@
 #include "core/printing/reportbuilder.h"
 
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
 #include "core/common/numbertext.h"
 #include "core/data/database.h"
 #include "core/data/repeatedtext.h"
@@ -44,7 +43,7 @@ QString dashes(int n)
 
 } // namespace
 
-ReportBuilder::ReportBuilder(AppState &state, Messenger &messenger) : m_state(state), m_messenger(messenger) {}
+ReportBuilder::ReportBuilder(AppState &state) : m_state(state) {}
 
 bool ReportBuilder::validOption(int kind, int option)
 {
@@ -82,22 +81,23 @@ QString ReportBuilder::period() const
            QStringLiteral(" to ") + today();
 }
 
-bool ReportBuilder::build(int kind, int option, ReportContent &out)
+ReportBuilder::Outcome ReportBuilder::build(int kind, int option, ReportContent &out)
 {
-    bool ok = false;
+    // The kinds the menus and the data tool offer; validKind() tells them.
+    Outcome done{Outcome::Result::Failed, DbError::make(DbError::General, QStringLiteral("No such report"))};
     switch (kind) {
-    case SalesByAccount: ok = BuildSalesByAccount(out); break;
-    case ItemSales: ok = BuildItemSales(option, out); break;
-    case CategoriesByQuantity: ok = BuildCategorySales(QStringLiteral("QTY"), out); break;
-    case CategoriesByCost: ok = BuildCategorySales(QStringLiteral("PRICE"), out); break;
-    case UnpaidInvoices: ok = BuildUnpaidInvoices(option, out); break;
-    case LowStock: ok = BuildLowStock(out); break;
-    case OnOrder: ok = BuildOnOrder(out); break;
-    case SalesByCustomer: ok = BuildSalesByCustomer(out); break;
+    case SalesByAccount: done = BuildSalesByAccount(out); break;
+    case ItemSales: done = BuildItemSales(option, out); break;
+    case CategoriesByQuantity: done = BuildCategorySales(QStringLiteral("QTY"), out); break;
+    case CategoriesByCost: done = BuildCategorySales(QStringLiteral("PRICE"), out); break;
+    case UnpaidInvoices: done = BuildUnpaidInvoices(option, out); break;
+    case LowStock: done = BuildLowStock(out); break;
+    case OnOrder: done = BuildOnOrder(out); break;
+    case SalesByCustomer: done = BuildSalesByCustomer(out); break;
     default: break;
     }
     out.BoldLastRow = hasTotalRow(kind);
-    return ok;
+    return done;
 }
 
 QString ReportBuilder::notWholeStatement(const Cells &cells)
@@ -128,7 +128,7 @@ DbError ReportBuilder::checkWhole(const Cells &cells)
     });
 }
 
-bool ReportBuilder::fill(ReportContent &out, const QString &title, const QStringList &heads,
+ReportBuilder::Outcome ReportBuilder::fill(ReportContent &out, const QString &title, const QStringList &heads,
                          const QList<int> &widths, const Cells &cells, const QString &sql, const QVariantList &values,
                          const RowReader &row, const std::function<DbError(ReportContent &)> &finish)
 {
@@ -137,28 +137,23 @@ bool ReportBuilder::fill(ReportContent &out, const QString &title, const QString
     out.ColCount = int(heads.size());
     out.ColHead = heads;
     out.ColChars = widths;
-    BusyPointer busy(m_messenger);
     DbError error = checkWhole(cells);
     if (!error)
         error = m_state.db().readRows(sql, values, [&](const StoredRow &q) { return row(q, out.RepCells); });
     if (!error && out.RepCells.isEmpty()) {
-        busy.restore();
         out = ReportContent();
-        m_messenger.alert(QStringLiteral("No data is available"));
-        return false;
+        return {Outcome::Result::NoData, {}};
     }
     if (!error && finish)
         error = finish(out);
     if (error) {
-        busy.restore();
         out = ReportContent();
-        m_messenger.alert(error.description, QString(), MsgIcon::Exclamation);
-        return false;
+        return {Outcome::Result::Failed, error};
     }
-    return true;
+    return {};
 }
 
-bool ReportBuilder::BuildSalesByAccount(ReportContent &out)
+ReportBuilder::Outcome ReportBuilder::BuildSalesByAccount(ReportContent &out)
 {
     Currency sales;
     Currency profit;
@@ -185,7 +180,7 @@ bool ReportBuilder::BuildSalesByAccount(ReportContent &out)
         });
 }
 
-bool ReportBuilder::BuildItemSales(int option, ReportContent &out)
+ReportBuilder::Outcome ReportBuilder::BuildItemSales(int option, ReportContent &out)
 {
     // One fixed statement per filter of the menu.
     QString filter;
@@ -212,7 +207,7 @@ bool ReportBuilder::BuildItemSales(int option, ReportContent &out)
                 });
 }
 
-bool ReportBuilder::BuildCategorySales(const QString &order, ReportContent &out)
+ReportBuilder::Outcome ReportBuilder::BuildCategorySales(const QString &order, ReportContent &out)
 {
     const QString query = order == QLatin1String("QTY") ? QStringLiteral("ItemsbyCatOrdQTY")
                                                           : QStringLiteral("ItemsbyCatOrdPRICE");
@@ -252,7 +247,7 @@ bool ReportBuilder::BuildCategorySales(const QString &order, ReportContent &out)
         });
 }
 
-bool ReportBuilder::BuildUnpaidInvoices(int days, ReportContent &out)
+ReportBuilder::Outcome ReportBuilder::BuildUnpaidInvoices(int days, ReportContent &out)
 {
     // Dated before the start of the day `days` days ago.
     const QString cutoff = Clock::toStorage(Clock::at(m_state.clock.today().addDays(-days)));
@@ -287,7 +282,7 @@ bool ReportBuilder::BuildUnpaidInvoices(int days, ReportContent &out)
                 });
 }
 
-bool ReportBuilder::BuildLowStock(ReportContent &out)
+ReportBuilder::Outcome ReportBuilder::BuildLowStock(ReportContent &out)
 {
     return fill(out, QStringLiteral("Items low on stock [") + fileName() + QStringLiteral("] ") + today(),
                 {QStringLiteral("Item #"), QStringLiteral("On hand"), QStringLiteral("Needed"),
@@ -312,7 +307,7 @@ bool ReportBuilder::BuildLowStock(ReportContent &out)
                 });
 }
 
-bool ReportBuilder::BuildOnOrder(ReportContent &out)
+ReportBuilder::Outcome ReportBuilder::BuildOnOrder(ReportContent &out)
 {
     return fill(out, QStringLiteral("Items on order [") + fileName() + QStringLiteral("] ") + today(),
                 {QStringLiteral("Item #"), QStringLiteral("On order"), QStringLiteral("On hand")}, {26, 16, 8},
@@ -330,7 +325,7 @@ bool ReportBuilder::BuildOnOrder(ReportContent &out)
                 });
 }
 
-bool ReportBuilder::BuildSalesByCustomer(ReportContent &out)
+ReportBuilder::Outcome ReportBuilder::BuildSalesByCustomer(ReportContent &out)
 {
     return fill(out, QStringLiteral("Sales by Customer[") + fileName() + QStringLiteral("]  ") + today(),
                 {QStringLiteral("Customer"), QStringLiteral("Company"), QStringLiteral("Total Sales")}, {22, 35, 10},

@@ -8,16 +8,14 @@
 #include <functional>
 
 struct AppState;
-class Messenger;
 class StoredRow;
 
 /// The eight reports of the report window, each built from the open data file in
 /// one read: four from the file's saved queries, four from fixed statements whose
 /// only outside values (the cut-off date) are bound. Before it, one look at the
 /// money and count cells the read sums or picks its rows by finds any that holds
-/// no whole number, which the engine would count as 0. A builder fills the content
-/// and returns true, or tells the user why not ("No data is available", or the
-/// engine's description) and returns false.
+/// no whole number, which the engine would count as 0. A builder fills the content,
+/// or leaves it empty and returns why not: no rows, or the engine's failure.
 class ReportBuilder {
 public:
     enum Kind {
@@ -31,21 +29,29 @@ public:
         SalesByCustomer = 8,
     };
 
-    ReportBuilder(AppState &state, Messenger &messenger);
+    /// What a build gave.
+    struct Outcome {
+        enum class Result { Built, NoData, Failed };
+        Result result = Result::Built;
+        DbError error;  ///< the failure, for Failed
+        bool ok() const { return result == Result::Built; }
+    };
+
+    explicit ReportBuilder(AppState &state);
 
     /// The builder of `kind` with its option; BoldLastRow set for the kinds with a TOTAL row.
-    bool build(int kind, int option, ReportContent &out);
+    [[nodiscard]] Outcome build(int kind, int option, ReportContent &out);
 
-    bool BuildSalesByAccount(ReportContent &out);
+    Outcome BuildSalesByAccount(ReportContent &out);
     /// 0 all items, 1 one or more sold, 2 none sold.
-    bool BuildItemSales(int option, ReportContent &out);
+    Outcome BuildItemSales(int option, ReportContent &out);
     /// "QTY" orders by quantity, anything else by amount.
-    bool BuildCategorySales(const QString &order, ReportContent &out);
+    Outcome BuildCategorySales(const QString &order, ReportContent &out);
     /// Invoiced quotes not yet paid, dated before today minus `days`.
-    bool BuildUnpaidInvoices(int days, ReportContent &out);
-    bool BuildLowStock(ReportContent &out);
-    bool BuildOnOrder(ReportContent &out);
-    bool BuildSalesByCustomer(ReportContent &out);
+    Outcome BuildUnpaidInvoices(int days, ReportContent &out);
+    Outcome BuildLowStock(ReportContent &out);
+    Outcome BuildOnOrder(ReportContent &out);
+    Outcome BuildSalesByCustomer(ReportContent &out);
 
     /// The kinds of the menus and their options: 2 takes 0, 1 or 2; 5 takes 30, 60
     /// or 90; every other kind 0.
@@ -74,8 +80,8 @@ private:
     /// Appends the cells of the current record to `cells`.
     using RowReader = std::function<DbError(const StoredRow &, QStringList &cells)>;
     /// The common course: headings, the check of the summed and compared cells, the
-    /// select, one row per record, the messages.
-    bool fill(ReportContent &out, const QString &title, const QStringList &heads, const QList<int> &widths,
+    /// select, one row per record.
+    Outcome fill(ReportContent &out, const QString &title, const QStringList &heads, const QList<int> &widths,
               const Cells &cells, const QString &sql, const QVariantList &values, const RowReader &row,
               const std::function<DbError(ReportContent &)> &finish = {});
     /// A sum or a comparison in the engine takes text as 0 or leaves its row out
@@ -87,5 +93,4 @@ private:
     QString period() const;
 
     AppState &m_state;
-    Messenger &m_messenger;
 };

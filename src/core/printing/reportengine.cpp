@@ -1,6 +1,5 @@
 #include "core/printing/reportengine.h"
 
-#include "core/common/messenger.h"
 #include "core/printing/moneytext.h"
 #include "core/printing/textfit.h"
 
@@ -249,9 +248,8 @@ std::optional<DrawFailure> ReportEngine::tryDrawPage(DrawTarget &target, ReportS
     return std::nullopt;
 }
 
-bool ReportEngine::RenderReport(DrawTarget &target, ReportSurface surface, Messenger &messenger)
+std::optional<DrawFailure> ReportEngine::tryRender(DrawTarget &target, ReportSurface surface)
 {
-    BusyPointer busy(messenger);
     try {
         SetReportFont(target, surface);
         placeColumns(target);
@@ -267,11 +265,9 @@ bool ReportEngine::RenderReport(DrawTarget &target, ReportSurface surface, Messe
         if (page > 1)
             PageFooter(target, surface, page);
     } catch (const DrawFailure &e) {
-        busy.restore();
-        e.report(messenger);
-        return false;
+        return e;
     }
-    return true;
+    return std::nullopt;
 }
 
 void ReportEngine::PageFooter(DrawTarget &target, ReportSurface surface, int page)

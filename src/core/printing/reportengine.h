@@ -6,8 +6,6 @@
 #include <QList>
 #include <optional>
 
-class Messenger;
-
 /// Where a report is drawn: the report window (a small face, sized to mirror the
 /// printed line) or paper (the printer and PDF files).
 enum class ReportSurface { Window, Printer };
@@ -51,11 +49,11 @@ public:
     /// the next page's first.
     void drawPage(DrawTarget &target, ReportSurface surface, const QList<int> &pages, int page);
     /// The same for a paint event: the failure is returned, not shown.
-    std::optional<DrawFailure> tryDrawPage(DrawTarget &target, ReportSurface surface, const QList<int> &pages,
+    [[nodiscard]] std::optional<DrawFailure> tryDrawPage(DrawTarget &target, ReportSurface surface, const QList<int> &pages,
                                            int page);
     /// Every page, a new page between them (the caller ends the document). A
-    /// failure is shown with its description and the rest is not drawn.
-    bool RenderReport(DrawTarget &target, ReportSurface surface, Messenger &messenger);
+    /// failure is returned and the rest is not drawn.
+    [[nodiscard]] std::optional<DrawFailure> tryRender(DrawTarget &target, ReportSurface surface);
     /// "(2)" at the bottom, in the middle.
     void PageFooter(DrawTarget &target, ReportSurface surface, int page);
 

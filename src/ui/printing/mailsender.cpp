@@ -5,6 +5,7 @@
 #include "core/printing/printpreparation.h"
 #include "core/printing/quotemail.h"
 #include "paint/pdfexport.h"
+#include "paint/printmessages.h"
 #include "ui/common/printersetup.h"
 #include "ui/common/uicontext.h"
 
@@ -29,7 +30,7 @@ bool MailSender::send(UiContext &ctx, QuoteDocument &document, DocumentKind kind
     }
     const QString pdf = folder.filePath(QuoteMail::attachmentName(kind, quote.QuoteNum));
     if (!PdfExport::write(pdf, ctx.printers.printer().pageLayout(), 1, msg,
-                          [&document, kind](DrawTarget &t) { return document.draw(kind, t); }))
+                          [&document, kind](DrawTarget &t) { return document.tryDraw(kind, t); }))
         return false;
 
     BusyPointer busy(msg);
@@ -57,9 +58,12 @@ bool MailSender::send(UiContext &ctx, QuoteDocument &document, DocumentKind kind
 
 bool MailSender::sendQuote(UiContext &ctx, QuoteRec &quote)
 {
-    if (!PrintPreparation(ctx.state).PrepareQuoteForPrint(quote))
+    const PrintPreparation::Outcome ready = PrintPreparation(ctx.state).PrepareQuoteForPrint(quote);
+    if (!ready.ok()) {
+        PrintMessages::tell(ctx.messenger, ready, quote.QuoteNum);
         return false;
+    }
     ctx.state.CurrentQuote = quote;
-    QuoteDocument document(ctx.state.CurrentQuote, ctx.state.AdminInfo, ctx.state.clock, ctx.messenger);
+    QuoteDocument document(ctx.state.CurrentQuote, ctx.state.AdminInfo, ctx.state.clock);
     return send(ctx, document, quote.Invoiced ? DocumentKind::Invoice : DocumentKind::Quotation);
 }

@@ -5,6 +5,7 @@
 #include "core/printing/printpreparation.h"
 #include "paint/pagetarget.h"
 #include "paint/pdfexport.h"
+#include "paint/printmessages.h"
 #include "paint/windowtarget.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/mainwindowops.h"
@@ -41,7 +42,7 @@ Preview::Preview(UiContext &ctx, QWidget *parent)
     : QDialog(parent),
       m_ui(std::make_unique<Ui::Preview>()),
       m_ctx(ctx),
-      m_document(ctx.state.CurrentQuote, ctx.state.AdminInfo, ctx.state.clock, ctx.messenger),
+      m_document(ctx.state.CurrentQuote, ctx.state.AdminInfo, ctx.state.clock),
       m_view(ctx.state.CurrentQuote.Invoiced ? DocumentKind::Invoice : DocumentKind::Quotation)
 {
     m_ui->setupUi(this);
@@ -99,8 +100,11 @@ Preview::~Preview() = default;
 
 bool Preview::showFor(UiContext &ctx, QuoteRec &quote, QWidget *parent)
 {
-    if (!PrintPreparation(ctx.state).PrepareQuoteForPrint(quote))
+    const PrintPreparation::Outcome ready = PrintPreparation(ctx.state).PrepareQuoteForPrint(quote);
+    if (!ready.ok()) {
+        PrintMessages::tell(ctx.messenger, ready, quote.QuoteNum);
         return false;
+    }
     ctx.state.CurrentQuote = quote;
     ModalDialog<Preview> preview(ctx, parent);
     ctx.dialogs.exec(*preview);
@@ -155,7 +159,7 @@ void Preview::paintPage(QPainter &painter, const QSize &area)
         // Shown once per view, after the paint event has ended: a modal message
         // must not run inside a paint event.
         m_failureReported = true;
-        QTimer::singleShot(0, this, [this, f = *failure] { f.report(m_ctx.messenger); });
+        QTimer::singleShot(0, this, [this, f = *failure] { PrintMessages::tell(m_ctx.messenger, f); });
     }
 }
 
@@ -271,11 +275,12 @@ void Preview::printAs(DocumentKind kind)
         printer.setCopyCount(1);
         for (int copy = 0; copy < copies; ++copy) {
             PageTarget target(printer, printer.printerName());
-            const bool drawn = m_document.draw(kind, target);
+            const bool drawn =
+                PrintMessages::drawBusy(m_ctx.messenger, [&] { return m_document.tryDraw(kind, target); });
             try {
                 target.EndDoc();
             } catch (const DrawFailure &e) {
-                e.report(m_ctx.messenger);
+                PrintMessages::tell(m_ctx.messenger, e);
                 break;
             }
             if (!drawn)
@@ -325,5 +330,5 @@ QString Preview::askPdfName(DocumentKind kind)
 bool Preview::writePdf(const QString &fileName, DocumentKind kind, int copies)
 {
     return PdfExport::write(fileName, m_ctx.printers.printer().pageLayout(), copies, m_ctx.messenger,
-                            [this, kind](DrawTarget &t) { return m_document.draw(kind, t); });
+                            [this, kind](DrawTarget &t) { return m_document.tryDraw(kind, t); });
 }

@@ -6,6 +6,7 @@
 #include "core/printing/reportcsv.h"
 #include "paint/pagetarget.h"
 #include "paint/pdfexport.h"
+#include "paint/printmessages.h"
 #include "paint/surfacetarget.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/mainwindowops.h"
@@ -147,8 +148,14 @@ void Reports::refreshCaption()
 void Reports::ShowReport()
 {
     if (!m_built) {
-        m_built = ReportBuilder(m_ctx.state, m_ctx.messenger).build(m_repType, m_repOption, m_content);
+        ReportBuilder::Outcome built;
+        {
+            BusyPointer busy(m_ctx.messenger);
+            built = ReportBuilder(m_ctx.state).build(m_repType, m_repOption, m_content);
+        }
+        m_built = built.ok();
         if (!m_built) {
+            PrintMessages::tell(m_ctx.messenger, built);
             reject();
             return;
         }
@@ -245,7 +252,7 @@ void Reports::paintReport(QPainter &painter, const QSize &area)
     if (failure && !m_failureReported) {
         // A modal message must not run inside a paint event.
         m_failureReported = true;
-        QTimer::singleShot(0, this, [this, f = *failure] { f.report(m_ctx.messenger); });
+        QTimer::singleShot(0, this, [this, f = *failure] { PrintMessages::tell(m_ctx.messenger, f); });
     }
 }
 
@@ -280,12 +287,13 @@ void Reports::print()
     QPrinter &printer = m_ctx.printers.printer();
     if (printsOnPrinter()) {
         PageTarget target(printer, printer.printerName());
-        if (!m_engine.RenderReport(target, ReportSurface::Printer, m_ctx.messenger))
+        if (!PrintMessages::drawBusy(m_ctx.messenger,
+                                     [&] { return m_engine.tryRender(target, ReportSurface::Printer); }))
             return;
         try {
             target.EndDoc();
         } catch (const DrawFailure &e) {
-            e.report(m_ctx.messenger);
+            PrintMessages::tell(m_ctx.messenger, e);
         }
         return;
     }
@@ -311,9 +319,7 @@ bool Reports::writePdf(const QString &fileName)
 {
     m_engine.RepFont = m_ctx.state.UserSettings.RepFont;
     return PdfExport::write(fileName, m_ctx.printers.printer().pageLayout(), 1, m_ctx.messenger,
-                            [this](DrawTarget &t) {
-                                return m_engine.RenderReport(t, ReportSurface::Printer, m_ctx.messenger);
-                            });
+                            [this](DrawTarget &t) { return m_engine.tryRender(t, ReportSurface::Printer); });
 }
 
 void Reports::exportCsv()
@@ -326,7 +332,7 @@ void Reports::exportCsv()
         return;
     QString error;
     if (!ReportCsv::write(m_content, file, &error))
-        DrawFailure(PdfExport::FileError, error).report(m_ctx.messenger);
+        PrintMessages::tell(m_ctx.messenger, DrawFailure(PdfExport::FileError, error));
 }
 
 QString Reports::proposedFileName(const QString &suffix) const

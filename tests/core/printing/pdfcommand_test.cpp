@@ -108,6 +108,21 @@ TEST_F(PdfCommandTest, RefusesAQuoteWithMissingItemsAndWritesNothing)
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("q.pdf"))));
 }
 
+TEST_F(PdfCommandTest, AQuoteOrCustomerThatIsNotThereIsToldInTheProgramsWords)
+{
+    SampleQuote::addAll(file);
+    const ToolRun noQuote = runTool({file.path(), QStringLiteral("5"), out(QStringLiteral("q.pdf"))});
+    EXPECT_EQ(noQuote.code, 1);
+    EXPECT_TRUE(noQuote.err.split(u'\n').contains(QStringLiteral("tallyman-data: ERROR: Quote 5 not found, possibly deleted")))
+        << noQuote.err.toStdString();
+    file.exec(QStringLiteral("UPDATE quotes SET customerID = 99 WHERE QuoteNum = 1042"));
+    const ToolRun noCustomer = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
+    EXPECT_EQ(noCustomer.code, 1);
+    EXPECT_TRUE(noCustomer.err.split(u'\n').contains(QStringLiteral("tallyman-data: Can't find customer:No current record.")))
+        << noCustomer.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("q.pdf"))));
+}
+
 TEST_F(PdfCommandTest, AnUnwritableFileIsReportedWithItsReason)
 {
     SampleQuote::addAll(file);

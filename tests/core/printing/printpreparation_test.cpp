@@ -32,7 +32,7 @@ TEST_F(PrintPreparationTest, FillsTheCustomerLinesAndLoadsTheQuote)
 {
     quote.IsNew = true;
     quote.Items[24][QuoteRec::CellEach] = QStringLiteral("left over");
-    ASSERT_TRUE(PrintPreparation(state).PrepareQuoteForPrint(quote));
+    ASSERT_TRUE(PrintPreparation(state).PrepareQuoteForPrint(quote).ok());
     EXPECT_TRUE(messenger.shown.isEmpty());
     EXPECT_EQ(quote.CustName, QStringLiteral("John Smith"));
     EXPECT_EQ(quote.Company, QStringLiteral("Acme Tools"));
@@ -50,37 +50,35 @@ TEST_F(PrintPreparationTest, FillsTheCustomerLinesAndLoadsTheQuote)
 TEST_F(PrintPreparationTest, RefusesAQuoteWithMissingItems)
 {
     file.exec(QStringLiteral("DELETE FROM items WHERE ItemNum = 'S1'"));
-    EXPECT_FALSE(PrintPreparation(state).PrepareQuoteForPrint(quote));
-    ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_EQ(messenger.shown[0].text, QStringLiteral("Print cancelled, items missing"));
-    EXPECT_EQ(messenger.shown[0].title, QStringLiteral("ERROR"));
-    EXPECT_EQ(messenger.shown[0].icon, MsgIcon::Exclamation);
-    EXPECT_EQ(messenger.beeps, 1);
+    const PrintPreparation::Outcome ready = PrintPreparation(state).PrepareQuoteForPrint(quote);
+    EXPECT_EQ(ready.problem, PrintPreparation::Problem::ItemsMissing);
+    EXPECT_TRUE(quote.ItemsMissing);
+    EXPECT_TRUE(messenger.shown.isEmpty());
 }
 
 TEST_F(PrintPreparationTest, AnUnknownCustomerIsReported)
 {
     quote.CustomerID = QStringLiteral("99");
-    EXPECT_FALSE(PrintPreparation(state).PrepareQuoteForPrint(quote));
-    ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_TRUE(messenger.shown[0].text.startsWith(QStringLiteral("Can't find customer:")));
-    EXPECT_TRUE(messenger.shown[0].title.isEmpty());
-    EXPECT_EQ(messenger.shown[0].icon, MsgIcon::None);
+    const PrintPreparation::Outcome ready = PrintPreparation(state).PrepareQuoteForPrint(quote);
+    EXPECT_EQ(ready.problem, PrintPreparation::Problem::CustomerNotFound);
+    EXPECT_TRUE(ready.error.isNotFound());
+    EXPECT_EQ(ready.error.description, QStringLiteral("No current record."));
+    EXPECT_TRUE(messenger.shown.isEmpty());
 }
 
 TEST_F(PrintPreparationTest, ByNumberFindsTheCustomerAndAccount)
 {
     QuoteRec byNumber;
     byNumber.QuoteNum = QStringLiteral("1042");
-    ASSERT_TRUE(PrintPreparation(state).PrepareByNumber(byNumber));
+    ASSERT_TRUE(PrintPreparation(state).PrepareByNumber(byNumber).ok());
     EXPECT_EQ(byNumber.CustomerID, QStringLiteral("7"));
     EXPECT_EQ(byNumber.AcctName, QStringLiteral("RETAIL"));
     EXPECT_EQ(byNumber.CustName, QStringLiteral("John Smith"));
 
     QuoteRec unknown;
     unknown.QuoteNum = QStringLiteral("5");
-    EXPECT_FALSE(PrintPreparation(state).PrepareByNumber(unknown));
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("Quote 5 not found, possibly deleted"));
+    EXPECT_EQ(PrintPreparation(state).PrepareByNumber(unknown).problem, PrintPreparation::Problem::QuoteNotFound);
+    EXPECT_TRUE(messenger.shown.isEmpty());
 }
 
 } // namespace

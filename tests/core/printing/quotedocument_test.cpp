@@ -76,14 +76,16 @@ protected:
     RecordingTarget draw(const QuoteRec &q, DocumentKind kind = DocumentKind::Quotation)
     {
         RecordingTarget t;
-        QuoteDocument doc(q, admin, clock, messenger);
-        ok = doc.draw(kind, t);
+        QuoteDocument doc(q, admin, clock);
+        failure = doc.tryDraw(kind, t);
+        ok = !failure;
         return t;
     }
 
     AdminRecord admin;
     Clock clock;
     RecordingMessenger messenger;
+    std::optional<DrawFailure> failure;
     bool ok = false;
 };
 
@@ -305,8 +307,8 @@ TEST_F(QuoteDocumentTest, TheLogoPaintsAtTheTopLeftAndTheFooterEndsThePage)
     admin.Footer = QStringLiteral("Thank you");
 
     RecordingTarget withLogo;
-    QuoteDocument doc(q, admin, clock, messenger);
-    ASSERT_TRUE(doc.DrawQuotation(withLogo));
+    QuoteDocument doc(q, admin, clock);
+    ASSERT_FALSE(doc.tryDraw(DocumentKind::Quotation, withLogo));
     ASSERT_EQ(withLogo.ofKind(Kind::Picture).size(), 1);
     EXPECT_EQ(withLogo.ofKind(Kind::Picture)[0].text, QuoteDocument::logoPicture());
     const int footerLine = 12 * DocumentFonts::forPrinter().footerSize;
@@ -316,15 +318,15 @@ TEST_F(QuoteDocumentTest, TheLogoPaintsAtTheTopLeftAndTheFooterEndsThePage)
         AdminRecord a = admin;
         a.Footer = QStringLiteral("Thank you\nSee you");
         return a;
-    }(), clock, messenger);
+    }(), clock);
     RecordingTarget footerOfTwo;
-    ASSERT_TRUE(twoLines.DrawQuotation(footerOfTwo));
+    ASSERT_FALSE(twoLines.tryDraw(DocumentKind::Quotation, footerOfTwo));
     EXPECT_EQ(footerOfTwo.text(QStringLiteral("See you"))->y, footerOfTwo.text(QStringLiteral("Thank you"))->y + footerLine);
     EXPECT_EQ(footerOfTwo.ofKind(Kind::Bar).value(1).y, withLogo.ofKind(Kind::Bar).value(1).y - footerLine);
 
     RecordingTarget noLogo;
     noLogo.picturesPaint = false;
-    ASSERT_TRUE(doc.DrawQuotation(noLogo));
+    ASSERT_FALSE(doc.tryDraw(DocumentKind::Quotation, noLogo));
     // The width factor 1.11 widens the columns.
     EXPECT_GT(noLogo.text(QStringLiteral("Description"))->x, withLogo.text(QStringLiteral("Description"))->x);
     EXPECT_EQ(withLogo.text(QStringLiteral("W100"))->size, DocumentFonts::forPrinter().size(2));
@@ -350,8 +352,8 @@ TEST_F(QuoteDocumentTest, TheBusinesssLogoPrintsInPlaceOfTheProgramsFittedAndCle
             AdminRecord a = admin;
             a.Logo.clear();
             return a;
-        }(), clock, messenger);
-        ASSERT_TRUE(plain.draw(kind, programs));
+        }(), clock);
+        ASSERT_FALSE(plain.tryDraw(kind, programs));
         ASSERT_EQ(programs.ofKind(Kind::Picture).size(), 1);
         const RecordingTarget::Op square = programs.ofKind(Kind::Picture)[0];
         const int side = square.y2 - square.y;
@@ -359,8 +361,8 @@ TEST_F(QuoteDocumentTest, TheBusinesssLogoPrintsInPlaceOfTheProgramsFittedAndCle
             SCOPED_TRACE(c.name);
             RecordingTarget t;
             t.logoNatural = c.natural;
-            QuoteDocument doc(q, admin, clock, messenger);
-            ASSERT_TRUE(doc.draw(kind, t));
+            QuoteDocument doc(q, admin, clock);
+            ASSERT_FALSE(doc.tryDraw(kind, t));
             EXPECT_TRUE(t.ofKind(Kind::Picture).isEmpty()) << "the program's logo as well";
             ASSERT_EQ(t.ofKind(Kind::Logo).size(), 1);
             const RecordingTarget::Op logo = t.ofKind(Kind::Logo)[0];
@@ -389,8 +391,8 @@ TEST_F(QuoteDocumentTest, TheBusinesssLogoPrintsInPlaceOfTheProgramsFittedAndCle
             full.CityStZip = QString(35, u'M');
             RecordingTarget atLimits;
             atLimits.logoNatural = c.natural;
-            QuoteDocument limits(q, full, clock, messenger);
-            ASSERT_TRUE(limits.draw(kind, atLimits));
+            QuoteDocument limits(q, full, clock);
+            ASSERT_FALSE(limits.tryDraw(kind, atLimits));
             const RecordingTarget::Op box = atLimits.ofKind(Kind::Logo).value(0);
             const QRect logoRect(QPoint(box.x, box.y), QPoint(box.x2 - 1, box.y2 - 1));
             for (const RecordingTarget::Op &text : atLimits.ofKind(Kind::Text)) {
@@ -401,8 +403,8 @@ TEST_F(QuoteDocumentTest, TheBusinesssLogoPrintsInPlaceOfTheProgramsFittedAndCle
         }
         // Bytes that make no picture print the document without a logo.
         RecordingTarget damaged;
-        QuoteDocument doc(q, admin, clock, messenger);
-        ASSERT_TRUE(doc.draw(kind, damaged));
+        QuoteDocument doc(q, admin, clock);
+        ASSERT_FALSE(doc.tryDraw(kind, damaged));
         EXPECT_TRUE(damaged.ofKind(Kind::Logo).isEmpty());
         EXPECT_TRUE(damaged.ofKind(Kind::Picture).isEmpty());
         ASSERT_TRUE(damaged.text(QStringLiteral("W100")));
@@ -411,29 +413,27 @@ TEST_F(QuoteDocumentTest, TheBusinesssLogoPrintsInPlaceOfTheProgramsFittedAndCle
     }
 }
 
-TEST_F(QuoteDocumentTest, AFailureShowsItsNumberAndDescriptionAndRestoresThePointer)
+TEST_F(QuoteDocumentTest, AFailureIsReturnedWithItsNumberAndDescription)
 {
     RecordingTarget t;
     t.failAfterTexts = 3;
-    QuoteDocument doc(quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}}), admin, clock, messenger);
-    EXPECT_FALSE(doc.DrawQuotation(t));
-    ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_EQ(messenger.shown[0].text, QStringLiteral("482 : Out of paper"));
-    EXPECT_EQ(messenger.shown[0].title, QStringLiteral("ERROR"));
-    EXPECT_EQ(messenger.shown[0].icon, MsgIcon::Exclamation);
-    EXPECT_EQ(messenger.beeps, 1);
-    EXPECT_FALSE(messenger.busy);
+    QuoteDocument doc(quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}}), admin, clock);
+    const std::optional<DrawFailure> outOfPaper = doc.tryDraw(DocumentKind::Quotation, t);
+    ASSERT_TRUE(outOfPaper);
+    EXPECT_EQ(outOfPaper->number(), DrawFailure::PrinterError);
+    EXPECT_EQ(outOfPaper->text(), QStringLiteral("482 : Out of paper"));
     EXPECT_EQ(t.texts().size(), 3);
+    EXPECT_TRUE(messenger.shown.isEmpty());
 
     // Stored figures that do not add up are never printed: nothing is drawn.
-    messenger.clear();
     QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
     q.SubTotal = Currency::parse(QStringLiteral("301"));
     q.Total = q.SubTotal;
     EXPECT_TRUE(draw(q).texts().isEmpty());
     EXPECT_FALSE(ok);
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("13 : the stored figures of quote 1042 do not add up (its lines "
-                                                   "300.00, Sub Total 301.00, Total 301.00)"));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->text(), QStringLiteral("13 : the stored figures of quote 1042 do not add up (its lines "
+                                              "300.00, Sub Total 301.00, Total 301.00)"));
 }
 
 } // namespace

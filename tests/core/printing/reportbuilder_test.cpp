@@ -30,9 +30,9 @@ protected:
     bool build(int kind, int option = 0)
     {
         state.MainDb = file.open();
-        const bool ok = ReportBuilder(state, messenger).build(kind, option, content);
+        outcome = ReportBuilder(state).build(kind, option, content);
         state.MainDb.reset();
-        return ok;
+        return outcome.ok();
     }
     QStringList row(int r) const
     {
@@ -57,6 +57,7 @@ protected:
     ReportFixture add{file};
     AppState state;
     RecordingMessenger messenger;
+    ReportBuilder::Outcome outcome;
     ReportContent content;
 };
 
@@ -71,7 +72,7 @@ TEST_F(ReportBuilderTest, SalesByAccountListsEveryAccountThenDashesAndABoldTotal
     add.quote(1003, 2, daysAgo(3), money("0.10"), money("0.20"), true);
     add.quote(1004, 2, daysAgo(2), money("999"), money("999"), false);  // a quote, not a sale
 
-    ASSERT_TRUE(build(ReportBuilder::SalesByAccount)) << messenger.lastText().toStdString();
+    ASSERT_TRUE(build(ReportBuilder::SalesByAccount)) << outcome.error.description.toStdString();
     EXPECT_EQ(content.RepTitle, QStringLiteral("Sales by Account[tlydata.mdb]  3/20/26"));
     EXPECT_EQ(content.ColHead, (QStringList{"Account", "Total sales", "Total Profit"}));
     EXPECT_EQ(content.ColChars, (QList<int>{22, 20, 16}));
@@ -141,7 +142,7 @@ TEST_F(ReportBuilderTest, UnpaidInvoicesListsInvoicedUnpaidQuotesOlderThanTheCut
     ASSERT_TRUE(build(ReportBuilder::UnpaidInvoices, 60));
     EXPECT_EQ(column(1), (QStringList{"2005"}));
     EXPECT_FALSE(build(ReportBuilder::UnpaidInvoices, 90));
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("No data is available"));
+    EXPECT_EQ(outcome.result, ReportBuilder::Outcome::Result::NoData);
 }
 
 TEST_F(ReportBuilderTest, LowStockShowsWhatIsNeededToReachTheReorderLevel)
@@ -226,7 +227,8 @@ TEST_F(ReportBuilderTest, ReportsReadWhileAnotherCopyWritesAndNeverHoldItUp)
     int builds = 0;
     while (!writer.waitForFinished(0) && builds < 2000) {
         for (int kind : {int(ReportBuilder::SalesByAccount), int(ReportBuilder::SalesByCustomer)}) {
-            ASSERT_TRUE(ReportBuilder(state, messenger).build(kind, 0, content)) << messenger.lastText().toStdString();
+            const ReportBuilder::Outcome built = ReportBuilder(state).build(kind, 0, content);
+            ASSERT_TRUE(built.ok()) << built.error.description.toStdString();
             ++builds;
             // The TOTAL row adds up the rows read in the same statement.
             if (kind == ReportBuilder::SalesByAccount) {
@@ -246,14 +248,10 @@ TEST_F(ReportBuilderTest, ReportsReadWhileAnotherCopyWritesAndNeverHoldItUp)
 TEST_F(ReportBuilderTest, AnEmptyItemsTableHasNoDataForTheItemReports)
 {
     for (int kind : {ReportBuilder::ItemSales, ReportBuilder::LowStock, ReportBuilder::OnOrder}) {
-        messenger.clear();
         EXPECT_FALSE(build(kind)) << kind;
-        ASSERT_EQ(messenger.shown.size(), 1) << kind;
-        EXPECT_EQ(messenger.shown[0].text, QStringLiteral("No data is available"));
-        EXPECT_EQ(messenger.shown[0].icon, MsgIcon::None);
-        EXPECT_TRUE(messenger.shown[0].title.isEmpty());
-        EXPECT_EQ(messenger.beeps, 1);
-        EXPECT_FALSE(messenger.busy);
+        EXPECT_EQ(outcome.result, ReportBuilder::Outcome::Result::NoData) << kind;
+        EXPECT_TRUE(outcome.error.ok()) << kind;
+        EXPECT_TRUE(messenger.shown.isEmpty());
         EXPECT_EQ(content.rowCount(), 0);
     }
 }
@@ -263,7 +261,8 @@ TEST_F(ReportBuilderTest, AStoredValueThatIsNoNumberStopsTheReportWithItsMessage
     add.item(QStringLiteral("P1"), QStringLiteral("Parts"), money("1"), 0, 0, 0, 3);
     file.exec(QStringLiteral("UPDATE items SET NumSold = 'lots'"));
     EXPECT_FALSE(build(ReportBuilder::ItemSales));
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("Type mismatch"));
+    EXPECT_EQ(outcome.result, ReportBuilder::Outcome::Result::Failed);
+    EXPECT_EQ(outcome.error.description, QStringLiteral("Type mismatch"));
     EXPECT_EQ(content.rowCount(), 0);
 
     // Sums past the range of the quantity total.
@@ -271,7 +270,7 @@ TEST_F(ReportBuilderTest, AStoredValueThatIsNoNumberStopsTheReportWithItsMessage
     add.item(QStringLiteral("P2"), QStringLiteral("Parts"), money("0"), 0, 0, 0, 1);
     add.item(QStringLiteral("T2"), QStringLiteral("Tools"), money("0"), 0, 0, 0, 1);
     EXPECT_FALSE(build(ReportBuilder::CategoriesByQuantity));
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("Overflow"));
+    EXPECT_EQ(outcome.error.description, QStringLiteral("Overflow"));
 }
 
 TEST_F(ReportBuilderTest, TheCategoryTotalIsTheSumOfTheAmountsAsPrinted)
@@ -282,7 +281,7 @@ TEST_F(ReportBuilderTest, TheCategoryTotalIsTheSumOfTheAmountsAsPrinted)
     add.item(QStringLiteral("W1"), QStringLiteral("Wire"), money("1.0049"), 0, 0, 0, 1);
     add.item(QStringLiteral("W2"), QStringLiteral("Wire"), money("0.0002"), 0, 0, 0, 1);
     for (int kind : {int(ReportBuilder::CategoriesByQuantity), int(ReportBuilder::CategoriesByCost)}) {
-        ASSERT_TRUE(build(kind)) << messenger.lastText().toStdString();
+        ASSERT_TRUE(build(kind)) << outcome.error.description.toStdString();
         ASSERT_EQ(content.rowCount(), 5) << kind;
         Currency printed;
         for (int r = 0; r < content.separatorRow; ++r)
@@ -330,14 +329,14 @@ TEST_P(ReportTextCells, GiveTheErrorInsteadOfAWrongFigure)
     add.item(QStringLiteral("P2"), QStringLiteral("Parts"), money("2"), 9, 1, 1, 4);
     add.item(QStringLiteral("T1"), QStringLiteral("Tools"), money("25"), 1, 3, 2, 2);
     const TextCellCase &c = GetParam();
-    ASSERT_TRUE(build(c.kind, c.option)) << messenger.lastText().toStdString();
-    messenger.clear();
+    ASSERT_TRUE(build(c.kind, c.option)) << outcome.error.description.toStdString();
 
     file.exec(QString::fromLatin1(c.sql));
     EXPECT_FALSE(build(c.kind, c.option));
-    EXPECT_EQ(messenger.texts(), QStringList{QStringLiteral("Type mismatch")});
+    EXPECT_EQ(outcome.result, ReportBuilder::Outcome::Result::Failed);
+    EXPECT_EQ(outcome.error.description, QStringLiteral("Type mismatch"));
     EXPECT_EQ(content.rowCount(), 0);
-    EXPECT_FALSE(messenger.busy);
+    EXPECT_TRUE(messenger.shown.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportTextCells, ::testing::ValuesIn(textCellCases),

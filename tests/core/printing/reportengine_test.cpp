@@ -1,6 +1,4 @@
-#include "core/common/messenger.h"
 #include "core/printing/reportengine.h"
-#include "support/recordingmessenger.h"
 #include "support/recordingtarget.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +46,7 @@ TEST(ReportEngineTest, AOnePageReportHasHeadingsRowsAndNoPageNumber)
     ReportEngine engine(c);
     engine.RepFont = 10;
     RecordingTarget paper(6000, 8000);
-    RecordingMessenger messenger;
-    ASSERT_TRUE(engine.RenderReport(paper, ReportSurface::Printer, messenger));
+    ASSERT_FALSE(engine.tryRender(paper, ReportSurface::Printer));
     EXPECT_TRUE(paper.ofKind(RecordingTarget::Kind::NewPage).isEmpty());
     EXPECT_FALSE(paper.text(QStringLiteral("(1)")));
 
@@ -84,8 +81,7 @@ TEST(ReportEngineTest, PagesRepeatTheHeadsAreNumberedAndNeverLeaveTheTotalAlone)
         ReportEngine engine(c);
         engine.RepFont = 10;
         RecordingTarget paper(6000, 2000);
-        RecordingMessenger messenger;
-        ASSERT_TRUE(engine.RenderReport(paper, ReportSurface::Printer, messenger));
+            ASSERT_FALSE(engine.tryRender(paper, ReportSurface::Printer));
         const QList<QStringList> pages = pagesOf(paper);
         const int n = int(pages.size());
         int drawn = 0;
@@ -174,10 +170,9 @@ TEST(ReportEngineTest, ADrawingFailureIsShownAndTheRestIsNotDrawn)
     ReportEngine engine(c);
     RecordingTarget paper(6000, 2000);
     paper.failAfterTexts = 10;
-    RecordingMessenger messenger;
-    EXPECT_FALSE(engine.RenderReport(paper, ReportSurface::Printer, messenger));
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("482 : Out of paper"));
-    EXPECT_FALSE(messenger.busy);
+    const std::optional<DrawFailure> failure = engine.tryRender(paper, ReportSurface::Printer);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->text(), QStringLiteral("482 : Out of paper"));
     EXPECT_FALSE(paper.text(QStringLiteral("TOTAL")));
 }
 
@@ -195,8 +190,7 @@ TEST(ReportEngineTest, TheWindowShowsEachPrintedPageWholeAtASmallerFont)
     RecordingTarget window(3000, 2400);
     const QList<int> pages = engine.paginateForWindow(paper, window);
     RecordingTarget printed(6000, 8000);
-    RecordingMessenger messenger;
-    ASSERT_TRUE(engine.RenderReport(printed, ReportSurface::Printer, messenger));
+    ASSERT_FALSE(engine.tryRender(printed, ReportSurface::Printer));
     EXPECT_EQ(pages.size(), printed.ofKind(RecordingTarget::Kind::NewPage).size() + 1);
     EXPECT_LT(engine.ScreenFontSize, 7);
     for (int p = 0; p < pages.size(); ++p) {

@@ -270,10 +270,10 @@ TEST_F(CompanyLogoWindow, AnSvgLogoPrintsAsVectorsSharpAtAnyResolution)
     // On a page of 300 dpi it fills its box to the edge, twice as wide as tall.
     QuoteRec quote;
     quote.QuoteNum = QStringLiteral("1042");
-    ASSERT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote));
-    QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock, ui.messenger);
+    ASSERT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote).ok());
+    QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock);
     ImageTarget target(QSizeF(612, 792), 300);
-    ASSERT_TRUE(document.DrawQuotation(target));
+    ASSERT_FALSE(document.tryDraw(DocumentKind::Quotation, target));
     target.EndDoc();
     const QImage &page = target.image();
     int left = page.width();

@@ -62,10 +62,10 @@ protected:
                 : QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
         QuoteRec quote;
         quote.QuoteNum = QStringLiteral("1042");
-        EXPECT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote));
-        QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock, ui.messenger);
+        EXPECT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote).ok());
+        QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock);
         EXPECT_TRUE(PdfExport::write(out, layout, 1, ui.messenger,
-                                     [&](DrawTarget &t) { return document.draw(c.kind, t); }));
+                                     [&](DrawTarget &t) { return document.tryDraw(c.kind, t); }));
         return out;
     }
 

@@ -73,13 +73,14 @@ TEST(EveryScript, ALineInEachScriptIsInThePdfsTextAndBlanksAreSpaces)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("scripts.pdf"));
     RecordingMessenger messenger;
-    ASSERT_TRUE(PdfExport::write(pdf, PaperArea::pageLayout(Paper::Size::A4), 1, messenger, [](DrawTarget &t) {
+    ASSERT_TRUE(PdfExport::write(pdf, PaperArea::pageLayout(Paper::Size::A4), 1, messenger,
+                                 [](DrawTarget &t) -> std::optional<DrawFailure> {
         for (const char *face : {"times new roman", "MS Sans Serif"}) {
             t.setFont(QString::fromLatin1(face), 12, false, false);
             for (const Sample &s : samples)
                 t.Print(QString::fromUtf8(s.text));
         }
-        return true;
+        return std::nullopt;
     }));
     const QString text = comparable(PdfText::of(pdf, false));
     for (const Sample &s : samples) {

@@ -95,10 +95,10 @@ protected:
         const QString out = ui.file.folder() + QStringLiteral("limits.pdf");
         QuoteRec quote;
         quote.QuoteNum = QStringLiteral("1042");
-        EXPECT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote));
-        QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock, ui.messenger);
+        EXPECT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote).ok());
+        QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock);
         EXPECT_TRUE(PdfExport::write(out, PaperArea::pageLayout(c.paper), 1, ui.messenger,
-                                     [&](DrawTarget &t) { return document.draw(c.kind, t); }));
+                                     [&](DrawTarget &t) { return document.tryDraw(c.kind, t); }));
         return PdfPage::read(out);
     }
 
@@ -146,11 +146,11 @@ TEST(StoredValueLongerThanItsBox, IsCutWithAnEllipsisAndTheDocumentKeepsItsShape
     for (const DocumentKind kind : {DocumentKind::Quotation, DocumentKind::Invoice}) {
         QuoteRec quote;
         quote.QuoteNum = QStringLiteral("1042");
-        ASSERT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote));
-        QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock, ui.messenger);
+        ASSERT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote).ok());
+        QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock);
         const QString out = ui.file.folder() + QStringLiteral("huge.pdf");
         ASSERT_TRUE(PdfExport::write(out, PaperArea::pageLayout(Paper::Size::Letter), 1, ui.messenger,
-                                     [&](DrawTarget &t) { return document.draw(kind, t); }));
+                                     [&](DrawTarget &t) { return document.tryDraw(kind, t); }));
         const PdfPage page = PdfPage::read(out);
         expectNoOverlaps(page);
         const PdfPage::Word *heading = page.word(QStringLiteral("Qty"));
@@ -171,11 +171,11 @@ TEST(Logo, PrintsSharpAndUnblurred)
     ui.reload();
     QuoteRec quote;
     quote.QuoteNum = QStringLiteral("1042");
-    ASSERT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote));
-    QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock, ui.messenger);
+    ASSERT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote).ok());
+    QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock);
     const QString out = ui.file.folder() + QStringLiteral("logo.pdf");
     ASSERT_TRUE(PdfExport::write(out, PaperArea::pageLayout(Paper::Size::Letter), 1, ui.messenger,
-                                 [&](DrawTarget &t) { return document.DrawQuotation(t); }));
+                                 [&](DrawTarget &t) { return document.tryDraw(DocumentKind::Quotation, t); }));
     QProcess images;
     images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), out});
     images.waitForFinished(60000);
@@ -205,11 +205,11 @@ TEST(LongNote, ShrinksThenGoesOnOnTheNextPageAndLosesNothing)
     ui.reload();
     QuoteRec quote;
     quote.QuoteNum = QStringLiteral("1042");
-    ASSERT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote));
-    QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock, ui.messenger);
+    ASSERT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote).ok());
+    QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock);
     const QString out = ui.file.folder() + QStringLiteral("note.pdf");
     ASSERT_TRUE(PdfExport::write(out, PaperArea::pageLayout(Paper::Size::A4), 1, ui.messenger,
-                                 [&](DrawTarget &t) { return document.DrawQuotation(t); }));
+                                 [&](DrawTarget &t) { return document.tryDraw(DocumentKind::Quotation, t); }));
     EXPECT_EQ(PdfText::pages(out), 2);
     const QString text = PdfText::of(out, false);
     for (const QString &w : std::as_const(words))

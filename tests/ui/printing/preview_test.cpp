@@ -237,9 +237,9 @@ TEST(ImageTarget, ThePrinterPagePaintsTheLogoAtTheTopLeft)
     AdminRecord admin;
     Clock clock;
     RecordingMessenger messenger;
-    QuoteDocument doc(q, admin, clock, messenger);
+    QuoteDocument doc(q, admin, clock);
     ImageTarget target(QSizeF(576, 756), 72);
-    ASSERT_TRUE(doc.DrawQuotation(target));
+    ASSERT_FALSE(doc.tryDraw(DocumentKind::Quotation, target));
     target.EndDoc();
     const QImage &page = target.image();
     // The logo's navy square sits one thirtieth of the width from the left edge.
@@ -354,8 +354,8 @@ TEST_F(PreviewZoomTest, AtActualSizeTheTextHasItsPrintedSize)
         const QSizeF area = QSizeF(PaperArea::documentRect(printer.pageLayout(), printer.resolution()).size()) *
                             (72.0 / printer.resolution());
         ImageTarget printed(area, dpi);
-        QuoteDocument document(ui.state.CurrentQuote, ui.state.AdminInfo, ui.state.clock, ui.messenger);
-        ASSERT_TRUE(document.DrawQuotation(printed));
+        QuoteDocument document(ui.state.CurrentQuote, ui.state.AdminInfo, ui.state.clock);
+        ASSERT_FALSE(document.tryDraw(DocumentKind::Quotation, printed));
         printed.EndDoc();
 
         const QImage shown = page(p)->grab().toImage();

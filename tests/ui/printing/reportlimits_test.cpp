@@ -40,13 +40,14 @@ TEST_P(ReportAtLimits, NoTextRunsIntoTheNextColumnOrOffThePage)
     const int kind = GetParam();
     const int option = kind == ReportBuilder::UnpaidInvoices ? 30 : 0;
     ReportContent content;
-    ASSERT_TRUE(ReportBuilder(ui.state, ui.messenger).build(kind, option, content)) << ui.messenger.lastText().toStdString();
+    const ReportBuilder::Outcome built = ReportBuilder(ui.state).build(kind, option, content);
+    ASSERT_TRUE(built.ok()) << built.error.description.toStdString();
     for (const int font : {8, 10, 12}) {
         ReportEngine engine(content);
         engine.RepFont = font;
         const QString out = ui.file.folder() + QStringLiteral("report.pdf");
         ASSERT_TRUE(PdfExport::write(out, PaperArea::pageLayout(Paper::Size::A4), 1, ui.messenger, [&](DrawTarget &t) {
-            return engine.RenderReport(t, ReportSurface::Printer, ui.messenger);
+            return engine.tryRender(t, ReportSurface::Printer);
         }));
         const PdfPage page = PdfPage::read(out);
         ASSERT_FALSE(page.words.isEmpty());

@@ -63,6 +63,20 @@ TEST_F(ReportsTest, AReportWithoutDataSaysSoAndClosesTheWindow)
     EXPECT_FALSE(ui.messenger.busy);
 }
 
+TEST_F(ReportsTest, AStoredCountThatIsNoNumberIsShownAsTheEnginesErrorAndClosesTheWindow)
+{
+    add.item(QStringLiteral("W1"), QStringLiteral("Parts"), Currency::fromUnits(2), 3, 10, 4, 1);
+    ui.file.exec(QStringLiteral("UPDATE items SET NumOnHand = 'lots'"));
+    auto w = open(6);
+    ASSERT_EQ(ui.messenger.shown.size(), 1);
+    EXPECT_EQ(ui.messenger.shown[0].text, QStringLiteral("Type mismatch"));
+    EXPECT_EQ(ui.messenger.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(ui.messenger.shown[0].title.isEmpty());
+    EXPECT_EQ(ui.messenger.beeps, 1);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(ui.messenger.busy);
+}
+
 TEST_F(ReportsTest, PageDownAndPageUpWalkThroughEveryPage)
 {
     add.manyItems(400);
