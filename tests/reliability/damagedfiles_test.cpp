@@ -8,6 +8,7 @@
 #include "support/datatoolrun.h"
 #include "support/recordingframe.h"
 #include "support/recordingmessenger.h"
+#include "ui/app/datafilemessages.h"
 #include "support/suitefigures.h"
 
 #include <QCryptographicHash>
@@ -550,7 +551,8 @@ TEST_P(DamagedFile, GivesAClearMessageOrACorrectResultAndIsLeftAsItWasWhenRefuse
         state.ProgramFolder = f.folder();
         RecordingFrame frame(state);
         frame.picks.push_back(f.name);
-        DataFileOpener opener(state, messenger, frame);
+        DataFileMessages notices(messenger, {});
+        DataFileOpener opener(state, notices, frame);
         opened = opener.openRoutine();
         openText = messenger.texts().join(u'\n');
         if (!opened) {

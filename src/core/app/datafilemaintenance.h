@@ -1,20 +1,16 @@
 #pragma once
 
-#include <QString>
-#include <functional>
-
 class DataFileOpener;
-class Messenger;
+class DataFileNotices;
 struct AppState;
 
 /// Admin ▸ Compact database and Admin ▸ Repair database: the question, the data
 /// file closed, the work done on the closed file (Compaction, Repair), the file
-/// opened shared again, and the outcome told. A failed reopen is told like a
-/// failed open. Where the backup copy went is given to `status`.
+/// opened shared again, and the outcome told through the opener's notices. A failed
+/// reopen is told like a failed open.
 class DataFileMaintenance {
 public:
-    DataFileMaintenance(AppState &state, Messenger &messenger, DataFileOpener &opener,
-                        std::function<void(const QString &)> status);
+    DataFileMaintenance(AppState &state, DataFileOpener &opener);
 
     /// False when the user cancelled or the file could not be opened again.
     bool compact();
@@ -26,12 +22,7 @@ public:
     bool repairClosedFile();
 
 private:
-    bool ask(const QString &question);
-    /// Shows the outcome, and where the backup copy went in the status line.
-    void tell(const QString &result, const QString &backup);
-
     AppState &m_state;
-    Messenger &m_messenger;
     DataFileOpener &m_opener;
-    std::function<void(const QString &)> m_status;
+    DataFileNotices &m_notices;
 };

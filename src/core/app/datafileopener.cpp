@@ -3,20 +3,19 @@
 #include "core/app/appstate.h"
 #include "core/app/datafileframe.h"
 #include "core/app/datafilemaintenance.h"
-#include "core/common/messenger.h"
+#include "core/app/datafilenotices.h"
 #include "core/data/sharedlists.h"
 
-DataFileOpener::DataFileOpener(AppState &state, Messenger &messenger, DataFileFrame &frame)
-    : m_state(state), m_messenger(messenger), m_frame(frame)
+DataFileOpener::DataFileOpener(AppState &state, DataFileNotices &notices, DataFileFrame &frame)
+    : m_state(state), m_notices(notices), m_frame(frame)
 {
 }
 
 bool DataFileOpener::fatal(const DbError &error)
 {
     m_state.MainDb.reset();
-    m_messenger.setBusy(false);
-    m_messenger.alert(QStringLiteral("FATAL Database Error: ") + error.description, QStringLiteral("ERROR"),
-                      MsgIcon::Exclamation);
+    m_notices.setBusy(false);
+    m_notices.openFailed(error);
     m_frame.closeMainWindow();
     return false;
 }
@@ -33,7 +32,7 @@ bool DataFileOpener::openRoutine()
     if (m_state.DataFileName == previous)
         return false;
 
-    BusyPointer busy(m_messenger);
+    DataFileNotices::Busy busy(m_notices);
     if (!firstOpen)
         m_frame.closeChildWindows();
 
@@ -43,7 +42,7 @@ bool DataFileOpener::openRoutine()
         // The file in use before stays in use.
         tellNoAccounts(chosen);
         m_state.DataFileName = previous;
-        BusyPointer again(m_messenger);
+        DataFileNotices::Busy again(m_notices);
         outcome = openAndLoad(previous);
     }
     if (outcome == Loaded::NoAccounts) {
@@ -57,8 +56,8 @@ bool DataFileOpener::openRoutine()
 
 void DataFileOpener::tellNoAccounts(const QString &name)
 {
-    m_messenger.setBusy(false);
-    m_messenger.alert(noAccounts(name), QString(), MsgIcon::Information);
+    m_notices.setBusy(false);
+    m_notices.noAccounts(name);
 }
 
 DataFileOpener::Loaded DataFileOpener::openAndLoad(const QString &previous)
@@ -76,17 +75,20 @@ DataFileOpener::Loaded DataFileOpener::openAndLoad(const QString &previous)
         fatal(error);
         return Loaded::Failed;
     }
+    return loadLists(previous);
+}
 
+DataFileOpener::Loaded DataFileOpener::loadLists(const QString &previous)
+{
     const SharedLists::Outcome loaded = SharedLists::load(*m_state.MainDb, m_state);
     if (loaded.categoryError)
-        m_messenger.alert(QStringLiteral("Could not read categories:") + loaded.categoryError.description);
+        m_notices.categoriesUnread(loaded.categoryError);
     switch (loaded.kind) {
     case SharedLists::Outcome::Failed:
-        m_messenger.setBusy(false);
+        m_notices.setBusy(false);
         m_state.DataFileName = previous;
         m_state.MainDb.reset();
-        m_messenger.show(QStringLiteral("ERROR: %1 - corrupt or invalid Database. Sys msg: ").arg(loaded.step)
-                         + loaded.error.description);
+        m_notices.listsUnread(loaded.step, loaded.error);
         m_frame.closeMainWindow();
         return Loaded::Failed;
     case SharedLists::Outcome::NoAccounts:
@@ -101,14 +103,12 @@ DataFileOpener::Loaded DataFileOpener::openAndLoad(const QString &previous)
 
 bool DataFileOpener::offerRepair(const DbError &damage)
 {
-    m_messenger.setBusy(false);
-    if (m_messenger.alert(damage.description + QStringLiteral("\n\nRepair it now?"), QStringLiteral("ERROR"),
-                          MsgIcon::Exclamation, MsgButtons::YesNo)
-        != MsgAnswer::Yes) {
+    m_notices.setBusy(false);
+    if (!m_notices.repairDamaged(damage)) {
         m_frame.closeMainWindow();
         return false;
     }
-    return DataFileMaintenance(m_state, m_messenger, *this, {}).repairClosedFile();
+    return DataFileMaintenance(m_state, *this).repairClosedFile();
 }
 
 bool DataFileOpener::exclusiveReopen()
@@ -118,7 +118,7 @@ bool DataFileOpener::exclusiveReopen()
     m_state.MainDb = Database::open(m_state.fullDataPath(), Database::Mode::Exclusive, &error);
     if (m_state.MainDb)
         return true;
-    m_messenger.alert(exclusiveRefused());
+    m_notices.exclusiveRefused();
     sharedReopen();
     return false;
 }

@@ -3,15 +3,16 @@
 #include "core/data/dberror.h"
 
 class DataFileFrame;
-class Messenger;
+class DataFileNotices;
 struct AppState;
 
 /// The open routine and the reopen operations of the data file: which file is
 /// open, in which mode, and what the user is told when that fails. The main window
-/// supplies the dialog and its own reactions through DataFileFrame.
+/// supplies the dialog and its own reactions through DataFileFrame, and the words
+/// through DataFileNotices.
 class DataFileOpener {
 public:
-    DataFileOpener(AppState &state, Messenger &messenger, DataFileFrame &frame);
+    DataFileOpener(AppState &state, DataFileNotices &notices, DataFileFrame &frame);
 
     /// Lets the user choose a data file and opens it shared, loading AdminInfo,
     /// CategoryList and AccountList afresh. A file found damaged after an unclean
@@ -28,12 +29,7 @@ public:
     /// closes the main window.
     bool sharedReopen();
 
-    static QString exclusiveRefused() { return QStringLiteral("Need exclusive access to database, other users on system."); }
-    /// Why a data file without accounts is refused.
-    static QString noAccounts(const QString &name)
-    {
-        return QStringLiteral("The data file '%1' has no accounts, so it cannot be used.").arg(name);
-    }
+    DataFileNotices &notices() { return m_notices; }
 
 private:
     enum class Loaded { Yes, NoAccounts, Failed };
@@ -42,6 +38,8 @@ private:
     /// main window, with `previous` back in DataFileName; a file without accounts
     /// is closed again and left to the caller.
     Loaded openAndLoad(const QString &previous);
+    /// Loads the shared lists of the file just opened.
+    Loaded loadLists(const QString &previous);
     void tellNoAccounts(const QString &name);
     /// Asks whether to repair the damaged file; Yes repairs it and opens it again.
     /// False when it stays closed (the main window closed).
@@ -49,6 +47,6 @@ private:
     bool fatal(const DbError &error);
 
     AppState &m_state;
-    Messenger &m_messenger;
+    DataFileNotices &m_notices;
     DataFileFrame &m_frame;
 };

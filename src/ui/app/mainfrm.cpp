@@ -58,7 +58,8 @@ MainFrm::MainFrm(const Services &services, QWidget *parent)
       m_qtMessenger(this),
       m_messenger(services.messenger ? *services.messenger : static_cast<Messenger &>(m_qtMessenger)),
       m_dialogs(services.dialogs ? *services.dialogs : static_cast<DialogRunner &>(m_qtDialogs)),
-      m_opener(m_state, m_messenger, *this),
+      m_fileMessages(m_messenger, [this](const QString &s) { SetStatus(s); }),
+      m_opener(m_state, m_fileMessages, *this),
       m_programFolder(!services.programFolder.isEmpty() ? AppFolder::withSlash(services.programFolder)
                       : !services.dataFolder.isEmpty() ? AppFolder::withSlash(services.dataFolder)
                                                        : AppFolder::programFolder()),
@@ -337,7 +338,7 @@ void MainFrm::dataFileOpened()
 
 DataFileMaintenance MainFrm::maintenance()
 {
-    return DataFileMaintenance(m_state, m_messenger, m_opener, [this](const QString &s) { SetStatus(s); });
+    return DataFileMaintenance(m_state, m_opener);
 }
 
 bool MainFrm::bringUp(const QMetaObject &kind)

@@ -4,6 +4,7 @@
 #include "core/app/datafileframe.h"
 #include "core/app/datafilemaintenance.h"
 #include "core/app/datafileopener.h"
+#include "ui/app/datafilemessages.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/mainwindowops.h"
 #include "ui/common/printersetup.h"
@@ -139,6 +140,7 @@ private:
     ContextMenus *m_menus = nullptr;
     ChildWindowKeys *m_childKeys = nullptr;  ///< close keys and access keys of the child windows
     std::unique_ptr<UiContext> m_ctx;
+    DataFileMessages m_fileMessages;
     DataFileOpener m_opener;
     HelpViewer *m_help = nullptr;
     QString m_programFolder;

@@ -7,6 +7,7 @@
 #include "support/otherprocess.h"
 #include "support/recordingframe.h"
 #include "support/recordingmessenger.h"
+#include "ui/app/datafilemessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +63,8 @@ protected:
     AppState state;
     RecordingMessenger messenger;
     RecordingFrame frame{state};
-    DataFileOpener opener{state, messenger, frame};
+    DataFileMessages notices{messenger, {}};
+    DataFileOpener opener{state, notices, frame};
 };
 
 struct OpenCase {
@@ -277,7 +279,7 @@ TEST_F(OpenRoutine, ExclusiveReopenIsRefusedWhileAnotherProcessHasTheFileOpen)
         OtherProcess other(state.fullDataPath());
         ASSERT_TRUE(other.holding());
         EXPECT_FALSE(opener.exclusiveReopen());
-        EXPECT_EQ(messenger.texts(), QStringList{DataFileOpener::exclusiveRefused()});
+        EXPECT_EQ(messenger.texts(), QStringList{QStringLiteral("Need exclusive access to database, other users on system.")});
         EXPECT_EQ(messenger.shown.first().title, QString());
         EXPECT_EQ(messenger.beeps, 1);
         ASSERT_TRUE(state.MainDb);

@@ -7,6 +7,7 @@
 #include "support/otherprocess.h"
 #include "support/recordingframe.h"
 #include "support/recordingmessenger.h"
+#include "ui/app/datafilemessages.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -50,9 +51,10 @@ protected:
     AppState state;
     RecordingMessenger messenger;
     RecordingFrame frame{state};
-    DataFileOpener opener{state, messenger, frame};
     QStringList statuses;
-    DataFileMaintenance maintenance{state, messenger, opener, [this](const QString &s) { statuses << s; }};
+    DataFileMessages notices{messenger, [this](const QString &s) { statuses << s; }};
+    DataFileOpener opener{state, notices, frame};
+    DataFileMaintenance maintenance{state, opener};
 };
 
 TEST_F(Maintenance, CancellingEitherQuestionLeavesTheFileOpenAndUntouched)
