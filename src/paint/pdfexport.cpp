@@ -10,14 +10,19 @@
 
 namespace {
 constexpr int Resolution = 1200;
+
+DrawFailure writeFailure(const QString &fileName, const QSaveFile &file)
+{
+    return DrawFailure(PdfExport::FileError, QStringLiteral("Can't write %1: %2").arg(fileName, file.errorString()));
 }
+} // namespace
 
 bool PdfExport::write(const QString &fileName, const QPageLayout &layout, int copies, Messenger &messenger,
                       const DrawFunction &draw)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        PrintMessages::tell(messenger, DrawFailure(FileError, QStringLiteral("Can't write %1: %2").arg(fileName, file.errorString())));
+        PrintMessages::tell(messenger, writeFailure(fileName, file));
         return false;
     }
     std::optional<DrawFailure> failure;
@@ -47,7 +52,7 @@ bool PdfExport::write(const QString &fileName, const QPageLayout &layout, int co
         return false;
     }
     if (!file.commit()) {
-        PrintMessages::tell(messenger, DrawFailure(FileError, QStringLiteral("Can't write %1: %2").arg(fileName, file.errorString())));
+        PrintMessages::tell(messenger, writeFailure(fileName, file));
         return false;
     }
     return true;

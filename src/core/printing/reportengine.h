@@ -48,9 +48,9 @@ public:
     /// Draws page `page` (0-based) of `pages`, as paginate gave them: its rows up to
     /// the next page's first.
     void drawPage(DrawTarget &target, ReportSurface surface, const QList<int> &pages, int page);
-    /// The same for a paint event: the failure is returned, not shown.
-    [[nodiscard]] std::optional<DrawFailure> tryDrawPage(DrawTarget &target, ReportSurface surface, const QList<int> &pages,
-                                           int page);
+    /// The same for a paint event: the failure is returned.
+    [[nodiscard]] std::optional<DrawFailure> tryDrawPage(DrawTarget &target, ReportSurface surface,
+                                                         const QList<int> &pages, int page);
     /// Every page, a new page between them (the caller ends the document). A
     /// failure is returned and the rest is not drawn.
     [[nodiscard]] std::optional<DrawFailure> tryRender(DrawTarget &target, ReportSurface surface);

@@ -120,9 +120,9 @@ DbError Invoicing::writeMark(qint64 number, bool undo, const QDateTime &invoiceD
         return m_state.db().execute(
             QStringLiteral("UPDATE quotes SET Invoiced = ?, ChangeCount = ChangeCount + 1 WHERE QuoteNum = ?"),
             {0, number});
-    return m_state.db().execute(QStringLiteral("UPDATE quotes SET Invoiced = ?, Date = ?, ChangeCount = ChangeCount + 1 "
-                                               "WHERE QuoteNum = ?"),
-                                {1, Clock::toStorage(invoiceDate), number});
+    return m_state.db().execute(
+        QStringLiteral("UPDATE quotes SET Invoiced = ?, Date = ?, ChangeCount = ChangeCount + 1 WHERE QuoteNum = ?"),
+        {1, Clock::toStorage(invoiceDate), number});
 }
 
 DbError Invoicing::moveStock(const QuoteStore::StoredState &stored, bool undo, bool *stockWarning)

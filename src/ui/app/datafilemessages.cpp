@@ -31,7 +31,8 @@ void DataFileMessages::categoriesUnread(const DbError &error)
 
 void DataFileMessages::listsUnread(int step, const DbError &error)
 {
-    m_messenger.show(QStringLiteral("ERROR: %1 - corrupt or invalid Database. Sys msg: ").arg(step) + error.description);
+    m_messenger.show(QStringLiteral("ERROR: %1 - corrupt or invalid Database. Sys msg: ").arg(step)
+                     + error.description);
 }
 
 void DataFileMessages::exclusiveRefused()
