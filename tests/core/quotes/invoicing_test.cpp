@@ -1,5 +1,6 @@
 #include "core/quotes/invoicing.h"
 #include "quotefixture.h"
+#include "support/datatoolrun.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,26 @@ TEST_F(InvoicingSeveralLines, OneWarningAfterTheCommitForManyItems)
     EXPECT_TRUE(messenger.shown.isEmpty());
     EXPECT_EQ(value(QStringLiteral("SELECT Invoiced FROM quotes")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'C'")).toInt(), 9);
+}
+
+TEST_F(InvoicingSeveralLines, TheDataToolTellsTheWarningAndAnyRefusalInTheWindowsWords)
+{
+    const qint64 n = saveNew({{QStringLiteral("A"), QStringLiteral("1.00"), QStringLiteral("1")}});
+    const QStringList invoice{QStringLiteral("invoice"), file.path(), QString::number(n)};
+    QString out, err;
+    ASSERT_EQ(DataToolRun::run(invoice, &out, &err), 0) << err.toStdString();
+    EXPECT_TRUE(err.split(u'\n').contains(QStringLiteral(
+        "tallyman-data: WARNING: One or more items have -100000 On Hand. If your not doing inventory tracking, shut it "
+        "off (Admin/System/Inventory).")))
+        << err.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT Invoiced FROM quotes")).toInt(), 1);
+
+    err.clear();
+    EXPECT_EQ(DataToolRun::run(invoice, &out, &err), 1);
+    EXPECT_TRUE(err.split(u'\n').contains(
+        QStringLiteral("tallyman-data: Quote %1 was already invoiced by another user.").arg(n)))
+        << err.toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'A'")).toInt(), 1);
 }
 
 TEST_F(InvoicingSeveralLines, ItemDeletedSinceTheLoadIsSkipped)
