@@ -220,40 +220,49 @@ bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const Q
     return true;
 }
 
+/// What a plan is decided from: the stored items by upper-case number and the categories.
+struct Stored {
+    QHash<QString, Values> items;
+    QStringList categories;
+    bool operator==(const Stored &o) const { return items == o.items && categories == o.categories; }
+};
+
+DbError readStored(Database &db, Stored *out)
+{
+    if (DbError e = storedItems(db, &out->items))
+        return e;
+    return SharedLists::loadCategories(db, out->categories);
+}
+
 /// Checks the whole file as read against the stored rows: the plan and the writes it needs.
-DbError makePlan(Database &db, const CsvReader::Outcome &csv, const ItemTransfer::Options &options,
-                 ItemTransfer::Plan *plan, QList<Action> *actions)
+void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ItemTransfer::Options &options,
+              ItemTransfer::Plan *plan, QList<Action> *actions)
 {
     *plan = {};
     actions->clear();
     if (csv.error != CsvReader::Error::None) {
         plan->readError = csv.error;
         plan->readErrorLine = csv.errorLine;
-        return {};
+        return;
     }
     if (csv.records.isEmpty()) {
         plan->missingHeadings << QString::fromLatin1(columns[ColNumber].label);
-        return {};
+        return;
     }
     const QList<int> cols = headingColumns(csv.records.first(), plan);
     if (!plan->missingHeadings.isEmpty())
-        return {};
-    QHash<QString, Values> stored;
-    if (DbError e = storedItems(db, &stored))
-        return e;
-    QStringList names;
-    if (DbError e = SharedLists::loadCategories(db, names))
-        return e;
+        return;
     QHash<QString, QString> categories;
-    for (const QString &n : std::as_const(names))
+    for (const QString &n : stored.categories)
         categories.insert(n.toUpper(), n);
     QHash<QString, int> seen;
+    actions->reserve(csv.records.size());
     for (qsizetype r = 1; r < csv.records.size(); ++r) {
         const RowCheck row(csv.lines.at(r), csv.records.at(r), cols);
         Values values;
         bool exists = false;
         Refusal refusal;
-        if (!checkRow(row, stored, categories, options, &values, &exists, &refusal)) {
+        if (!checkRow(row, stored.items, categories, options, &values, &exists, &refusal)) {
             plan->refused << refusal;
             continue;
         }
@@ -264,22 +273,26 @@ DbError makePlan(Database &db, const CsvReader::Outcome &csv, const ItemTransfer
             continue;
         }
         seen.insert(key, csv.lines.at(r));
-        if (!categories.contains(values.category.toUpper())) {
+        // A stored item's own category is kept as it is, listed or not.
+        if (!categories.contains(values.category.toUpper()) &&
+            !(exists && stored.items.value(key).category == values.category)) {
             categories.insert(values.category.toUpper(), values.category);
-            plan->newCategories << values.category;
+            plan->newNames << values.category;
         }
         if (!exists) {
             ++plan->added;
             actions->append({false, values});
-        } else if (options.existing == ItemTransfer::Existing::Skip || stored.value(key) == values) {
+        } else if (options.existing == ItemTransfer::Existing::Skip || stored.items.value(key) == values) {
             ++plan->skipped;
         } else {
             ++plan->updated;
             actions->append({true, values});
         }
     }
-    return {};
 }
+
+/// How often the progress callback is asked, in rows.
+constexpr int ProgressStep = 250;
 
 } // namespace
 
@@ -293,32 +306,42 @@ QStringList ItemTransfer::headings()
 
 DbError ItemTransfer::check(Database &db, const QByteArray &bytes, const Options &options, Plan *plan)
 {
+    Stored stored;
+    if (DbError e = readStored(db, &stored))
+        return e;
     QList<Action> actions;
-    return makePlan(db, CsvReader::read(bytes), options, plan, &actions);
+    makePlan(CsvReader::read(bytes), stored, options, plan, &actions);
+    return {};
 }
 
 DbError ItemTransfer::write(Database &db, const QByteArray &bytes, const Options &options, bool skipRefused,
-                            const QDateTime &now, Plan *plan)
+                            const QDateTime &now, Plan *plan, const ImportPlan::Progress &progress)
 {
-    QList<Action> actions;
     const CsvReader::Outcome csv = CsvReader::read(bytes);
-    if (DbError e = makePlan(db, csv, options, plan, &actions))
+    Stored stored;
+    if (DbError e = readStored(db, &stored))
         return e;
+    QList<Action> actions;
+    makePlan(csv, stored, options, plan, &actions);
     if (!plan->readable() || (!plan->refused.isEmpty() && !skipRefused) || actions.isEmpty())
         return {};
     if (DbError e = BackupCopy::write(db, now, &plan->backup))
         return e;
     const QString stamp = Clock::toStorage(now);
-    return Transaction::run(db, [&]() -> DbError {
-        // Decided again from the rows stored now: another copy may have written since.
-        Plan again;
-        if (DbError e = makePlan(db, csv, options, &again, &actions))
+    const QString backup = plan->backup;
+    bool cancelled = false;
+    const DbError e = Transaction::run(db, [&]() -> DbError {
+        // Decided again when another copy wrote since the check; else the check stands.
+        Stored now;
+        if (DbError e = readStored(db, &now))
             return e;
-        if (!again.readable() || (!again.refused.isEmpty() && !skipRefused)) {
-            *plan = again;
-            return {};
+        if (!(now == stored)) {
+            makePlan(csv, now, options, plan, &actions);
+            plan->backup = backup;
+            if (!plan->readable() || (!plan->refused.isEmpty() && !skipRefused))
+                return {};
         }
-        for (const QString &name : std::as_const(again.newCategories)) {
+        for (const QString &name : std::as_const(plan->newNames)) {
             // New categories go before "Service", which stays last.
             const CategoryMaintenance::Outcome added = CategoryMaintenance::add(db, name, Schema::serviceCategory());
             if (added.error)
@@ -328,7 +351,13 @@ DbError ItemTransfer::write(Database &db, const QByteArray &bytes, const Options
                     return e;
             }
         }
-        for (const Action &a : std::as_const(actions)) {
+        const int total = int(actions.size());
+        for (int i = 0; i < total; ++i) {
+            if (progress && i % ProgressStep == 0 && !progress(i, total)) {
+                cancelled = true;
+                return DbError::make(DbError::General, QString());
+            }
+            const Action &a = actions.at(i);
             const Values &v = a.values;
             const DbError e =
                 a.update ? db.execute(QStringLiteral("UPDATE items SET Category = ?, Description = ?, Cost = ?, "
@@ -344,14 +373,21 @@ DbError ItemTransfer::write(Database &db, const QByteArray &bytes, const Options
             if (e)
                 return e;
         }
-        plan->added = again.added;
-        plan->updated = again.updated;
-        plan->skipped = again.skipped;
-        plan->refused = again.refused;
-        plan->newCategories = again.newCategories;
+        if (progress && !progress(total, total)) {
+            cancelled = true;
+            return DbError::make(DbError::General, QString());
+        }
         plan->written = true;
         return {};
     });
+    if (cancelled) {
+        plan->written = false;
+        plan->cancelled = true;
+        return {};
+    }
+    if (e)
+        plan->written = false;
+    return e;
 }
 
 bool ItemTransfer::exportTo(Database &db, const QString &fileName, QString *error)
