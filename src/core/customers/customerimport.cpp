@@ -5,6 +5,7 @@
 #include "core/customers/customerwriter.h"
 #include "core/data/backupcopy.h"
 #include "core/data/database.h"
+#include "core/data/insertbatch.h"
 #include "core/data/schema.h"
 #include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
@@ -330,10 +331,11 @@ void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ImportP
             accounts.insert(key, values.account);
             plan->newNames << values.account;
         }
-        accepted.append({values, existing, line});
+        accepted.append({std::move(values), existing, line});
     }
 
     // New customers without a number take the counter's, the next one free, as the editor does.
+    actions->reserve(accepted.size());
     int next = stored.counter;
     int left = CustomerWriter::MaxNumber;
     for (Accepted &a : accepted) {
@@ -355,12 +357,12 @@ void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ImportP
         }
         if (!a.existing) {
             ++plan->added;
-            actions->append({false, a.values});
+            actions->append({false, std::move(a.values)});
         } else if (options.existing == ImportPlan::Existing::Skip || *a.existing == a.values) {
             ++plan->skipped;
         } else {
             ++plan->updated;
-            actions->append({true, a.values});
+            actions->append({true, std::move(a.values)});
         }
     }
     std::sort(plan->refused.begin(), plan->refused.end(),
@@ -434,8 +436,8 @@ DbError CustomerImport::write(Database &db, const QByteArray &bytes, const Impor
             sets << c + QStringLiteral(" = ?");
         }
         const QString id = Database::quotedName(names.at(CustomerWriter::IdPosition));
-        const QString insert = QStringLiteral("INSERT INTO customers (%1, %2) VALUES (%3, ?)")
-                                   .arg(cols.join(u','), id, marks.join(u','));
+        InsertBatch inserts(db, QStringLiteral("INSERT INTO customers (%1, %2)").arg(cols.join(u','), id),
+                            QStringLiteral("(%1, ?)").arg(marks.join(u',')), int(cols.size()) + 1);
         const QString update = QStringLiteral("UPDATE customers SET %1, ChangeCount = ChangeCount + 1 WHERE %2 = ?")
                                    .arg(sets.join(u','), id);
         const int total = int(actions.size());
@@ -445,9 +447,11 @@ DbError CustomerImport::write(Database &db, const QByteArray &bytes, const Impor
                 return DbError::make(DbError::General, QString());
             }
             const Action &a = actions.at(i);
-            if (DbError e = db.execute(a.update ? update : insert, boundValues(a.values)))
+            if (DbError e = a.update ? db.execute(update, boundValues(a.values)) : inserts.add(boundValues(a.values)))
                 return e;
         }
+        if (DbError e = inserts.flush())
+            return e;
         if (counter != again.counter) {
             if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET CustomerNumber = ?"), {counter}))
                 return e;

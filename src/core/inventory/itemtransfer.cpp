@@ -6,6 +6,7 @@
 #include "core/common/splitdescription.h"
 #include "core/data/backupcopy.h"
 #include "core/data/database.h"
+#include "core/data/insertbatch.h"
 #include "core/data/schema.h"
 #include "core/data/sharedlists.h"
 #include "core/data/storedrow.h"
@@ -16,7 +17,7 @@
 #include "core/printing/reportcsv.h"
 
 #include <QHash>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -102,6 +103,32 @@ DbError storedItems(Database &db, QHash<QString, Values> *out)
         });
 }
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+/// Digits only, at least one.
+bool countText(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), isDigit);
+}
+
+/// Digits with at most one "." and at least one digit: "12", "12.", "12.5", ".5".
+bool costText(const QString &text)
+{
+    qsizetype digits = 0, points = 0;
+    for (const QChar c : text) {
+        if (isDigit(c))
+            ++digits;
+        else if (c == u'.' && ++points == 1)
+            continue;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
 class RowCheck {
 public:
     RowCheck(int line, const QStringList &cells, const QList<int> &cols) : m_line(line)
@@ -137,15 +164,33 @@ private:
 };
 
 /// Checks one row; false with the refusal when it is refused.
+/// The upper-case form of the text asked last: rows of one category in a row spell it once.
+class UpperCase {
+public:
+    const QString &of(const QString &text)
+    {
+        if (text != m_text || m_upper.isNull()) {
+            m_text = text;
+            m_upper = text.toUpper();
+        }
+        return m_upper;
+    }
+
+private:
+    QString m_text;
+    QString m_upper;
+};
+
+/// Checks one row; false with the refusal when it is refused. `key` gets the number in upper case.
 bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const QHash<QString, QString> &categories,
-              const ItemTransfer::Options &options, Values *out, bool *exists, Refusal *refusal)
+              UpperCase *upper, const ItemTransfer::Options &options, Values *out, QString *key, bool *exists,
+              Refusal *refusal)
 {
-    static const QRegularExpression costText(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
-    static const QRegularExpression countText(QStringLiteral("^\\d+$"));
     const QString &number = row.cell(ColNumber);
     if (number.isEmpty())
         return !row.refuse(ColNumber, Reason::Missing, refusal);
-    const auto found = stored.constFind(number.toUpper());
+    *key = number.toUpper();
+    const auto found = stored.constFind(*key);
     *exists = found != stored.cend();
     if (!*exists) {
         if (number.size() > NumberLimit)
@@ -157,7 +202,7 @@ bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const Q
 
     // What an item holds already is taken as it is, however long: an export read back changes nothing.
     const QString &category = row.cell(ColCategory);
-    const auto cat = categories.constFind(category.toUpper());
+    const auto cat = categories.constFind(upper->of(category));
     if (*exists && row.raw(ColCategory) == found->category) {
         out->category = found->category;
     } else if (category.isEmpty()) {
@@ -187,7 +232,7 @@ bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const Q
     if (cost.isEmpty())
         return !row.refuse(ColCost, Reason::Missing, refusal);
     Currency money;
-    if (!costText.match(cost).hasMatch())
+    if (!costText(cost))
         return !row.refuse(ColCost, Reason::NotANumber, refusal);
     if (!Currency::tryParse(cost, &money))
         return !row.refuse(ColCost, Reason::TooLarge, refusal);
@@ -205,7 +250,7 @@ bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const Q
             out->counts[i] = found->counts[i];
         else if (text.isEmpty())
             return !row.refuse(col, Reason::Missing, refusal);
-        else if (!countText.match(text).hasMatch())
+        else if (!countText(text))
             return !row.refuse(col, Reason::NotANumber, refusal);
         else if (text.size() > CountLimit)
             return !row.refuse(col, Reason::TooLong, refusal, CountLimit);
@@ -256,17 +301,19 @@ void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ItemTra
     for (const QString &n : stored.categories)
         categories.insert(n.toUpper(), n);
     QHash<QString, int> seen;
+    seen.reserve(csv.records.size());
+    UpperCase upper;
     actions->reserve(csv.records.size());
     for (qsizetype r = 1; r < csv.records.size(); ++r) {
         const RowCheck row(csv.lines.at(r), csv.records.at(r), cols);
         Values values;
         bool exists = false;
         Refusal refusal;
-        if (!checkRow(row, stored.items, categories, options, &values, &exists, &refusal)) {
+        QString key;
+        if (!checkRow(row, stored.items, categories, &upper, options, &values, &key, &exists, &refusal)) {
             plan->refused << refusal;
             continue;
         }
-        const QString key = values.number.trimmed().toUpper();
         if (seen.contains(key)) {
             row.refuse(ColNumber, Reason::Repeated, &refusal, seen.value(key));
             plan->refused << refusal;
@@ -274,7 +321,7 @@ void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ItemTra
         }
         seen.insert(key, csv.lines.at(r));
         // A stored item's own category is kept as it is, listed or not.
-        if (!categories.contains(values.category.toUpper()) &&
+        if (!categories.contains(upper.of(values.category)) &&
             !(exists && stored.items.value(key).category == values.category)) {
             categories.insert(values.category.toUpper(), values.category);
             plan->newNames << values.category;
@@ -351,6 +398,10 @@ DbError ItemTransfer::write(Database &db, const QByteArray &bytes, const Options
                     return e;
             }
         }
+        InsertBatch inserts(db,
+                            QStringLiteral("INSERT INTO items (Category, ItemNum, Description, Cost, NumOnHand, "
+                                           "ReorderAt, OnOrder, NumSold, \"update\")"),
+                            QStringLiteral("(?, ?, ?, ?, ?, ?, ?, 0, ?)"), 8);
         const int total = int(actions.size());
         for (int i = 0; i < total; ++i) {
             if (progress && i % ProgressStep == 0 && !progress(i, total)) {
@@ -365,14 +416,13 @@ DbError ItemTransfer::write(Database &db, const QByteArray &bytes, const Options
                                                      "ChangeCount = ChangeCount + 1 WHERE ItemNum = ?"),
                                       {v.category, v.description, v.cost, v.counts[0], v.counts[1], v.counts[2], stamp,
                                        v.number})
-                         : db.execute(QStringLiteral("INSERT INTO items (Category, ItemNum, Description, Cost, "
-                                                     "NumOnHand, ReorderAt, OnOrder, NumSold, \"update\") "
-                                                     "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                                      {v.category, v.number, v.description, v.cost, v.counts[0], v.counts[1],
-                                       v.counts[2], stamp});
+                         : inserts.add({v.category, v.number, v.description, v.cost, v.counts[0], v.counts[1],
+                                        v.counts[2], stamp});
             if (e)
                 return e;
         }
+        if (DbError e = inserts.flush())
+            return e;
         if (progress && !progress(total, total)) {
             cancelled = true;
             return DbError::make(DbError::General, QString());
