@@ -210,4 +210,4 @@ BENCHMARK(BM_ItemImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(BM_SqliteItemImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CustomerImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqliteCustomerImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QuoteExport)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuoteExport)->Unit(benchmark::kMillisecond);
