@@ -223,18 +223,6 @@ bool checkRow(const RowCheck &row, const Stored &stored, const QHash<QString, QS
         if (field.size() > Limits[size_t(p)])
             return !row.refuse(col, Reason::TooLong, refusal, Limits[size_t(p)]);
     }
-    for (int p : {0, 1, MarginPosition}) {
-        if (out->fields[size_t(p)].isEmpty())
-            return !row.refuse(ColFirst + p, Reason::Missing, refusal);
-    }
-    if (!allDigits(out->fields[MarginPosition]))
-        return !row.refuse(ColFirst + MarginPosition, Reason::NotANumber, refusal);
-    bool shipTo = false;
-    for (int p = FirstShipTo; p <= LastShipTo; ++p)
-        shipTo = shipTo || !out->fields[size_t(p)].isEmpty();
-    if (!shipTo)
-        return !row.refuse(ColFirst + FirstShipTo, Reason::NoShipTo, refusal);
-
     const QString &account = row.cell(ColAccount);
     const auto acct = accounts.constFind(AccountMaintenance::normalized(account));
     if (was && (!row.present(ColAccount) || row.raw(ColAccount) == was->account))
@@ -270,6 +258,21 @@ bool checkRow(const RowCheck &row, const Stored &stored, const QHash<QString, QS
         if (out->email.size() > EmailLimit)
             return !row.refuse(ColEmail, Reason::TooLong, refusal, EmailLimit);
     }
+    // A stored customer read back unchanged is taken as it is, whatever the editor would ask of it now.
+    if (was && *out == *was)
+        return true;
+    for (int p : {0, 1, MarginPosition}) {
+        if (out->fields[size_t(p)].isEmpty())
+            return !row.refuse(ColFirst + p, Reason::Missing, refusal);
+    }
+    if (!allDigits(out->fields[MarginPosition]))
+        return !row.refuse(ColFirst + MarginPosition, Reason::NotANumber, refusal);
+    bool shipTo = false;
+    for (int p = FirstShipTo; p <= LastShipTo; ++p)
+        shipTo = shipTo || !out->fields[size_t(p)].isEmpty();
+    if (!shipTo)
+        return !row.refuse(ColFirst + FirstShipTo, Reason::NoShipTo, refusal);
+
     return true;
 }
 
