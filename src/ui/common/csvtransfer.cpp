@@ -36,7 +36,8 @@ QMenu *CsvTransfer::addMenu(UiContext &ctx, QWidget *window, Kind kind, std::fun
     const bool items = kind == Kind::Items;
     auto *bar = new QMenuBar(window);
     bar->setObjectName(QStringLiteral("mnuBar"));
-    QMenu *menu = bar->addMenu(items ? QStringLiteral("&Inventory") : QStringLiteral("Cu&stomers"));
+    // Letters neither the main window's menu bar nor the window's own buttons mark: Alt+N and Alt+T.
+    QMenu *menu = bar->addMenu(items ? QStringLiteral("I&nventory") : QStringLiteral("Cus&tomers"));
     menu->setObjectName(items ? QStringLiteral("mnuInventory") : QStringLiteral("mnuCustomers"));
     QAction *import = menu->addAction(items ? QStringLiteral("&Import items...") : QStringLiteral("&Import customers..."));
     import->setObjectName(items ? QStringLiteral("mnuImportItems") : QStringLiteral("mnuImportCustomers"));

@@ -15,9 +15,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -118,6 +120,24 @@ TEST_F(CsvWindows, TheInventoryWindowPreviewsAndImportsTheAcceptedRows)
     // The new category is offered at once.
     auto *cats = window.findChild<QComboBox *>(QStringLiteral("cmbCats"));
     EXPECT_GE(cats->findText(QStringLiteral("Parts")), 0);
+}
+
+TEST_F(CsvWindows, EachWindowsMenuOpensFromTheKeyboard)
+{
+    Inventory inventory(*ui.ctx);
+    Customers customers(*ui.ctx);
+    for (auto [window, key, menu] : {std::tuple<QWidget *, Qt::Key, const char *>{&inventory, Qt::Key_N, "mnuInventory"},
+                                     {&customers, Qt::Key_T, "mnuCustomers"}}) {
+        window->show();
+        window->activateWindow();
+        QApplication::processEvents();
+        auto *shown = window->findChild<QMenu *>(QString::fromLatin1(menu));
+        ASSERT_NE(shown, nullptr);
+        QTest::keyClick(window, key, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(shown->isVisible()) << menu;
+        shown->close();
+    }
 }
 
 TEST_F(CsvWindows, CancelOnTheProgressBarWritesNothing)
