@@ -131,7 +131,8 @@ QList<int> headingColumns(const QStringList &headings, ImportPlan *plan)
 bool oneLine(const QString &text)
 {
     for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control)
+        // Printable ASCII needs no look-up.
+        if ((c.unicode() < 0x20 || c.unicode() >= 0x7F) && c.category() == QChar::Other_Control)
             return false;
     }
     return true;
@@ -372,14 +373,24 @@ void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ImportP
               [](const Refusal &a, const Refusal &b) { return a.line < b.line; });
 }
 
-QVariantList boundValues(const Values &v)
+/// The texts of a row in column order: positions 0..18, the account, the e-mail address.
+constexpr int Texts = Fields + 2;
+
+const QString &text(const Values &v, int i)
+{
+    return i < Fields ? v.fields[size_t(i)] : i == Fields ? v.account : v.email;
+}
+
+/// The texts `bound` marks, the tax flag and the number as bound values; every other text is "".
+QVariantList boundValues(const Values &v, const std::array<bool, Texts> &bound)
 {
     QVariantList out;
-    out.reserve(Fields + 4);
-    for (const QString &f : v.fields)
-        out << (f.isNull() ? QStringLiteral("") : f);
-    out << (v.account.isNull() ? QStringLiteral("") : v.account) << (v.taxable ? 1 : 0)
-        << (v.email.isNull() ? QStringLiteral("") : v.email) << v.number;
+    out.reserve(Texts + 2);
+    for (int i = 0; i < Texts; ++i) {
+        if (bound[size_t(i)])
+            out << (text(v, i).isNull() ? QStringLiteral("") : text(v, i));
+    }
+    out << (v.taxable ? 1 : 0) << v.number;
     return out;
 }
 
@@ -433,16 +444,26 @@ DbError CustomerImport::write(Database &db, const QByteArray &bytes, const Impor
         QStringList cols, marks, sets;
         for (int i = 0; i < Fields; ++i)
             cols << Database::quotedName(names.at(i));
-        cols << QStringLiteral("AcctName") << QStringLiteral("Taxable") << Schema::emailColumn();
-        for (const QString &c : std::as_const(cols)) {
-            marks << QStringLiteral("?");
-            sets << c + QStringLiteral(" = ?");
+        cols << QStringLiteral("AcctName") << Schema::emailColumn();
+        // A text no new row fills is written as a constant: a file of few columns binds only those.
+        std::array<bool, Texts> all, filled = {};
+        all.fill(true);
+        for (const Action &a : std::as_const(actions)) {
+            for (int i = 0; i < Texts && !a.update; ++i)
+                filled[size_t(i)] = filled[size_t(i)] || !text(a.values, i).isEmpty();
+        }
+        int bound = 2;
+        for (int i = 0; i < Texts; ++i) {
+            marks << (filled[size_t(i)] ? QStringLiteral("?") : QStringLiteral("''"));
+            bound += filled[size_t(i)] ? 1 : 0;
+            sets << cols.at(i) + QStringLiteral(" = ?");
         }
         const QString id = Database::quotedName(names.at(CustomerWriter::IdPosition));
-        InsertBatch inserts(db, QStringLiteral("INSERT INTO customers (%1, %2)").arg(cols.join(u','), id),
-                            QStringLiteral("(%1, ?)").arg(marks.join(u',')), int(cols.size()) + 1);
-        const QString update = QStringLiteral("UPDATE customers SET %1, ChangeCount = ChangeCount + 1 WHERE %2 = ?")
-                                   .arg(sets.join(u','), id);
+        InsertBatch inserts(db, QStringLiteral("INSERT INTO customers (%1, Taxable, %2)").arg(cols.join(u','), id),
+                            QStringLiteral("(%1, ?, ?)").arg(marks.join(u',')), bound);
+        const QString update =
+            QStringLiteral("UPDATE customers SET %1, Taxable = ?, ChangeCount = ChangeCount + 1 WHERE %2 = ?")
+                .arg(sets.join(u','), id);
         const int total = int(actions.size());
         for (int i = 0; i < total; ++i) {
             if (progress && i % ProgressStep == 0 && !progress(i, total)) {
@@ -450,7 +471,8 @@ DbError CustomerImport::write(Database &db, const QByteArray &bytes, const Impor
                 return DbError::make(DbError::General, QString());
             }
             const Action &a = actions.at(i);
-            if (DbError e = a.update ? db.execute(update, boundValues(a.values)) : inserts.add(boundValues(a.values)))
+            if (DbError e = a.update ? db.execute(update, boundValues(a.values, all))
+                                     : inserts.add(boundValues(a.values, filled)))
                 return e;
         }
         if (DbError e = inserts.flush())
