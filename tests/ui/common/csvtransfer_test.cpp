@@ -3,6 +3,7 @@
 #include "core/data/backupcopy.h"
 #include "core/printing/csvreader.h"
 #include "support/customerfixture.h"
+#include "support/datatoolrun.h"
 #include "support/ui/testui.h"
 #include "ui/customers/customers.h"
 #include "ui/inventory/inventory.h"
@@ -120,6 +121,36 @@ TEST_F(CsvWindows, TheInventoryWindowPreviewsAndImportsTheAcceptedRows)
     // The new category is offered at once.
     auto *cats = window.findChild<QComboBox *>(QStringLiteral("cmbCats"));
     EXPECT_GE(cats->findText(QStringLiteral("Parts")), 0);
+}
+
+TEST_F(CsvWindows, AnItemAnotherCopyAddsAfterThePreviewIsNotWrittenOver)
+{
+    Inventory window(*ui.ctx);
+    window.show();
+    QApplication::processEvents();
+    ui.dialogs.onOpenFile(write(QStringLiteral("items.csv"), "Item #,Category,Desc.,Cost\nN1,Hardware,Bolt,1\n"
+                                                             "N2,Hardware,Nut,2\n"));
+    QString shown;
+    ui.dialogs.onDialog([&](QDialog &d) {
+        shown = in<QLabel>(d, QStringLiteral("lbCounts"))->text();
+        // Another copy of the program adds N1 while the preview is open.
+        QString out, err;
+        EXPECT_EQ(DataToolRun::run({QStringLiteral("item"), ui.file.path(), QStringLiteral("N1"),
+                                    QStringLiteral("--set"), QStringLiteral("Category=Hardware"), QStringLiteral("--set"),
+                                    QStringLiteral("Description=Theirs"), QStringLiteral("--set"),
+                                    QStringLiteral("Cost=9")},
+                                   &out, &err),
+                  0)
+            << err.toStdString();
+        in<QPushButton>(d, QStringLiteral("cmdImport"))->click();
+        return d.result();
+    });
+    entry(window, QStringLiteral("mnuImportItems"))->trigger();
+    EXPECT_EQ(shown, QStringLiteral("2 to add, 0 to update, 0 skipped, 0 refused."));
+    EXPECT_TRUE(ui.messenger.lastText().startsWith(QStringLiteral("Imported: 1 added, 0 updated, 1 skipped, 0 refused.")))
+        << ui.messenger.lastText().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM items WHERE ItemNum = 'N1' AND Description = 'Theirs'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM items")), 2);
 }
 
 TEST_F(CsvWindows, EachWindowsMenuOpensFromTheKeyboard)
