@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --tests
 export QT_QPA_PLATFORM=offscreen
-benches=(bench_catalogue bench_customers bench_customerreads bench_inventory bench_reports bench_writes)
+benches=(bench_catalogue bench_customers bench_customerreads bench_import bench_inventory bench_reports bench_writes)
 stress=${STRESS_SECONDS:-60}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYMAN_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)" --target "${benches[@]}" bench_copies bench_memory tallyman-data >/dev/null
@@ -80,6 +80,8 @@ saving a stored 25-line quote: core vs SQLite|bench_writes:BM_SaveQuote/1|bench_
 invoicing a 25-line quote: core vs SQLite|bench_writes:BM_Invoice|bench_writes:BM_SqliteInvoice|1.2
 demo, 5,000 quotes: tool vs the same rows in SQLite|bench_writes:BM_Demo|bench_writes:BM_SqliteDemo/0|1.5
 demo, 5,000 quotes: tool vs its own writes in SQLite|bench_writes:BM_Demo|bench_writes:BM_SqliteDemo/1|1.5
+importing 20,000 items from CSV: program vs SQLite|bench_import:BM_ItemImport|bench_import:BM_SqliteItemImport|1.5
+importing 20,000 customers from CSV: program vs SQLite|bench_import:BM_CustomerImport|bench_import:BM_SqliteCustomerImport|1.5
 '
 kinds=("sales by account" "item sales" "category sales (quantity)" "category sales (amount)"
        "unpaid invoices" "items to reorder" "items on order" "sales by customer")
@@ -121,7 +123,8 @@ done <<<"$pairs"
 
 # action | bench:name:counter | unit | limit: the figure must stay below it (a limit of 0:
 # must be 0). Counters are read from the console's "name=value" columns (1.2k is 1200).
-limits="8 copies for ${stress} s: slowest save|bench_copies:BM_EightCopies:slowest_ms|ms|2000
+limits="exporting 100,000 quotes to CSV|bench_import:BM_QuoteExport_median:ms|ms|2000
+8 copies for ${stress} s: slowest save|bench_copies:BM_EightCopies:slowest_ms|ms|2000
 8 copies for ${stress} s: failed saves|bench_copies:BM_EightCopies:failures||0
 memory per listed customer (12,734 listed)|bench_memory:BM_MemoryCustomersWindow:bytes_per_customer|B|1024
 resident, 12,343 listed + 500-quote customer chosen|bench_memory:BM_MemoryCustomersWindow:resident_MB|MB|60"

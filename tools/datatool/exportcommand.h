@@ -2,11 +2,11 @@
 
 #include "datatool/command.h"
 
-/// export FILE items|customers OUT.csv: writes the catalogue or the customer list as CSV.
+/// export FILE items|customers|quotes OUT.csv: writes the catalogue, the customer list or the quotes as CSV.
 class ExportCommand : public Command {
 public:
     QString name() const override { return QStringLiteral("export"); }
-    QString usage() const override { return QStringLiteral("export FILE items|customers OUT.csv"); }
+    QString usage() const override { return QStringLiteral("export FILE items|customers|quotes OUT.csv"); }
     QStringList arguments() const override
     {
         return {QStringLiteral("FILE"), QStringLiteral("TABLE"), QStringLiteral("OUT")};

@@ -33,12 +33,19 @@ QStringList CustomerTransfer::headings()
     return out << QStringLiteral("E-mail");
 }
 
+QStringList CustomerTransfer::columnNames()
+{
+    QStringList out;
+    for (const auto &c : columns)
+        out << QString::fromLatin1(c.name);
+    return out << Schema::emailColumn();
+}
+
 bool CustomerTransfer::exportTo(Database &db, const QString &fileName, QString *error)
 {
     QStringList names;
-    for (const auto &c : columns)
-        names << Database::quotedName(QString::fromLatin1(c.name));
-    names << Database::quotedName(Schema::emailColumn());
+    for (const QString &name : columnNames())
+        names << Database::quotedName(name);
     ReportContent content;
     content.ColHead = headings();
     content.ColCount = int(content.ColHead.size());

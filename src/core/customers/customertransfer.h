@@ -11,6 +11,8 @@ class Database;
 class CustomerTransfer {
 public:
     static QStringList headings();
+    /// The table's column name under each heading, in the same order.
+    static QStringList columnNames();
     /// The whole file or nothing: false with the reason.
     static bool exportTo(Database &db, const QString &fileName, QString *error);
 };

@@ -6,6 +6,7 @@
 #include "core/common/splitdescription.h"
 #include "core/data/backupcopy.h"
 #include "core/data/database.h"
+#include "core/data/insertbatch.h"
 #include "core/data/schema.h"
 #include "core/data/sharedlists.h"
 #include "core/data/storedrow.h"
@@ -16,7 +17,7 @@
 #include "core/printing/reportcsv.h"
 
 #include <QHash>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -102,6 +103,32 @@ DbError storedItems(Database &db, QHash<QString, Values> *out)
         });
 }
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+/// Digits only, at least one.
+bool countText(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), isDigit);
+}
+
+/// Digits with at most one "." and at least one digit: "12", "12.", "12.5", ".5".
+bool costText(const QString &text)
+{
+    qsizetype digits = 0, points = 0;
+    for (const QChar c : text) {
+        if (isDigit(c))
+            ++digits;
+        else if (c == u'.' && ++points == 1)
+            continue;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
 class RowCheck {
 public:
     RowCheck(int line, const QStringList &cells, const QList<int> &cols) : m_line(line)
@@ -137,15 +164,33 @@ private:
 };
 
 /// Checks one row; false with the refusal when it is refused.
+/// The upper-case form of the text asked last: rows of one category in a row spell it once.
+class UpperCase {
+public:
+    const QString &of(const QString &text)
+    {
+        if (text != m_text || m_upper.isNull()) {
+            m_text = text;
+            m_upper = text.toUpper();
+        }
+        return m_upper;
+    }
+
+private:
+    QString m_text;
+    QString m_upper;
+};
+
+/// Checks one row; false with the refusal when it is refused. `key` gets the number in upper case.
 bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const QHash<QString, QString> &categories,
-              const ItemTransfer::Options &options, Values *out, bool *exists, Refusal *refusal)
+              UpperCase *upper, const ItemTransfer::Options &options, Values *out, QString *key, bool *exists,
+              Refusal *refusal)
 {
-    static const QRegularExpression costText(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
-    static const QRegularExpression countText(QStringLiteral("^\\d+$"));
     const QString &number = row.cell(ColNumber);
     if (number.isEmpty())
         return !row.refuse(ColNumber, Reason::Missing, refusal);
-    const auto found = stored.constFind(number.toUpper());
+    *key = number.toUpper();
+    const auto found = stored.constFind(*key);
     *exists = found != stored.cend();
     if (!*exists) {
         if (number.size() > NumberLimit)
@@ -157,7 +202,7 @@ bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const Q
 
     // What an item holds already is taken as it is, however long: an export read back changes nothing.
     const QString &category = row.cell(ColCategory);
-    const auto cat = categories.constFind(category.toUpper());
+    const auto cat = categories.constFind(upper->of(category));
     if (*exists && row.raw(ColCategory) == found->category) {
         out->category = found->category;
     } else if (category.isEmpty()) {
@@ -187,7 +232,7 @@ bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const Q
     if (cost.isEmpty())
         return !row.refuse(ColCost, Reason::Missing, refusal);
     Currency money;
-    if (!costText.match(cost).hasMatch())
+    if (!costText(cost))
         return !row.refuse(ColCost, Reason::NotANumber, refusal);
     if (!Currency::tryParse(cost, &money))
         return !row.refuse(ColCost, Reason::TooLarge, refusal);
@@ -205,7 +250,7 @@ bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const Q
             out->counts[i] = found->counts[i];
         else if (text.isEmpty())
             return !row.refuse(col, Reason::Missing, refusal);
-        else if (!countText.match(text).hasMatch())
+        else if (!countText(text))
             return !row.refuse(col, Reason::NotANumber, refusal);
         else if (text.size() > CountLimit)
             return !row.refuse(col, Reason::TooLong, refusal, CountLimit);
@@ -220,66 +265,81 @@ bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const Q
     return true;
 }
 
+/// What a plan is decided from: the stored items by upper-case number and the categories.
+struct Stored {
+    QHash<QString, Values> items;
+    QStringList categories;
+    bool operator==(const Stored &o) const { return items == o.items && categories == o.categories; }
+};
+
+DbError readStored(Database &db, Stored *out)
+{
+    if (DbError e = storedItems(db, &out->items))
+        return e;
+    return SharedLists::loadCategories(db, out->categories);
+}
+
 /// Checks the whole file as read against the stored rows: the plan and the writes it needs.
-DbError makePlan(Database &db, const CsvReader::Outcome &csv, const ItemTransfer::Options &options,
-                 ItemTransfer::Plan *plan, QList<Action> *actions)
+void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ItemTransfer::Options &options,
+              ItemTransfer::Plan *plan, QList<Action> *actions)
 {
     *plan = {};
     actions->clear();
     if (csv.error != CsvReader::Error::None) {
         plan->readError = csv.error;
         plan->readErrorLine = csv.errorLine;
-        return {};
+        return;
     }
     if (csv.records.isEmpty()) {
         plan->missingHeadings << QString::fromLatin1(columns[ColNumber].label);
-        return {};
+        return;
     }
     const QList<int> cols = headingColumns(csv.records.first(), plan);
     if (!plan->missingHeadings.isEmpty())
-        return {};
-    QHash<QString, Values> stored;
-    if (DbError e = storedItems(db, &stored))
-        return e;
-    QStringList names;
-    if (DbError e = SharedLists::loadCategories(db, names))
-        return e;
+        return;
     QHash<QString, QString> categories;
-    for (const QString &n : std::as_const(names))
+    for (const QString &n : stored.categories)
         categories.insert(n.toUpper(), n);
     QHash<QString, int> seen;
+    seen.reserve(csv.records.size());
+    UpperCase upper;
+    actions->reserve(csv.records.size());
     for (qsizetype r = 1; r < csv.records.size(); ++r) {
         const RowCheck row(csv.lines.at(r), csv.records.at(r), cols);
         Values values;
         bool exists = false;
         Refusal refusal;
-        if (!checkRow(row, stored, categories, options, &values, &exists, &refusal)) {
+        QString key;
+        if (!checkRow(row, stored.items, categories, &upper, options, &values, &key, &exists, &refusal)) {
             plan->refused << refusal;
             continue;
         }
-        const QString key = values.number.trimmed().toUpper();
         if (seen.contains(key)) {
             row.refuse(ColNumber, Reason::Repeated, &refusal, seen.value(key));
             plan->refused << refusal;
             continue;
         }
         seen.insert(key, csv.lines.at(r));
-        if (!categories.contains(values.category.toUpper())) {
+        // A stored item's own category is kept as it is, listed or not.
+        if (!categories.contains(upper.of(values.category)) &&
+            !(exists && stored.items.value(key).category == values.category)) {
             categories.insert(values.category.toUpper(), values.category);
-            plan->newCategories << values.category;
+            plan->newNames << values.category;
         }
         if (!exists) {
             ++plan->added;
             actions->append({false, values});
-        } else if (options.existing == ItemTransfer::Existing::Skip || stored.value(key) == values) {
+        } else if (options.existing == ItemTransfer::Existing::Skip || stored.items.value(key) == values) {
             ++plan->skipped;
         } else {
             ++plan->updated;
             actions->append({true, values});
         }
     }
-    return {};
 }
+
+/// How often the progress callback is asked, in rows.
+constexpr int ProgressStep = 250;
 
 } // namespace
 
@@ -293,32 +353,42 @@ QStringList ItemTransfer::headings()
 
 DbError ItemTransfer::check(Database &db, const QByteArray &bytes, const Options &options, Plan *plan)
 {
+    Stored stored;
+    if (DbError e = readStored(db, &stored))
+        return e;
     QList<Action> actions;
-    return makePlan(db, CsvReader::read(bytes), options, plan, &actions);
+    makePlan(CsvReader::read(bytes), stored, options, plan, &actions);
+    return {};
 }
 
 DbError ItemTransfer::write(Database &db, const QByteArray &bytes, const Options &options, bool skipRefused,
-                            const QDateTime &now, Plan *plan)
+                            const QDateTime &now, Plan *plan, const ImportPlan::Progress &progress)
 {
-    QList<Action> actions;
     const CsvReader::Outcome csv = CsvReader::read(bytes);
-    if (DbError e = makePlan(db, csv, options, plan, &actions))
+    Stored stored;
+    if (DbError e = readStored(db, &stored))
         return e;
+    QList<Action> actions;
+    makePlan(csv, stored, options, plan, &actions);
     if (!plan->readable() || (!plan->refused.isEmpty() && !skipRefused) || actions.isEmpty())
         return {};
     if (DbError e = BackupCopy::write(db, now, &plan->backup))
         return e;
     const QString stamp = Clock::toStorage(now);
-    return Transaction::run(db, [&]() -> DbError {
-        // Decided again from the rows stored now: another copy may have written since.
-        Plan again;
-        if (DbError e = makePlan(db, csv, options, &again, &actions))
+    const QString backup = plan->backup;
+    bool cancelled = false;
+    const DbError e = Transaction::run(db, [&]() -> DbError {
+        // Decided again when another copy wrote since the check; else the check stands.
+        Stored now;
+        if (DbError e = readStored(db, &now))
             return e;
-        if (!again.readable() || (!again.refused.isEmpty() && !skipRefused)) {
-            *plan = again;
-            return {};
+        if (!(now == stored)) {
+            makePlan(csv, now, options, plan, &actions);
+            plan->backup = backup;
+            if (!plan->readable() || (!plan->refused.isEmpty() && !skipRefused))
+                return {};
         }
-        for (const QString &name : std::as_const(again.newCategories)) {
+        for (const QString &name : std::as_const(plan->newNames)) {
             // New categories go before "Service", which stays last.
             const CategoryMaintenance::Outcome added = CategoryMaintenance::add(db, name, Schema::serviceCategory());
             if (added.error)
@@ -328,7 +398,17 @@ DbError ItemTransfer::write(Database &db, const QByteArray &bytes, const Options
                     return e;
             }
         }
-        for (const Action &a : std::as_const(actions)) {
+        InsertBatch inserts(db,
+                            QStringLiteral("INSERT INTO items (Category, ItemNum, Description, Cost, NumOnHand, "
+                                           "ReorderAt, OnOrder, NumSold, \"update\")"),
+                            QStringLiteral("(?, ?, ?, ?, ?, ?, ?, 0, ?)"), 8);
+        const int total = int(actions.size());
+        for (int i = 0; i < total; ++i) {
+            if (progress && i % ProgressStep == 0 && !progress(i, total)) {
+                cancelled = true;
+                return DbError::make(DbError::General, QString());
+            }
+            const Action &a = actions.at(i);
             const Values &v = a.values;
             const DbError e =
                 a.update ? db.execute(QStringLiteral("UPDATE items SET Category = ?, Description = ?, Cost = ?, "
@@ -336,22 +416,28 @@ DbError ItemTransfer::write(Database &db, const QByteArray &bytes, const Options
                                                      "ChangeCount = ChangeCount + 1 WHERE ItemNum = ?"),
                                       {v.category, v.description, v.cost, v.counts[0], v.counts[1], v.counts[2], stamp,
                                        v.number})
-                         : db.execute(QStringLiteral("INSERT INTO items (Category, ItemNum, Description, Cost, "
-                                                     "NumOnHand, ReorderAt, OnOrder, NumSold, \"update\") "
-                                                     "VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                                      {v.category, v.number, v.description, v.cost, v.counts[0], v.counts[1],
-                                       v.counts[2], stamp});
+                         : inserts.add({v.category, v.number, v.description, v.cost, v.counts[0], v.counts[1],
+                                        v.counts[2], stamp});
             if (e)
                 return e;
         }
-        plan->added = again.added;
-        plan->updated = again.updated;
-        plan->skipped = again.skipped;
-        plan->refused = again.refused;
-        plan->newCategories = again.newCategories;
+        if (DbError e = inserts.flush())
+            return e;
+        if (progress && !progress(total, total)) {
+            cancelled = true;
+            return DbError::make(DbError::General, QString());
+        }
         plan->written = true;
         return {};
     });
+    if (cancelled) {
+        plan->written = false;
+        plan->cancelled = true;
+        return {};
+    }
+    if (e)
+        plan->written = false;
+    return e;
 }
 
 bool ItemTransfer::exportTo(Database &db, const QString &fileName, QString *error)

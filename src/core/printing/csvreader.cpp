@@ -107,7 +107,16 @@ CsvReader::Outcome CsvReader::read(const QByteArray &bytes)
             fieldStarted = false;
             recordLine = ++line;
         } else {
-            field += ch;
+            // The plain run up to the next separator, line end or quote, in one piece.
+            qsizetype end = i + 1;
+            while (end < text.size()) {
+                const QChar c = text.at(end);
+                if (c == out.separator || c == u'\r' || c == u'\n' || c == u'"')
+                    break;
+                ++end;
+            }
+            field += QStringView(text).sliced(i, end - i);
+            i = end - 1;
             fieldStarted = true;
         }
     }

@@ -11,6 +11,7 @@
 #include "core/quotes/quotestore.h"
 #include "ui/common/blackonwhite.h"
 #include "ui/common/contextmenus.h"
+#include "ui/common/csvtransfer.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/figurelabel.h"
 #include "ui/common/inputvalidator.h"
@@ -124,10 +125,8 @@ Customers::Customers(UiContext &ctx, QWidget *parent)
         shownLater->setSizePolicy(keep);
     }
 
-    for (const QString &name : m_ctx.state.AccountList)
-        m_ui->cmbAcct->addItem(name);
-    m_ui->cmbAcct->model()->sort(0);
-    m_ui->cmbAcct->setCurrentIndex(-1);
+    customersImported();
+    CsvTransfer::addMenu(m_ctx, this, CsvTransfer::Kind::Customers, [this] { customersImported(); });
 
     showCount(0);
     CurCustNumber = QStringLiteral("-1");
@@ -263,6 +262,16 @@ void Customers::findClicked()
 void Customers::showCount(int found)
 {
     FigureLabel::show(m_ui->lbCustCnt, CustomerSearch::countLabel(found), QString::number(found));
+}
+
+void Customers::customersImported()
+{
+    const QSignalBlocker quiet(m_ui->cmbAcct);
+    m_ui->cmbAcct->clear();
+    for (const QString &name : m_ctx.state.AccountList)
+        m_ui->cmbAcct->addItem(name);
+    m_ui->cmbAcct->model()->sort(0);
+    m_ui->cmbAcct->setCurrentIndex(-1);
 }
 
 void Customers::hintClicked()

@@ -65,6 +65,8 @@ private:
     void showSearchBox(int mode);
     void findClicked();
     void hintClicked();
+    /// After an import: the accounts offered again.
+    void customersImported();
     void showCount(int found);
     void fillCustomerLines();
     /// The open list is wide enough for its longest line.

@@ -5,6 +5,7 @@
 #include "core/inventory/itemstore.h"
 #include "ui/common/blackonwhite.h"
 #include "ui/common/contextmenus.h"
+#include "ui/common/csvtransfer.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/inputvalidator.h"
 #include "ui/common/mainwindowops.h"
@@ -55,6 +56,7 @@ Inventory::Inventory(UiContext &ctx, QWidget *parent)
     prepareGrid();
     SetControls();
     m_ui->grdData->setRow(1);
+    CsvTransfer::addMenu(m_ctx, this, CsvTransfer::Kind::Items, [this] { itemsImported(); });
     setMinimumSize(600, 320);
 
     // The search appends its own wildcard; Enter runs the search.
@@ -150,6 +152,15 @@ void Inventory::ClearGrid()
     SelRow = 0;
     RowCount = 0;
     ItemSelected = false;
+}
+
+void Inventory::itemsImported()
+{
+    const QSignalBlocker quiet(m_ui->cmbCats);
+    m_ui->cmbCats->clear();
+    m_ui->cmbCats->addItems(m_ctx.state.CategoryList);
+    m_ui->cmbCats->setCurrentIndex(-1);
+    ClearGrid();
 }
 
 void Inventory::checkBoxChanged()

@@ -51,6 +51,8 @@ private:
     void AddNewItem();
     void DeleteItem();
     void hintClicked();
+    /// After an import: the categories offered again, the grid emptied.
+    void itemsImported();
 
     std::unique_ptr<Ui::Inventory> m_ui;
     UiContext &m_ctx;
