@@ -7,12 +7,10 @@
 #include "core/data/transaction.h"
 #include "core/quotes/quotelines.h"
 
-#include <QSqlDatabase>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -52,82 +50,44 @@ struct Layout {
     }
 };
 
-DbError sqlError(const QSqlQuery &q)
-{
-    return DbError::fromSql(q.lastError());
-}
-
-/// The tables with their columns, the views and the triggers of a connection.
-Layout readLayout(const QSqlDatabase &connection)
+/// The tables with their columns, the views and the triggers of a database.
+Layout readLayout(Database &db)
 {
     Layout out;
-    QSqlQuery q(connection);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view', 'trigger') "
-                               "ORDER BY rowid"))) {
-        out.error = sqlError(q);
-        return out;
-    }
-    while (q.next()) {
-        const QString type = q.value(0).toString();
-        if (type == QLatin1String("table"))
-            out.tables.push_back({q.value(1).toString(), {}});
-        else
-            out.code.push_back({type, q.value(1).toString(), q.value(2).toString()});
-    }
-    if (q.lastError().isValid()) {
-        out.error = sqlError(q);
-        return out;
-    }
-    q.finish();
-    QSqlQuery columns(connection);
-    columns.setForwardOnly(true);
-    if (!columns.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"))) {
-        out.error = sqlError(columns);
-        return out;
-    }
+    out.error = db.readRows(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view', "
+                                           "'trigger') ORDER BY rowid"),
+                            {}, [&out](const StoredRow &r) {
+                                const QString type = r.text(0);
+                                if (type == QLatin1String("table"))
+                                    out.tables.push_back({r.text(1), {}});
+                                else
+                                    out.code.push_back({type, r.text(1), r.text(2)});
+                                return DbError{};
+                            });
     for (Table &t : out.tables) {
-        columns.bindValue(0, t.name);
-        if (!columns.exec()) {
-            out.error = sqlError(columns);
-            return out;
-        }
-        while (columns.next())
-            t.columns << columns.value(0).toString();
-        if (columns.lastError().isValid()) {
-            out.error = sqlError(columns);
-            return out;
-        }
-        columns.finish();
+        if (out.error)
+            break;
+        out.error = db.readRows(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {t.name},
+                                [&t](const StoredRow &r) {
+                                    t.columns << r.text(0);
+                                    return DbError{};
+                                });
     }
     return out;
 }
 
+/// What the schema writer's own statements make, in a database in memory.
 Layout build()
 {
-    const QString name = QStringLiteral("tallyman-expected-schema");
     Layout out;
-    {
-        QSqlDatabase memory = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        memory.setDatabaseName(QStringLiteral(":memory:"));
-        if (!memory.open()) {
-            out.error = DbError::fromSql(memory.lastError());
-        } else {
-            QSqlQuery q(memory);
-            for (const QString &sql : Schema::statements()) {
-                if (!q.exec(sql)) {
-                    out.error = sqlError(q);
-                    break;
-                }
-            }
-            q.finish();
-            if (!out.error)
-                out = readLayout(memory);
-            memory.close();
-        }
+    std::unique_ptr<Database> memory = Database::inMemory(&out.error);
+    if (!memory)
+        return out;
+    for (const QString &sql : Schema::statements()) {
+        if ((out.error = memory->execute(sql)))
+            return out;
     }
-    QSqlDatabase::removeDatabase(name);
-    return out;
+    return readLayout(*memory);
 }
 
 /// What the schema writer makes, learnt once.
@@ -262,7 +222,7 @@ DbError SchemaCheck::check(Database &db, int version)
     const Layout &want = expected();
     if (want.error)
         return want.error;
-    const Layout have = readLayout(db.connection());
+    const Layout have = readLayout(db);
     if (have.error)
         return have.error;
     const QString file = db.path();
@@ -322,7 +282,7 @@ DbError SchemaCheck::upgrade(Database &db)
             return e;
         if (version.toInt() >= Database::SchemaVersion)
             return {};
-        const Layout have = readLayout(db.connection());
+        const Layout have = readLayout(db);
         if (have.error)
             return have.error;
         for (const Table &t : want.tables) {
