@@ -79,6 +79,23 @@ int bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
     }
     }
 }
+/// The real file that `path` names (symbolic links followed), or why it is not one to open.
+DbError realFile(const QString &path, QString *real)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        return DbError::make(DbError::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    // The lock and the journal belong to the file, not to the name used to reach
+    // it. Two names of one file would give two locks that cannot see each other.
+    *real = fi.canonicalFilePath();
+    struct stat st {};
+    if (::stat(QFile::encodeName(*real).constData(), &st) == 0 && st.st_nlink > 1)
+        return DbError::make(DbError::LockRefused,
+                             QStringLiteral("Couldn't use '%1'; it has more than one name (hard link), and copies "
+                                            "opening it by different names could not see each other.")
+                                 .arg(path));
+    return {};
+}
 } // namespace
 
 std::unique_ptr<Database> Database::open(const QString &path, Mode mode, DbError *error)
@@ -95,23 +112,9 @@ std::unique_ptr<Database> Database::openFile(const QString &path, Mode mode, boo
 {
     DbError local;
     DbError &err = error ? *error : local;
-    err = {};
-    const QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile()) {
-        err = DbError::make(DbError::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    QString real;
+    if ((err = realFile(path, &real)))
         return nullptr;
-    }
-    // The lock and the journal belong to the file, not to the name used to reach
-    // it. Two names of one file would give two locks that cannot see each other.
-    const QString real = fi.canonicalFilePath();
-    struct stat st {};
-    if (::stat(QFile::encodeName(real).constData(), &st) == 0 && st.st_nlink > 1) {
-        err = DbError::make(DbError::LockRefused,
-                            QStringLiteral("Couldn't use '%1'; it has more than one name (hard link), and copies "
-                                           "opening it by different names could not see each other.")
-                                .arg(path));
-        return nullptr;
-    }
     std::unique_ptr<Database> db(new Database);
     db->m_mode = mode;
     QString lockError;
@@ -141,19 +144,11 @@ std::unique_ptr<Database> Database::openFile(const QString &path, Mode mode, boo
     const bool unclean = QFileInfo(JournalFile::pathFor(real)).size() > 0;
     if ((err = db->connect(path, real, forRepair)))
         return nullptr;
-    if (forRepair) {
-        QVariant appId;
-        if ((err = db->scalar(QStringLiteral("PRAGMA application_id"), {}, &appId)))
-            return nullptr;
-        if (appId.toInt() != ApplicationId) {
-            err = DbError::make(DbError::NotOurs, QStringLiteral("Unrecognized database format '%1'.").arg(path));
-            return nullptr;
-        }
-        return db;
-    }
-    if (unclean && (err = db->quickCheck()))
-        return nullptr;
-    if ((err = db->checkOurs()))
+    if (forRepair)
+        err = db->checkApplicationId();
+    else if (!unclean || !(err = db->quickCheck()))
+        err = db->checkOurs();
+    if (err)
         return nullptr;
     return db;
 }
@@ -251,17 +246,23 @@ const QStringList &Database::connectionSettings()
     return settings;
 }
 
-DbError Database::checkOurs()
+DbError Database::checkApplicationId()
 {
     QVariant appId;
     if (DbError e = scalar(QStringLiteral("PRAGMA application_id"), {}, &appId))
         return e;
+    if (appId.toInt() != ApplicationId)
+        return DbError::make(DbError::NotOurs, QStringLiteral("Unrecognized database format '%1'.").arg(m_path));
+    return {};
+}
+
+DbError Database::checkOurs()
+{
+    if (DbError e = checkApplicationId())
+        return e;
     QVariant version;
     if (DbError e = scalar(QStringLiteral("PRAGMA user_version"), {}, &version))
         return e;
-    if (appId.toInt() != ApplicationId)
-        return DbError::make(DbError::NotOurs,
-                             QStringLiteral("Unrecognized database format '%1'.").arg(m_path));
     if (version.toInt() > SchemaVersion)
         return DbError::make(DbError::NotOurs,
                              QStringLiteral("'%1' was made by a newer version of Tallyman.").arg(m_path));

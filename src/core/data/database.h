@@ -113,6 +113,8 @@ private:
     DbError connect(const QString &path, const QString &real, bool forRepair = false);
     /// Refuses a driver whose engine library is not the program's own.
     DbError checkEngine();
+    /// Refuses a file without our application id.
+    DbError checkApplicationId();
     DbError checkOurs();
     /// BEGIN IMMEDIATE; after a wait for the turn that ran out, without the engine's own wait.
     DbError beginImmediate(bool waited);
