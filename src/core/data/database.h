@@ -27,7 +27,8 @@ public:
     /// more than one name, takes the presence lock beside the real file (and opens
     /// the turn file), removes scratch files killed copies left beside it, checks a
     /// file that was not closed cleanly for damage, refuses a file that is not a
-    /// Tallyman data file, and brings an older file up to SchemaVersion.
+    /// Tallyman data file, and brings an older file up to SchemaVersion. Every open
+    /// refuses a database driver that does not use the program's own SQLite library.
     [[nodiscard]] static std::unique_ptr<Database> open(const QString &path, Mode mode, DbError *error);
     /// Opens a file of ours exclusively for repair: no damage check, schema check or
     /// upgrade (the file may be damaged); it must carry our application id.

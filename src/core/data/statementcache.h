@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
