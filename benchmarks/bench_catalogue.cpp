@@ -20,25 +20,32 @@ namespace {
 constexpr int ItemCount = 5000;
 
 /// A data file of the test kind with one category of 5,000 items beside an empty one.
-void fillCatalogue(TestUi &ui)
+bool fillCatalogue(TestUi &ui)
 {
     Database &db = ui.state.db();
-    db.execute(QStringLiteral("DELETE FROM categories"));
-    db.execute(QStringLiteral("INSERT INTO categories (Name) VALUES ('Empty'), ('Big'), ('Service')"));
-    db.begin();
-    for (int i = 0; i < ItemCount; ++i)
-        db.execute(QStringLiteral("INSERT INTO items (ItemNum, Category, Description, Cost, NumOnHand) "
-                                  "VALUES (?, 'Big', ?, ?, ?)"),
-                   {QStringLiteral("BG%1").arg(i, 5, 10, QChar(u'0')),
-                    QStringLiteral("Bulk item number %1|second line").arg(i), qint64(i) * 1234, i % 40});
-    db.commit();
+    DbError e = db.execute(QStringLiteral("DELETE FROM categories"));
+    if (!e)
+        e = db.execute(QStringLiteral("INSERT INTO categories (Name) VALUES ('Empty'), ('Big'), ('Service')"));
+    if (!e)
+        e = db.begin();
+    for (int i = 0; !e && i < ItemCount; ++i)
+        e = db.execute(QStringLiteral("INSERT INTO items (ItemNum, Category, Description, Cost, NumOnHand) "
+                                      "VALUES (?, 'Big', ?, ?, ?)"),
+                       {QStringLiteral("BG%1").arg(i, 5, 10, QChar(u'0')),
+                        QStringLiteral("Bulk item number %1|second line").arg(i), qint64(i) * 1234, i % 40});
+    if (!e)
+        e = db.commit();
+    if (e)
+        return false;
     ui.reload();
+    return true;
 }
 
 void BM_CatalogueCategoryFill(benchmark::State &state)
 {
     TestUi ui;
-    fillCatalogue(ui);
+    if (!fillCatalogue(ui))
+        return state.SkipWithError("the catalogue could not be written");
 
     ui.state.CurrentQuote = QuoteRec{};
     ui.state.CurrentQuote.IsNew = true;
@@ -65,7 +72,8 @@ void BM_CatalogueCategoryFill(benchmark::State &state)
 void BM_CoreCatalogueCategory(benchmark::State &state)
 {
     TestUi ui;
-    fillCatalogue(ui);
+    if (!fillCatalogue(ui))
+        return state.SkipWithError("the catalogue could not be written");
     QList<CatalogItem> items;
     for (auto _ : state) {
         if (ItemCatalog::byCategory(ui.state.db(), QStringLiteral("Big"), items)) {

@@ -68,7 +68,7 @@ QuoteRec sampleQuote(AppState &state)
     q.Taxable = true;
     q.Shipping = Currency::parse(QStringLiteral("25.00"));
     std::vector<PriceLine> priced;
-    state.db().readRows(QStringLiteral("SELECT ItemNum, Category, Cost FROM items WHERE Category <> 'Service' "
+    const DbError e = state.db().readRows(QStringLiteral("SELECT ItemNum, Category, Cost FROM items WHERE Category <> 'Service' "
                                        "ORDER BY ItemNum LIMIT 25"),
                         {}, [&](const StoredRow &row) -> DbError {
                             auto &cells = q.Items[priced.size()];
@@ -80,6 +80,8 @@ QuoteRec sampleQuote(AppState &state)
                                               cells[QuoteRec::CellQty]});
                             return {};
                         });
+    if (e)
+        qFatal("the sample quote's items could not be read: %s", qPrintable(e.description));
     q.ItemTop = qint16(int(priced.size()) - 1);
     const Totals t = Pricing::CalcTotals(priced, PriceTerms{QStringLiteral("25.00"), q.Margin, q.Taxable,
                                                             state.AdminInfo.TaxRate});

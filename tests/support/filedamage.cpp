@@ -39,7 +39,7 @@ void FileDamage::crashDuring(const QString &path, const QString &sql)
         // What the disk holds at this moment is what a killed copy leaves.
         ASSERT_TRUE(QFile::copy(path, crashed));
         ASSERT_TRUE(QFile::copy(journal(path), journal(crashed)));
-        db->rollback();
+        ASSERT_FALSE(db->rollback());
     }
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QFile::rename(crashed, path));

@@ -3,6 +3,7 @@
 #include "core/common/clock.h"
 #include "support/testdatafile.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 
 
@@ -36,12 +37,11 @@ void ReportFixture::item(const QString &number, const QString &category, Currenc
 void ReportFixture::manyItems(int count) const
 {
     std::unique_ptr<Database> db = m_file.open();
-    if (!db)
-        return;
-    db->begin();
+    ASSERT_TRUE(db);
+    ASSERT_FALSE(db->begin());
     for (int i = 1; i <= count; ++i)
-        db->execute(QStringLiteral("INSERT INTO items (ItemNum, Category, Cost, NumOnHand, ReorderAt, OnOrder, "
-                                   "NumSold) VALUES (?, 'Parts', 10000, 5, 1, 2, ?)"),
-                    {QStringLiteral("I%1").arg(i, 5, 10, QChar(u'0')), i % 7});
-    db->commit();
+        ASSERT_FALSE(db->execute(QStringLiteral("INSERT INTO items (ItemNum, Category, Cost, NumOnHand, ReorderAt, "
+                                                "OnOrder, NumSold) VALUES (?, 'Parts', 10000, 5, 1, 2, ?)"),
+                                 {QStringLiteral("I%1").arg(i, 5, 10, QChar(u'0')), i % 7}));
+    ASSERT_FALSE(db->commit());
 }

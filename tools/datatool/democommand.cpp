@@ -86,7 +86,8 @@ int DemoCommand::run(const QCommandLineParser &line)
         }
     }
     // Back to the journal every copy of the program uses; this also removes it.
-    state.db().execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    if ((e = state.db().execute(QStringLiteral("PRAGMA journal_mode = DELETE"))))
+        return fail(QStringLiteral("journal: %1").arg(e.description));
     std::printf("%s: added %d customers, %d items, %d quotes (%d invoiced, %d paid)\n", qPrintable(file), customers,
                 items, counts.quotes, counts.invoices, counts.paid);
     return 0;

@@ -30,7 +30,7 @@ AccountMaintenance::AddOutcome AccountMaintenance::add(Database &db, const QStri
     if (!out.error)
         out.error = db.commit();
     if (out.error) {
-        db.rollback();
+        static_cast<void>(db.rollback()); // the failure above is the one to report
         out.stored.clear();
     }
     return out;
@@ -53,20 +53,24 @@ AccountMaintenance::ReplaceFailure AccountMaintenance::replace(Database &db, con
     if (!e)
         e = db.scalar(QStringLiteral("SELECT rowid FROM AccountNames WHERE Name = ? LIMIT 1"), {oldName}, &rowid);
     if (e) {
-        db.rollback();
+        static_cast<void>(db.rollback()); // the failure above is the one to report
         f.step = 0;
         f.error = e;
         return f;
     }
     if (!rowid.isValid() || !names.contains(newName)) {
-        db.rollback();
+        // Nothing was changed; the rollback only ends the transaction.
+        if ((f.error = db.rollback())) {
+            f.step = 0;
+            return f;
+        }
         f.step = rowid.isValid() ? 4 : 3;
         f.stored = names;
         return f;
     }
     if ((e = db.execute(QStringLiteral("UPDATE customers SET AcctName = ?, ChangeCount = ChangeCount + 1 WHERE AcctName = ?"),
                         {newName, oldName}, &f.moved))) {
-        db.rollback();
+        static_cast<void>(db.rollback()); // the failure above is the one to report
         f.step = 1;
         f.error = e;
         return f;
@@ -77,7 +81,7 @@ AccountMaintenance::ReplaceFailure AccountMaintenance::replace(Database &db, con
     if (!e)
         e = db.commit();
     if (e) {
-        db.rollback();
+        static_cast<void>(db.rollback()); // the failure above is the one to report
         f.step = 2;
         f.error = e;
         f.stored.clear();

@@ -26,8 +26,10 @@ Outcome inTransaction(Database &db, const std::function<DbError(const QStringLis
         out.error = SharedLists::loadCategories(db, out.stored);
     if (!out.error)
         out.error = out.refused == Refusal::None ? db.commit() : DbError{};
-    if (out.error || out.refused != Refusal::None)
-        db.rollback();
+    if (out.error)
+        static_cast<void>(db.rollback()); // the failure above is the one to report
+    else if (out.refused != Refusal::None)
+        out.error = db.rollback();
     if (out.error)
         out.stored.clear();
     return out;

@@ -32,7 +32,7 @@ DbError StockMaintenance::addOnOrderToOnHand(Database &db)
     if (!e)
         e = db.commit();
     if (e)
-        db.rollback();
+        static_cast<void>(db.rollback()); // the failure above is the one to report
     return e;
 }
 
@@ -50,7 +50,7 @@ DbError StockMaintenance::resetSales(AppState &state, const QDateTime &now)
     if (!e)
         e = db.commit();
     if (e) {
-        db.rollback();
+        static_cast<void>(db.rollback()); // the failure above is the one to report
         return e;
     }
     state.AdminInfo.ItemsResetDate = now;

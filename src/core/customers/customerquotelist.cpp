@@ -57,7 +57,7 @@ bool CustomerQuoteList::deleteQuote(const QString &quoteNum)
         return false;
     }
     auto fail = [&](const QString &text) {
-        t.rollback();
+        static_cast<void>(t.rollback()); // the failure shown is the one to report
         msg.alert(text, QStringLiteral("UPDATE ERROR"), MsgIcon::Exclamation);
         return false;
     };

@@ -168,7 +168,7 @@ bool CustomerRecords::remove(const QString &number)
     Transaction t(db);
     // Every failure rolls the whole deletion back before it is reported.
     auto fail = [&](const QString &text, const QString &title = QStringLiteral("UPDATE ERROR")) {
-        t.rollback();
+        static_cast<void>(t.rollback()); // the failure shown is the one to report
         busy.restore();
         msg.alert(text, title, MsgIcon::Exclamation);
         return false;

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <sqlite3.h>
 #include <fcntl.h>
@@ -78,6 +79,23 @@ int bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
     }
     }
 }
+/// The real file that `path` names (symbolic links followed), or why it is not one to open.
+DbError realFile(const QString &path, QString *real)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        return DbError::make(DbError::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    // The lock and the journal belong to the file, not to the name used to reach
+    // it. Two names of one file would give two locks that cannot see each other.
+    *real = fi.canonicalFilePath();
+    struct stat st {};
+    if (::stat(QFile::encodeName(*real).constData(), &st) == 0 && st.st_nlink > 1)
+        return DbError::make(DbError::LockRefused,
+                             QStringLiteral("Couldn't use '%1'; it has more than one name (hard link), and copies "
+                                            "opening it by different names could not see each other.")
+                                 .arg(path));
+    return {};
+}
 } // namespace
 
 std::unique_ptr<Database> Database::open(const QString &path, Mode mode, DbError *error)
@@ -94,23 +112,9 @@ std::unique_ptr<Database> Database::openFile(const QString &path, Mode mode, boo
 {
     DbError local;
     DbError &err = error ? *error : local;
-    err = {};
-    const QFileInfo fi(path);
-    if (!fi.exists() || !fi.isFile()) {
-        err = DbError::make(3024, QStringLiteral("Could not find file '%1'.").arg(path));
+    QString real;
+    if ((err = realFile(path, &real)))
         return nullptr;
-    }
-    // The lock and the journal belong to the file, not to the name used to reach
-    // it. Two names of one file would give two locks that cannot see each other.
-    const QString real = fi.canonicalFilePath();
-    struct stat st {};
-    if (::stat(QFile::encodeName(real).constData(), &st) == 0 && st.st_nlink > 1) {
-        err = DbError::make(DbError::LockRefused,
-                            QStringLiteral("Couldn't use '%1'; it has more than one name (hard link), and copies "
-                                           "opening it by different names could not see each other.")
-                                .arg(path));
-        return nullptr;
-    }
     std::unique_ptr<Database> db(new Database);
     db->m_mode = mode;
     QString lockError;
@@ -140,19 +144,11 @@ std::unique_ptr<Database> Database::openFile(const QString &path, Mode mode, boo
     const bool unclean = QFileInfo(JournalFile::pathFor(real)).size() > 0;
     if ((err = db->connect(path, real, forRepair)))
         return nullptr;
-    if (forRepair) {
-        QVariant appId;
-        if ((err = db->scalar(QStringLiteral("PRAGMA application_id"), {}, &appId)))
-            return nullptr;
-        if (appId.toInt() != ApplicationId) {
-            err = DbError::make(DbError::NotOurs, QStringLiteral("Unrecognized database format '%1'.").arg(path));
-            return nullptr;
-        }
-        return db;
-    }
-    if (unclean && (err = db->quickCheck()))
-        return nullptr;
-    if ((err = db->checkOurs()))
+    if (forRepair)
+        err = db->checkApplicationId();
+    else if (!unclean || !(err = db->quickCheck()))
+        err = db->checkOurs();
+    if (err)
         return nullptr;
     return db;
 }
@@ -179,6 +175,17 @@ std::unique_ptr<Database> Database::createNew(const QString &path, DbError *erro
     return db;
 }
 
+std::unique_ptr<Database> Database::inMemory(DbError *error)
+{
+    std::unique_ptr<Database> db(new Database);
+    db->m_mode = Mode::Exclusive;
+    const QString name = QStringLiteral(":memory:");
+    *error = db->connect(name, name);
+    if (*error)
+        return nullptr;
+    return db;
+}
+
 DbError Database::connect(const QString &path, const QString &real, bool forRepair)
 {
     m_path = path;
@@ -192,6 +199,8 @@ DbError Database::connect(const QString &path, const QString &real, bool forRepa
     const QVariant handle = m_db.driver()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3 *const *>(handle.constData()))
         return DbError::make(DbError::General, QStringLiteral("The database driver gave no connection."));
+    if (DbError e = checkEngine())
+        return e;
     m_statements.attach(*static_cast<sqlite3 *const *>(handle.constData()));
     // A file cut short is refused at its first read unless the engine may read the
     // pages it still has; repair only reads such a file (and switches this off again
@@ -207,6 +216,25 @@ DbError Database::connect(const QString &path, const QString &real, bool forRepa
     return {};
 }
 
+DbError Database::checkEngine()
+{
+    // Statements run through the driver's handle with the program's own engine
+    // calls; that is sound only when both are one library. The question goes
+    // through the driver, so its own engine answers.
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT sqlite_source_id()")) || !q.next())
+        return DbError::fromSql(q.lastError());
+    const QString driver = q.value(0).toString();
+    const QString program = QString::fromUtf8(sqlite3_sourceid());
+    if (driver == program)
+        return {};
+    return DbError::make(DbError::NotOurs,
+                         QStringLiteral("The database driver uses SQLite %1, the program SQLite %2; they must be "
+                                        "the same library.")
+                             .arg(driver, program));
+}
+
 const QStringList &Database::connectionSettings()
 {
     // A file from elsewhere is not trusted to run code from its schema, and its pages
@@ -218,17 +246,23 @@ const QStringList &Database::connectionSettings()
     return settings;
 }
 
-DbError Database::checkOurs()
+DbError Database::checkApplicationId()
 {
     QVariant appId;
     if (DbError e = scalar(QStringLiteral("PRAGMA application_id"), {}, &appId))
         return e;
+    if (appId.toInt() != ApplicationId)
+        return DbError::make(DbError::NotOurs, QStringLiteral("Unrecognized database format '%1'.").arg(m_path));
+    return {};
+}
+
+DbError Database::checkOurs()
+{
+    if (DbError e = checkApplicationId())
+        return e;
     QVariant version;
     if (DbError e = scalar(QStringLiteral("PRAGMA user_version"), {}, &version))
         return e;
-    if (appId.toInt() != ApplicationId)
-        return DbError::make(DbError::NotOurs,
-                             QStringLiteral("Unrecognized database format '%1'.").arg(m_path));
     if (version.toInt() > SchemaVersion)
         return DbError::make(DbError::NotOurs,
                              QStringLiteral("'%1' was made by a newer version of Tallyman.").arg(m_path));
@@ -275,8 +309,9 @@ QString Database::integrityProblems()
 Database::~Database()
 {
     if (m_db.isValid()) {
+        // Nobody is left to tell; the engine undoes what remains as the connection closes.
         while (m_depth > 0)
-            rollback();
+            static_cast<void>(rollback());
         m_statements.clear();
         m_db.close();
         m_db = QSqlDatabase();
@@ -290,17 +325,15 @@ StatementCache::Lease Database::prepared(const QString &sql, const QVariantList 
 {
     StatementCache::Lease lease = m_statements.take(sql, error);
     if (*error)
-        return lease;
-    const int wanted = sqlite3_bind_parameter_count(lease.stmt);
+        return {};
+    const int wanted = sqlite3_bind_parameter_count(lease.statement());
     if (wanted != values.size()) {
-        m_statements.giveBack(lease);
         *error = DbError::make(DbError::General, QStringLiteral("Parameter count mismatch"));
         return {};
     }
     for (int i = 0; i < values.size(); ++i) {
-        if (const int rc = bindValue(lease.stmt, i + 1, values.at(i))) {
+        if (const int rc = bindValue(lease.statement(), i + 1, values.at(i))) {
             *error = m_statements.failure(rc);
-            m_statements.giveBack(lease);
             return {};
         }
     }
@@ -314,26 +347,25 @@ DbError Database::execute(const QString &sql, const QVariantList &values, int *r
     if (error)
         return error;
     int rc;
-    while ((rc = sqlite3_step(lease.stmt)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(lease.statement())) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
-        error = m_statements.failure(rc);
-    else if (rowsAffected)
+        return m_statements.failure(rc);
+    if (rowsAffected)
         *rowsAffected = sqlite3_changes(m_statements.handle());
-    m_statements.giveBack(lease);
-    return error;
+    return {};
 }
 
 DbError Database::select(SelectedRows &rows, const QString &sql, const QVariantList &values)
 {
     rows.finish();
     DbError error;
-    const StatementCache::Lease lease = prepared(sql, values, &error);
+    StatementCache::Lease lease = prepared(sql, values, &error);
     if (error) {
         rows.fail(error);
         return error;
     }
-    rows.start(&m_statements, lease);
+    rows.start(&m_statements, std::move(lease));
     return {};
 }
 
@@ -383,25 +415,40 @@ DbError Database::scalar(const QString &sql, const QVariantList &values, QVarian
 
 DbError Database::begin()
 {
-    const QString sql = m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT tly%1").arg(m_depth);
+    if (m_depth > 0) {
+        if (DbError e = execute(QStringLiteral("SAVEPOINT tly%1").arg(m_depth)))
+            return e;
+        ++m_depth;
+        return {};
+    }
     QString why;
-    const WriteTurn::Turn turn = m_depth == 0 ? m_turn.take(BusyWaitMs, &why) : WriteTurn::Turn::Taken;
+    const WriteTurn::Turn turn = m_turn.take(BusyWaitMs, &why);
     if (turn == WriteTurn::Turn::Failed)
         return DbError::make(DbError::General, QStringLiteral("Couldn't take the turn to write to '%1': %2").arg(m_path, why));
-    // Another copy kept the turn all the wait: the engine need not wait as long again.
-    const bool waited = turn == WriteTurn::Turn::TimedOut;
-    if (waited)
-        execute(QStringLiteral("PRAGMA busy_timeout = 0"));
-    const DbError e = execute(sql);
-    if (waited)
-        execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyWaitMs));
-    if (e) {
-        if (m_depth == 0)
-            m_turn.give();
+    if (DbError e = beginImmediate(turn == WriteTurn::Turn::TimedOut)) {
+        m_turn.give();
         return e;
     }
-    ++m_depth;
+    m_depth = 1;
     return {};
+}
+
+DbError Database::beginImmediate(bool waited)
+{
+    const QString begin = QStringLiteral("BEGIN IMMEDIATE");
+    if (!waited)
+        return execute(begin);
+    // Another copy kept the turn all the wait: the engine need not wait as long again.
+    if (DbError e = execute(QStringLiteral("PRAGMA busy_timeout = 0")))
+        return e;
+    const DbError begun = execute(begin);
+    const DbError restored = execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(BusyWaitMs));
+    if (begun || !restored)
+        return begun;
+    // A transaction on a connection that would no longer wait for others is not
+    // started; the failure to report is the setting's.
+    static_cast<void>(execute(QStringLiteral("ROLLBACK")));
+    return restored;
 }
 
 DbError Database::commit()
@@ -415,18 +462,24 @@ DbError Database::commit()
     return e;
 }
 
-void Database::rollback()
+DbError Database::rollback()
 {
     if (m_depth == 0)
-        return;
-    if (m_depth == 1) {
-        execute(QStringLiteral("ROLLBACK"));
-        m_turn.give();
-    } else {
-        execute(QStringLiteral("ROLLBACK TO tly%1").arg(m_depth - 1));
-        execute(QStringLiteral("RELEASE tly%1").arg(m_depth - 1));
+        return DbError::make(DbError::General, QStringLiteral("Rollback without a transaction."));
+    // The level is left whatever the engine answers, so a failed rollback is not
+    // tried again and again.
+    if (--m_depth > 0) {
+        const QString savepoint = QStringLiteral("tly%1").arg(m_depth);
+        const DbError undone = execute(QStringLiteral("ROLLBACK TO ") + savepoint);
+        const DbError released = execute(QStringLiteral("RELEASE ") + savepoint);
+        return undone ? undone : released;
     }
-    --m_depth;
+    // After some failures (a full disk, an I/O error) the engine has rolled the
+    // transaction back itself; there is nothing left to roll back.
+    const bool open = sqlite3_get_autocommit(m_statements.handle()) == 0;
+    const DbError e = open ? execute(QStringLiteral("ROLLBACK")) : DbError{};
+    m_turn.give();
+    return e;
 }
 
 int Database::definedSize(const QString &table, const QString &column, DbError *error)

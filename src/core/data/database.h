@@ -27,14 +27,17 @@ public:
     /// more than one name, takes the presence lock beside the real file (and opens
     /// the turn file), removes scratch files killed copies left beside it, checks a
     /// file that was not closed cleanly for damage, refuses a file that is not a
-    /// Tallyman data file, and brings an older file up to SchemaVersion.
-    static std::unique_ptr<Database> open(const QString &path, Mode mode, DbError *error);
+    /// Tallyman data file, and brings an older file up to SchemaVersion. Every open
+    /// refuses a database driver that does not use the program's own SQLite library.
+    [[nodiscard]] static std::unique_ptr<Database> open(const QString &path, Mode mode, DbError *error);
     /// Opens a file of ours exclusively for repair: no damage check, schema check or
     /// upgrade (the file may be damaged); it must carry our application id.
-    static std::unique_ptr<Database> openForRepair(const QString &path, DbError *error);
+    [[nodiscard]] static std::unique_ptr<Database> openForRepair(const QString &path, DbError *error);
     /// Opens a brand-new file for the schema writer only (it must not exist yet,
     /// or be the empty scratch file made for it).
-    static std::unique_ptr<Database> createNew(const QString &path, DbError *error);
+    [[nodiscard]] static std::unique_ptr<Database> createNew(const QString &path, DbError *error);
+    /// A database in memory, gone when closed: for learning what statements make.
+    [[nodiscard]] static std::unique_ptr<Database> inMemory(DbError *error);
 
     ~Database();
     Database(const Database &) = delete;
@@ -62,8 +65,12 @@ public:
     /// BEGIN IMMEDIATE: takes the write lock now or fails busy. Inside a transaction
     /// it opens a savepoint instead, so a change can run as part of a larger one.
     DbError begin();
+    /// COMMIT, or the release of the innermost savepoint; on a failure the
+    /// transaction stays open for the caller to roll back.
     DbError commit();
-    void rollback();
+    /// Rolls back the innermost level (the transaction or a savepoint). The level
+    /// is left even when the engine fails, and the failure is returned.
+    DbError rollback();
     bool inTransaction() const { return m_depth > 0; }
 
     /// PRAGMA quick_check: a damaged file gives a message that points to repair.
@@ -105,7 +112,13 @@ private:
     static std::unique_ptr<Database> openFile(const QString &path, Mode mode, bool forRepair, DbError *error);
     /// Connects to `real`, the file that `path` names; for repair, to a file that may be cut short.
     DbError connect(const QString &path, const QString &real, bool forRepair = false);
+    /// Refuses a driver whose engine library is not the program's own.
+    DbError checkEngine();
+    /// Refuses a file without our application id.
+    DbError checkApplicationId();
     DbError checkOurs();
+    /// BEGIN IMMEDIATE; after a wait for the turn that ran out, without the engine's own wait.
+    DbError beginImmediate(bool waited);
     /// The statement for `sql` with `values` bound, ready to step.
     StatementCache::Lease prepared(const QString &sql, const QVariantList &values, DbError *error);
 

@@ -256,7 +256,7 @@ DbError Repair::salvage(RowRecovery &source, Database &fresh, Report *report)
     // The schema writer's own rows give way to the file's.
     for (const char *table : {"Admin", "AccountNames", "categories"}) {
         if (DbError e = fresh.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)))) {
-            fresh.rollback();
+            static_cast<void>(fresh.rollback()); // the failure above is the one to report
             return e;
         }
     }
@@ -265,7 +265,7 @@ DbError Repair::salvage(RowRecovery &source, Database &fresh, Report *report)
         const Told *told = toldOf(table);
         counts.label = told ? QString::fromLatin1(told->label) : table;
         if (DbError e = salvageTable(source, fresh, table, &counts)) {
-            fresh.rollback();
+            static_cast<void>(fresh.rollback()); // the failure above is the one to report
             return e;
         }
         report->tables << counts;
@@ -287,7 +287,7 @@ DbError Repair::salvage(RowRecovery &source, Database &fresh, Report *report)
     if (!e)
         e = completeRows(fresh);
     if (e) {
-        fresh.rollback();
+        static_cast<void>(fresh.rollback()); // the failure above is the one to report
         return e;
     }
     return fresh.commit();

@@ -174,7 +174,7 @@ DbError Schema::create(const QString &path)
         if (!error)
             error = db->commit();
         if (error)
-            db->rollback();
+            static_cast<void>(db->rollback()); // the failure above is the one to report; the file goes
     }
     if (error) {
         QFile::remove(path);

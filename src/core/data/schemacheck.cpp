@@ -7,12 +7,10 @@
 #include "core/data/transaction.h"
 #include "core/quotes/quotelines.h"
 
-#include <QSqlDatabase>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -52,82 +50,44 @@ struct Layout {
     }
 };
 
-DbError sqlError(const QSqlQuery &q)
-{
-    return DbError::fromSql(q.lastError());
-}
-
-/// The tables with their columns, the views and the triggers of a connection.
-Layout readLayout(const QSqlDatabase &connection)
+/// The tables with their columns, the views and the triggers of a database.
+Layout readLayout(Database &db)
 {
     Layout out;
-    QSqlQuery q(connection);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view', 'trigger') "
-                               "ORDER BY rowid"))) {
-        out.error = sqlError(q);
-        return out;
-    }
-    while (q.next()) {
-        const QString type = q.value(0).toString();
-        if (type == QLatin1String("table"))
-            out.tables.push_back({q.value(1).toString(), {}});
-        else
-            out.code.push_back({type, q.value(1).toString(), q.value(2).toString()});
-    }
-    if (q.lastError().isValid()) {
-        out.error = sqlError(q);
-        return out;
-    }
-    q.finish();
-    QSqlQuery columns(connection);
-    columns.setForwardOnly(true);
-    if (!columns.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"))) {
-        out.error = sqlError(columns);
-        return out;
-    }
+    out.error = db.readRows(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view', "
+                                           "'trigger') ORDER BY rowid"),
+                            {}, [&out](const StoredRow &r) {
+                                const QString type = r.text(0);
+                                if (type == QLatin1String("table"))
+                                    out.tables.push_back({r.text(1), {}});
+                                else
+                                    out.code.push_back({type, r.text(1), r.text(2)});
+                                return DbError{};
+                            });
     for (Table &t : out.tables) {
-        columns.bindValue(0, t.name);
-        if (!columns.exec()) {
-            out.error = sqlError(columns);
-            return out;
-        }
-        while (columns.next())
-            t.columns << columns.value(0).toString();
-        if (columns.lastError().isValid()) {
-            out.error = sqlError(columns);
-            return out;
-        }
-        columns.finish();
+        if (out.error)
+            break;
+        out.error = db.readRows(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {t.name},
+                                [&t](const StoredRow &r) {
+                                    t.columns << r.text(0);
+                                    return DbError{};
+                                });
     }
     return out;
 }
 
+/// What the schema writer's own statements make, in a database in memory.
 Layout build()
 {
-    const QString name = QStringLiteral("tallyman-expected-schema");
     Layout out;
-    {
-        QSqlDatabase memory = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        memory.setDatabaseName(QStringLiteral(":memory:"));
-        if (!memory.open()) {
-            out.error = DbError::fromSql(memory.lastError());
-        } else {
-            QSqlQuery q(memory);
-            for (const QString &sql : Schema::statements()) {
-                if (!q.exec(sql)) {
-                    out.error = sqlError(q);
-                    break;
-                }
-            }
-            q.finish();
-            if (!out.error)
-                out = readLayout(memory);
-            memory.close();
-        }
+    std::unique_ptr<Database> memory = Database::inMemory(&out.error);
+    if (!memory)
+        return out;
+    for (const QString &sql : Schema::statements()) {
+        if ((out.error = memory->execute(sql)))
+            return out;
     }
-    QSqlDatabase::removeDatabase(name);
-    return out;
+    return readLayout(*memory);
 }
 
 /// What the schema writer makes, learnt once.
@@ -255,21 +215,19 @@ int columnIndex(const QStringList &columns, const QString &name)
     return -1;
 }
 
-} // namespace
-
-DbError SchemaCheck::check(Database &db, int version)
+/// A column of today's schema that a file of `version` may lack until its upgrade.
+bool mayLack(int version, const QString &table, const QString &column)
 {
-    const Layout &want = expected();
-    if (want.error)
-        return want.error;
-    const Layout have = readLayout(db.connection());
-    if (have.error)
-        return have.error;
-    const QString file = db.path();
+    return (version < ChangeCountVersion && column == Schema::changeCountColumn())
+           || lacksTaxRateAllowed(version, table, column) || laterColumn(table, column, version)
+           || lacksLogoAllowed(version, table, column) || lacksEmailAllowed(version, table, column);
+}
 
-    // Statements stored in the file run when its tables are read or changed: only
-    // what the schema writer makes may be there, word for word.
-    // An older file may still hold the saved queries as they were, which the upgrade replaces.
+/// Statements stored in the file run when its tables are read or changed: only
+/// what the schema writer makes may be there, word for word. An older file may
+/// still hold the saved queries as they were, which the upgrade replaces.
+DbError checkCode(const Layout &want, const Layout &have, int version, const QString &file)
+{
     const QStringList earlier = version < Database::SchemaVersion ? Schema::earlierViews() : QStringList();
     for (const Code &c : have.code) {
         const Code *ours = want.find(c);
@@ -282,29 +240,159 @@ DbError SchemaCheck::check(Database &db, int version)
             return notOurs(QStringLiteral("%1 '%2' is missing from '%3'.")
                                .arg(c.type == QLatin1String("view") ? QStringLiteral("saved query") : c.type, c.name, file));
     }
+    return {};
+}
+
+/// The file's table `found` holds the columns of the writer's `t`, those reached by position in their place.
+DbError checkColumns(const Table &t, const Table &found, int version, const QString &file)
+{
+    const int positioned = Schema::positionedColumns(t.name);
+    for (int i = 0; i < t.columns.size(); ++i) {
+        const QString &column = t.columns.at(i);
+        const int at = columnIndex(found.columns, column);
+        if (at < 0 && mayLack(version, t.name, column))
+            continue;
+        if (at < 0)
+            return notOurs(QStringLiteral("column '%1' of table '%2' is missing from '%3'.").arg(column, t.name, file));
+        if (i < positioned && at != i)
+            return notOurs(QStringLiteral("column '%1' of table '%2' is not in its place in '%3'.")
+                               .arg(column, t.name, file));
+    }
+    return {};
+}
+
+/// The change counter for each table of the writer's that lacks it.
+DbError upgradeChangeCounts(Database &db, const Layout &want, const Layout &have)
+{
+    for (const Table &t : want.tables) {
+        const Table *found = have.table(t.name);
+        if (!found || !t.columns.contains(Schema::changeCountColumn())
+            || columnIndex(found->columns, Schema::changeCountColumn()) >= 0)
+            continue;
+        if (DbError e = db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                       .arg(Database::quotedName(found->name), Schema::changeCountDefinition())))
+            return e;
+    }
+    return {};
+}
+
+/// Version 6: each quote's adjustment and tax rate, and its lines frozen once
+/// from its line columns and the items as they are now.
+DbError upgradeQuoteFigures(Database &db, const Layout &have, int version)
+{
+    const Table *quotes = have.table(QStringLiteral("quotes"));
+    for (const QString &d : Schema::quoteFigureDefinitions()) {
+        if (!quotes || columnIndex(quotes->columns, columnName(d)) >= 0)
+            continue;
+        if (DbError e = db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(Database::quotedName(quotes->name), d)))
+            return e;
+    }
+    if (!have.table(Schema::quoteLinesTable())) {
+        for (const QString &sql : Schema::statements()) {
+            if (!sql.startsWith(QStringLiteral("CREATE TABLE %1 ").arg(Schema::quoteLinesTable())))
+                continue;
+            if (DbError e = db.execute(sql))
+                return e;
+        }
+    }
+    if (version >= FrozenLinesVersion)
+        return {};
+    // Quotes saved before were taxed at the rate of the day, the best known.
+    QVariant stored;
+    if (DbError e = db.scalar(QStringLiteral("SELECT TaxRate FROM Admin LIMIT 1"), {}, &stored))
+        return e;
+    qint64 rate = 0;
+    if (stored.isValid() && StoredValue::whole(stored, 0, TaxRate::Highest, &rate))
+        rate = 0;  // a rate no program writes; the Admin row reports it when read
+    if (DbError e = db.execute(QStringLiteral("UPDATE quotes SET TaxRate = ?"), {rate}))
+        return e;
+    return QuoteLines::deriveMissing(db);
+}
+
+/// The saved queries as the schema writer makes them now.
+DbError upgradeViews(Database &db, const Layout &want, const Layout &have)
+{
+    for (const Code &c : want.code) {
+        const Code *found = have.find(c);
+        if (c.type != QLatin1String("view") || (found && found->sql == c.sql))
+            continue;
+        if (found) {
+            if (DbError e = db.execute(QStringLiteral("DROP VIEW %1").arg(Database::quotedName(found->name))))
+                return e;
+        }
+        if (DbError e = db.execute(c.sql))
+            return e;
+    }
+    return {};
+}
+
+/// Every index as the schema writer makes it now: a missing one is made, one
+/// made another way is made again.
+DbError upgradeIndexes(Database &db)
+{
+    QHash<QString, QString> indexes;
+    if (DbError e = indexStatements(db, indexes))
+        return e;
+    static const QRegularExpression named(QStringLiteral("^CREATE (UNIQUE )?INDEX (\\w+) "));
+    for (const QString &sql : Schema::statements()) {
+        const QRegularExpressionMatch m = named.match(sql);
+        if (!m.hasMatch())
+            continue;
+        const auto found = indexes.constFind(m.captured(2).toLower());
+        if (found != indexes.constEnd() && *found == sql)
+            continue;
+        if (found != indexes.constEnd()) {
+            if (DbError e = db.execute(QStringLiteral("DROP INDEX %1").arg(Database::quotedName(m.captured(2)))))
+                return e;
+        }
+        if (DbError e = db.execute(sql))
+            return e;
+    }
+    return {};
+}
+
+/// The steps of the upgrade of a file of `version`, in the order the writer's columns stand.
+DbError upgradeFrom(Database &db, const Layout &want, const Layout &have, int version)
+{
+    if (DbError e = upgradeChangeCounts(db, want, have))
+        return e;
+    if (DbError e = upgradeTaxRate(db, have.table(QStringLiteral("Admin"))))
+        return e;
+    // After TaxRate, so that the Admin row's columns stand in the writer's order.
+    if (DbError e = upgradeLogo(db, have.table(QStringLiteral("Admin"))))
+        return e;
+    if (DbError e = upgradeQuoteFigures(db, have, version))
+        return e;
+    if (DbError e = upgradeEmail(db, have.table(QStringLiteral("customers"))))
+        return e;
+    if (DbError e = upgradeViews(db, want, have))
+        return e;
+    if (DbError e = upgradeIndexes(db))
+        return e;
+    return db.execute(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion));
+}
+
+} // namespace
+
+DbError SchemaCheck::check(Database &db, int version)
+{
+    const Layout &want = expected();
+    if (want.error)
+        return want.error;
+    const Layout have = readLayout(db);
+    if (have.error)
+        return have.error;
+    const QString file = db.path();
+    if (DbError e = checkCode(want, have, version, file))
+        return e;
     for (const Table &t : want.tables) {
         const Table *found = have.table(t.name);
         if (!found && version < FrozenLinesVersion && t.name == Schema::quoteLinesTable())
             continue;
         if (!found)
             return notOurs(QStringLiteral("table '%1' is missing from '%2'.").arg(t.name, file));
-        const int positioned = Schema::positionedColumns(t.name);
-        for (int i = 0; i < t.columns.size(); ++i) {
-            const QString &column = t.columns.at(i);
-            const int at = columnIndex(found->columns, column);
-            if (at < 0 && version < ChangeCountVersion && column == Schema::changeCountColumn())
-                continue;
-            if (at < 0 && (lacksTaxRateAllowed(version, t.name, column) || laterColumn(t.name, column, version)
-                           || lacksLogoAllowed(version, t.name, column)))
-                continue;
-            if (at < 0 && lacksEmailAllowed(version, t.name, column))
-                continue;
-            if (at < 0)
-                return notOurs(QStringLiteral("column '%1' of table '%2' is missing from '%3'.").arg(column, t.name, file));
-            if (i < positioned && at != i)
-                return notOurs(QStringLiteral("column '%1' of table '%2' is not in its place in '%3'.")
-                                   .arg(column, t.name, file));
-        }
+        if (DbError e = checkColumns(t, *found, version, file))
+            return e;
     }
     return {};
 }
@@ -322,89 +410,10 @@ DbError SchemaCheck::upgrade(Database &db)
             return e;
         if (version.toInt() >= Database::SchemaVersion)
             return {};
-        const Layout have = readLayout(db.connection());
+        const Layout have = readLayout(db);
         if (have.error)
             return have.error;
-        for (const Table &t : want.tables) {
-            const Table *found = have.table(t.name);
-            if (!found || !t.columns.contains(Schema::changeCountColumn())
-                || columnIndex(found->columns, Schema::changeCountColumn()) >= 0)
-                continue;
-            if (DbError e = db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                                           .arg(Database::quotedName(found->name), Schema::changeCountDefinition())))
-                return e;
-        }
-        if (DbError e = upgradeTaxRate(db, have.table(QStringLiteral("Admin"))))
-            return e;
-        // After TaxRate, so that the Admin row's columns stand in the writer's order.
-        if (DbError e = upgradeLogo(db, have.table(QStringLiteral("Admin"))))
-            return e;
-        // Version 6: each quote's adjustment and tax rate, and its lines frozen once
-        // from its line columns and the items as they are now.
-        const Table *quotes = have.table(QStringLiteral("quotes"));
-        for (const QString &d : Schema::quoteFigureDefinitions()) {
-            if (quotes && columnIndex(quotes->columns, columnName(d)) < 0) {
-                if (DbError e = db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                                               .arg(Database::quotedName(quotes->name), d)))
-                    return e;
-            }
-        }
-        if (!have.table(Schema::quoteLinesTable())) {
-            for (const QString &sql : Schema::statements()) {
-                if (sql.startsWith(QStringLiteral("CREATE TABLE %1 ").arg(Schema::quoteLinesTable()))) {
-                    if (DbError e = db.execute(sql))
-                        return e;
-                }
-            }
-        }
-        if (version.toInt() < FrozenLinesVersion) {
-            // Quotes saved before were taxed at the rate of the day, the best known.
-            QVariant stored;
-            if (DbError e = db.scalar(QStringLiteral("SELECT TaxRate FROM Admin LIMIT 1"), {}, &stored))
-                return e;
-            qint64 rate = 0;
-            if (stored.isValid() && StoredValue::whole(stored, 0, TaxRate::Highest, &rate))
-                rate = 0;  // a rate no program writes; the Admin row reports it when read
-            if (DbError e = db.execute(QStringLiteral("UPDATE quotes SET TaxRate = ?"), {rate}))
-                return e;
-            if (DbError e = QuoteLines::deriveMissing(db))
-                return e;
-        }
-        if (DbError e = upgradeEmail(db, have.table(QStringLiteral("customers"))))
-            return e;
-        // The saved queries as the schema writer makes them now.
-        for (const Code &c : want.code) {
-            const Code *found = have.find(c);
-            if (c.type != QLatin1String("view") || (found && found->sql == c.sql))
-                continue;
-            if (found) {
-                if (DbError e = db.execute(QStringLiteral("DROP VIEW %1").arg(Database::quotedName(found->name))))
-                    return e;
-            }
-            if (DbError e = db.execute(c.sql))
-                return e;
-        }
-        // Every index as the schema writer makes it now: a missing one is made, one
-        // made another way is made again.
-        QHash<QString, QString> indexes;
-        if (DbError e = indexStatements(db, indexes))
-            return e;
-        static const QRegularExpression named(QStringLiteral("^CREATE (UNIQUE )?INDEX (\\w+) "));
-        for (const QString &sql : Schema::statements()) {
-            const QRegularExpressionMatch m = named.match(sql);
-            if (!m.hasMatch())
-                continue;
-            const auto found = indexes.constFind(m.captured(2).toLower());
-            if (found != indexes.constEnd() && *found == sql)
-                continue;
-            if (found != indexes.constEnd()) {
-                if (DbError e = db.execute(QStringLiteral("DROP INDEX %1").arg(Database::quotedName(m.captured(2)))))
-                    return e;
-            }
-            if (DbError e = db.execute(sql))
-                return e;
-        }
-        return db.execute(QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion));
+        return upgradeFrom(db, want, have, version.toInt());
     });
 }
 

@@ -2,12 +2,12 @@
 
 #include <sqlite3.h>
 
-void SelectedRows::start(StatementCache *cache, const StatementCache::Lease &lease)
+void SelectedRows::start(const StatementCache *cache, StatementCache::Lease lease)
 {
     finish();
     m_cache = cache;
-    m_lease = lease;
-    m_stmt = lease.stmt;
+    m_lease = std::move(lease);
+    m_stmt = m_lease.statement();
     m_error = {};
     m_done = false;
 }
@@ -29,10 +29,8 @@ bool SelectedRows::next()
 
 void SelectedRows::finish()
 {
-    if (m_cache)
-        m_cache->giveBack(m_lease);
+    m_lease.end();
     m_cache = nullptr;
-    m_lease = {};
     m_stmt = nullptr;
     m_done = true;
 }

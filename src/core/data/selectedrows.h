@@ -23,10 +23,10 @@ public:
 
 private:
     friend class Database;
-    void start(StatementCache *cache, const StatementCache::Lease &lease);
+    void start(const StatementCache *cache, StatementCache::Lease lease);
     void fail(const DbError &error) { m_error = error; }
 
-    StatementCache *m_cache = nullptr;
+    const StatementCache *m_cache = nullptr;  ///< for the engine's words on a failure
     StatementCache::Lease m_lease;
     DbError m_error;
     bool m_done = false;

@@ -24,8 +24,8 @@ public:
     static DbError whole(const StoredRow &row, int column, qint64 low, qint64 high, qint64 *out);
     static DbError count(const StoredRow &row, int column, qint64 *out);
 
-    static DbError typeMismatch() { return DbError::make(13, QStringLiteral("Type mismatch")); }
-    static DbError overflow() { return DbError::make(6, QStringLiteral("Overflow")); }
+    static DbError typeMismatch() { return DbError::make(DbError::TypeMismatch, QStringLiteral("Type mismatch")); }
+    static DbError overflow() { return DbError::make(DbError::Overflow, QStringLiteral("Overflow")); }
     /// The failure of a money or number conversion as a data-file failure.
     static DbError fromNumberError(const NumberError &e);
 };

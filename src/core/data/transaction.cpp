@@ -15,12 +15,12 @@ DbError Transaction::commit()
     return e;
 }
 
-void Transaction::rollback()
+DbError Transaction::rollback()
 {
-    if (m_active) {
-        m_db.rollback();
-        m_active = false;
-    }
+    if (!m_active)
+        return {};
+    m_active = false;
+    return m_db.rollback();
 }
 
 DbError Transaction::run(Database &db, const std::function<DbError()> &body, int attempts)
@@ -35,7 +35,8 @@ DbError Transaction::run(Database &db, const std::function<DbError()> &body, int
             last = t.commit();
         if (!last)
             return {};
-        t.rollback();
+        // The body's failure is the one to report (or the reason to try again).
+        static_cast<void>(t.rollback());
         if (!last.isBusy())
             return last;
     }

@@ -8,13 +8,16 @@
 class Transaction {
 public:
     explicit Transaction(Database &db) : m_db(db) {}
-    ~Transaction() { rollback(); }
+    /// A transaction left uncommitted is rolled back; what made it end early is
+    /// the failure its owner reports, not the rollback's.
+    ~Transaction() { static_cast<void>(rollback()); }
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
     DbError begin();
     DbError commit();
-    void rollback();
+    /// Rolls back if begun and not committed; the engine's failure if it fails.
+    DbError rollback();
 
     /// Runs `body` between BEGIN IMMEDIATE and COMMIT. A busy failure anywhere
     /// rolls the whole transaction back and starts it again from the top, up to

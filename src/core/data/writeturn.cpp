@@ -70,7 +70,13 @@ Wait lockWithin(int fd, off_t byte, const QElapsedTimer &clock, int timeoutMs)
         return Wait::Failed;
     const timespec period{0, WakeMs * 1000000L};
     const itimerspec every{period, period};
-    ::timer_settime(timer, 0, &every, nullptr);
+    if (::timer_settime(timer, 0, &every, nullptr) != 0) {
+        // Without its wake-up the wait could outlast its time; the reason is the system's.
+        const int err = errno;
+        ::timer_delete(timer);
+        errno = err;
+        return Wait::Failed;
+    }
     Wait result = Wait::Failed;
     for (;;) {
         if (lockByte(fd, byte, F_WRLCK, F_OFD_SETLKW)) {

@@ -233,7 +233,7 @@ TEST_F(AdminFile, PurgeDeletesOnlyQuotesOfTheOptionDatedBeforeTheFirstOfTheMonth
             left.removeAll(n);
         EXPECT_EQ(deleted, c.deleted.size()) << c.option;
         EXPECT_EQ(column(QStringLiteral("SELECT QuoteNum FROM quotes ORDER BY QuoteNum")), left) << c.option;
-        db().rollback();
+        EXPECT_FALSE(db().rollback());
     }
     int deleted = -1;
     ASSERT_FALSE(QuotePurge::run(db(), QuotePurge::All, QDate(2024, 1, 1), &deleted));

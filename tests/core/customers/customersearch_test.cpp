@@ -91,7 +91,7 @@ class CustomerSearchFile : public ::testing::Test, public SearchFile {};
 
 TEST_F(CustomerSearchFile, EntriesHoldNameCompanyAndNumberWithEmptyTextsForNulls)
 {
-    state.db().execute(QStringLiteral("INSERT INTO customers (CustomerID, Company) VALUES (77, 'Nullnames')"));
+    ASSERT_FALSE(state.db().execute(QStringLiteral("INSERT INTO customers (CustomerID, Company) VALUES (77, 'Nullnames')")));
     const CustomerSearch::Outcome out = CustomerSearch(state).Find(CustomerSearch::Company, "nulln", "");
     ASSERT_EQ(out.entries.size(), 1);
     EXPECT_EQ(out.entries[0].ListName, ",");

@@ -226,7 +226,7 @@ TEST(BackupCopy, WhatAKilledBackupLeftGoesWithTheNextAndAFailedOneRemovesOnlyIts
     ASSERT_FALSE(db->begin());
     QString second;
     EXPECT_TRUE(BackupCopy::write(*db, Clock::at(QDate(2026, 12, 22)), &second));
-    db->rollback();
+    EXPECT_FALSE(db->rollback());
     EXPECT_TRUE(second.isEmpty());
     EXPECT_EQ(files(folder), QStringList{QFileInfo(first).fileName()});
     EXPECT_EQ(hidden(folder), QStringList{QFileInfo(underWay.path()).fileName()});

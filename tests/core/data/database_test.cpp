@@ -5,9 +5,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sqlite3.h>
 
 namespace {
 
@@ -273,6 +276,116 @@ TEST(Transaction, AChangeInsideALargerOneRollsBackAloneOrWithIt)
     EXPECT_TRUE(outer);
     EXPECT_EQ(countCategories(*db), 2);
     EXPECT_FALSE(db->inTransaction());
+}
+
+} // namespace
+
+namespace {
+
+sqlite3 *engineOf(Database &db)
+{
+    return *static_cast<sqlite3 *const *>(db.connection().driver()->handle().constData());
+}
+
+/// How many statements the connection has prepared, and whether one of them is
+/// mid-way (holding its read lock).
+std::pair<int, bool> statementsOf(Database &db)
+{
+    int count = 0;
+    bool midway = false;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(engineOf(db), nullptr); s; s = sqlite3_next_stmt(engineOf(db), s)) {
+        ++count;
+        midway = midway || sqlite3_stmt_busy(s);
+    }
+    return {count, midway};
+}
+
+TEST(Database, AStatementLentGoesBackOnEveryWayOut)
+{
+    TestDataFile file;
+    auto db = file.open();
+    auto other = file.open();
+    ASSERT_TRUE(db && other);
+    ASSERT_FALSE(db->execute(QStringLiteral("INSERT INTO items (ItemNum) VALUES ('A'), ('B'), ('C')")));
+    const QString items = QStringLiteral("SELECT ItemNum FROM items ORDER BY ItemNum");
+    const struct {
+        const char *way;
+        std::function<void()> run;
+    } ways[] = {
+        {"a reader that fails at the first row", [&] {
+             EXPECT_TRUE(db->readRows(items, {}, [](const StoredRow &) {
+                 return DbError::make(DbError::General, QStringLiteral("stop"));
+             }));
+         }},
+        {"a select left mid-way", [&] {
+             SelectedRows rows;
+             ASSERT_FALSE(db->select(rows, items));
+             EXPECT_TRUE(rows.next());
+         }},
+        {"a select started again mid-way", [&] {
+             SelectedRows rows;
+             ASSERT_FALSE(db->select(rows, items));
+             EXPECT_TRUE(rows.next());
+             ASSERT_FALSE(db->select(rows, items));
+             EXPECT_TRUE(rows.next());
+         }},
+        {"the first row of many", [&] {
+             QVariant first;
+             ASSERT_FALSE(db->scalar(items, {}, &first));
+             EXPECT_EQ(first.toString(), QStringLiteral("A"));
+         }},
+        {"values that do not fit the statement", [&] {
+             EXPECT_TRUE(db->execute(QStringLiteral("DELETE FROM items WHERE ItemNum = ?"), {1, 2}));
+         }},
+        {"a change the engine refuses", [&] {
+             EXPECT_TRUE(db->execute(QStringLiteral("INSERT INTO categories (Name) VALUES (?)"),
+                                     {QStringLiteral("Service")}).isDuplicate());
+         }},
+    };
+    for (const auto &w : ways) {
+        w.run();
+        const std::pair<int, bool> once = statementsOf(*db);
+        EXPECT_FALSE(once.second) << w.way;
+        // Again and again, the same statement serves: none is kept aside or made anew.
+        w.run();
+        w.run();
+        EXPECT_EQ(statementsOf(*db), once) << w.way;
+        // No read lock is left behind: another copy writes at once.
+        EXPECT_FALSE(other->execute(QStringLiteral("UPDATE items SET Description = ?"), {QString::fromLatin1(w.way)}))
+            << w.way;
+    }
+}
+
+TEST(Database, BeginCommitAndRollbackReportTheirFailures)
+{
+    TestDataFile file;
+    auto db = file.open();
+    auto other = file.open();
+    ASSERT_TRUE(db && other);
+    EXPECT_TRUE(db->commit());
+    EXPECT_TRUE(db->rollback());
+    // A begin the engine refuses is reported, and the turn to write goes on to others.
+    ASSERT_FALSE(db->execute(QStringLiteral("BEGIN")));
+    EXPECT_TRUE(db->begin());
+    EXPECT_FALSE(db->inTransaction());
+    ASSERT_FALSE(db->execute(QStringLiteral("ROLLBACK")));
+    ASSERT_FALSE(other->begin());
+    ASSERT_FALSE(other->rollback());
+    // A savepoint gone behind the adapter's back: its rollback fails and says why,
+    // and the transaction around it is still there to roll back.
+    ASSERT_FALSE(db->begin());
+    ASSERT_FALSE(db->begin());
+    ASSERT_FALSE(db->execute(QStringLiteral("RELEASE tly1")));
+    const DbError e = db->rollback();
+    EXPECT_TRUE(e);
+    EXPECT_TRUE(e.description.contains(QStringLiteral("tly1"))) << e.description.toStdString();
+    EXPECT_TRUE(db->inTransaction());
+    // A transaction the engine ended itself leaves nothing to roll back.
+    ASSERT_FALSE(db->execute(QStringLiteral("ROLLBACK")));
+    EXPECT_FALSE(db->rollback());
+    EXPECT_FALSE(db->inTransaction());
+    ASSERT_FALSE(other->begin());
+    EXPECT_FALSE(other->commit());
 }
 
 } // namespace

@@ -26,8 +26,8 @@ QVariant scalar(const TestDataFile &file, const QString &sql)
 {
     std::unique_ptr<Database> db = file.open();
     QVariant v;
-    if (db)
-        db->scalar(sql, {}, &v);
+    if (!db || db->scalar(sql, {}, &v))
+        return {}; // no value when the file or the read fails
     return v;
 }
 

@@ -145,7 +145,7 @@ TEST_F(QuoteStorage, SaveWhileAnotherCopyHoldsTheFileChangesNothing)
         << messenger.lastText().toStdString();
     EXPECT_TRUE(store.lastError().isBusy());
     EXPECT_TRUE(q.QuoteNum.isEmpty());
-    other->rollback();
+    EXPECT_FALSE(other->rollback());
     EXPECT_EQ(value(QStringLiteral("SELECT QuoteNumber FROM Admin")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM quotes")).toInt(), 0);
 }
