@@ -201,8 +201,9 @@ TEST_F(Import, AFailureHalfWayWritesNothing)
     // transaction: the engine refuses the import's own row when it comes.
     const auto clash = [&](const QString &sql) {
         return [this, sql](int done, int) {
-            if (done == 250)
+            if (done == 250) {
                 EXPECT_FALSE(db->execute(sql));
+            }
             return true;
         };
     };
