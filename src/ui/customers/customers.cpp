@@ -553,9 +553,7 @@ void Customers::gridPopupRequested(const QPoint &globalPos)
     ops.at(PopPaid)->setEnabled(SelInvoiced);
     ops.at(PopInvoice)->setText(SelInvoiced ? QStringLiteral("UnInvoice") : QStringLiteral("Set as &Invoiced"));
     ops.at(PopPaid)->setText(SelPaid ? QStringLiteral("Set as not paid") : QStringLiteral("Set as paid"));
-    m_ctx.state.CustGridChoice = -1;
-    m_ctx.dialogs.popup(*menus.mnuCustGrid, globalPos);
-    switch (m_ctx.state.CustGridChoice) {
+    switch (ContextMenus::entryIndex(ops, m_ctx.dialogs.popup(*menus.mnuCustGrid, globalPos))) {
     case PopEdit: editQuote(); break;
     case PopDelete: deleteQuote(); break;
     case PopPrint: printQuote(); break;

@@ -115,9 +115,8 @@ void OvDueInv::gridPopupRequested(const QPoint &globalPos)
 {
     if (RowCount == 0)
         return;
-    m_ctx.state.OvdueChoice = -1;
-    m_ctx.dialogs.popup(*m_ctx.menus.mnuOvdueOptions, globalPos);
-    if (m_ctx.state.OvdueChoice == PopEdit)
+    const ContextMenus &menus = m_ctx.menus;
+    if (ContextMenus::entryIndex(menus.mnuOvdueOps, m_ctx.dialogs.popup(*menus.mnuOvdueOptions, globalPos)) == PopEdit)
         showCustomer();
 }
 

@@ -229,9 +229,7 @@ void Inventory::popupRequested(const QPoint &globalPos)
     ContextMenus &menus = m_ctx.menus;
     for (QAction *a : menus.mnuInvenOps)
         a->setEnabled(RowCount != 0);
-    m_ctx.state.InvenChoice = -1;
-    m_ctx.dialogs.popup(*menus.mnuInvenOptions, globalPos);
-    switch (m_ctx.state.InvenChoice) {
+    switch (ContextMenus::entryIndex(menus.mnuInvenOps, m_ctx.dialogs.popup(*menus.mnuInvenOptions, globalPos))) {
     case PopEdit: EditItem(); break;
     case PopDelete: DeleteItem(); break;
     default: break;
