@@ -69,11 +69,11 @@ int CustomerCommand::run(const QCommandLineParser &line)
     if (!found)
         return fail(QStringLiteral("customer %1 not found").arg(number));
     if (line.isSet(QStringLiteral("last")))
-        buf.Fields[1] = lastName;
+        buf.lastName = lastName;
     for (const auto &[position, text] : std::as_const(sets))
-        buf.Fields[size_t(position)] = text;
-    if (const DbError e = CustomerWriter::edit(state.db(), number.toLongLong(), buf.editedFields(), buf.AcctName,
-                                               buf.Taxable, buf.ChangeCount, nullptr, nullptr))
+        buf.text(int(position)) = text;
+    if (const DbError e = CustomerWriter::edit(state.db(), number.toLongLong(), buf.positionedValues(), buf.acctName,
+                                               buf.taxable, buf.changeCount, nullptr, nullptr))
         return fail(e.description);
     std::printf("customer %s changed\n", qPrintable(number));
     return 0;

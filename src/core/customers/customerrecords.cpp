@@ -50,17 +50,20 @@ DbError CustomerRecords::fetch(const QString &number, CustomerRec &buf, bool *fo
     const int email = q.indexOf(Schema::emailColumn());
     if (q.columnCount() < CustomerRec::Positions || acct < 0 || taxable < 0 || counter < 0 || email < 0)
         return DbError::make(DbError::General, QStringLiteral("Table 'customers' lacks the customer's columns."));
-    qint64 changeCount = 0;
-    if (DbError e = StoredValue::whole(q, counter, std::numeric_limits<qint64>::min(),
-                                       std::numeric_limits<qint64>::max(), &changeCount))
+    constexpr qint64 low = std::numeric_limits<qint64>::min(), high = std::numeric_limits<qint64>::max();
+    qint64 changeCount = 0, id = 0;
+    if (DbError e = StoredValue::whole(q, counter, low, high, &changeCount))
         return e;
-    buf.IsNew = false;
-    for (int i = 0; i < CustomerRec::Positions; ++i)
-        buf.Fields[size_t(i)] = q.text(i);
-    buf.AcctName = q.text(acct);
-    buf.Taxable = q.value(taxable).toInt() != 0;
-    buf.Email = q.text(email);
-    buf.ChangeCount = changeCount;
+    if (DbError e = StoredValue::whole(q, CustomerRec::IdPosition, low, high, &id))
+        return e;
+    buf.isNew = false;
+    for (int i = 0; i < CustomerRec::TextPositions; ++i)
+        buf.text(i) = q.text(i);
+    buf.customerId = id;
+    buf.acctName = q.text(acct);
+    buf.taxable = q.value(taxable).toInt() != 0;
+    buf.email = q.text(email);
+    buf.changeCount = changeCount;
     *found = true;
     return {};
 }
@@ -97,7 +100,8 @@ bool CustomerRecords::add(CustomerRec &buf)
     };
     int number = 0;
     const DbError e =
-        CustomerWriter::add(m_state.db(), buf.editedFields(), buf.AcctName, buf.Taxable, &number, overwrite, 1, buf.Email);
+        CustomerWriter::add(m_state.db(), buf.positionedValues(), buf.acctName, buf.taxable, &number, overwrite, 1,
+                            buf.email);
     busy.restore();
     if (e) {
         msg.alert(e.isDuplicate() ? QStringLiteral("Customer already exists, reset Customer Number.")
@@ -107,22 +111,22 @@ bool CustomerRecords::add(CustomerRec &buf)
     }
     if (number == 0)
         return false;
-    buf.Fields[CustomerRec::IdPosition] = QString::number(number);
-    buf.ChangeCount = 0;
+    buf.customerId = number;
+    buf.changeCount = 0;
     return true;
 }
 
 bool CustomerRecords::storeEdit(CustomerRec &buf)
 {
     Messenger &msg = *m_state.messenger;
-    const qint64 number = buf.Fields.at(CustomerRec::IdPosition).toLongLong();
+    const qint64 number = buf.customerId;
     for (;;) {
         qint64 stored = 0;
         CustomerWriter::EditFailure failure = CustomerWriter::EditFailure::None;
-        const DbError e = CustomerWriter::edit(m_state.db(), number, buf.editedFields(), buf.AcctName, buf.Taxable,
-                                               buf.ChangeCount, &stored, &failure, buf.Email);
+        const DbError e = CustomerWriter::edit(m_state.db(), number, buf.positionedValues(), buf.acctName,
+                                               buf.taxable, buf.changeCount, &stored, &failure, buf.email);
         if (!e) {
-            buf.ChangeCount = stored + 1;
+            buf.changeCount = stored + 1;
             return true;
         }
         switch (failure) {
@@ -131,7 +135,7 @@ bool CustomerRecords::storeEdit(CustomerRec &buf)
                 MsgAnswer::Yes)
                 return false;
             // Saving over exactly the change seen; a newer one asks again.
-            buf.ChangeCount = stored;
+            buf.changeCount = stored;
             continue;
         case CustomerWriter::EditFailure::NotFound:
             msg.alert(QStringLiteral("Customer not found"), QStringLiteral("ERROR"), MsgIcon::Exclamation);

@@ -35,27 +35,28 @@ public:
     /// "Unable to save changes:"), title "UPDATE ERROR".
     bool remove(const QString &number);
 
-    /// Reads customer `number` into `buf` (IsNew false; Saved untouched): positions
-    /// 0..19 as text (Null as empty text), the account, the tax flag and the change
-    /// counter. Nothing is shown; `*found` is false when no customer has the number.
+    /// Reads customer `number` into `buf` (isNew false; saved untouched): the texts
+    /// (Null as empty text), the number, the account, the tax flag and the change
+    /// counter. A stored number or counter that is no whole number is a failure.
+    /// Nothing is shown; `*found` is false when no customer has the number.
     DbError fetch(const QString &number, CustomerRec &buf, bool *found);
     /// fetch for the editor, reported as read() reports.
     Read FillCustBuffer(const QString &number, CustomerRec &buf);
 
-    /// Stores a new customer from `buf` (positions 0..18, account, tax flag) under
+    /// Stores a new customer from `buf` (its texts, account, tax flag) under
     /// the next customer number, asking "Customer exists, Overwrite..." when that
-    /// number is taken. True when stored: Fields(19) is then the number given out.
+    /// number is taken. True when stored: customerId is then the number given out.
     /// A declined overwrite stores nothing and shows nothing; a failure shows
     /// "Customer already exists, reset Customer Number." for a duplicate key and
     /// "Could not add:" with the description otherwise. The counter moves only
     /// with a stored customer.
     bool add(CustomerRec &buf);
 
-    /// Stores the editor's change of the customer numbered Fields(19). When another
+    /// Stores the editor's change of the customer numbered customerId. When another
     /// copy changed it since `buf` was read, asks whether to save over it (No stores
     /// nothing); a customer that is gone gives "Customer not found". Other failures:
     /// "Customer table error:" (reading) or "Could not update customer data:"
-    /// (writing), each with the description. True when stored; buf.ChangeCount is
+    /// (writing), each with the description. True when stored; buf.changeCount is
     /// then the stored counter.
     bool storeEdit(CustomerRec &buf);
     static QString changedMessage()

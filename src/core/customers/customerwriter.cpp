@@ -83,7 +83,7 @@ DbError CustomerWriter::edit(Database &db, qint64 number, const QStringList &fie
             return e;
         if (!found) {
             where = EditFailure::NotFound;
-            return DbError::make(3021, QStringLiteral("No current record."));
+            return DbError::make(DbError::NotFound, QStringLiteral("No current record."));
         }
         qint64 stored = 0;
         if (DbError e = StoredValue::whole(row.at(0), std::numeric_limits<qint64>::min(),
@@ -137,7 +137,7 @@ DbError CustomerWriter::add(Database &db, const QStringList &fields, const QStri
             if (DbError e = db.scalar(QStringLiteral("SELECT CustomerNumber FROM Admin LIMIT 1"), {}, &counter))
                 return e;
             if (!counter.isValid())
-                return DbError::make(3021, QStringLiteral("No current record."));
+                return DbError::make(DbError::NotFound, QStringLiteral("No current record."));
             // A counter past the numbers (or not a number at all) starts again at 1.
             qint64 next = 1;
             if (StoredValue::whole(counter, 1, MaxNumber, &next))

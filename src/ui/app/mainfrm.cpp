@@ -385,7 +385,7 @@ void MainFrm::makeGuide()
     };
     open.newCustomer = [this] {
         m_state.CustBuffer = CustomerRec{};
-        m_state.CustBuffer.IsNew = true;
+        m_state.CustBuffer.isNew = true;
         CustomerEdit::showFor(*m_ctx, this);
     };
     m_guide = new FirstRunGuide(*m_ctx, std::move(open), this);

@@ -714,13 +714,12 @@ void Customers::newCustomerClicked()
     CustomerRec &buf = m_ctx.state.CustBuffer;
     m_ctx.messenger.setBusy(true);
     buf = CustomerRec{};
-    buf.IsNew = true;
+    buf.isNew = true;
     const bool saved = CustomerEdit::showFor(m_ctx, this);
     m_ctx.messenger.setBusy(false);
     if (!saved)
         return;
-    const auto field = [&buf](int i) { return buf.Fields.at(size_t(i)); };
-    AddToList(CustomerEntry::nameOf(field(1), field(0)), field(2), field(CustomerRec::IdPosition));
+    AddToList(CustomerEntry::nameOf(buf.lastName, buf.firstName), buf.company, QString::number(buf.customerId));
     RefillList();
     SetCustomerSelection(true);
     m_ui->frmCustomer->show();
@@ -736,14 +735,13 @@ void Customers::editCustomerClicked()
     m_ctx.messenger.setBusy(false);
     if (!saved)
         return;
-    const auto field = [&buf](int i) { return buf.Fields.at(size_t(i)); };
-    CurMargin = field(CustomerRec::MarginPosition);
-    CurTaxable = buf.Taxable;
+    CurMargin = buf.margin;
+    CurTaxable = buf.taxable;
     // A document printed from here on shows the account as it is now.
-    CurAccount = buf.AcctName;
-    UpdateListEntry(field(0), field(1), field(2), field(CustomerRec::IdPosition));
+    CurAccount = buf.acctName;
+    UpdateListEntry(buf.firstName, buf.lastName, buf.company, QString::number(buf.customerId));
     ReselectOnly = true;
     customerChosen();
-    SelectedName = CustomerEntry::nameOf(field(1), field(0));
+    SelectedName = CustomerEntry::nameOf(buf.lastName, buf.firstName);
     m_quote.CustName = CurFirst + u' ' + CurLast;
 }

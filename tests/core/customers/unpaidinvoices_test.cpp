@@ -213,8 +213,8 @@ TEST_F(UnpaidFile, TheCustomerOfAnInvoiceIsReadOrReportedMissing)
 {
     CustomerRec buf;
     EXPECT_EQ(UnpaidInvoices(state).openCustomer("7", buf), CustomerRecords::Read::Found);
-    EXPECT_EQ(buf.Fields[1], "Abbot");
-    EXPECT_FALSE(buf.IsNew);
+    EXPECT_EQ(buf.lastName, "Abbot");
+    EXPECT_FALSE(buf.isNew);
     EXPECT_EQ(UnpaidInvoices(state).openCustomer("41", buf), CustomerRecords::Read::NotFound);
     EXPECT_EQ(messenger.lastText(), "Customer 41 not located");
     EXPECT_EQ(messenger.shown.last().icon, MsgIcon::Information);
