@@ -3,6 +3,7 @@
 #include "core/app/appstate.h"
 #include "core/common/messenger.h"
 #include "core/customers/customerrecords.h"
+#include "ui/customers/customermessages.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/inputvalidator.h"
 #include "ui/common/mainwindowops.h"
@@ -204,12 +205,30 @@ void CustomerEdit::cmdOK_Click()
     buf.taxable = m_ui->ckTaxable->isChecked();
     buf.email = m_email->text();
     // Stored before the dialog closes, so a refused add or a declined overwrite keeps what was typed.
-    CustomerRecords records(m_ctx.state);
-    if (!(buf.isNew ? records.add(buf) : records.storeEdit(buf))) {
+    if (!store(buf)) {
         buf.saved = false;
         return;
     }
     buf.saved = true;
     m_ctx.main.SetStatus(QString());
     accept();
+}
+
+bool CustomerEdit::store(CustomerRec &buf)
+{
+    CustomerRecords records(m_ctx.state);
+    const CustomerMessages words(m_ctx.messenger);
+    DbError e;
+    if (!buf.isNew)
+        return words.edited(records.storeEdit(buf, [&] { return words.saveOverChange(); }, &e), e);
+    BusyPointer busy(m_ctx.messenger);
+    const CustomerRecords::Added added = records.add(
+        buf,
+        [&] {
+            busy.restore();
+            return words.overwriteTaken();
+        },
+        &e);
+    busy.restore();
+    return words.added(added, e);
 }

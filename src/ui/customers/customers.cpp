@@ -11,6 +11,7 @@
 #include "core/quotes/quotestore.h"
 #include "ui/common/blackonwhite.h"
 #include "ui/common/contextmenus.h"
+#include "ui/customers/customermessages.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/figurelabel.h"
 #include "ui/common/inputvalidator.h"
@@ -234,20 +235,18 @@ void Customers::searchModeClicked(int index)
 void Customers::findClicked()
 {
     const int mode = qMax(0, m_opSrch->checkedId());
-    const CustomerSearch::Outcome out =
-        CustomerSearch(m_ctx.state).Find(mode, m_ui->txtCust->text(), m_ui->cmbAcct->currentText());
-    switch (out.kind) {
-    case CustomerSearch::Outcome::Refused:
-    case CustomerSearch::Outcome::Failed:
-    case CustomerSearch::Outcome::QuoteNotFound:
+    CustomerSearch::Outcome out;
+    {
+        BusyPointer busy(m_ctx.messenger);
+        out = CustomerSearch(m_ctx.state).Find(mode, m_ui->txtCust->text(), m_ui->cmbAcct->currentText());
+    }
+    if (!CustomerMessages(m_ctx.messenger).searched(out)) {
+        if (out.kind == CustomerSearch::Outcome::NothingFound) {
+            showCount(0);
+            if (mode != CustomerSearch::Account)
+                m_ui->txtCust->setFocus();
+        }
         return;
-    case CustomerSearch::Outcome::NothingFound:
-        showCount(0);
-        if (mode != CustomerSearch::Account)
-            m_ui->txtCust->setFocus();
-        return;
-    case CustomerSearch::Outcome::Found:
-        break;
     }
     showCount(int(out.entries.size()));
     SetCustomerSelection(false);
@@ -424,8 +423,9 @@ void Customers::customerChosen()
         return;
     }
     CustomerSummary found;
-    const CustomerRecords::Read r = CustomerRecords(m_ctx.state).read(CurCustNumber, &found);
-    if (r != CustomerRecords::Read::Found) {
+    DbError e;
+    const CustomerRecords::Read r = CustomerRecords(m_ctx.state).read(CurCustNumber, &found, &e);
+    if (!CustomerMessages(m_ctx.messenger).read(r, e)) {
         if (r == CustomerRecords::Read::NotFound)
             SetCustomerSelection(false);
         CurLast = oldLast;
@@ -440,7 +440,7 @@ void Customers::customerChosen()
     SetCustomerSelection(true);
     CurAccount = found.AcctName;
     if (!loadQuotes())
-        m_ctx.messenger.alert(CustomerQuoteList::BusyQuotesMsg(), QStringLiteral("Warning"), MsgIcon::Information);
+        m_ctx.messenger.alert(CustomerMessages::busyQuotes(), QStringLiteral("Warning"), MsgIcon::Information);
 }
 
 // ---- the quote grid -----------------------------------------------------
@@ -492,7 +492,8 @@ void Customers::RemoveQuoteRow()
 bool Customers::loadQuotes()
 {
     QList<QuoteListRow> rows;
-    if (!CustomerQuoteList(m_ctx.state).OpenQuotes(CurCustNumber, &rows)) {
+    const DbError e = CustomerQuoteList(m_ctx.state).openQuotes(CurCustNumber, &rows);
+    if (!CustomerMessages(m_ctx.messenger).quotesListed(e)) {
         // Never leave another customer's quotes on show.
         ClearQuoteGrid();
         return false;
@@ -628,7 +629,9 @@ void Customers::deleteQuote()
     if (m_ctx.messenger.alert(QStringLiteral("Delete ") + what + u':' + SelQuoteNumber, QString(),
                               MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    if (CustomerQuoteList(m_ctx.state).deleteQuote(SelQuoteNumber))
+    DbError e;
+    const CustomerQuoteList::Deletion deletion = CustomerQuoteList(m_ctx.state).deleteQuote(SelQuoteNumber, &e);
+    if (CustomerMessages(m_ctx.messenger).quoteDeleted(deletion, e))
         RemoveQuoteRow();
 }
 
@@ -703,7 +706,12 @@ void Customers::deleteCustomerClicked()
     if (m_ctx.messenger.alert(question, QStringLiteral("WAIT!"), MsgIcon::Question, MsgButtons::YesNo) !=
         MsgAnswer::Yes)
         return;
-    if (!CustomerRecords(m_ctx.state).remove(CurCustNumber))
+    CustomerRecords::RemoveOutcome removal;
+    {
+        BusyPointer busy(m_ctx.messenger);
+        removal = CustomerRecords(m_ctx.state).remove(CurCustNumber);
+    }
+    if (!CustomerMessages(m_ctx.messenger).removed(removal))
         return;
     // Deselects the customer, which also clears the quote grid.
     RemoveFromList();
@@ -728,7 +736,9 @@ void Customers::newCustomerClicked()
 void Customers::editCustomerClicked()
 {
     CustomerRec &buf = m_ctx.state.CustBuffer;
-    if (CustomerRecords(m_ctx.state).FillCustBuffer(CurCustNumber, buf) != CustomerRecords::Read::Found)
+    DbError e;
+    const CustomerRecords::Read read = CustomerRecords(m_ctx.state).fetchRead(CurCustNumber, buf, &e);
+    if (!CustomerMessages(m_ctx.messenger).read(read, e))
         return;
     m_ctx.messenger.setBusy(true);
     const bool saved = CustomerEdit::showFor(m_ctx, this);

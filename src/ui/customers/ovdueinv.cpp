@@ -4,6 +4,7 @@
 #include "core/common/messenger.h"
 #include "core/customers/unpaidinvoices.h"
 #include "ui/common/contextmenus.h"
+#include "ui/customers/customermessages.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/figurelabel.h"
 #include "ui/common/mainwindowops.h"
@@ -96,7 +97,13 @@ void OvDueInv::cmdFind_Click()
     showTotal(QString());
     std::vector<UnpaidInvoice> rows;
     Currency total;
-    const UnpaidInvoices::Outcome outcome = UnpaidInvoices(m_ctx.state).Find(CutoffDays(), &rows, &total);
+    DbError e;
+    UnpaidInvoices::Outcome outcome;
+    {
+        BusyPointer busy(m_ctx.messenger);
+        outcome = UnpaidInvoices(m_ctx.state).Find(CutoffDays(), &rows, &total, &e);
+    }
+    CustomerMessages(m_ctx.messenger).unpaidFound(outcome, e);
     if (outcome == UnpaidInvoices::Outcome::NoData) {
         showTotal(UnpaidInvoices::summary(0, Currency(), QLocale()));
         return;
@@ -127,7 +134,9 @@ void OvDueInv::showCustomer()
         return;
     const QString number = m_ui->grid->TextMatrix(row, UnpaidInvoiceModel::ColCustomer);
     CustomerRec &buf = m_ctx.state.CustBuffer;
-    if (UnpaidInvoices(m_ctx.state).openCustomer(number, buf) != CustomerRecords::Read::Found)
+    DbError e;
+    const CustomerRecords::Read read = CustomerRecords(m_ctx.state).fetchRead(number, buf, &e);
+    if (!CustomerMessages(m_ctx.messenger).opened(read, e, number))
         return;
     CustomerEdit::showFor(m_ctx, this, true);
 }

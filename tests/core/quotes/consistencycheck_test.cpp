@@ -105,7 +105,10 @@ const ActionCase actionCases[] = {
      }},
     {"DeletingAnInvoice", [](const DemoFile &f) {
          const QString number = f.text(QString::fromLatin1(AnInvoice));
-         f.inProgram([&](AppState &state) { EXPECT_TRUE(CustomerQuoteList(state).deleteQuote(number)); });
+         f.inProgram([&](AppState &state) {
+             DbError e;
+             EXPECT_EQ(CustomerQuoteList(state).deleteQuote(number, &e), CustomerQuoteList::Deletion::Deleted);
+         });
      }},
     {"PurgingTheInvoicesBeforeThisMonth", [](const DemoFile &f) {
          f.inProgram([](AppState &state) {
