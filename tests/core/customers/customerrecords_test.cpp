@@ -1,11 +1,13 @@
 #include "core/app/appstate.h"
 #include "core/customers/customerquotelist.h"
+#include "core/customers/customerrec.h"
 #include "core/customers/customerrecords.h"
 #include "support/customerfixture.h"
 #include "support/recordingmessenger.h"
 #include "support/testdatafile.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -127,6 +129,69 @@ TEST_F(CustomerFile, DeletingACustomerThatHasGoneSaysSo)
     EXPECT_EQ(CustomerRecords(state).remove("99").result, CustomerRecords::Removal::NotFound);
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 2);
     EXPECT_FALSE(state.db().inTransaction());
+}
+
+} // namespace
+
+namespace {
+
+struct StoredNumberCase {
+    const char *name;
+    const char *counter;  ///< the stored ChangeCount, as SQL
+    const char *error;    ///< "" when the customer reads
+    qint64 read;
+};
+
+const StoredNumberCase storedNumberCases[] = {
+    {"Zero", "0", "", 0},
+    {"Negative", "-5", "", -5},
+    {"Largest", "9223372036854775807", "", std::numeric_limits<qint64>::max()},
+    {"TooManyDigits", "99999999999999999999", "Overflow", 0},
+    {"Text", "'lots'", "Type mismatch", 0},
+    {"Fraction", "1.5", "Type mismatch", 0},
+};
+
+class StoredCustomerNumbers : public CustomerFile, public ::testing::WithParamInterface<StoredNumberCase> {};
+
+TEST_P(StoredCustomerNumbers, AreReadAsWholeNumbersOrRefusedWithTheReadError)
+{
+    const StoredNumberCase &c = GetParam();
+    file.exec(QStringLiteral("UPDATE customers SET ChangeCount = %1, Margin = '150' WHERE CustomerID = 7")
+                  .arg(QString::fromLatin1(c.counter)));
+    CustomerRec buf;
+    DbError e;
+    const CustomerRecords::Read read = CustomerRecords(state).fetchRead("7", buf, &e);
+    EXPECT_EQ(e.description, QString::fromLatin1(c.error));
+    if (*c.error) {
+        EXPECT_EQ(read, CustomerRecords::Read::Failed);
+        return;
+    }
+    ASSERT_EQ(read, CustomerRecords::Read::Found);
+    EXPECT_EQ(buf.changeCount, c.read);
+    EXPECT_EQ(buf.customerId, 7);
+    // A stored margin longer than the editor's box comes whole.
+    EXPECT_EQ(buf.margin, "150");
+    EXPECT_EQ(buf.text(18), "150");
+    EXPECT_EQ(buf.text(0), "Ann");
+    EXPECT_EQ(buf.text(1), "Abbot");
+    EXPECT_EQ(buf.positionedValues().size(), 19);
+}
+
+INSTANTIATE_TEST_SUITE_P(Customers, StoredCustomerNumbers, ::testing::ValuesIn(storedNumberCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CustomerFile, ANegativeCustomerNumberIsReadAndWrittenBackUnderItself)
+{
+    file.exec(QStringLiteral("UPDATE customers SET CustomerID = -7 WHERE CustomerID = 7"));
+    CustomerRec buf;
+    DbError e;
+    ASSERT_EQ(CustomerRecords(state).fetchRead("-7", buf, &e), CustomerRecords::Read::Found);
+    EXPECT_EQ(buf.customerId, -7);
+    buf.city = QStringLiteral("Salem");
+    ASSERT_EQ(CustomerRecords(state).storeEdit(buf, [] { return false; }, &e), CustomerRecords::Edited::Stored)
+        << e.description.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM customers WHERE CustomerID = -7 AND City = 'Salem'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 2);
 }
 
 } // namespace
