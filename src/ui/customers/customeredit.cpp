@@ -3,7 +3,6 @@
 #include "core/app/appstate.h"
 #include "core/common/messenger.h"
 #include "core/customers/customerrecords.h"
-#include "ui/customers/customermessages.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/inputvalidator.h"
 #include "ui/common/mainwindowops.h"
@@ -13,6 +12,7 @@
 #include "ui/common/uicontext.h"
 #include "ui_customeredit.h"
 #include "ui/common/windowplacement.h"
+#include "ui/customers/customermessages.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,12 +4,12 @@
 #include "core/common/messenger.h"
 #include "core/customers/unpaidinvoices.h"
 #include "ui/common/contextmenus.h"
-#include "ui/customers/customermessages.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/figurelabel.h"
 #include "ui/common/mainwindowops.h"
 #include "ui/common/uicontext.h"
 #include "ui/customers/customeredit.h"
+#include "ui/customers/customermessages.h"
 #include "ui/customers/unpaidinvoicemodel.h"
 #include "ui_ovdueinv.h"
 
