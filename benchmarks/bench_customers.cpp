@@ -120,7 +120,8 @@ void BM_CoreQuoteList(benchmark::State &st)
         return st.SkipWithError("no big file");
     QList<QuoteListRow> rows;
     for (auto _ : st) {
-        CustomerQuoteList(f.state).OpenQuotes(QString::number(HeavyCustomer), &rows);
+        if (CustomerQuoteList(f.state).openQuotes(QString::number(HeavyCustomer), &rows))
+            return st.SkipWithError("the quotes could not be read");
         benchmark::DoNotOptimize(rows.size());
     }
     st.counters["quotes"] = double(rows.size());
@@ -138,10 +139,13 @@ void BM_CoreChooseCustomer(benchmark::State &st)
     for (auto _ : st) {
         const CustomerSearch::Outcome found = CustomerSearch(f.state).Find(CustomerSearch::CustNumber, number, QString());
         CustomerSummary customer;
+        DbError e;
         if (found.entries.size() != 1
-            || CustomerRecords(f.state).read(found.entries.at(0).ListNumber, &customer) != CustomerRecords::Read::Found)
+            || CustomerRecords(f.state).read(found.entries.at(0).ListNumber, &customer, &e)
+                   != CustomerRecords::Read::Found)
             return st.SkipWithError("the customer was not found");
-        CustomerQuoteList(f.state).OpenQuotes(customer.CustomerID, &rows);
+        if (CustomerQuoteList(f.state).openQuotes(customer.CustomerID, &rows))
+            return st.SkipWithError("the quotes could not be read");
         benchmark::DoNotOptimize(rows.size());
     }
     st.counters["quotes"] = double(rows.size());
@@ -176,8 +180,9 @@ void BM_CoreUnpaidFind(benchmark::State &st)
         return st.SkipWithError("no big file");
     std::vector<UnpaidInvoice> rows;
     Currency total;
+    DbError e;
     for (auto _ : st) {
-        if (UnpaidInvoices(f.state).Find(int(st.range(0)), &rows, &total) != UnpaidInvoices::Outcome::Found)
+        if (UnpaidInvoices(f.state).Find(int(st.range(0)), &rows, &total, &e) != UnpaidInvoices::Outcome::Found)
             return st.SkipWithError("nothing found");
         benchmark::DoNotOptimize(total);
     }

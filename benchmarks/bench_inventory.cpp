@@ -142,8 +142,10 @@ void BM_CoreCategory(benchmark::State &st)
     if (!f.ok())
         return st.SkipWithError("no big file");
     QList<ItemRec> rows;
-    for (auto _ : st)
-        ItemStore(f.state).ListCategory(QString::fromLatin1(BigCategory), rows);
+    for (auto _ : st) {
+        if (ItemStore(f.state).ListCategory(QString::fromLatin1(BigCategory), rows))
+            return st.SkipWithError("the category cannot be read");
+    }
     st.counters["items"] = double(rows.size());
 }
 
@@ -154,8 +156,10 @@ void BM_CoreNumberSearch(benchmark::State &st)
         return st.SkipWithError("no big file");
     const Search &s = searches[st.range(0)];
     QList<ItemRec> rows;
-    for (auto _ : st)
-        ItemStore(f.state).ListByNumber(QString::fromLatin1(s.prefix), s.filter, rows);
+    for (auto _ : st) {
+        if (ItemStore(f.state).ListByNumber(QString::fromLatin1(s.prefix), s.filter, rows))
+            return st.SkipWithError("the items cannot be read");
+    }
     st.counters["items"] = double(rows.size());
     st.SetLabel(s.label);
 }

@@ -11,6 +11,27 @@
 
 TALLYMAN_COMMAND(CustomerCommand)
 
+namespace {
+
+/// A failed deletion in the words the customers window uses, its title first.
+QString removalFailure(const CustomerRecords::RemoveOutcome &out)
+{
+    using R = CustomerRecords::Removal;
+    const QString &why = out.error.description;
+    switch (out.result) {
+    case R::Removed: break;
+    case R::NotFound: return QStringLiteral("ERROR: Customer not found");
+    case R::Begin: return QStringLiteral("UPDATE ERROR: Customer could not be found:") + why;
+    case R::Check: return QStringLiteral("Customer table may be busy, try again") + why;
+    case R::Quotes: return QStringLiteral("UPDATE ERROR: Quotes could not be removed:%1 ").arg(out.quotesRemoved) + why;
+    case R::Customer: return QStringLiteral("UPDATE ERROR: Customer could not be deleted:") + why;
+    case R::Commit: return QStringLiteral("UPDATE ERROR: Unable to save changes:") + why;
+    }
+    return QString();
+}
+
+} // namespace
+
 QList<QCommandLineOption> CustomerCommand::options() const
 {
     return {
@@ -39,8 +60,9 @@ int CustomerCommand::run(const QCommandLineParser &line)
     if (!openShared(state, messenger, file, &error))
         return fail(error);
     if (remove) {
-        if (!CustomerRecords(state).remove(number))
-            return 1;
+        const CustomerRecords::RemoveOutcome out = CustomerRecords(state).remove(number);
+        if (out.result != CustomerRecords::Removal::Removed)
+            return fail(removalFailure(out));
         std::printf("customer %s deleted\n", qPrintable(number));
         return 0;
     }
@@ -69,11 +91,11 @@ int CustomerCommand::run(const QCommandLineParser &line)
     if (!found)
         return fail(QStringLiteral("customer %1 not found").arg(number));
     if (line.isSet(QStringLiteral("last")))
-        buf.Fields[1] = lastName;
+        buf.lastName = lastName;
     for (const auto &[position, text] : std::as_const(sets))
-        buf.Fields[size_t(position)] = text;
-    if (const DbError e = CustomerWriter::edit(state.db(), number.toLongLong(), buf.editedFields(), buf.AcctName,
-                                               buf.Taxable, buf.ChangeCount, nullptr, nullptr))
+        buf.text(int(position)) = text;
+    if (const DbError e = CustomerWriter::edit(state.db(), number.toLongLong(), buf.positionedValues(), buf.acctName,
+                                               buf.taxable, buf.changeCount, nullptr, nullptr))
         return fail(e.description);
     std::printf("customer %s changed\n", qPrintable(number));
     return 0;

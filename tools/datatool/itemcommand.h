@@ -2,6 +2,9 @@
 
 #include "datatool/command.h"
 
+class ItemStore;
+struct ItemRec;
+
 /// item FILE NUMBER [--set NAME=VALUE ... | --delete]: prints a catalogue item as
 /// the inventory window lists it; with --set writes the named values over the item
 /// (the rest kept as stored) or adds it, as the item editor's OK does; with
@@ -16,4 +19,8 @@ public:
 
 protected:
     int run(const QCommandLineParser &line) override;
+
+private:
+    /// The --set values written over `found`, or a new item when it is null.
+    int write(ItemStore &store, const ItemRec *found, const QString &number, const QStringList &sets);
 };

@@ -34,12 +34,6 @@ struct AppState {
     CustomerRec CustBuffer;  ///< exchanged with the customer editor
     ItemRec CurItem;  ///< the item between the inventory browser and the item editor
 
-    // Entry chosen in the main window's context menus, -1 for none.
-    int CustGridChoice = -1;
-    int SetItemChoice = -1;
-    int InvenChoice = -1;
-    int OvdueChoice = -1;
-
     Clock clock;
     Messenger *messenger = nullptr;  ///< message/beep/pointer service
 
@@ -47,7 +41,7 @@ struct AppState {
     /// The open data file's name without its folder.
     QString dataFileShortName() const;
     /// Before another data file is loaded: every value that came from a file (the
-    /// Admin values, the lists, the quote and customer records, the popup choices, the print
+    /// Admin values, the lists, the quote and customer records, the print
     /// copies) starts afresh. The folder, the file name, the open database, the
     /// user's preferences, the clock and the messenger stay.
     void startFileAfresh();

@@ -2,7 +2,6 @@
 
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
-#include "core/common/messenger.h"
 #include "core/data/transaction.h"
 #include "core/quotes/quotelines.h"
 
@@ -17,7 +16,7 @@ QString CustomerQuoteList::listStatement()
                           "FROM quotes WHERE customerID = ? ORDER BY Date DESC, QuoteNum DESC");
 }
 
-bool CustomerQuoteList::OpenQuotes(const QString &number, QList<QuoteListRow> *rows)
+DbError CustomerQuoteList::openQuotes(const QString &number, QList<QuoteListRow> *rows)
 {
     rows->clear();
     SelectedRows q;
@@ -37,42 +36,31 @@ bool CustomerQuoteList::OpenQuotes(const QString &number, QList<QuoteListRow> *r
     if (!e)
         e = q.error();
     q.finish();
-    if (e) {
+    if (e)
         rows->clear();
-        m_state.messenger->alert(BusyQuotesMsg() + u':' + e.description, QStringLiteral("Cancelled"),
-                                 MsgIcon::Information);
-        return false;
-    }
-    return true;
+    return e;
 }
 
-bool CustomerQuoteList::deleteQuote(const QString &quoteNum)
+CustomerQuoteList::Deletion CustomerQuoteList::deleteQuote(const QString &quoteNum, DbError *error)
 {
-    Messenger &msg = *m_state.messenger;
     Database &db = m_state.db();
     const qint64 number = quoteNum.toLongLong();
     Transaction t(db);
-    if (t.begin()) {
-        msg.alert(BusyQuotesMsg(), QStringLiteral("Canceled"), MsgIcon::Information);
-        return false;
-    }
-    auto fail = [&](const QString &text) {
-        static_cast<void>(t.rollback()); // the failure shown is the one to report
-        msg.alert(text, QStringLiteral("UPDATE ERROR"), MsgIcon::Exclamation);
-        return false;
+    if ((*error = t.begin()))
+        return Deletion::Busy;
+    const auto fail = [&](Deletion why) {
+        static_cast<void>(t.rollback()); // the failure reported is the one that counts
+        return why;
     };
     int removed = 0;
-    DbError e = QuoteLines::removeFor(db, QStringLiteral("QuoteNum = ?"), {number});
-    if (!e)
-        e = db.execute(QStringLiteral("DELETE FROM quotes WHERE QuoteNum = ?"), {number}, &removed);
-    if (e) {
-        return fail(e.isBusy() ? QStringLiteral("Could not delete quote at this time")
-                               : QString::number(e.number) + u' ' + e.description);
-    }
+    *error = QuoteLines::removeFor(db, QStringLiteral("QuoteNum = ?"), {number});
+    if (!*error)
+        *error = db.execute(QStringLiteral("DELETE FROM quotes WHERE QuoteNum = ?"), {number}, &removed);
+    if (*error)
+        return fail(Deletion::Failed);
     if (removed == 0)
-        return fail(QStringLiteral("this quote not found in Quotes list"));
-    if (DbError e = t.commit())
-        return fail(e.isBusy() ? QStringLiteral("Could not delete quote at this time")
-                               : QString::number(e.number) + u' ' + e.description);
-    return true;
+        return fail(Deletion::NotFound);
+    if ((*error = t.commit()))
+        return fail(Deletion::Failed);
+    return Deletion::Deleted;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/dberror.h"
+
 #include <QList>
 #include <QString>
 #include <QTypeInfo>
@@ -18,23 +20,25 @@ struct QuoteListRow {
 Q_DECLARE_TYPEINFO(QuoteListRow, Q_RELOCATABLE_TYPE);
 
 /// A customer's quotes and invoices as the customers window lists them, newest
-/// first, and the deletion of one of them. Failures are reported here.
+/// first, and the deletion of one of them. Nothing is shown here.
 class CustomerQuoteList {
 public:
     explicit CustomerQuoteList(AppState &state);
 
-    static QString BusyQuotesMsg() { return QStringLiteral("Can't access quotes, may be busy"); }
-
     /// The quotes of customer `number`, newest first (equal dates: higher number
-    /// first). On a failure: beep, BusyQuotesMsg + ":" + description, title
-    /// "Cancelled"; returns false.
-    bool OpenQuotes(const QString &number, QList<QuoteListRow> *rows);
+    /// first); on a failure none.
+    DbError openQuotes(const QString &number, QList<QuoteListRow> *rows);
 
+    /// How a deletion ended; `*error` holds the file's failure.
+    enum class Deletion {
+        Deleted,
+        Busy,      ///< the file could not be taken for the change
+        NotFound,  ///< no quote has the number any more
+        Failed,    ///< deleting or committing failed
+    };
     /// Deletes one quote or invoice; its lines go with its row and no stock figure
-    /// changes. Failures: BusyQuotesMsg (title "Canceled") when the file is busy,
-    /// "this quote not found in Quotes list", "Could not delete quote at this time"
-    /// or the error number and description (title "UPDATE ERROR").
-    bool deleteQuote(const QString &quoteNum);
+    /// changes. Nothing is removed unless it returns Deleted.
+    Deletion deleteQuote(const QString &quoteNum, DbError *error);
 
     static QString listStatement();
 

@@ -1,7 +1,6 @@
 #include "core/customers/customerrecords.h"
 
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
 #include "core/customers/customerrec.h"
 #include "core/customers/customerwriter.h"
 #include "core/data/storedvalue.h"
@@ -13,7 +12,7 @@
 
 CustomerRecords::CustomerRecords(AppState &state) : m_state(state) {}
 
-CustomerRecords::Read CustomerRecords::read(const QString &number, CustomerSummary *out)
+CustomerRecords::Read CustomerRecords::read(const QString &number, CustomerSummary *out, DbError *error)
 {
     SelectedRows q;
     DbError e = m_state.db().select(
@@ -32,7 +31,8 @@ CustomerRecords::Read CustomerRecords::read(const QString &number, CustomerSumma
         }
     }
     q.finish();
-    return reported(e, found);
+    *error = e;
+    return e ? Read::Failed : found ? Read::Found : Read::NotFound;
 }
 
 DbError CustomerRecords::fetch(const QString &number, CustomerRec &buf, bool *found)
@@ -50,101 +50,68 @@ DbError CustomerRecords::fetch(const QString &number, CustomerRec &buf, bool *fo
     const int email = q.indexOf(Schema::emailColumn());
     if (q.columnCount() < CustomerRec::Positions || acct < 0 || taxable < 0 || counter < 0 || email < 0)
         return DbError::make(DbError::General, QStringLiteral("Table 'customers' lacks the customer's columns."));
-    qint64 changeCount = 0;
-    if (DbError e = StoredValue::whole(q, counter, std::numeric_limits<qint64>::min(),
-                                       std::numeric_limits<qint64>::max(), &changeCount))
+    constexpr qint64 low = std::numeric_limits<qint64>::min(), high = std::numeric_limits<qint64>::max();
+    qint64 changeCount = 0, id = 0;
+    if (DbError e = StoredValue::whole(q, counter, low, high, &changeCount))
         return e;
-    buf.IsNew = false;
-    for (int i = 0; i < CustomerRec::Positions; ++i)
-        buf.Fields[size_t(i)] = q.text(i);
-    buf.AcctName = q.text(acct);
-    buf.Taxable = q.value(taxable).toInt() != 0;
-    buf.Email = q.text(email);
-    buf.ChangeCount = changeCount;
+    if (DbError e = StoredValue::whole(q, CustomerRec::IdPosition, low, high, &id))
+        return e;
+    buf.isNew = false;
+    for (int i = 0; i < CustomerRec::TextPositions; ++i)
+        buf.text(i) = q.text(i);
+    buf.customerId = id;
+    buf.acctName = q.text(acct);
+    buf.taxable = q.value(taxable).toInt() != 0;
+    buf.email = q.text(email);
+    buf.changeCount = changeCount;
     *found = true;
     return {};
 }
 
-CustomerRecords::Read CustomerRecords::FillCustBuffer(const QString &number, CustomerRec &buf)
+CustomerRecords::Read CustomerRecords::fetchRead(const QString &number, CustomerRec &buf, DbError *error)
 {
     bool found = false;
-    const DbError e = fetch(number, buf, &found);
-    return reported(e, found);
+    *error = fetch(number, buf, &found);
+    return *error ? Read::Failed : found ? Read::Found : Read::NotFound;
 }
 
-CustomerRecords::Read CustomerRecords::reported(const DbError &e, bool found)
+CustomerRecords::Added CustomerRecords::add(CustomerRec &buf, const Question &overwrite, DbError *error)
 {
-    Messenger &msg = *m_state.messenger;
-    if (e) {
-        msg.alert(BusyCustMsg() + e.description, QString(), MsgIcon::Exclamation);
-        return Read::Failed;
-    }
-    if (!found) {
-        msg.alert(QStringLiteral("Customer not found"), QStringLiteral("ERROR"), MsgIcon::Exclamation);
-        return Read::NotFound;
-    }
-    return Read::Found;
-}
-
-bool CustomerRecords::add(CustomerRec &buf)
-{
-    Messenger &msg = *m_state.messenger;
-    BusyPointer busy(msg);
-    const auto overwrite = [&](int) {
-        busy.restore();
-        return msg.show(QStringLiteral("Customer exists, Overwrite..."), QStringLiteral("Warning"), MsgIcon::None,
-                        MsgButtons::YesNo) == MsgAnswer::Yes;
-    };
     int number = 0;
-    const DbError e =
-        CustomerWriter::add(m_state.db(), buf.editedFields(), buf.AcctName, buf.Taxable, &number, overwrite, 1, buf.Email);
-    busy.restore();
-    if (e) {
-        msg.alert(e.isDuplicate() ? QStringLiteral("Customer already exists, reset Customer Number.")
-                                  : QStringLiteral("Could not add:") + e.description,
-                  QStringLiteral("ERROR"), MsgIcon::Exclamation);
-        return false;
-    }
+    *error = CustomerWriter::add(
+        m_state.db(), buf.positionedValues(), buf.acctName, buf.taxable, &number, [&](int) { return overwrite(); }, 1,
+        buf.email);
+    if (*error)
+        return error->isDuplicate() ? Added::Duplicate : Added::Failed;
+    // Nothing stored without a failure: the overwrite was declined.
     if (number == 0)
-        return false;
-    buf.Fields[CustomerRec::IdPosition] = QString::number(number);
-    buf.ChangeCount = 0;
-    return true;
+        return Added::Declined;
+    buf.customerId = number;
+    buf.changeCount = 0;
+    return Added::Stored;
 }
 
-bool CustomerRecords::storeEdit(CustomerRec &buf)
+CustomerRecords::Edited CustomerRecords::storeEdit(CustomerRec &buf, const Question &saveOver, DbError *error)
 {
-    Messenger &msg = *m_state.messenger;
-    const qint64 number = buf.Fields.at(CustomerRec::IdPosition).toLongLong();
     for (;;) {
         qint64 stored = 0;
         CustomerWriter::EditFailure failure = CustomerWriter::EditFailure::None;
-        const DbError e = CustomerWriter::edit(m_state.db(), number, buf.editedFields(), buf.AcctName, buf.Taxable,
-                                               buf.ChangeCount, &stored, &failure, buf.Email);
-        if (!e) {
-            buf.ChangeCount = stored + 1;
-            return true;
+        *error = CustomerWriter::edit(m_state.db(), buf.customerId, buf.positionedValues(), buf.acctName,
+                                      buf.taxable, buf.changeCount, &stored, &failure, buf.email);
+        if (!*error) {
+            buf.changeCount = stored + 1;
+            return Edited::Stored;
         }
         switch (failure) {
         case CustomerWriter::EditFailure::Changed:
-            if (msg.alert(changedMessage(), QStringLiteral("WARNING"), MsgIcon::Question, MsgButtons::YesNo) !=
-                MsgAnswer::Yes)
-                return false;
-            // Saving over exactly the change seen; a newer one asks again.
-            buf.ChangeCount = stored;
+            if (!saveOver())
+                return Edited::Declined;
+            buf.changeCount = stored;
             continue;
-        case CustomerWriter::EditFailure::NotFound:
-            msg.alert(QStringLiteral("Customer not found"), QStringLiteral("ERROR"), MsgIcon::Exclamation);
-            return false;
+        case CustomerWriter::EditFailure::NotFound: return Edited::NotFound;
         case CustomerWriter::EditFailure::Reading:
-        case CustomerWriter::EditFailure::None:
-            msg.alert(QStringLiteral("Customer table error:") + e.description, QStringLiteral("ERROR"),
-                      MsgIcon::Exclamation);
-            return false;
-        case CustomerWriter::EditFailure::Writing:
-            msg.alert(QStringLiteral("Could not update customer data:") + e.description, QStringLiteral("ERROR"),
-                      MsgIcon::Exclamation);
-            return false;
+        case CustomerWriter::EditFailure::None: return Edited::ReadFailed;
+        case CustomerWriter::EditFailure::Writing: return Edited::WriteFailed;
         }
     }
 }
@@ -159,37 +126,34 @@ QString CustomerRecords::deleteQuotesStatement()
     return QStringLiteral("DELETE FROM quotes WHERE customerID = ?");
 }
 
-bool CustomerRecords::remove(const QString &number)
+CustomerRecords::RemoveOutcome CustomerRecords::remove(const QString &number)
 {
-    Messenger &msg = *m_state.messenger;
     Database &db = m_state.db();
     const qint64 id = number.toLongLong();
-    BusyPointer busy(msg);
+    RemoveOutcome out;
     Transaction t(db);
-    // Every failure rolls the whole deletion back before it is reported.
-    auto fail = [&](const QString &text, const QString &title = QStringLiteral("UPDATE ERROR")) {
-        static_cast<void>(t.rollback()); // the failure shown is the one to report
-        busy.restore();
-        msg.alert(text, title, MsgIcon::Exclamation);
-        return false;
+    // Every failure rolls the whole deletion back.
+    const auto fail = [&](Removal step, const DbError &e) {
+        static_cast<void>(t.rollback()); // the failure reported is the one that counts
+        out.result = step;
+        out.error = e;
+        return out;
     };
-
     if (DbError e = t.begin())
-        return fail(QStringLiteral("Customer could not be found:") + e.description);
+        return fail(Removal::Begin, e);
     QVariant exists;
     if (DbError e = db.scalar(QStringLiteral("SELECT 1 FROM customers WHERE CustomerID = ?"), {id}, &exists))
-        return fail(BusyCustMsg() + e.description, QString());
+        return fail(Removal::Check, e);
     if (!exists.isValid())
-        return fail(QStringLiteral("Customer not found"), QStringLiteral("ERROR"));
+        return fail(Removal::NotFound, {});
     // Every quote of the customer goes, also one another copy added since the list was read.
-    int removed = 0;
     if (DbError e = QuoteLines::removeFor(db, QStringLiteral("customerID = ?"), {id}))
-        return fail(QStringLiteral("Quotes could not be removed:%1 ").arg(removed) + e.description);
-    if (DbError e = db.execute(deleteQuotesStatement(), {id}, &removed))
-        return fail(QStringLiteral("Quotes could not be removed:%1 ").arg(removed) + e.description);
+        return fail(Removal::Quotes, e);
+    if (DbError e = db.execute(deleteQuotesStatement(), {id}, &out.quotesRemoved))
+        return fail(Removal::Quotes, e);
     if (DbError e = db.execute(deleteCustomerStatement(), {id}))
-        return fail(QStringLiteral("Customer could not be deleted:") + e.description);
+        return fail(Removal::Customer, e);
     if (DbError e = t.commit())
-        return fail(QStringLiteral("Unable to save changes:") + e.description);
-    return true;
+        return fail(Removal::Commit, e);
+    return out;
 }

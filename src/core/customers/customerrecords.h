@@ -3,6 +3,7 @@
 #include "core/data/dberror.h"
 
 #include <QString>
+#include <functional>
 
 struct AppState;
 struct CustomerRec;
@@ -15,60 +16,69 @@ struct CustomerSummary {
     QString AcctName;
 };
 
-/// The customers window's reads and deletions of one customer. Every failure is
-/// reported here with the system's message; callers only act on the result.
+/// The customers window's reads, writes and deletions of one customer. Nothing
+/// is shown here: each operation returns its outcome and the file's error, and
+/// the caller chooses the words.
 class CustomerRecords {
 public:
     enum class Read { Found, NotFound, Failed };
 
+    /// How a new customer's add ended.
+    enum class Added {
+        Stored,     ///< customerId is the number given out
+        Declined,   ///< the number was taken and the overwrite was declined: nothing stored
+        Duplicate,  ///< the number was taken and could not be asked about
+        Failed,     ///< the file failed
+    };
+    /// How an edit's save ended.
+    enum class Edited {
+        Stored,       ///< changeCount is the stored counter
+        Declined,     ///< another copy changed it and the user kept that change
+        NotFound,     ///< the customer is gone
+        ReadFailed,   ///< the stored record could not be read
+        WriteFailed,  ///< writing or committing failed
+    };
+    /// The step a deletion failed at; nothing is removed unless it is Removed.
+    enum class Removal { Removed, NotFound, Begin, Check, Quotes, Customer, Commit };
+    struct RemoveOutcome {
+        Removal result = Removal::Removed;
+        DbError error;
+        int quotesRemoved = 0;  ///< quote rows the failed step had removed (rolled back)
+    };
+
+    /// Asked when saving would overwrite something: true goes ahead.
+    using Question = std::function<bool()>;
+
     explicit CustomerRecords(AppState &state);
 
-    static QString BusyCustMsg() { return QStringLiteral("Customer table may be busy, try again"); }
+    /// Rereads the customer numbered `number`; `*error` holds the file's failure.
+    Read read(const QString &number, CustomerSummary *out, DbError *error);
 
-    /// Rereads the customer numbered `number`. Failed: beep, BusyCustMsg followed
-    /// by the description. NotFound: beep, "Customer not found" (title "ERROR").
-    Read read(const QString &number, CustomerSummary *out);
+    /// Deletes the customer and every quote of it in one transaction; on a
+    /// failure nothing is removed and the failed step is named.
+    RemoveOutcome remove(const QString &number);
 
-    /// Deletes the customer and every quote of it in one transaction. On a failure
-    /// nothing is removed and the failed step is named ("Customer could not be
-    /// found:", "Quotes could not be removed:", "Customer could not be deleted:",
-    /// "Unable to save changes:"), title "UPDATE ERROR".
-    bool remove(const QString &number);
-
-    /// Reads customer `number` into `buf` (IsNew false; Saved untouched): positions
-    /// 0..19 as text (Null as empty text), the account, the tax flag and the change
-    /// counter. Nothing is shown; `*found` is false when no customer has the number.
+    /// Reads customer `number` into `buf` (isNew false; saved untouched): the texts
+    /// (Null as empty text), the number, the account, the tax flag and the change
+    /// counter. A stored number or counter that is no whole number is a failure.
+    /// `*found` is false when no customer has the number.
     DbError fetch(const QString &number, CustomerRec &buf, bool *found);
-    /// fetch for the editor, reported as read() reports.
-    Read FillCustBuffer(const QString &number, CustomerRec &buf);
+    /// fetch as a Read, the failure in `*error`.
+    Read fetchRead(const QString &number, CustomerRec &buf, DbError *error);
 
-    /// Stores a new customer from `buf` (positions 0..18, account, tax flag) under
-    /// the next customer number, asking "Customer exists, Overwrite..." when that
-    /// number is taken. True when stored: Fields(19) is then the number given out.
-    /// A declined overwrite stores nothing and shows nothing; a failure shows
-    /// "Customer already exists, reset Customer Number." for a duplicate key and
-    /// "Could not add:" with the description otherwise. The counter moves only
-    /// with a stored customer.
-    bool add(CustomerRec &buf);
+    /// Stores a new customer from `buf` (its texts, account, tax flag) under the
+    /// next customer number; `overwrite` is asked, outside any transaction, when
+    /// that number is taken. The counter moves only with a stored customer.
+    Added add(CustomerRec &buf, const Question &overwrite, DbError *error);
 
-    /// Stores the editor's change of the customer numbered Fields(19). When another
-    /// copy changed it since `buf` was read, asks whether to save over it (No stores
-    /// nothing); a customer that is gone gives "Customer not found". Other failures:
-    /// "Customer table error:" (reading) or "Could not update customer data:"
-    /// (writing), each with the description. True when stored; buf.ChangeCount is
-    /// then the stored counter.
-    bool storeEdit(CustomerRec &buf);
-    static QString changedMessage()
-    {
-        return QStringLiteral("This customer was changed by another user since you opened it. Save your version anyway?");
-    }
+    /// Stores the editor's change of the customer numbered customerId. When another
+    /// copy changed it since `buf` was read, `saveOver` is asked (false stores
+    /// nothing); a yes saves over exactly the change seen, a newer one asks again.
+    Edited storeEdit(CustomerRec &buf, const Question &saveOver, DbError *error);
 
     static QString deleteCustomerStatement();
     static QString deleteQuotesStatement();
 
 private:
-    /// A read's outcome, with the message for a failure or a missing customer.
-    Read reported(const DbError &e, bool found);
-
     AppState &m_state;
 };

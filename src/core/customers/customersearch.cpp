@@ -1,7 +1,6 @@
 #include "core/customers/customersearch.h"
 
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
 
 #include <QSqlError>
 
@@ -76,65 +75,53 @@ QVariant CustomerSearch::boundValue(Mode mode, const QString &text)
 
 CustomerSearch::Outcome CustomerSearch::Find(int modeIndex, const QString &text, const QString &account)
 {
-    Messenger &msg = *m_state.messenger;
     Outcome out;
     const Mode mode = modeIndex >= 0 && modeIndex < ModeCount ? Mode(modeIndex) : Company;
     const QString s = text.trimmed();
     if (mode == Account && account.isEmpty()) {
-        msg.alert(QStringLiteral("Select an Account name"));
+        out.kind = Outcome::NoAccount;
         return out;
     }
     if (mode != Account && s.isEmpty()) {
-        msg.alert(QStringLiteral("Enter a search string"), QString(), MsgIcon::Information);
+        out.kind = Outcome::NoText;
         return out;
     }
-
-    BusyPointer busy(msg);
-    Database &db = m_state.db();
     QVariant value = boundValue(mode, mode == Account ? account : s);
     if (mode == QuoteNumber) {
         QVariant owner;
-        if (DbError e = db.scalar(quoteOwnerStatement(), {value}, &owner)) {
-            busy.restore();
-            msg.alert(QStringLiteral("Error:") + e.description, QString(), MsgIcon::Information);
-            out.kind = Outcome::Failed;
+        if ((out.error = m_state.db().scalar(quoteOwnerStatement(), {value}, &owner))) {
+            out.kind = Outcome::QuoteLookupFailed;
             return out;
         }
         if (!owner.isValid()) {
-            busy.restore();
-            msg.beep();
             out.kind = Outcome::QuoteNotFound;
             return out;
         }
         value = owner.toLongLong();
     }
+    if ((out.error = list(mode, value, &out.entries))) {
+        out.entries.clear();
+        out.kind = Outcome::Failed;
+        return out;
+    }
+    out.kind = out.entries.isEmpty() ? Outcome::NothingFound : Outcome::Found;
+    out.selectFirst = !out.entries.isEmpty() && (mode == CustNumber || mode == QuoteNumber);
+    return out;
+}
 
+DbError CustomerSearch::list(Mode mode, const QVariant &value, QList<CustomerEntry> *entries)
+{
     SelectedRows q;
-    DbError e = db.select(q, statement(mode), {value});
-    QList<CustomerEntry> entries;
+    DbError e = m_state.db().select(q, statement(mode), {value});
     while (!e && q.next()) {
         CustomerEntry entry;
         entry.ListName = CustomerEntry::nameOf(q.utf8(2), q.utf8(1));
         entry.ListCompany = q.text(3);
         entry.ListNumber = q.text(0).remove(u' ');
-        entries.append(std::move(entry));
+        entries->append(std::move(entry));
     }
     if (!e)
         e = q.error();
     q.finish();
-    busy.restore();
-    if (e) {
-        msg.alert(QStringLiteral("Can't load customers:") + e.description);
-        out.kind = Outcome::Failed;
-        return out;
-    }
-    if (entries.isEmpty()) {
-        msg.beep();
-        out.kind = Outcome::NothingFound;
-        return out;
-    }
-    out.kind = Outcome::Found;
-    out.entries = std::move(entries);
-    out.selectFirst = mode == CustNumber || mode == QuoteNumber;
-    return out;
+    return e;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/customers/customerentry.h"
+#include "core/data/dberror.h"
 
 #include <QList>
 #include <QString>
@@ -8,8 +9,7 @@
 struct AppState;
 
 /// Finds customers six ways. The user's text is always a bound value; in the
-/// begins-with modes its own "%" and "_" match literally. Messages, beeps and the
-/// hourglass go through the AppState's messenger.
+/// begins-with modes its own "%" and "_" match literally. Nothing is shown here.
 class CustomerSearch {
 public:
     /// The search options, in the order of the option buttons.
@@ -18,16 +18,19 @@ public:
 
     struct Outcome {
         enum Kind {
-            Found,          ///< entries hold the customers, in result order
-            NothingFound,   ///< beeped; the count shows ":0000", the list stays
-            QuoteNotFound,  ///< beeped only; nothing changes
-            Refused,        ///< no search text / no account: message shown
-            Failed,         ///< the data file failed: message shown, the list stays
+            Found,              ///< entries hold the customers, in result order
+            NothingFound,       ///< the count shows ":0000", the list stays
+            QuoteNotFound,      ///< no quote has the number: nothing changes
+            NoText,             ///< no search text was given
+            NoAccount,          ///< the account mode without an account
+            QuoteLookupFailed,  ///< the quote's customer could not be read: `error`
+            Failed,             ///< the customers could not be read: `error`, the list stays
         };
-        Kind kind = Refused;
+        Kind kind = NoText;
         QList<CustomerEntry> entries;
         /// A number search: the single customer is shown at once.
         bool selectFirst = false;
+        DbError error;
     };
 
     explicit CustomerSearch(AppState &state);
@@ -48,5 +51,7 @@ public:
     static QVariant boundValue(Mode mode, const QString &text);
 
 private:
+    DbError list(Mode mode, const QVariant &value, QList<CustomerEntry> *entries);
+
     AppState &m_state;
 };

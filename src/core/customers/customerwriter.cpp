@@ -83,7 +83,7 @@ DbError CustomerWriter::edit(Database &db, qint64 number, const QStringList &fie
             return e;
         if (!found) {
             where = EditFailure::NotFound;
-            return DbError::make(3021, QStringLiteral("No current record."));
+            return DbError::make(DbError::NotFound, QStringLiteral("No current record."));
         }
         qint64 stored = 0;
         if (DbError e = StoredValue::whole(row.at(0), std::numeric_limits<qint64>::min(),
@@ -107,6 +107,87 @@ DbError CustomerWriter::edit(Database &db, qint64 number, const QStringList &fie
     return e;
 }
 
+namespace {
+
+/// The number the Admin counter gives out next; a counter past the numbers (or not
+/// a number at all) starts again at 1.
+DbError nextNumber(Database &db, int *number)
+{
+    QVariant counter;
+    if (DbError e = db.scalar(QStringLiteral("SELECT CustomerNumber FROM Admin LIMIT 1"), {}, &counter))
+        return e;
+    if (!counter.isValid())
+        return DbError::make(DbError::NotFound, QStringLiteral("No current record."));
+    qint64 next = 1;
+    if (StoredValue::whole(counter, 1, CustomerWriter::MaxNumber, &next))
+        next = 1;
+    *number = int(next);
+    return {};
+}
+
+/// "INSERT INTO customers (...) VALUES (...)" over positions 0..18, the tax flag,
+/// the account, the e-mail address when given, and the number.
+QString insertStatement(const QStringList &names, bool withEmail)
+{
+    QStringList cols;
+    for (int i = 0; i < CustomerWriter::FieldCount; ++i)
+        cols << Database::quotedName(names.at(i));
+    cols << QStringLiteral("Taxable") << QStringLiteral("AcctName");
+    if (withEmail)
+        cols << Schema::emailColumn();
+    cols << Database::quotedName(names.at(CustomerWriter::IdPosition));
+    const QStringList marks(cols.size(), QStringLiteral("?"));
+    return QStringLiteral("INSERT INTO customers (%1) VALUES (%2)")
+        .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+/// What an add has settled between its turns.
+struct AddState {
+    bool canAsk = false;           ///< a taken number may be asked about
+    int askedFor = 0;              ///< the number the answer is for
+    bool overwriteAnswer = false;
+    int ask = 0;                   ///< set by a turn: the number to ask about first
+    int stored = 0;                ///< set by a turn: the number written
+};
+
+/// One turn of an add, decided from what the file holds now.
+DbError addTurn(Database &db, const QVariantList &row, bool withEmail, AddState &add)
+{
+    add.ask = 0;
+    add.stored = 0;
+    // Columns are reached by position: the names come from the file itself,
+    // read in the turn (a read outside it would poll for the file while others write).
+    QStringList names;
+    if (DbError e = CustomerWriter::positionNames(db, names))
+        return e;
+    int n = 0;
+    if (DbError e = nextNumber(db, &n))
+        return e;
+    QVariant existing;
+    if (DbError e = db.scalar(QStringLiteral("SELECT COUNT(*) FROM customers WHERE CustomerID = ?"), {n}, &existing))
+        return e;
+    const bool exists = existing.toInt() > 0;
+    if (exists && !add.canAsk)
+        return DbError::make(DbError::DuplicateKey, QStringLiteral("Customer number %1 is already in use.").arg(n));
+    if (exists && add.askedFor != n) {
+        add.ask = n;
+        return DbError::make(DbError::Changed, QString());
+    }
+    if (exists && !add.overwriteAnswer)
+        return {};
+    const QString sql = exists ? QStringLiteral("UPDATE customers SET %1 WHERE CustomerID = ?")
+                                     .arg(updateSets(names, withEmail))
+                               : insertStatement(names, withEmail);
+    if (DbError e = db.execute(sql, row + QVariantList{n}))
+        return e;
+    if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET CustomerNumber = ?"), {n + 1}))
+        return e;
+    add.stored = n;
+    return {};
+}
+
+} // namespace
+
 DbError CustomerWriter::add(Database &db, const QStringList &fields, const QString &acct, bool taxable,
                             int *number, const OverwriteQuestion &overwrite, int attempts,
                             const std::optional<QString> &email)
@@ -114,89 +195,21 @@ DbError CustomerWriter::add(Database &db, const QStringList &fields, const QStri
     int local = 0;
     int &given = number ? *number : local;
     given = 0;
-
-    const QVariantList values = storedValues(fields);
-    const QVariantList tail = tailValues(taxable, acct, email);
-
+    const QVariantList row = storedValues(fields) + tailValues(taxable, acct, email);
     // The overwrite question is asked outside the transaction, so other copies
     // never wait for the user; the transaction then runs again with the answer.
-    int askedFor = 0;
-    bool overwriteAnswer = false;
+    AddState add;
+    add.canAsk = bool(overwrite);
     for (;;) {
-        int ask = 0;
-        int stored = 0;
-        const DbError e = Transaction::run(db, [&]() -> DbError {
-            ask = 0;
-            stored = 0;
-            // Columns are reached by position: the names come from the file itself,
-            // read in the turn (a read outside it would poll for the file while others write).
-            QStringList names;
-            if (DbError e = positionNames(db, names))
-                return e;
-            QVariant counter;
-            if (DbError e = db.scalar(QStringLiteral("SELECT CustomerNumber FROM Admin LIMIT 1"), {}, &counter))
-                return e;
-            if (!counter.isValid())
-                return DbError::make(3021, QStringLiteral("No current record."));
-            // A counter past the numbers (or not a number at all) starts again at 1.
-            qint64 next = 1;
-            if (StoredValue::whole(counter, 1, MaxNumber, &next))
-                next = 1;
-            const int n = int(next);
-
-            QVariant existing;
-            if (DbError e = db.scalar(QStringLiteral("SELECT COUNT(*) FROM customers WHERE CustomerID = ?"), {n},
-                                      &existing))
-                return e;
-            const bool exists = existing.toInt() > 0;
-            if (exists && !overwrite)
-                return DbError::make(DbError::DuplicateKey,
-                                     QStringLiteral("Customer number %1 is already in use.").arg(n));
-            if (exists && askedFor != n) {
-                ask = n;
-                return DbError::make(DbError::Changed, QString());
-            }
-            if (exists && !overwriteAnswer)
-                return {};
-
-            DbError written;
-            if (exists) {
-                written = db.execute(QStringLiteral("UPDATE customers SET %1 WHERE CustomerID = ?")
-                                         .arg(updateSets(names, email.has_value())),
-                                     values + tail + QVariantList{n});
-            } else {
-                QStringList cols;
-                QStringList marks;
-                for (int i = 0; i < FieldCount; ++i) {
-                    cols << Database::quotedName(names.at(i));
-                    marks << QStringLiteral("?");
-                }
-                cols << QStringLiteral("Taxable") << QStringLiteral("AcctName");
-                marks << QStringLiteral("?") << QStringLiteral("?");
-                if (email) {
-                    cols << Schema::emailColumn();
-                    marks << QStringLiteral("?");
-                }
-                cols << Database::quotedName(names.at(IdPosition));
-                marks << QStringLiteral("?");
-                written = db.execute(QStringLiteral("INSERT INTO customers (%1) VALUES (%2)")
-                                         .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                                     values + tail + QVariantList{n});
-            }
-            if (written)
-                return written;
-            if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET CustomerNumber = ?"), {n + 1}))
-                return e;
-            stored = n;
-            return {};
-        }, attempts);
-        if (ask != 0) {
-            askedFor = ask;
-            overwriteAnswer = overwrite(ask);
+        const DbError e =
+            Transaction::run(db, [&]() -> DbError { return addTurn(db, row, email.has_value(), add); }, attempts);
+        if (add.ask != 0) {
+            add.askedFor = add.ask;
+            add.overwriteAnswer = overwrite(add.ask);
             continue;
         }
         if (!e)
-            given = stored;
+            given = add.stored;
         return e;
     }
 }

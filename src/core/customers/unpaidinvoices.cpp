@@ -2,8 +2,6 @@
 
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
-#include "core/common/messenger.h"
-#include "core/customers/customerrec.h"
 #include "core/data/storedvalue.h"
 
 #include <QLocale>
@@ -40,54 +38,50 @@ QString UnpaidInvoices::statement()
                           "ORDER BY q.customerID + 0, q.QuoteNum");
 }
 
-UnpaidInvoices::Outcome UnpaidInvoices::Find(int days, std::vector<UnpaidInvoice> *rows, Currency *total)
+DbError UnpaidInvoices::readRow(const SelectedRows &q, UnpaidInvoice *row)
 {
-    Messenger &msg = *m_state.messenger;
-    BusyPointer busy(msg);
-    std::vector<UnpaidInvoice> found;
-    Currency sum;
+    constexpr qint64 low = std::numeric_limits<qint64>::min(), high = std::numeric_limits<qint64>::max();
+    if (DbError e = StoredValue::whole(q, 0, low, high, &row->CustomerID))
+        return e;
+    if (DbError e = StoredValue::whole(q, 1, low, high, &row->QuoteNum))
+        return e;
+    if (DbError e = StoredValue::money(q, 3, &row->Total))
+        return e;
+    // Shown to the cent, and the total is the sum of what is shown.
+    row->Total = row->Total.cents();
+    const QString stored = q.text(2);
+    row->Date = QDate::fromString(QStringView(stored).left(10), Qt::ISODate);
+    row->PurchaseOrder = q.text(4).trimmed();
+    row->CustomerName = customerName(q.text(5), q.text(6), q.text(7));
+    return {};
+}
+
+UnpaidInvoices::Outcome UnpaidInvoices::Find(int days, std::vector<UnpaidInvoice> *rows, Currency *total,
+                                             DbError *error)
+{
+    rows->clear();
+    *total = Currency();
     SelectedRows q;
     DbError e = m_state.db().select(q, statement(), {Clock::toStorage(cutoff(m_state.clock.now(), days))});
-    constexpr qint64 low = std::numeric_limits<qint64>::min(), high = std::numeric_limits<qint64>::max();
     while (!e && q.next()) {
         UnpaidInvoice row;
-        if ((e = StoredValue::whole(q, 0, low, high, &row.CustomerID))
-            || (e = StoredValue::whole(q, 1, low, high, &row.QuoteNum))
-            || (e = StoredValue::money(q, 3, &row.Total)))
+        if ((e = readRow(q, &row)))
             break;
-        // Shown to the cent, and the total is the sum of what is shown.
-        row.Total = row.Total.cents();
-        const QString stored = q.text(2);
-        row.Date = QDate::fromString(QStringView(stored).left(10), Qt::ISODate);
-        row.PurchaseOrder = q.text(4).trimmed();
-        row.CustomerName = customerName(q.text(5), q.text(6), q.text(7));
         try {
-            sum += row.Total;
+            *total += row.Total;
         } catch (const NumberError &overflow) {
             e = StoredValue::fromNumberError(overflow);
             break;
         }
-        found.push_back(std::move(row));
+        rows->push_back(std::move(row));
     }
     if (!e)
         e = q.error();
     q.finish();
-    busy.restore();
-    if (e) {
-        msg.alert(e.description, QStringLiteral("ERROR"), MsgIcon::Exclamation);
-        *rows = std::move(found);
-        *total = sum;
+    *error = e;
+    if (e)
         return Outcome::Failed;
-    }
-    if (found.empty()) {
-        msg.alert(QStringLiteral("No data is available"));
-        rows->clear();
-        *total = Currency();
-        return Outcome::NoData;
-    }
-    *rows = std::move(found);
-    *total = sum;
-    return Outcome::Found;
+    return rows->empty() ? Outcome::NoData : Outcome::Found;
 }
 
 QString UnpaidInvoices::summary(qsizetype count, Currency total, const QLocale &locale)
@@ -100,20 +94,4 @@ QString UnpaidInvoices::summary(qsizetype count, Currency total, const QLocale &
         .arg(count)
         .arg(count == 1 ? QStringLiteral("invoice") : QStringLiteral("invoices"),
              negative ? locale.negativeSign() : QString(), figure);
-}
-
-CustomerRecords::Read UnpaidInvoices::openCustomer(const QString &number, CustomerRec &buf)
-{
-    Messenger &msg = *m_state.messenger;
-    bool found = false;
-    if (CustomerRecords(m_state).fetch(number, buf, &found)) {
-        msg.alert(QStringLiteral("Unable to obtain data"), QString(), MsgIcon::Information);
-        return CustomerRecords::Read::Failed;
-    }
-    if (!found) {
-        msg.alert(QStringLiteral("Customer ") + number + QStringLiteral(" not located"), QString(),
-                  MsgIcon::Information);
-        return CustomerRecords::Read::NotFound;
-    }
-    return CustomerRecords::Read::Found;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/currency.h"
-#include "core/customers/customerrecords.h"
+#include "core/data/dberror.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,7 +10,7 @@
 
 class QLocale;
 struct AppState;
-struct CustomerRec;
+class SelectedRows;
 
 /// One invoice of the unpaid list.
 struct UnpaidInvoice {
@@ -23,14 +23,13 @@ struct UnpaidInvoice {
 };
 
 /// The invoices that are invoiced and not paid, dated before a cut-off some days
-/// back, by customer number; and the customer of one of them, read for reading
-/// only. Every failure is reported here.
+/// back, by customer number. Nothing is shown here.
 class UnpaidInvoices {
 public:
     enum class Outcome {
         Found,   ///< rows hold the invoices
-        NoData,  ///< beeped, "No data is available"
-        Failed,  ///< the file failed: the description was shown; rows hold those read before it
+        NoData,  ///< no invoice is that old and unpaid
+        Failed,  ///< the file failed: rows hold those read before it
     };
 
     explicit UnpaidInvoices(AppState &state);
@@ -44,16 +43,14 @@ public:
 
     /// Finds the invoices dated before cutoff(now, days), ordered by customer
     /// number (then invoice number), and their total (on a failure, the ones read
-    /// before it and their total).
-    Outcome Find(int days, std::vector<UnpaidInvoice> *rows, Currency *total);
+    /// before it and their total, and `*error`).
+    Outcome Find(int days, std::vector<UnpaidInvoice> *rows, Currency *total, DbError *error);
 
     /// The line under the list: "12 invoices, $4,310.00 unpaid", the figure in the locale's way.
     static QString summary(qsizetype count, Currency total, const QLocale &locale);
 
-    /// Reads customer `number` for the notes-only editor. Failed: beep, "Unable to
-    /// obtain data"; NotFound: beep, "Customer " + number + " not located".
-    CustomerRecords::Read openCustomer(const QString &number, CustomerRec &buf);
-
 private:
+    static DbError readRow(const SelectedRows &q, UnpaidInvoice *row);
+
     AppState &m_state;
 };

@@ -3,8 +3,6 @@
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
 #include "core/common/currency.h"
-#include "core/common/messenger.h"
-#include "core/common/numbertext.h"
 #include "core/data/repeatedtext.h"
 #include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
@@ -31,14 +29,6 @@ QString shownDate(const QString &stored)
     return date.isValid() ? Clock::formatMdy(date) : text;
 }
 
-DbError count(const QString &text, qint32 *out)
-{
-    qint64 v = 0;
-    const DbError e = StoredValue::count(QVariant(text.trimmed()), &v);
-    *out = qint32(v);
-    return e;
-}
-
 } // namespace
 
 ItemStore::ItemStore(AppState &state) : m_state(state) {}
@@ -59,113 +49,100 @@ QString ItemStore::numberQuery(StockFilter filter)
     return sql + QStringLiteral(" ORDER BY ItemNum");
 }
 
-bool ItemStore::ListCategory(const QString &category, QList<ItemRec> &out)
+DbError ItemStore::ListCategory(const QString &category, QList<ItemRec> &out)
 {
     return list(categoryQuery(), category.trimmed(), out);
 }
 
-bool ItemStore::ListByNumber(const QString &prefix, StockFilter filter, QList<ItemRec> &out)
+DbError ItemStore::ListByNumber(const QString &prefix, StockFilter filter, QList<ItemRec> &out)
 {
     return list(numberQuery(filter), Database::likePrefix(prefix.trimmed()), out);
 }
 
-bool ItemStore::list(const QString &sql, const QString &value, QList<ItemRec> &out)
+DbError ItemStore::readRow(const SelectedRows &q, RepeatedText &categories, ItemRec *out)
+{
+    out->itemNum = q.text(0);
+    out->description = q.text(1);
+    DbError bad = StoredValue::money(q, 2, &out->cost);
+    if (!bad)
+        bad = StoredValue::count(q, 3, &out->onHand);
+    if (!bad)
+        bad = StoredValue::count(q, 4, &out->reorderAt);
+    if (!bad)
+        bad = StoredValue::count(q, 5, &out->onOrder);
+    if (!bad)
+        bad = StoredValue::whole(q, 8, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
+                                 &out->changeCount);
+    if (bad)
+        return DbError::make(bad.number, QStringLiteral("item %1: %2").arg(out->itemNum, bad.description));
+    out->shownCost = out->cost.format();
+    out->updated = q.isNull(6) ? QString() : shownDate(q.text(6));
+    out->category = categories.text(q, 7);
+    return {};
+}
+
+DbError ItemStore::list(const QString &sql, const QString &value, QList<ItemRec> &out)
 {
     out.clear();
-    Messenger &msg = *m_state.messenger;
-    BusyPointer busy(msg);
-    DbError e;
-    {
-        SelectedRows q;
-        RepeatedText categories;
-        e = m_state.db().select(q, sql, {value});
-        while (!e && q.next()) {
-            ItemRec it;
-            it.ItemNum = q.text(0);
-            it.Description = q.text(1);
-            Currency cost;
-            qint64 onHand = 0, reorder = 0, onOrder = 0;
-            DbError bad = StoredValue::money(q, 2, &cost);
-            if (!bad)
-                bad = StoredValue::count(q, 3, &onHand);
-            if (!bad)
-                bad = StoredValue::count(q, 4, &reorder);
-            if (!bad)
-                bad = StoredValue::count(q, 5, &onOrder);
-            if (!bad)
-                bad = StoredValue::whole(q, 8, std::numeric_limits<qint64>::min(),
-                                         std::numeric_limits<qint64>::max(), &it.ChangeCount);
-            if (bad) {
-                e = DbError::make(bad.number, QStringLiteral("item %1: %2").arg(it.ItemNum, bad.description));
-                break;
-            }
-            it.Cost = cost.format();
-            it.StoredCost = cost.formatPrice();
-            it.NumOnHand = NumberText::of(onHand);
-            it.ReorderAt = NumberText::of(reorder);
-            it.OnOrder = NumberText::of(onOrder);
-            it.Updated = q.isNull(6) ? QString() : shownDate(q.text(6));
-            it.Category = categories.text(q, 7);
-            out.append(std::move(it));
-        }
-        if (!e)
-            e = q.error();
-        q.finish();
+    SelectedRows q;
+    RepeatedText categories;
+    DbError e = m_state.db().select(q, sql, {value});
+    while (!e && q.next()) {
+        ItemRec it;
+        if ((e = readRow(q, categories, &it)))
+            break;
+        out.append(std::move(it));
     }
-    busy.restore();
     if (!e)
-        return true;
-    msg.alert(QStringLiteral("Not able to read data:") + e.description, QStringLiteral("ERROR"), MsgIcon::Exclamation);
-    return false;
+        e = q.error();
+    q.finish();
+    return e;
 }
 
-DbError ItemStore::toStored(const ItemRec &item, Stored *out)
+DbError ItemStore::costFromText(const QString &text, Currency *out)
 {
-    *out = {};
-    Currency cost;
     QString why;
-    if (!Currency::tryParse(item.Cost.trimmed(), &cost, &why))
-        return why == QLatin1String(NumberError::overflow().what()) ? StoredValue::overflow()
-                                                                     : StoredValue::typeMismatch();
-    out->cost = cost.raw();
-    if (DbError e = count(item.NumOnHand, &out->onHand))
-        return e;
-    if (DbError e = count(item.ReorderAt, &out->reorderAt))
-        return e;
-    return count(item.OnOrder, &out->onOrder);
+    if (Currency::tryParse(text.trimmed(), out, &why))
+        return {};
+    return why == QLatin1String(NumberError::overflow().what()) ? StoredValue::overflow()
+                                                                 : StoredValue::typeMismatch();
 }
 
-QString ItemStore::changedQuestion()
+DbError ItemStore::countFromText(const QString &text, qint64 *out)
 {
-    return QStringLiteral("This item was changed by another user since you opened it. Save your version anyway?");
+    return StoredValue::count(QVariant(text.trimmed()), out);
 }
 
-void ItemStore::writeFailed(const DbError &e)
+namespace {
+
+/// The counts as the file holds them: 32-bit, never wrapped.
+DbError storedCounts(const ItemRec &item, QVariantList *out)
 {
-    m_state.messenger->alert(e.description);
+    for (const qint64 count : {item.onHand, item.reorderAt, item.onOrder}) {
+        qint64 checked = 0;
+        if (DbError e = StoredValue::count(QVariant(count), &checked))
+            return e;
+        *out << checked;
+    }
+    return {};
 }
+
+} // namespace
 
 bool ItemStore::numberAllowed(const QString &itemNum)
 {
     return !itemNum.contains(u'|');
 }
 
-QString ItemStore::numberRefusal()
+ItemStore::Saved ItemStore::SaveEdit(ItemRec &item, const Question &saveOver, DbError *error)
 {
-    return QStringLiteral("An item number cannot hold \"|\": quotes use it to separate the parts of their lines.");
-}
-
-bool ItemStore::SaveEdit(ItemRec &item)
-{
-    Messenger &msg = *m_state.messenger;
     Database &db = m_state.db();
     // The number as read: a stored one with blanks around it is still found.
-    const QString key = item.ItemNum;
-    Stored values;
+    const QString key = item.itemNum;
     for (;;) {
         bool found = false;
         qint64 stored = 0;
-        const DbError e = Transaction::run(db, [&]() -> DbError {
+        *error = Transaction::run(db, [&]() -> DbError {
             QVariantList row;
             if (DbError e = db.row(QStringLiteral("SELECT ChangeCount FROM items WHERE ItemNum = ?"), {key}, &row, &found))
                 return e;
@@ -174,104 +151,73 @@ bool ItemStore::SaveEdit(ItemRec &item)
             if (DbError e = StoredValue::whole(row.at(0), std::numeric_limits<qint64>::min(),
                                                std::numeric_limits<qint64>::max(), &stored))
                 return e;
-            if (stored != item.ChangeCount)
-                return DbError::make(DbError::Changed, changedQuestion());
-            if (DbError e = toStored(item, &values))
+            if (stored != item.changeCount)
+                return DbError::make(DbError::Changed, QString());
+            QVariantList counts;
+            if (DbError e = storedCounts(item, &counts))
                 return e;
             return db.execute(QStringLiteral("UPDATE items SET Category = ?, ItemNum = ?, Description = ?, Cost = ?, "
                                              "NumOnHand = ?, ReorderAt = ?, OnOrder = ?, \"update\" = ?, "
                                              "ChangeCount = ChangeCount + 1 WHERE ItemNum = ?"),
-                              {item.Category, key, item.Description, values.cost, values.onHand, values.reorderAt,
-                               values.onOrder, Clock::toStorage(m_state.clock.now()), key});
+                              QVariantList{item.category, key, item.description, item.cost.raw()} + counts
+                                  + QVariantList{Clock::toStorage(m_state.clock.now()), key});
         });
-        if (!e && !found) {
-            msg.alert(item.ItemNum + QStringLiteral(" not found."), QStringLiteral("ERROR"), MsgIcon::Information);
-            return false;
-        }
-        if (e.isChanged()) {
-            if (msg.alert(changedQuestion(), QStringLiteral("WARNING"), MsgIcon::Question, MsgButtons::YesNo)
-                != MsgAnswer::Yes)
-                return false;
+        if (!*error && !found)
+            return Saved::NotFound;
+        if (error->isChanged()) {
+            if (!saveOver())
+                return Saved::Declined;
             // Saving over exactly the change seen; a newer one asks again.
-            item.ChangeCount = stored;
+            item.changeCount = stored;
             continue;
         }
-        if (e) {
-            writeFailed(e);
-            return false;
-        }
-        item.ChangeCount = stored + 1;
-        item.StoredCost = Currency::fromRaw(values.cost).formatPrice();
-        return true;
+        if (*error)
+            return Saved::Failed;
+        item.changeCount = stored + 1;
+        return Saved::Stored;
     }
 }
 
-bool ItemStore::SaveNew(ItemRec &item)
+ItemStore::Saved ItemStore::SaveNew(ItemRec &item, QString *existingCategory, DbError *error)
 {
     Database &db = m_state.db();
-    const QString key = item.ItemNum.trimmed();
-    if (!numberAllowed(key)) {
-        m_state.messenger->alert(numberRefusal(), QStringLiteral("ERROR"), MsgIcon::Information);
-        return false;
-    }
+    const QString key = item.itemNum.trimmed();
+    *error = {};
+    if (!numberAllowed(key))
+        return Saved::Refused;
     bool exists = false;
-    QString existingCategory;
-    Stored values;
-    const DbError e = Transaction::run(db, [&]() -> DbError {
+    *error = Transaction::run(db, [&]() -> DbError {
         QVariantList row;
         // "ab1" and "AB1" would be one item to every search.
         if (DbError e = db.row(QStringLiteral("SELECT Category FROM items WHERE UPPER(ItemNum) = UPPER(?)"), {key},
                                &row, &exists))
             return e;
         if (exists) {
-            existingCategory = row.at(0).toString();
+            *existingCategory = row.at(0).toString();
             return {};
         }
-        if (DbError e = toStored(item, &values))
+        QVariantList counts;
+        if (DbError e = storedCounts(item, &counts))
             return e;
         return db.execute(QStringLiteral("INSERT INTO items (Category, ItemNum, Description, Cost, NumOnHand, "
                                          "ReorderAt, OnOrder, NumSold, \"update\") VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                          {item.Category, key, item.Description, values.cost, values.onHand, values.reorderAt,
-                           values.onOrder, Clock::toStorage(m_state.clock.now())});
+                          QVariantList{item.category, key, item.description, item.cost.raw()} + counts
+                              + QVariantList{Clock::toStorage(m_state.clock.now())});
     });
-    if (e) {
-        writeFailed(e);
-        return false;
-    }
-    if (exists) {
-        m_state.messenger->alert(QStringLiteral("Item:") + item.ItemNum + QStringLiteral(" currently exists in Category  ")
-                                     + existingCategory,
-                                 QStringLiteral("ERROR"), MsgIcon::Information);
-        return false;
-    }
-    item.ChangeCount = 0;
-    item.StoredCost = Currency::fromRaw(values.cost).formatPrice();
-    return true;
+    if (*error)
+        return Saved::Failed;
+    if (exists)
+        return Saved::Exists;
+    item.changeCount = 0;
+    return Saved::Stored;
 }
 
-bool ItemStore::Delete(const QString &itemNum)
+ItemStore::Removed ItemStore::Remove(const QString &itemNum, DbError *error)
 {
-    Messenger &msg = *m_state.messenger;
-    if (msg.alert(QStringLiteral("Delete Item ") + itemNum, QStringLiteral("Wait"), MsgIcon::Question,
-                  MsgButtons::YesNo) != MsgAnswer::Yes)
-        return false;
-    return Remove(itemNum);
-}
-
-bool ItemStore::Remove(const QString &itemNum)
-{
-    Messenger &msg = *m_state.messenger;
     int removed = 0;
-    const DbError e = m_state.db().execute(QStringLiteral("DELETE FROM items WHERE ItemNum = ?"), {itemNum.trimmed()},
-                                           &removed);
-    if (e) {
-        writeFailed(e);
-        return false;
-    }
-    if (removed == 0) {
-        msg.alert(QStringLiteral("Item not found, may already be deleted."), QStringLiteral("ERROR"),
-                  MsgIcon::Information);
-        return false;
-    }
-    return true;
+    *error = m_state.db().execute(QStringLiteral("DELETE FROM items WHERE ItemNum = ?"), {itemNum.trimmed()},
+                                  &removed);
+    if (*error)
+        return Removed::Failed;
+    return removed == 0 ? Removed::NotFound : Removed::Removed;
 }

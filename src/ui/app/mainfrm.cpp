@@ -78,7 +78,7 @@ MainFrm::MainFrm(const Services &services, QWidget *parent)
     m_ui->lbInvTracking->setFixedWidth(fm.horizontalAdvance(QStringLiteral("OFF")) + 12);
     m_ui->lbdata->setMinimumWidth(fm.horizontalAdvance(QString(16, u'x')));
     m_state.messenger = &m_messenger;
-    m_menus = new ContextMenus(m_state, this);
+    m_menus = new ContextMenus(this);
     m_ctx = std::make_unique<UiContext>(UiContext{m_state, m_messenger, m_dialogs, *m_menus, *this, m_printers});
     m_quoteEditors = std::make_unique<QuoteEditorHost>(*m_ctx, this);
     m_ctx->quoteEditors = m_quoteEditors.get();
@@ -386,7 +386,7 @@ void MainFrm::makeGuide()
     };
     open.newCustomer = [this] {
         m_state.CustBuffer = CustomerRec{};
-        m_state.CustBuffer.IsNew = true;
+        m_state.CustBuffer.isNew = true;
         CustomerEdit::showFor(*m_ctx, this);
     };
     m_guide = new FirstRunGuide(*m_ctx, std::move(open), this);

@@ -6,15 +6,13 @@
 class QAction;
 class QMenu;
 class QWidget;
-struct AppState;
 
-/// The four context menus of the main window that child windows borrow. Choosing
-/// an entry stores its index in that menu's choice integer of AppState and does
-/// nothing else; the window sets the integer to -1, pops the menu up and acts on it.
+/// The four context menus of the main window that child windows borrow. A window
+/// pops a menu up through its dialog seam and acts on the entry it returns.
 class ContextMenus : public QObject {
     Q_OBJECT
 public:
-    ContextMenus(AppState &state, QWidget *parent);
+    explicit ContextMenus(QWidget *parent);
 
     QMenu *mnuCustGrid = nullptr;       ///< "CustGrid": Edit, Delete, Print, Set as Invoiced, Set as Paid
     QMenu *mnuSetItem = nullptr;        ///< "mnuSetItem": Edit, Delete
@@ -25,8 +23,11 @@ public:
     QList<QAction *> mnuInvenOps;
     QList<QAction *> mnuOvdueOps;
 
+    /// The index of the chosen entry among `entries`; -1 for none, one of another
+    /// menu, or a disabled one (which a person cannot choose either).
+    static int entryIndex(const QList<QAction *> &entries, const QAction *chosen);
+
 private:
-    QMenu *build(QWidget *parent, const QString &name, const QString &caption, const QStringList &entries,
-                 const QString &entryName, QList<QAction *> &actions, int AppState::*choice);
-    AppState &m_state;
+    static QMenu *build(QWidget *parent, const QString &name, const QString &caption, const QStringList &entries,
+                        const QString &entryName, QList<QAction *> &actions);
 };

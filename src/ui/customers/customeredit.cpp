@@ -12,6 +12,7 @@
 #include "ui/common/uicontext.h"
 #include "ui_customeredit.h"
 #include "ui/common/windowplacement.h"
+#include "ui/customers/customermessages.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,8 +20,9 @@
 #include <QScreen>
 
 namespace {
-constexpr int Notes = CustomerRec::NotesPosition;
-constexpr int Margin = CustomerRec::MarginPosition;
+// The boxes txtCust_N follow the stored column order.
+constexpr int Notes = 10;
+constexpr int Margin = 18;
 constexpr int NotesLength = 250;
 const QString Status = QStringLiteral("Editing Customer");
 } // namespace
@@ -55,7 +57,7 @@ CustomerEdit::CustomerEdit(UiContext &ctx, QWidget *parent)
     const CustomerRec &buf = m_ctx.state.CustBuffer;
     for (const QString &name : m_ctx.state.AccountList)
         m_ui->cmbAcct->addItem(name);
-    if (buf.IsNew) {
+    if (buf.isNew) {
         setWindowTitle(QStringLiteral("New customer"));
         m_ui->ckTaxable->setChecked(true);
         m_texts[Margin]->put(QStringLiteral("0"));
@@ -63,12 +65,13 @@ CustomerEdit::CustomerEdit(UiContext &ctx, QWidget *parent)
         m_ui->cmbAcct->setCurrentIndex(m_ctx.state.AccountList.size() == 1 ? 0 : -1);
     } else {
         setWindowTitle(QStringLiteral("Edit customer"));
-        for (int i = 0; i < CustomerRec::Positions; ++i)
-            m_texts[size_t(i)]->show(buf.Fields.at(size_t(i)));
-        m_ui->ckTaxable->setChecked(buf.Taxable);
-        m_email->show(buf.Email);
+        for (int i = 0; i < CustomerRec::TextPositions; ++i)
+            m_texts[size_t(i)]->show(buf.text(i));
+        m_texts[CustomerRec::IdPosition]->show(QString::number(buf.customerId));
+        m_ui->ckTaxable->setChecked(buf.taxable);
+        m_email->show(buf.email);
         // None is chosen when the stored account left the list.
-        m_ui->cmbAcct->setCurrentIndex(m_ui->cmbAcct->findText(buf.AcctName, Qt::MatchExactly));
+        m_ui->cmbAcct->setCurrentIndex(m_ui->cmbAcct->findText(buf.acctName, Qt::MatchExactly));
     }
 
     connect(m_ui->cmdMove, &QPushButton::clicked, this, &CustomerEdit::cmdMove_Click);
@@ -85,7 +88,7 @@ CustomerEdit::~CustomerEdit() = default;
 
 bool CustomerEdit::showFor(UiContext &ctx, QWidget *parent, bool viewOnly)
 {
-    ctx.state.CustBuffer.Saved = false;
+    ctx.state.CustBuffer.saved = false;
     ModalDialog<CustomerEdit> dialog(ctx, parent);
     dialog->SetViewOnly(viewOnly);
     // Nothing of the dialog is touched after exec(): its parent may have deleted it.
@@ -93,7 +96,7 @@ bool CustomerEdit::showFor(UiContext &ctx, QWidget *parent, bool viewOnly)
     main.SetStatus(Status);
     ctx.dialogs.exec(*dialog);
     main.SetStatus(QString());
-    return ctx.state.CustBuffer.Saved;
+    return ctx.state.CustBuffer.saved;
 }
 
 void CustomerEdit::SetViewOnly(bool viewOnly)
@@ -134,7 +137,7 @@ void CustomerEdit::copy(int from, int to)
 
 void CustomerEdit::trimAll()
 {
-    for (int i = 0; i < CustomerRec::EditedPositions; ++i)
+    for (int i = 0; i < CustomerRec::TextPositions; ++i)
         m_texts.at(size_t(i))->trim();
     m_email->trim();
 }
@@ -174,9 +177,9 @@ void CustomerEdit::cmdCopy_Click()
 void CustomerEdit::reject()
 {
     CustomerRec &buf = m_ctx.state.CustBuffer;
-    buf.Saved = false;
-    for (int i = 0; i < CustomerRec::EditedPositions; ++i)
-        buf.Fields[size_t(i)].clear();
+    buf.saved = false;
+    for (int i = 0; i < CustomerRec::TextPositions; ++i)
+        buf.text(i).clear();
     m_ctx.main.SetStatus(QString());
     QDialog::reject();
 }
@@ -196,18 +199,36 @@ void CustomerEdit::cmdOK_Click()
         return;
     }
     CustomerRec &buf = m_ctx.state.CustBuffer;
-    for (int i = 0; i < CustomerRec::EditedPositions; ++i)
-        buf.Fields[size_t(i)] = text(i);
-    buf.AcctName = m_ui->cmbAcct->currentText();
-    buf.Taxable = m_ui->ckTaxable->isChecked();
-    buf.Email = m_email->text();
+    for (int i = 0; i < CustomerRec::TextPositions; ++i)
+        buf.text(i) = text(i);
+    buf.acctName = m_ui->cmbAcct->currentText();
+    buf.taxable = m_ui->ckTaxable->isChecked();
+    buf.email = m_email->text();
     // Stored before the dialog closes, so a refused add or a declined overwrite keeps what was typed.
-    CustomerRecords records(m_ctx.state);
-    if (!(buf.IsNew ? records.add(buf) : records.storeEdit(buf))) {
-        buf.Saved = false;
+    if (!store(buf)) {
+        buf.saved = false;
         return;
     }
-    buf.Saved = true;
+    buf.saved = true;
     m_ctx.main.SetStatus(QString());
     accept();
+}
+
+bool CustomerEdit::store(CustomerRec &buf)
+{
+    CustomerRecords records(m_ctx.state);
+    const CustomerMessages words(m_ctx.messenger);
+    DbError e;
+    if (!buf.isNew)
+        return words.edited(records.storeEdit(buf, [&] { return words.saveOverChange(); }, &e), e);
+    BusyPointer busy(m_ctx.messenger);
+    const CustomerRecords::Added added = records.add(
+        buf,
+        [&] {
+            busy.restore();
+            return words.overwriteTaken();
+        },
+        &e);
+    busy.restore();
+    return words.added(added, e);
 }

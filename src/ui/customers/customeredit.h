@@ -7,6 +7,7 @@
 class InputValidator;
 class QLineEdit;
 class StoredText;
+struct CustomerRec;
 struct UiContext;
 
 namespace Ui {
@@ -50,6 +51,8 @@ private:
     QString text(int position) const;
     /// Puts the text of one position into another, whole.
     void copy(int from, int to);
+    /// Stores the record (add or edit), the failure shown; true when stored.
+    bool store(CustomerRec &buf);
     /// Trims every box 0..18 the user changed.
     void trimAll();
 

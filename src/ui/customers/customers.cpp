@@ -19,6 +19,7 @@
 #include "ui/common/uicontext.h"
 #include "ui/customers/customeredit.h"
 #include "ui/customers/customerlinesmodel.h"
+#include "ui/customers/customermessages.h"
 #include "ui/customers/quotelistmodel.h"
 #include "ui/printing/mailsender.h"
 #include "ui/printing/preview.h"
@@ -233,20 +234,18 @@ void Customers::searchModeClicked(int index)
 void Customers::findClicked()
 {
     const int mode = qMax(0, m_opSrch->checkedId());
-    const CustomerSearch::Outcome out =
-        CustomerSearch(m_ctx.state).Find(mode, m_ui->txtCust->text(), m_ui->cmbAcct->currentText());
-    switch (out.kind) {
-    case CustomerSearch::Outcome::Refused:
-    case CustomerSearch::Outcome::Failed:
-    case CustomerSearch::Outcome::QuoteNotFound:
+    CustomerSearch::Outcome out;
+    {
+        BusyPointer busy(m_ctx.messenger);
+        out = CustomerSearch(m_ctx.state).Find(mode, m_ui->txtCust->text(), m_ui->cmbAcct->currentText());
+    }
+    if (!CustomerMessages(m_ctx.messenger).searched(out)) {
+        if (out.kind == CustomerSearch::Outcome::NothingFound) {
+            showCount(0);
+            if (mode != CustomerSearch::Account)
+                m_ui->txtCust->setFocus();
+        }
         return;
-    case CustomerSearch::Outcome::NothingFound:
-        showCount(0);
-        if (mode != CustomerSearch::Account)
-            m_ui->txtCust->setFocus();
-        return;
-    case CustomerSearch::Outcome::Found:
-        break;
     }
     showCount(int(out.entries.size()));
     SetCustomerSelection(false);
@@ -433,8 +432,9 @@ void Customers::customerChosen()
         return;
     }
     CustomerSummary found;
-    const CustomerRecords::Read r = CustomerRecords(m_ctx.state).read(CurCustNumber, &found);
-    if (r != CustomerRecords::Read::Found) {
+    DbError e;
+    const CustomerRecords::Read r = CustomerRecords(m_ctx.state).read(CurCustNumber, &found, &e);
+    if (!CustomerMessages(m_ctx.messenger).read(r, e)) {
         if (r == CustomerRecords::Read::NotFound)
             SetCustomerSelection(false);
         CurLast = oldLast;
@@ -449,7 +449,7 @@ void Customers::customerChosen()
     SetCustomerSelection(true);
     CurAccount = found.AcctName;
     if (!loadQuotes())
-        m_ctx.messenger.alert(CustomerQuoteList::BusyQuotesMsg(), QStringLiteral("Warning"), MsgIcon::Information);
+        m_ctx.messenger.alert(CustomerMessages::busyQuotes(), QStringLiteral("Warning"), MsgIcon::Information);
 }
 
 // ---- the quote grid -----------------------------------------------------
@@ -501,7 +501,8 @@ void Customers::RemoveQuoteRow()
 bool Customers::loadQuotes()
 {
     QList<QuoteListRow> rows;
-    if (!CustomerQuoteList(m_ctx.state).OpenQuotes(CurCustNumber, &rows)) {
+    const DbError e = CustomerQuoteList(m_ctx.state).openQuotes(CurCustNumber, &rows);
+    if (!CustomerMessages(m_ctx.messenger).quotesListed(e)) {
         // Never leave another customer's quotes on show.
         ClearQuoteGrid();
         return false;
@@ -562,9 +563,7 @@ void Customers::gridPopupRequested(const QPoint &globalPos)
     ops.at(PopPaid)->setEnabled(SelInvoiced);
     ops.at(PopInvoice)->setText(SelInvoiced ? QStringLiteral("UnInvoice") : QStringLiteral("Set as &Invoiced"));
     ops.at(PopPaid)->setText(SelPaid ? QStringLiteral("Set as not paid") : QStringLiteral("Set as paid"));
-    m_ctx.state.CustGridChoice = -1;
-    m_ctx.dialogs.popup(*menus.mnuCustGrid, globalPos);
-    switch (m_ctx.state.CustGridChoice) {
+    switch (ContextMenus::entryIndex(ops, m_ctx.dialogs.popup(*menus.mnuCustGrid, globalPos))) {
     case PopEdit: editQuote(); break;
     case PopDelete: deleteQuote(); break;
     case PopPrint: printQuote(); break;
@@ -639,7 +638,9 @@ void Customers::deleteQuote()
     if (m_ctx.messenger.alert(QStringLiteral("Delete ") + what + u':' + SelQuoteNumber, QString(),
                               MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    if (CustomerQuoteList(m_ctx.state).deleteQuote(SelQuoteNumber))
+    DbError e;
+    const CustomerQuoteList::Deletion deletion = CustomerQuoteList(m_ctx.state).deleteQuote(SelQuoteNumber, &e);
+    if (CustomerMessages(m_ctx.messenger).quoteDeleted(deletion, e))
         RemoveQuoteRow();
 }
 
@@ -726,7 +727,12 @@ void Customers::deleteCustomerClicked()
     if (m_ctx.messenger.alert(question, QStringLiteral("WAIT!"), MsgIcon::Question, MsgButtons::YesNo) !=
         MsgAnswer::Yes)
         return;
-    if (!CustomerRecords(m_ctx.state).remove(CurCustNumber))
+    CustomerRecords::RemoveOutcome removal;
+    {
+        BusyPointer busy(m_ctx.messenger);
+        removal = CustomerRecords(m_ctx.state).remove(CurCustNumber);
+    }
+    if (!CustomerMessages(m_ctx.messenger).removed(removal))
         return;
     // Deselects the customer, which also clears the quote grid.
     RemoveFromList();
@@ -737,13 +743,12 @@ void Customers::newCustomerClicked()
     CustomerRec &buf = m_ctx.state.CustBuffer;
     m_ctx.messenger.setBusy(true);
     buf = CustomerRec{};
-    buf.IsNew = true;
+    buf.isNew = true;
     const bool saved = CustomerEdit::showFor(m_ctx, this);
     m_ctx.messenger.setBusy(false);
     if (!saved)
         return;
-    const auto field = [&buf](int i) { return buf.Fields.at(size_t(i)); };
-    AddToList(CustomerEntry::nameOf(field(1), field(0)), field(2), field(CustomerRec::IdPosition));
+    AddToList(CustomerEntry::nameOf(buf.lastName, buf.firstName), buf.company, QString::number(buf.customerId));
     RefillList();
     SetCustomerSelection(true);
     m_ui->frmCustomer->show();
@@ -752,21 +757,22 @@ void Customers::newCustomerClicked()
 void Customers::editCustomerClicked()
 {
     CustomerRec &buf = m_ctx.state.CustBuffer;
-    if (CustomerRecords(m_ctx.state).FillCustBuffer(CurCustNumber, buf) != CustomerRecords::Read::Found)
+    DbError e;
+    const CustomerRecords::Read read = CustomerRecords(m_ctx.state).fetchRead(CurCustNumber, buf, &e);
+    if (!CustomerMessages(m_ctx.messenger).read(read, e))
         return;
     m_ctx.messenger.setBusy(true);
     const bool saved = CustomerEdit::showFor(m_ctx, this);
     m_ctx.messenger.setBusy(false);
     if (!saved)
         return;
-    const auto field = [&buf](int i) { return buf.Fields.at(size_t(i)); };
-    CurMargin = field(CustomerRec::MarginPosition);
-    CurTaxable = buf.Taxable;
+    CurMargin = buf.margin;
+    CurTaxable = buf.taxable;
     // A document printed from here on shows the account as it is now.
-    CurAccount = buf.AcctName;
-    UpdateListEntry(field(0), field(1), field(2), field(CustomerRec::IdPosition));
+    CurAccount = buf.acctName;
+    UpdateListEntry(buf.firstName, buf.lastName, buf.company, QString::number(buf.customerId));
     ReselectOnly = true;
     customerChosen();
-    SelectedName = CustomerEntry::nameOf(field(1), field(0));
+    SelectedName = CustomerEntry::nameOf(buf.lastName, buf.firstName);
     m_quote.CustName = CurFirst + u' ' + CurLast;
 }

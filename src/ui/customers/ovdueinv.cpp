@@ -9,6 +9,7 @@
 #include "ui/common/mainwindowops.h"
 #include "ui/common/uicontext.h"
 #include "ui/customers/customeredit.h"
+#include "ui/customers/customermessages.h"
 #include "ui/customers/unpaidinvoicemodel.h"
 #include "ui_ovdueinv.h"
 
@@ -96,7 +97,13 @@ void OvDueInv::cmdFind_Click()
     showTotal(QString());
     std::vector<UnpaidInvoice> rows;
     Currency total;
-    const UnpaidInvoices::Outcome outcome = UnpaidInvoices(m_ctx.state).Find(CutoffDays(), &rows, &total);
+    DbError e;
+    UnpaidInvoices::Outcome outcome;
+    {
+        BusyPointer busy(m_ctx.messenger);
+        outcome = UnpaidInvoices(m_ctx.state).Find(CutoffDays(), &rows, &total, &e);
+    }
+    CustomerMessages(m_ctx.messenger).unpaidFound(outcome, e);
     if (outcome == UnpaidInvoices::Outcome::NoData) {
         showTotal(UnpaidInvoices::summary(0, Currency(), QLocale()));
         return;
@@ -115,9 +122,8 @@ void OvDueInv::gridPopupRequested(const QPoint &globalPos)
 {
     if (RowCount == 0)
         return;
-    m_ctx.state.OvdueChoice = -1;
-    m_ctx.dialogs.popup(*m_ctx.menus.mnuOvdueOptions, globalPos);
-    if (m_ctx.state.OvdueChoice == PopEdit)
+    const ContextMenus &menus = m_ctx.menus;
+    if (ContextMenus::entryIndex(menus.mnuOvdueOps, m_ctx.dialogs.popup(*menus.mnuOvdueOptions, globalPos)) == PopEdit)
         showCustomer();
 }
 
@@ -128,7 +134,9 @@ void OvDueInv::showCustomer()
         return;
     const QString number = m_ui->grid->TextMatrix(row, UnpaidInvoiceModel::ColCustomer);
     CustomerRec &buf = m_ctx.state.CustBuffer;
-    if (UnpaidInvoices(m_ctx.state).openCustomer(number, buf) != CustomerRecords::Read::Found)
+    DbError e;
+    const CustomerRecords::Read read = CustomerRecords(m_ctx.state).fetchRead(number, buf, &e);
+    if (!CustomerMessages(m_ctx.messenger).opened(read, e, number))
         return;
     CustomerEdit::showFor(m_ctx, this, true);
 }

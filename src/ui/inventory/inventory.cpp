@@ -12,6 +12,7 @@
 #include "ui/common/uicontext.h"
 #include "ui/inventory/itemedit.h"
 #include "ui/inventory/itemlistmodel.h"
+#include "ui/inventory/itemmessages.h"
 #include "ui_inventory.h"
 
 #include <QAbstractItemView>
@@ -198,9 +199,13 @@ bool Inventory::LoadGrid(bool byCategory, const QString &value)
     SetControls();
     QList<ItemRec> items;
     ItemStore store(m_ctx.state);
-    const bool read = byCategory
-                          ? store.ListCategory(value, items)
-                          : store.ListByNumber(value, ItemStore::StockFilter(qMax(0, m_opFind->checkedId())), items);
+    DbError e;
+    {
+        BusyPointer busy(m_ctx.messenger);
+        e = byCategory ? store.ListCategory(value, items)
+                       : store.ListByNumber(value, ItemStore::StockFilter(qMax(0, m_opFind->checkedId())), items);
+    }
+    const bool read = ItemMessages(m_ctx.messenger).listed(e);
     // A failed read leaves the rows read before it on show.
     if (!items.isEmpty()) {
         RowCount = int(items.size());
@@ -240,9 +245,7 @@ void Inventory::popupRequested(const QPoint &globalPos)
     ContextMenus &menus = m_ctx.menus;
     for (QAction *a : menus.mnuInvenOps)
         a->setEnabled(RowCount != 0);
-    m_ctx.state.InvenChoice = -1;
-    m_ctx.dialogs.popup(*menus.mnuInvenOptions, globalPos);
-    switch (m_ctx.state.InvenChoice) {
+    switch (ContextMenus::entryIndex(menus.mnuInvenOps, m_ctx.dialogs.popup(*menus.mnuInvenOptions, globalPos))) {
     case PopEdit: EditItem(); break;
     case PopDelete: DeleteItem(); break;
     default: break;
@@ -255,19 +258,27 @@ void Inventory::EditItem()
         return;
     // The editor shows the selected row as listed.
     GetGridRow();
-    m_ctx.state.CurItem.IsNew = false;
+    ItemRec &item = m_ctx.state.CurItem;
+    item.isNew = false;
     if (!ItemEdit::showFor(m_ctx, this))
         return;
-    if (ItemStore(m_ctx.state).SaveEdit(m_ctx.state.CurItem))
+    const ItemMessages words(m_ctx.messenger);
+    DbError e;
+    const ItemStore::Saved saved = ItemStore(m_ctx.state).SaveEdit(item, [&] { return words.saveOverChange(); }, &e);
+    if (words.saved(saved, item, QString(), e))
         PutGridRow();
 }
 
 void Inventory::AddNewItem()
 {
-    m_ctx.state.CurItem.IsNew = true;
+    ItemRec &item = m_ctx.state.CurItem;
+    item.isNew = true;
     if (!ItemEdit::showFor(m_ctx, this))
         return;
-    if (!ItemStore(m_ctx.state).SaveNew(m_ctx.state.CurItem))
+    QString existing;
+    DbError e;
+    const ItemStore::Saved saved = ItemStore(m_ctx.state).SaveNew(item, &existing, &e);
+    if (!ItemMessages(m_ctx.messenger).saved(saved, item, existing, e))
         return;
     // The new item goes on top whatever the list's order.
     m_model->prependRecord(m_ctx.state.CurItem);
@@ -281,7 +292,12 @@ void Inventory::DeleteItem()
 {
     if (!ItemSelected)
         return;
-    if (!ItemStore(m_ctx.state).Delete(m_ctx.state.CurItem.ItemNum))
+    const ItemMessages words(m_ctx.messenger);
+    const QString &number = m_ctx.state.CurItem.itemNum;
+    if (!words.deleteConfirmed(number))
+        return;
+    DbError e;
+    if (!words.removed(ItemStore(m_ctx.state).Remove(number, &e), e))
         return;
     // The last row leaves the blank one.
     m_model->removeRecord(SelRow - 1);

@@ -13,6 +13,7 @@
 #include "ui/common/uicontext.h"
 #include "ui_itemedit.h"
 #include "ui/common/windowplacement.h"
+#include "ui/inventory/itemmessages.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -47,20 +48,25 @@ ItemEdit::ItemEdit(UiContext &ctx, QWidget *parent)
     m_ui->cmbCats->setCurrentIndex(-1);
 
     const ItemRec &item = m_ctx.state.CurItem;
-    if (!item.IsNew) {
+    if (!item.isNew) {
         setWindowTitle(QStringLiteral("Edit item"));
         // Shown whole however long; the cost with every stored decimal.
-        const DescriptionLines lines = SplitDescription(item.Description);
-        const QString shown[BoxCount] = {item.ItemNum,   lines.first,    lines.second, item.StoredCost,
-                                         item.NumOnHand, item.ReorderAt, item.OnOrder};
+        const DescriptionLines lines = SplitDescription(item.description);
+        const QString shown[BoxCount] = {item.itemNum,
+                                         lines.first,
+                                         lines.second,
+                                         item.cost.formatPrice(),
+                                         QString::number(item.onHand),
+                                         QString::number(item.reorderAt),
+                                         QString::number(item.onOrder)};
         for (int i = 0; i < BoxCount; ++i)
             stored(i)->show(shown[i]);
     } else {
         setWindowTitle(QStringLiteral("Add new item"));
     }
     connect(m_ui->cmbCats, &QComboBox::currentIndexChanged, this, &ItemEdit::categoryChosen);
-    if (!item.IsNew)
-        m_ui->cmbCats->setCurrentIndex(m_ui->cmbCats->findText(item.Category, Qt::MatchExactly));
+    if (!item.isNew)
+        m_ui->cmbCats->setCurrentIndex(m_ui->cmbCats->findText(item.category, Qt::MatchExactly));
     SetFieldStates();
 
     connect(m_ui->cmdOrdToHand, &QPushButton::clicked, this, &ItemEdit::ordToHandClicked);
@@ -76,12 +82,12 @@ ItemEdit::~ItemEdit() = default;
 
 bool ItemEdit::showFor(UiContext &ctx, QWidget *parent)
 {
-    ctx.state.CurItem.Accepted = false;
+    ctx.state.CurItem.accepted = false;
     ModalDialog<ItemEdit> dialog(ctx, parent);
     ctx.messenger.setBusy(false);
     ctx.dialogs.exec(*dialog);
     // A dialog deleted with its parent is a cancel.
-    return dialog && ctx.state.CurItem.Accepted;
+    return dialog && ctx.state.CurItem.accepted;
 }
 
 void ItemEdit::categoryChosen(int index)
@@ -95,7 +101,7 @@ void ItemEdit::categoryChosen(int index)
 void ItemEdit::SetFieldStates()
 {
     // An edit never changes the key.
-    box(BoxNumber)->setEnabled(m_ctx.state.CurItem.IsNew);
+    box(BoxNumber)->setEnabled(m_ctx.state.CurItem.isNew);
     for (int i : {BoxOnHand, BoxReorderAt, BoxOnOrder})
         box(i)->setEnabled(!IsService);
     m_ui->cmdOrdToHand->setEnabled(!IsService);
@@ -130,39 +136,54 @@ bool ItemEdit::ValidateItem()
         return false;
     }
     // Refused here, so the user can mend the number with everything else kept.
-    if (m_ctx.state.CurItem.IsNew && !ItemStore::numberAllowed(box(BoxNumber)->text())) {
-        m_ctx.messenger.alert(ItemStore::numberRefusal(), QStringLiteral("ERROR"), MsgIcon::Information);
+    if (m_ctx.state.CurItem.isNew && !ItemStore::numberAllowed(box(BoxNumber)->text())) {
+        ItemMessages(m_ctx.messenger).refuseNumber();
         box(BoxNumber)->setFocus();
         return false;
     }
     return true;
 }
 
+bool ItemEdit::takeNumbers(ItemRec &item)
+{
+    Currency cost;
+    qint64 counts[3] = {1, 0, 0};
+    DbError e = ItemStore::costFromText(stored(BoxCost)->text(), &cost);
+    // A service is never counted in stock.
+    for (int i = 0; !e && !IsService && i < 3; ++i)
+        e = ItemStore::countFromText(stored(BoxOnHand + i)->text(), &counts[i]);
+    if (e) {
+        ItemMessages(m_ctx.messenger).failed(e);
+        return false;
+    }
+    item.cost = cost;
+    item.shownCost = stored(BoxCost)->text();
+    item.onHand = counts[0];
+    item.reorderAt = counts[1];
+    item.onOrder = counts[2];
+    return true;
+}
+
 void ItemEdit::okClicked()
 {
-    if (!ValidateItem())
-        return;
     ItemRec &item = m_ctx.state.CurItem;
-    item.Updated = Clock::formatMdy(m_ctx.state.clock.now());
-    item.Accepted = true;
-    item.ItemNum = stored(BoxNumber)->text();
+    if (!ValidateItem() || !takeNumbers(item))
+        return;
+    item.updated = Clock::formatMdy(m_ctx.state.clock.now());
+    item.accepted = true;
+    item.itemNum = stored(BoxNumber)->text();
     // Two lines left alone are the description as stored ("A|" keeps its bar).
     if (!(stored(BoxLine1)->unchanged() && stored(BoxLine2)->unchanged())) {
-        item.Description = box(BoxLine1)->text();
+        item.description = box(BoxLine1)->text();
         if (!box(BoxLine2)->text().isEmpty())
-            item.Description += u'|' + box(BoxLine2)->text();
+            item.description += u'|' + box(BoxLine2)->text();
     }
-    item.Cost = stored(BoxCost)->text();
-    // A service is never counted in stock.
-    item.NumOnHand = IsService ? QStringLiteral("1") : stored(BoxOnHand)->text();
-    item.ReorderAt = IsService ? QStringLiteral("0") : stored(BoxReorderAt)->text();
-    item.OnOrder = IsService ? QStringLiteral("0") : stored(BoxOnOrder)->text();
-    item.Category = m_ui->cmbCats->currentText();
+    item.category = m_ui->cmbCats->currentText();
     accept();
 }
 
 void ItemEdit::reject()
 {
-    m_ctx.state.CurItem.Accepted = false;
+    m_ctx.state.CurItem.accepted = false;
     QDialog::reject();
 }

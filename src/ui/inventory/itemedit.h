@@ -6,6 +6,7 @@
 
 class QLineEdit;
 class StoredText;
+struct ItemRec;
 struct UiContext;
 
 namespace Ui {
@@ -22,7 +23,7 @@ public:
     ~ItemEdit() override;
 
     /// Shows a new dialog for CurItem through the context's dialog seam; the
-    /// dialog is deleted afterwards. Returns CurItem.Accepted.
+    /// dialog is deleted afterwards. Returns CurItem.accepted.
     static bool showFor(UiContext &ctx, QWidget *parent);
 
     /// The check OK makes: the changed texts trimmed (and a cost's last "." dropped)
@@ -31,7 +32,7 @@ public:
     /// is one the catalogue does not allow.
     bool ValidateItem();
 
-    /// Cancel, Esc and the frame's close: CurItem.Accepted false.
+    /// Cancel, Esc and the frame's close: CurItem.accepted false.
     void reject() override;
 
 private:
@@ -39,6 +40,9 @@ private:
     void SetFieldStates();
     void ordToHandClicked();
     void okClicked();
+    /// The cost and counts of the boxes into `item`; false, with the failure
+    /// shown, for a value past what is stored.
+    bool takeNumbers(ItemRec &item);
     QLineEdit *box(int i) const { return m_boxes.at(i); }
     StoredText *stored(int i) const { return m_texts.at(i); }
 

@@ -1,5 +1,7 @@
 #include "ui/inventory/itemlistmodel.h"
 
+#include "core/common/numbertext.h"
+
 ItemListModel::ItemListModel(QObject *parent)
     : RecordListModel({QStringLiteral("Item #"), QStringLiteral("Desc."), QStringLiteral("Cost"),
                        QStringLiteral("On hand"), QStringLiteral("Reorder at"), QStringLiteral("On order"),
@@ -11,14 +13,14 @@ ItemListModel::ItemListModel(QObject *parent)
 QString ItemListModel::cell(const ItemRec &item, int col) const
 {
     switch (col) {
-    case ColItemNum: return item.ItemNum;
-    case ColDescription: return item.Description;
-    case ColCost: return item.Cost;
-    case ColOnHand: return item.NumOnHand;
-    case ColReorderAt: return item.ReorderAt;
-    case ColOnOrder: return item.OnOrder;
-    case ColUpdated: return item.Updated;
-    case ColCategory: return item.Category;
+    case ColItemNum: return item.itemNum;
+    case ColDescription: return item.description;
+    case ColCost: return item.shownCost;
+    case ColOnHand: return NumberText::of(item.onHand);
+    case ColReorderAt: return NumberText::of(item.reorderAt);
+    case ColOnOrder: return NumberText::of(item.onOrder);
+    case ColUpdated: return item.updated;
+    case ColCategory: return item.category;
     default: return QString();
     }
 }

@@ -387,11 +387,11 @@ void QuotEdit::gridPopupRequested(const QPoint &globalPos)
 {
     if (isInvoice() || LineCount == 0 || m_ui->Grid->Row() == 0)
         return;
-    m_ctx.state.SetItemChoice = -1;
-    m_ctx.dialogs.popup(*m_ctx.menus.mnuSetItem, globalPos);
-    if (m_ctx.state.SetItemChoice == 0)
+    const int choice =
+        ContextMenus::entryIndex(m_ctx.menus.mnuSetItemOp, m_ctx.dialogs.popup(*m_ctx.menus.mnuSetItem, globalPos));
+    if (choice == 0)
         PopEdit();
-    else if (m_ctx.state.SetItemChoice == 1)
+    else if (choice == 1)
         PopDelete();
 }
 

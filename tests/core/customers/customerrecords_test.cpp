@@ -1,11 +1,13 @@
 #include "core/app/appstate.h"
 #include "core/customers/customerquotelist.h"
+#include "core/customers/customerrec.h"
 #include "core/customers/customerrecords.h"
 #include "support/customerfixture.h"
 #include "support/recordingmessenger.h"
 #include "support/testdatafile.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -40,7 +42,9 @@ protected:
 TEST_F(CustomerFile, ReadingTheChosenCustomerGivesMarginTaxAndAccount)
 {
     CustomerSummary s;
-    EXPECT_EQ(CustomerRecords(state).read("7", &s), CustomerRecords::Read::Found);
+    DbError e;
+    EXPECT_EQ(CustomerRecords(state).read("7", &s, &e), CustomerRecords::Read::Found);
+    EXPECT_FALSE(e);
     EXPECT_EQ(s.Margin, "15");
     EXPECT_TRUE(s.Taxable);
     EXPECT_EQ(s.CustomerID, "7");
@@ -51,17 +55,16 @@ TEST_F(CustomerFile, ReadingTheChosenCustomerGivesMarginTaxAndAccount)
 TEST_F(CustomerFile, ACustomerDeletedMeanwhileIsReportedNotFound)
 {
     CustomerSummary s;
-    EXPECT_EQ(CustomerRecords(state).read("99", &s), CustomerRecords::Read::NotFound);
-    ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_EQ(messenger.shown[0].text, "Customer not found");
-    EXPECT_EQ(messenger.shown[0].title, "ERROR");
-    EXPECT_EQ(messenger.beeps, 1);
+    DbError e;
+    EXPECT_EQ(CustomerRecords(state).read("99", &s, &e), CustomerRecords::Read::NotFound);
+    EXPECT_FALSE(e);
+    EXPECT_TRUE(messenger.shown.isEmpty());
 }
 
 TEST_F(CustomerFile, QuotesAreListedNewestFirstWithTheirStatus)
 {
     QList<QuoteListRow> rows;
-    ASSERT_TRUE(CustomerQuoteList(state).OpenQuotes("7", &rows));
+    ASSERT_FALSE(CustomerQuoteList(state).openQuotes("7", &rows));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].QuoteNum, "102");
     EXPECT_EQ(rows[0].Date, "3/9/2024");
@@ -72,66 +75,123 @@ TEST_F(CustomerFile, QuotesAreListedNewestFirstWithTheirStatus)
     EXPECT_EQ(rows[2].QuoteNum, "101");
     EXPECT_EQ(rows[2].PurchaseOrder, "PO-1");
 
-    ASSERT_TRUE(CustomerQuoteList(state).OpenQuotes("9", &rows));
+    ASSERT_FALSE(CustomerQuoteList(state).openQuotes("9", &rows));
     EXPECT_TRUE(rows.isEmpty());
 }
 
 TEST_F(CustomerFile, DeletingAQuoteRemovesOnlyItsRow)
 {
-    EXPECT_TRUE(CustomerQuoteList(state).deleteQuote("101"));
+    DbError e;
+    EXPECT_EQ(CustomerQuoteList(state).deleteQuote("101", &e), CustomerQuoteList::Deletion::Deleted);
     EXPECT_EQ(count("SELECT COUNT(*) FROM quotes"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM quotes WHERE QuoteNum = 101"), 0);
 
-    EXPECT_FALSE(CustomerQuoteList(state).deleteQuote("101"));
-    ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_EQ(messenger.shown[0].text, "this quote not found in Quotes list");
-    EXPECT_EQ(messenger.shown[0].title, "UPDATE ERROR");
-    EXPECT_EQ(messenger.beeps, 1);
+    EXPECT_EQ(CustomerQuoteList(state).deleteQuote("101", &e), CustomerQuoteList::Deletion::NotFound);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM quotes"), 3);
+    EXPECT_FALSE(state.db().inTransaction());
 }
 
 TEST_F(CustomerFile, DeletingACustomerTakesAllItsQuotesAndNothingElse)
 {
-    EXPECT_TRUE(CustomerRecords(state).remove("7"));
+    EXPECT_EQ(CustomerRecords(state).remove("7").result, CustomerRecords::Removal::Removed);
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers WHERE CustomerID = 7"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM quotes WHERE customerID = 7"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM quotes"), 1);
     EXPECT_TRUE(messenger.shown.isEmpty());
-    EXPECT_FALSE(messenger.busy);
 }
 
 TEST_F(CustomerFile, AFailedQuoteDeletionLeavesTheCustomerAndItsQuotes)
 {
     file.exec(QStringLiteral("CREATE TRIGGER keep_quotes BEFORE DELETE ON quotes "
                              "BEGIN SELECT RAISE(ABORT, 'quotes are kept'); END"));
-    EXPECT_FALSE(CustomerRecords(state).remove("7"));
+    const CustomerRecords::RemoveOutcome out = CustomerRecords(state).remove("7");
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers WHERE CustomerID = 7"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM quotes WHERE customerID = 7"), 3);
-    ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_TRUE(messenger.shown[0].text.startsWith("Quotes could not be removed:0 "));
-    EXPECT_TRUE(messenger.shown[0].text.contains("quotes are kept"));
-    EXPECT_EQ(messenger.shown[0].title, "UPDATE ERROR");
-    EXPECT_EQ(messenger.beeps, 1);
+    EXPECT_EQ(out.result, CustomerRecords::Removal::Quotes);
+    EXPECT_EQ(out.quotesRemoved, 0);
+    EXPECT_TRUE(out.error.description.contains("quotes are kept"));
     EXPECT_FALSE(state.db().inTransaction());
-    EXPECT_FALSE(messenger.busy);
 }
 
 TEST_F(CustomerFile, AFailedCustomerDeletionKeepsTheQuotesToo)
 {
     file.exec(QStringLiteral("CREATE TRIGGER keep_customers BEFORE DELETE ON customers "
                              "BEGIN SELECT RAISE(ABORT, 'customers are kept'); END"));
-    EXPECT_FALSE(CustomerRecords(state).remove("7"));
+    const CustomerRecords::RemoveOutcome out = CustomerRecords(state).remove("7");
     EXPECT_EQ(count("SELECT COUNT(*) FROM quotes WHERE customerID = 7"), 3);
-    ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_EQ(messenger.shown[0].text, "Customer could not be deleted:customers are kept");
+    EXPECT_EQ(out.result, CustomerRecords::Removal::Customer);
+    EXPECT_EQ(out.error.description, "customers are kept");
 }
 
 TEST_F(CustomerFile, DeletingACustomerThatHasGoneSaysSo)
 {
-    EXPECT_FALSE(CustomerRecords(state).remove("99"));
-    ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_EQ(messenger.shown[0].text, "Customer not found");
-    EXPECT_EQ(messenger.shown[0].title, "ERROR");
+    EXPECT_EQ(CustomerRecords(state).remove("99").result, CustomerRecords::Removal::NotFound);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 2);
+    EXPECT_FALSE(state.db().inTransaction());
+}
+
+} // namespace
+
+namespace {
+
+struct StoredNumberCase {
+    const char *name;
+    const char *counter;  ///< the stored ChangeCount, as SQL
+    const char *error;    ///< "" when the customer reads
+    qint64 read;
+};
+
+const StoredNumberCase storedNumberCases[] = {
+    {"Zero", "0", "", 0},
+    {"Negative", "-5", "", -5},
+    {"Largest", "9223372036854775807", "", std::numeric_limits<qint64>::max()},
+    {"TooManyDigits", "99999999999999999999", "Overflow", 0},
+    {"Text", "'lots'", "Type mismatch", 0},
+    {"Fraction", "1.5", "Type mismatch", 0},
+};
+
+class StoredCustomerNumbers : public CustomerFile, public ::testing::WithParamInterface<StoredNumberCase> {};
+
+TEST_P(StoredCustomerNumbers, AreReadAsWholeNumbersOrRefusedWithTheReadError)
+{
+    const StoredNumberCase &c = GetParam();
+    file.exec(QStringLiteral("UPDATE customers SET ChangeCount = %1, Margin = '150' WHERE CustomerID = 7")
+                  .arg(QString::fromLatin1(c.counter)));
+    CustomerRec buf;
+    DbError e;
+    const CustomerRecords::Read read = CustomerRecords(state).fetchRead("7", buf, &e);
+    EXPECT_EQ(e.description, QString::fromLatin1(c.error));
+    if (*c.error) {
+        EXPECT_EQ(read, CustomerRecords::Read::Failed);
+        return;
+    }
+    ASSERT_EQ(read, CustomerRecords::Read::Found);
+    EXPECT_EQ(buf.changeCount, c.read);
+    EXPECT_EQ(buf.customerId, 7);
+    // A stored margin longer than the editor's box comes whole.
+    EXPECT_EQ(buf.margin, "150");
+    EXPECT_EQ(buf.text(18), "150");
+    EXPECT_EQ(buf.text(0), "Ann");
+    EXPECT_EQ(buf.text(1), "Abbot");
+    EXPECT_EQ(buf.positionedValues().size(), 19);
+}
+
+INSTANTIATE_TEST_SUITE_P(Customers, StoredCustomerNumbers, ::testing::ValuesIn(storedNumberCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CustomerFile, ANegativeCustomerNumberIsReadAndWrittenBackUnderItself)
+{
+    file.exec(QStringLiteral("UPDATE customers SET CustomerID = -7 WHERE CustomerID = 7"));
+    CustomerRec buf;
+    DbError e;
+    ASSERT_EQ(CustomerRecords(state).fetchRead("-7", buf, &e), CustomerRecords::Read::Found);
+    EXPECT_EQ(buf.customerId, -7);
+    buf.city = QStringLiteral("Salem");
+    ASSERT_EQ(CustomerRecords(state).storeEdit(buf, [] { return false; }, &e), CustomerRecords::Edited::Stored)
+        << e.description.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM customers WHERE CustomerID = -7 AND City = 'Salem'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 2);
 }
 
 } // namespace

@@ -42,27 +42,25 @@ struct SearchCase {
     CustomerSearch::Outcome::Kind kind;
     std::vector<int> numbers;  ///< customers found, any order
     bool selectFirst;
-    int beeps;
-    const char *message;       ///< the one message shown, "" for none
 };
 
 using K = CustomerSearch::Outcome;
 const SearchCase searchCases[] = {
-    {"CompanyBeginsWithCaseInsensitive", 0, "ab", "", K::Found, {1, 2}, false, 0, ""},
-    {"CompanyPercentIsLiteral", 0, "50%", "", K::Found, {4}, false, 0, ""},
-    {"CompanyTextIsTrimmed", 0, "  cab ", "", K::Found, {3}, false, 0, ""},
-    {"LastNameUnderscoreIsLiteral", 1, "Pe_", "", K::Found, {5}, false, 0, ""},
-    {"LastNameBeginsWith", 1, "ba", "", K::Found, {2}, false, 0, ""},
-    {"CityBeginsWith", 2, "AB", "", K::Found, {2}, false, 0, ""},
-    {"CustNumber", 3, "12", "", K::Found, {12}, true, 0, ""},
-    {"CustNumberLeadingDigits", 3, "12x", "", K::Found, {12}, true, 0, ""},
-    {"CustNumberWithoutDigitsIsZero", 3, "x", "", K::NothingFound, {}, false, 1, ""},
-    {"Account", 4, "", "ACME", K::Found, {2}, false, 0, ""},
-    {"QuoteNumberGivesItsCustomer", 5, "1042", "", K::Found, {12}, true, 0, ""},
-    {"QuoteNumberNotFoundOnlyBeeps", 5, "9999", "", K::QuoteNotFound, {}, false, 1, ""},
-    {"NothingFound", 0, "zz", "", K::NothingFound, {}, false, 1, ""},
-    {"EmptyTextRefused", 1, "   ", "", K::Refused, {}, false, 1, "Enter a search string"},
-    {"NoAccountRefused", 4, "ab", "", K::Refused, {}, false, 1, "Select an Account name"},
+    {"CompanyBeginsWithCaseInsensitive", 0, "ab", "", K::Found, {1, 2}, false},
+    {"CompanyPercentIsLiteral", 0, "50%", "", K::Found, {4}, false},
+    {"CompanyTextIsTrimmed", 0, "  cab ", "", K::Found, {3}, false},
+    {"LastNameUnderscoreIsLiteral", 1, "Pe_", "", K::Found, {5}, false},
+    {"LastNameBeginsWith", 1, "ba", "", K::Found, {2}, false},
+    {"CityBeginsWith", 2, "AB", "", K::Found, {2}, false},
+    {"CustNumber", 3, "12", "", K::Found, {12}, true},
+    {"CustNumberLeadingDigits", 3, "12x", "", K::Found, {12}, true},
+    {"CustNumberWithoutDigitsIsZero", 3, "x", "", K::NothingFound, {}, false},
+    {"Account", 4, "", "ACME", K::Found, {2}, false},
+    {"QuoteNumberGivesItsCustomer", 5, "1042", "", K::Found, {12}, true},
+    {"QuoteNumberNotFoundOnlyBeeps", 5, "9999", "", K::QuoteNotFound, {}, false},
+    {"NothingFound", 0, "zz", "", K::NothingFound, {}, false},
+    {"EmptyTextRefused", 1, "   ", "", K::NoText, {}, false},
+    {"NoAccountRefused", 4, "ab", "", K::NoAccount, {}, false},
 };
 
 class CustomerSearchModes : public ::testing::TestWithParam<SearchCase>, public SearchFile {};
@@ -79,9 +77,10 @@ TEST_P(CustomerSearchModes, FindTheCustomersOfEachRule)
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, c.numbers);
     EXPECT_EQ(out.selectFirst, c.selectFirst);
-    EXPECT_EQ(messenger.beeps, c.beeps);
-    EXPECT_EQ(messenger.texts().join(u'|'), QString::fromUtf8(c.message));
-    EXPECT_FALSE(messenger.busy);
+    EXPECT_FALSE(out.error);
+    // The words are the window's.
+    EXPECT_EQ(messenger.beeps, 0);
+    EXPECT_TRUE(messenger.shown.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Customers, CustomerSearchModes, ::testing::ValuesIn(searchCases),

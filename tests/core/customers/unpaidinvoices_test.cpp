@@ -1,5 +1,6 @@
 #include "core/app/appstate.h"
 #include "core/customers/customerrec.h"
+#include "core/customers/customerrecords.h"
 #include "core/customers/unpaidinvoices.h"
 #include "support/customerfixture.h"
 #include "support/recordingmessenger.h"
@@ -46,7 +47,9 @@ protected:
     {
         std::vector<UnpaidInvoice> rows;
         Currency total;
-        EXPECT_EQ(UnpaidInvoices(state).Find(days, &rows, &total), expected);
+        DbError e;
+        EXPECT_EQ(UnpaidInvoices(state).Find(days, &rows, &total, &e), expected);
+        EXPECT_EQ(bool(e), expected == UnpaidInvoices::Outcome::Failed);
         std::vector<qint64> out;
         for (const UnpaidInvoice &r : rows)
             out.push_back(r.QuoteNum);
@@ -117,7 +120,8 @@ TEST_F(UnpaidFile, TheTotalIsTheSumOfTheListedAmountsToTheCent)
     invoice(3, 7, old, true, "99.00");
     std::vector<UnpaidInvoice> rows;
     Currency total;
-    ASSERT_EQ(UnpaidInvoices(state).Find(30, &rows, &total), UnpaidInvoices::Outcome::Found);
+    DbError e;
+    ASSERT_EQ(UnpaidInvoices(state).Find(30, &rows, &total, &e), UnpaidInvoices::Outcome::Found);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Total.format(), "1000.01");
     EXPECT_EQ(total, rows[0].Total + rows[1].Total);
@@ -155,7 +159,8 @@ TEST_F(UnpaidFile, EachInvoiceNamesItsCustomer)
     invoice(3, 9, old);  // its customer was deleted
     std::vector<UnpaidInvoice> rows;
     Currency total;
-    ASSERT_EQ(UnpaidInvoices(state).Find(30, &rows, &total), UnpaidInvoices::Outcome::Found);
+    DbError e;
+    ASSERT_EQ(UnpaidInvoices(state).Find(30, &rows, &total, &e), UnpaidInvoices::Outcome::Found);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].CustomerName, "ABC Corp");
     EXPECT_EQ(rows[1].CustomerName, "Bob Baker");
@@ -185,40 +190,35 @@ TEST_P(UnpaidOddAmount, GivesTheErrorAndKeepsTheInvoicesReadBeforeIt)
     file.exec(QStringLiteral("UPDATE quotes SET total = %1 WHERE QuoteNum = 3").arg(QString::fromLatin1(GetParam().stored)));
     std::vector<UnpaidInvoice> rows(5);
     Currency total;
-    EXPECT_EQ(UnpaidInvoices(state).Find(30, &rows, &total), UnpaidInvoices::Outcome::Failed);
+    DbError e;
+    EXPECT_EQ(UnpaidInvoices(state).Find(30, &rows, &total, &e), UnpaidInvoices::Outcome::Failed);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].QuoteNum, 1);
     EXPECT_EQ(rows[1].QuoteNum, 2);
     EXPECT_EQ(total, Currency::parse(QStringLiteral("15.25")));
-    ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_EQ(messenger.shown[0].text, "Type mismatch");
-    EXPECT_EQ(messenger.shown[0].title, "ERROR");
-    EXPECT_EQ(messenger.shown[0].icon, MsgIcon::Exclamation);
-    EXPECT_EQ(messenger.beeps, 1);
-    EXPECT_FALSE(messenger.busy);
+    EXPECT_EQ(e.description, "Type mismatch");
+    EXPECT_TRUE(messenger.shown.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Unpaid, UnpaidOddAmount, ::testing::ValuesIn(oddAmountCases),
                          [](const ::testing::TestParamInfo<OddAmountCase> &i) { return std::string(i.param.name); });
 
-TEST_F(UnpaidFile, NothingFoundBeepsAndSaysSo)
+TEST_F(UnpaidFile, NothingFoundIsNoDataAndShowsNothing)
 {
     EXPECT_TRUE(found(30, UnpaidInvoices::Outcome::NoData).empty());
-    EXPECT_EQ(messenger.texts(), QStringList{"No data is available"});
-    EXPECT_EQ(messenger.shown[0].icon, MsgIcon::None);
-    EXPECT_EQ(messenger.beeps, 1);
+    EXPECT_TRUE(messenger.shown.isEmpty());
 }
 
 TEST_F(UnpaidFile, TheCustomerOfAnInvoiceIsReadOrReportedMissing)
 {
     CustomerRec buf;
-    EXPECT_EQ(UnpaidInvoices(state).openCustomer("7", buf), CustomerRecords::Read::Found);
-    EXPECT_EQ(buf.Fields[1], "Abbot");
-    EXPECT_FALSE(buf.IsNew);
-    EXPECT_EQ(UnpaidInvoices(state).openCustomer("41", buf), CustomerRecords::Read::NotFound);
-    EXPECT_EQ(messenger.lastText(), "Customer 41 not located");
-    EXPECT_EQ(messenger.shown.last().icon, MsgIcon::Information);
-    EXPECT_EQ(messenger.beeps, 1);
+    DbError e;
+    EXPECT_EQ(CustomerRecords(state).fetchRead("7", buf, &e), CustomerRecords::Read::Found);
+    EXPECT_EQ(buf.lastName, "Abbot");
+    EXPECT_EQ(buf.customerId, 7);
+    EXPECT_FALSE(buf.isNew);
+    EXPECT_EQ(CustomerRecords(state).fetchRead("41", buf, &e), CustomerRecords::Read::NotFound);
+    EXPECT_FALSE(e);
 }
 
 } // namespace

@@ -52,34 +52,51 @@ protected:
     {
         QStringList out;
         for (const ItemRec &r : rows)
-            out << r.ItemNum;
+            out << r.itemNum;
         return out;
     }
     QStringList byNumber(const QString &prefix, ItemStore::StockFilter filter = ItemStore::StockFilter::None)
     {
         QList<ItemRec> rows;
-        EXPECT_TRUE(store.ListByNumber(prefix, filter, rows));
+        EXPECT_FALSE(store.ListByNumber(prefix, filter, rows));
         return numbers(rows);
     }
     ItemRec listed(const QString &num)
     {
         QList<ItemRec> rows;
-        EXPECT_TRUE(store.ListByNumber(num, ItemStore::StockFilter::None, rows));
+        EXPECT_FALSE(store.ListByNumber(num, ItemStore::StockFilter::None, rows));
         for (const ItemRec &r : rows)
-            if (r.ItemNum == num)
+            if (r.itemNum == num)
                 return r;
         ADD_FAILURE() << num.toStdString() << " not listed";
         return {};
     }
-    /// The editor's result for a listed item: the texts as the user left them.
+    /// The editor's result for a listed item: the values as the user left them.
     ItemRec edited(const QString &num)
     {
         ItemRec it = listed(num);
-        it.Accepted = true;
-        it.Cost = QStringLiteral("12.5");
-        it.NumOnHand = QStringLiteral("40");
-        it.Description = QStringLiteral("Changed|here");
+        it.accepted = true;
+        it.cost = Currency::parse(QStringLiteral("12.5"));
+        it.shownCost = QStringLiteral("12.5");
+        it.onHand = 40;
+        it.description = QStringLiteral("Changed|here");
         return it;
+    }
+    /// A save as the inventory window makes it: another copy's change is kept
+    /// unless the scripted answer is Yes.
+    ItemStore::Saved saveEdit(ItemRec &it)
+    {
+        DbError e;
+        const ItemStore::Saved saved = store.SaveEdit(it, [this] { return messenger.show(QStringLiteral("?"), QString(),
+                                                                                         MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes; },
+                                                      &e);
+        lastError = e;
+        return saved;
+    }
+    ItemStore::Saved saveNew(ItemRec &it)
+    {
+        existing.clear();
+        return store.SaveNew(it, &existing, &lastError);
     }
     static void other(const QStringList &args)
     {
@@ -91,23 +108,27 @@ protected:
     RecordingMessenger messenger;
     AppState state;
     ItemStore store{state};
+    DbError lastError;
+    QString existing;  ///< the category of the stored item a new number matched
 };
+using S = ItemStore::Saved;
 
 TEST_F(Items, ACategoryListsItsItemsByNumberAsTheGridShowsThem)
 {
     QList<ItemRec> rows;
-    ASSERT_TRUE(store.ListCategory(QStringLiteral(" Hardware "), rows));
+    ASSERT_FALSE(store.ListCategory(QStringLiteral(" Hardware "), rows));
     ASSERT_EQ(numbers(rows), (QStringList{QStringLiteral("PC-1"), QStringLiteral("PC-2")}));
     const ItemRec &a = rows.at(0);
-    EXPECT_EQ(a.Description, QStringLiteral("Desktop|tower"));
-    EXPECT_EQ(a.Cost, QStringLiteral("12.50"));
-    EXPECT_EQ(rows.at(1).Cost, QStringLiteral("10.00"));  // 9.9999 to the cent
-    EXPECT_EQ(a.NumOnHand, QStringLiteral("5"));
-    EXPECT_EQ(a.ReorderAt, QStringLiteral("8"));
-    EXPECT_EQ(a.OnOrder, QStringLiteral("0"));
-    EXPECT_EQ(a.Updated, QStringLiteral("12/1/2025"));
-    EXPECT_EQ(a.Category, QStringLiteral("Hardware"));
-    ASSERT_TRUE(store.ListCategory(QStringLiteral("Service"), rows));
+    EXPECT_EQ(a.description, QStringLiteral("Desktop|tower"));
+    EXPECT_EQ(a.shownCost, QStringLiteral("12.50"));
+    EXPECT_EQ(a.cost.raw(), 125000);
+    EXPECT_EQ(rows.at(1).shownCost, QStringLiteral("10.00"));  // 9.9999 to the cent
+    EXPECT_EQ(a.onHand, 5);
+    EXPECT_EQ(a.reorderAt, 8);
+    EXPECT_EQ(a.onOrder, 0);
+    EXPECT_EQ(a.updated, QStringLiteral("12/1/2025"));
+    EXPECT_EQ(a.category, QStringLiteral("Hardware"));
+    ASSERT_FALSE(store.ListCategory(QStringLiteral("Service"), rows));
     EXPECT_TRUE(rows.isEmpty());
     EXPECT_TRUE(messenger.shown.isEmpty());
 }
@@ -181,15 +202,33 @@ TEST_F(Items, AnOddStoredValueStopsTheListWithTheReadErrorAndKeepsTheRowsBeforeI
     file.exec(QStringLiteral("UPDATE items SET Cost = 'lots' WHERE ItemNum = 'PC-2'"));
     file.exec(QStringLiteral("UPDATE items SET NumOnHand = 3000000000 WHERE ItemNum = 'C5'"));
     QList<ItemRec> rows;
-    EXPECT_FALSE(store.ListCategory(QStringLiteral("Hardware"), rows));
+    EXPECT_EQ(store.ListCategory(QStringLiteral("Hardware"), rows).description, QStringLiteral("item PC-2: Type mismatch"));
     EXPECT_EQ(numbers(rows), QStringList{QStringLiteral("PC-1")});
-    ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("Not able to read data:item PC-2: Type mismatch"));
-    EXPECT_EQ(messenger.shown.last().title, QStringLiteral("ERROR"));
-    EXPECT_EQ(messenger.beeps, 1);
-    EXPECT_FALSE(store.ListByNumber(QStringLiteral("C"), F::None, rows));
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("Not able to read data:item C5: Overflow"));
-    EXPECT_FALSE(messenger.busy);
+    EXPECT_EQ(store.ListByNumber(QStringLiteral("C"), F::None, rows).description, QStringLiteral("item C5: Overflow"));
+    EXPECT_TRUE(messenger.shown.isEmpty());
+}
+
+TEST_F(Items, StoredCountsAndCostsAreListedAsStoredToTheirLimitsAndWrittenBackSo)
+{
+    // Stock sold below zero, the largest 32-bit count, and the widest cost the editor's box holds.
+    file.exec(QStringLiteral("UPDATE items SET NumOnHand = -3, ReorderAt = 2147483647, OnOrder = -2147483648, "
+                             "Cost = 999999999999 WHERE ItemNum = 'PC-2'"));
+    ItemRec it = listed(QStringLiteral("PC-2"));
+    EXPECT_EQ(it.onHand, -3);
+    EXPECT_EQ(it.reorderAt, 2147483647);
+    EXPECT_EQ(it.onOrder, -2147483648LL);
+    EXPECT_EQ(it.cost.formatPrice(), QStringLiteral("99999999.9999"));
+    it.description = QStringLiteral("Changed");
+    ASSERT_EQ(saveEdit(it), S::Stored) << lastError.description.toStdString();
+    QVariantList row;
+    bool found = false;
+    ASSERT_FALSE(state.db().row(QStringLiteral("SELECT NumOnHand, ReorderAt, OnOrder, Cost FROM items WHERE ItemNum = 'PC-2'"),
+                                {}, &row, &found));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(row.at(0).toLongLong(), -3);
+    EXPECT_EQ(row.at(1).toLongLong(), 2147483647);
+    EXPECT_EQ(row.at(2).toLongLong(), -2147483648LL);
+    EXPECT_EQ(row.at(3).toLongLong(), 999999999999LL);
 }
 
 struct StoredCase {
@@ -213,18 +252,17 @@ TEST(ItemTexts, AreConvertedOnlyWhenTheyAreNumbersInTheirRange)
         {"1..2", "0", "0", "0", "Type mismatch"},
     };
     for (const StoredCase &c : cases) {
-        ItemRec it;
-        it.Cost = QString::fromLatin1(c.cost);
-        it.NumOnHand = QString::fromLatin1(c.onHand);
-        it.ReorderAt = QString::fromLatin1(c.reorder);
-        it.OnOrder = QString::fromLatin1(c.onOrder);
-        ItemStore::Stored s;
-        const DbError e = ItemStore::toStored(it, &s);
+        Currency cost;
+        qint64 counts[3] = {};
+        const char *texts[3] = {c.onHand, c.reorder, c.onOrder};
+        DbError e = ItemStore::costFromText(QString::fromLatin1(c.cost), &cost);
+        for (int i = 0; !e && i < 3; ++i)
+            e = ItemStore::countFromText(QString::fromLatin1(texts[i]), &counts[i]);
         EXPECT_EQ(e.description, QString::fromLatin1(c.error)) << c.cost << " " << c.onHand << " " << c.reorder << " " << c.onOrder;
         if (!e) {
-            EXPECT_EQ(s.cost, Currency::parse(it.Cost).raw());
-            EXPECT_EQ(s.onHand, it.NumOnHand.toLongLong());
-            EXPECT_EQ(s.reorderAt, it.ReorderAt.toLongLong());
+            EXPECT_EQ(cost.raw(), Currency::parse(QString::fromLatin1(c.cost)).raw());
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(counts[i], QString::fromLatin1(texts[i]).toLongLong());
         }
     }
 }
@@ -232,7 +270,7 @@ TEST(ItemTexts, AreConvertedOnlyWhenTheyAreNumbersInTheirRange)
 TEST_F(Items, AnEditWritesTheEditorsFieldsDatedNowAndLeavesTheSalesCount)
 {
     ItemRec it = edited(QStringLiteral("PC-1"));
-    ASSERT_TRUE(store.SaveEdit(it));
+    ASSERT_EQ(saveEdit(it), S::Stored);
     EXPECT_TRUE(messenger.shown.isEmpty());
     QVariantList row;
     bool found = false;
@@ -247,32 +285,33 @@ TEST_F(Items, AnEditWritesTheEditorsFieldsDatedNowAndLeavesTheSalesCount)
     EXPECT_EQ(row.at(5).toInt(), 3);
     EXPECT_EQ(row.at(6).toString(), QStringLiteral("2026-05-04 10:30:15"));
     EXPECT_EQ(row.at(7).toLongLong(), 1);
-    EXPECT_EQ(it.ChangeCount, 1);
+    EXPECT_EQ(it.changeCount, 1);
     // The next edit of the same row carries the new counter and asks nothing.
-    it.NumOnHand = QStringLiteral("41");
-    ASSERT_TRUE(store.SaveEdit(it));
+    it.onHand = 41;
+    ASSERT_EQ(saveEdit(it), S::Stored);
     EXPECT_TRUE(messenger.shown.isEmpty());
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'PC-1'")).toInt(), 41);
 }
 
-TEST_F(Items, PastedLettersInACountAreTheWriteErrorAndWriteNothing)
+TEST_F(Items, ACountPastWhatIsStoredIsTheWriteErrorAndWritesNothing)
 {
     ItemRec it = edited(QStringLiteral("PC-1"));
-    it.OnOrder = QStringLiteral("4x");
-    EXPECT_FALSE(store.SaveEdit(it));
-    ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("Type mismatch"));
-    EXPECT_EQ(messenger.shown.last().icon, MsgIcon::None);
-    EXPECT_EQ(messenger.shown.last().title, QString());
+    it.onOrder = 2147483648LL;
+    EXPECT_EQ(saveEdit(it), S::Failed);
+    EXPECT_EQ(lastError.description, QStringLiteral("Overflow"));
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'PC-1'")).toInt(), 5);
     EXPECT_EQ(value(QStringLiteral("SELECT ChangeCount FROM items WHERE ItemNum = 'PC-1'")).toInt(), 0);
 
     ItemRec fresh = edited(QStringLiteral("PC-1"));
-    fresh.ItemNum = QStringLiteral("NEW1");
-    fresh.NumOnHand = QStringLiteral("99999999999");
-    EXPECT_FALSE(store.SaveNew(fresh));
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("Overflow"));
+    fresh.itemNum = QStringLiteral("NEW1");
+    fresh.onHand = 99999999999LL;
+    EXPECT_EQ(saveNew(fresh), S::Failed);
+    EXPECT_EQ(lastError.description, QStringLiteral("Overflow"));
+    fresh.onHand = -2147483649LL;
+    EXPECT_EQ(saveNew(fresh), S::Failed);
+    EXPECT_EQ(lastError.description, QStringLiteral("Overflow"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items WHERE ItemNum = 'NEW1'")).toInt(), 0);
+    EXPECT_TRUE(messenger.shown.isEmpty());
 }
 
 TEST_F(Items, AnItemAnotherCopyChangedIsNotOverwrittenUnlessTheUserSaysSo)
@@ -286,18 +325,14 @@ TEST_F(Items, AnItemAnotherCopyChangedIsNotOverwrittenUnlessTheUserSaysSo)
     ASSERT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'PC-1'")).toInt(), 3);
 
     messenger.answer(MsgAnswer::No);
-    EXPECT_FALSE(store.SaveEdit(it));
-    ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_EQ(messenger.lastText(), ItemStore::changedQuestion());
-    EXPECT_EQ(messenger.lastText(),
-              QStringLiteral("This item was changed by another user since you opened it. Save your version anyway?"));
-    EXPECT_EQ(messenger.shown.last().buttons, MsgButtons::YesNo);
+    EXPECT_EQ(saveEdit(it), S::Declined);
+    ASSERT_EQ(messenger.shown.size(), 1);  // asked once
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'PC-1'")).toInt(), 3);
     EXPECT_EQ(value(QStringLiteral("SELECT Description FROM items WHERE ItemNum = 'PC-1'")).toString(),
               QStringLiteral("Desktop|tower"));
 
     messenger.answer(MsgAnswer::Yes);
-    EXPECT_TRUE(store.SaveEdit(it));
+    EXPECT_EQ(saveEdit(it), S::Stored);
     EXPECT_EQ(messenger.shown.size(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'PC-1'")).toInt(), 40);
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'PC-1'")).toInt(), 5);  // the sale stays
@@ -307,33 +342,28 @@ TEST_F(Items, AnItemAnotherCopyDeletedIsReportedNotFoundAndNotWrittenAgain)
 {
     ItemRec it = edited(QStringLiteral("PC-2"));
     other({QStringLiteral("item"), file.path(), QStringLiteral("PC-2"), QStringLiteral("--delete")});
-    EXPECT_FALSE(store.SaveEdit(it));
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("PC-2 not found."));
-    EXPECT_EQ(messenger.shown.last().title, QStringLiteral("ERROR"));
-    EXPECT_EQ(messenger.shown.last().icon, MsgIcon::Information);
+    EXPECT_EQ(saveEdit(it), S::NotFound);
+    EXPECT_FALSE(lastError);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items WHERE ItemNum = 'PC-2'")).toInt(), 0);
 
-    messenger.answer(MsgAnswer::Yes);
-    EXPECT_FALSE(store.Delete(QStringLiteral("PC-2")));
-    EXPECT_EQ(messenger.shown.at(1).text, QStringLiteral("Delete Item PC-2"));
-    EXPECT_EQ(messenger.shown.at(1).title, QStringLiteral("Wait"));
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("Item not found, may already be deleted."));
+    DbError e;
+    EXPECT_EQ(store.Remove(QStringLiteral("PC-2"), &e), ItemStore::Removed::NotFound);
+    EXPECT_FALSE(e);
+    EXPECT_TRUE(messenger.shown.isEmpty());
 }
 
 TEST_F(Items, AnExistingNumberIsRefusedWhateverItsCaseNamingItsCategory)
 {
     ItemRec it = edited(QStringLiteral("PC-1"));
-    it.IsNew = true;
-    it.ItemNum = QStringLiteral("pc-1");
-    it.Category = QStringLiteral("Cables");
-    EXPECT_FALSE(store.SaveNew(it));
-    EXPECT_EQ(messenger.lastText(), QStringLiteral("Item:pc-1 currently exists in Category  Hardware"));
-    EXPECT_EQ(messenger.shown.last().title, QStringLiteral("ERROR"));
-    EXPECT_EQ(messenger.beeps, 1);
+    it.isNew = true;
+    it.itemNum = QStringLiteral("pc-1");
+    it.category = QStringLiteral("Cables");
+    EXPECT_EQ(saveNew(it), S::Exists);
+    EXPECT_EQ(existing, QStringLiteral("Hardware"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items")).toInt(), 7);
 
-    it.ItemNum = QStringLiteral("PC-3");
-    ASSERT_TRUE(store.SaveNew(it));
+    it.itemNum = QStringLiteral("PC-3");
+    ASSERT_EQ(saveNew(it), S::Stored);
     QVariantList row;
     bool found = false;
     ASSERT_FALSE(state.db().row(QStringLiteral("SELECT Category, NumSold, \"update\", ChangeCount, NumOnHand FROM items "
@@ -355,11 +385,8 @@ TEST_F(Items, ANumberHoldingTheQuoteLinesSeparatorIsNeverAdded)
 {
     for (const char *number : {"A|B", "|", "AB|", " |A "}) {
         ItemRec it = edited(QStringLiteral("PC-1"));
-        it.ItemNum = QString::fromLatin1(number);
-        messenger.clear();
-        EXPECT_FALSE(store.SaveNew(it)) << number;
-        EXPECT_EQ(messenger.texts(), QStringList{ItemStore::numberRefusal()}) << number;
-        EXPECT_EQ(messenger.shown.last().title, QStringLiteral("ERROR"));
+        it.itemNum = QString::fromLatin1(number);
+        EXPECT_EQ(saveNew(it), S::Refused) << number;
     }
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items WHERE ItemNum LIKE '%|%'")).toInt(), 0);
     EXPECT_TRUE(ItemStore::numberAllowed(QStringLiteral("A-1/B_2 %")));
@@ -368,27 +395,23 @@ TEST_F(Items, ANumberHoldingTheQuoteLinesSeparatorIsNeverAdded)
 TEST_F(Items, TheCostComesListedToTheCentAndWithEveryStoredDecimalWhichAnEditKeeps)
 {
     ItemRec it = listed(QStringLiteral("PC-2"));
-    EXPECT_EQ(it.Cost, QStringLiteral("10.00"));
-    EXPECT_EQ(it.StoredCost, QStringLiteral("9.9999"));
-    it.Cost = it.StoredCost;  // the editor's box, left alone
-    it.ReorderAt = QStringLiteral("6");
-    ASSERT_TRUE(store.SaveEdit(it));
+    EXPECT_EQ(it.shownCost, QStringLiteral("10.00"));
+    EXPECT_EQ(it.cost.formatPrice(), QStringLiteral("9.9999"));
+    it.reorderAt = 6;
+    ASSERT_EQ(saveEdit(it), S::Stored);
     EXPECT_EQ(value(QStringLiteral("SELECT Cost FROM items WHERE ItemNum = 'PC-2'")).toLongLong(), 99999);
-    it.Cost = QStringLiteral("12.5");
-    ASSERT_TRUE(store.SaveEdit(it));
-    EXPECT_EQ(it.StoredCost, QStringLiteral("12.50"));
+    ASSERT_FALSE(ItemStore::costFromText(QStringLiteral("12.5"), &it.cost));
+    ASSERT_EQ(saveEdit(it), S::Stored);
+    EXPECT_EQ(listed(QStringLiteral("PC-2")).cost.formatPrice(), QStringLiteral("12.50"));
 }
 
-TEST_F(Items, DeleteAsksFirstAndOnlyYesDeletes)
+TEST_F(Items, RemoveDeletesOnlyTheItemNamed)
 {
-    messenger.answer(MsgAnswer::No);
-    EXPECT_FALSE(store.Delete(QStringLiteral("C5")));
-    EXPECT_EQ(messenger.shown.last().icon, MsgIcon::Question);
-    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items WHERE ItemNum = 'C5'")).toInt(), 1);
-    messenger.answer(MsgAnswer::Yes);
-    EXPECT_TRUE(store.Delete(QStringLiteral("C5")));
+    DbError e;
+    EXPECT_EQ(store.Remove(QStringLiteral(" C5 "), &e), ItemStore::Removed::Removed);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items WHERE ItemNum = 'C5'")).toInt(), 0);
-    EXPECT_EQ(messenger.shown.size(), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items")).toInt(), 6);
+    EXPECT_TRUE(messenger.shown.isEmpty());
 }
 
 } // namespace

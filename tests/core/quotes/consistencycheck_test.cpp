@@ -74,12 +74,13 @@ public:
         inProgram([&](AppState &state) {
             ItemStore store(state);
             QList<ItemRec> found;
-            ASSERT_TRUE(store.ListByNumber(number, ItemStore::StockFilter::None, found));
+            ASSERT_FALSE(store.ListByNumber(number, ItemStore::StockFilter::None, found));
             ASSERT_FALSE(found.isEmpty());
             ItemRec item = found.first();
-            ASSERT_EQ(item.ItemNum, number);
+            ASSERT_EQ(item.itemNum, number);
             change(item);
-            EXPECT_TRUE(store.SaveEdit(item));
+            DbError e;
+            EXPECT_EQ(store.SaveEdit(item, [] { return false; }, &e), ItemStore::Saved::Stored);
         });
     }
 
@@ -105,7 +106,10 @@ const ActionCase actionCases[] = {
      }},
     {"DeletingAnInvoice", [](const DemoFile &f) {
          const QString number = f.text(QString::fromLatin1(AnInvoice));
-         f.inProgram([&](AppState &state) { EXPECT_TRUE(CustomerQuoteList(state).deleteQuote(number)); });
+         f.inProgram([&](AppState &state) {
+             DbError e;
+             EXPECT_EQ(CustomerQuoteList(state).deleteQuote(number, &e), CustomerQuoteList::Deletion::Deleted);
+         });
      }},
     {"PurgingTheInvoicesBeforeThisMonth", [](const DemoFile &f) {
          f.inProgram([](AppState &state) {
@@ -127,13 +131,13 @@ const ActionCase actionCases[] = {
          f.tool({QStringLiteral("invoice"), f.path(), f.text(QString::fromLatin1(AnInvoice)), QStringLiteral("--undo")});
      }},
     {"MovingAnItemIntoService", [](const DemoFile &f) {
-         f.editItem(f.text(QString::fromLatin1(SoldGoods)), [](ItemRec &item) { item.Category = QStringLiteral("Service"); });
+         f.editItem(f.text(QString::fromLatin1(SoldGoods)), [](ItemRec &item) { item.category = QStringLiteral("Service"); });
      }},
     {"MovingAnItemOutOfService", [](const DemoFile &f) {
-         f.editItem(f.text(QString::fromLatin1(SoldService)), [](ItemRec &item) { item.Category = QStringLiteral("Computers"); });
+         f.editItem(f.text(QString::fromLatin1(SoldService)), [](ItemRec &item) { item.category = QStringLiteral("Computers"); });
      }},
     {"ChangingAnItemsCost", [](const DemoFile &f) {
-         f.editItem(f.text(QString::fromLatin1(SoldGoods)), [](ItemRec &item) { item.Cost = QStringLiteral("0.0125"); });
+         f.editItem(f.text(QString::fromLatin1(SoldGoods)), [](ItemRec &item) { item.cost = Currency::parse(QStringLiteral("0.0125")); });
      }},
     {"DeletingAnItem", [](const DemoFile &f) {
          f.tool({QStringLiteral("item"), f.path(), f.text(QString::fromLatin1(SoldGoods)), QStringLiteral("--delete")});

@@ -65,13 +65,15 @@ protected:
     void editItem(const QString &number, const QString &category, const QString &description, const QString &cost)
     {
         QList<ItemRec> found;
-        ASSERT_TRUE(ItemStore(state).ListByNumber(number, ItemStore::StockFilter::None, found));
+        ASSERT_FALSE(ItemStore(state).ListByNumber(number, ItemStore::StockFilter::None, found));
         ASSERT_EQ(found.size(), 1);
         ItemRec item = found.first();
-        item.Category = category;
-        item.Description = description;
-        item.Cost = cost;
-        ASSERT_TRUE(ItemStore(state).SaveEdit(item)) << messenger.lastText().toStdString();
+        item.category = category;
+        item.description = description;
+        item.cost = Currency::parse(cost);
+        DbError e;
+        ASSERT_EQ(ItemStore(state).SaveEdit(item, [] { return false; }, &e), ItemStore::Saved::Stored)
+            << e.description.toStdString();
     }
 };
 

@@ -15,7 +15,7 @@ void WindowContext::attach(std::unique_ptr<Database> db, const QString &folder, 
     state.MainDb = std::move(db);
     state.messenger = &messenger;
     reload();
-    menus = std::make_unique<ContextMenus>(state, &menuOwner);
+    menus = std::make_unique<ContextMenus>(&menuOwner);
     ctx = std::make_unique<UiContext>(UiContext{state, messenger, dialogs, *menus, main, printers});
     quoteEditors = std::make_unique<QuoteEditorHost>(*ctx, nullptr);
     ctx->quoteEditors = quoteEditors.get();

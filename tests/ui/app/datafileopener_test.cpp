@@ -222,10 +222,6 @@ TEST_F(OpenRoutine, SwitchingFilesStartsEveryValueOfTheFileAfresh)
     ASSERT_EQ(state.AdminInfo.CompanyName, QStringLiteral("Old Letterhead Ltd"));
     state.CurrentQuote.QuoteNum = QStringLiteral("1042");
     state.CurrentQuote.CustomerID = QStringLiteral("7");
-    state.CustGridChoice = 3;
-    state.SetItemChoice = 1;
-    state.InvenChoice = 0;
-    state.OvdueChoice = 0;
     state.PrintCopies = 4;
     state.UserSettings.RepFont = 12;
 
@@ -242,8 +238,6 @@ TEST_F(OpenRoutine, SwitchingFilesStartsEveryValueOfTheFileAfresh)
     EXPECT_EQ(state.CategoryList, QStringList{Schema::serviceCategory()});
     EXPECT_TRUE(state.CurrentQuote.QuoteNum.isEmpty());
     EXPECT_TRUE(state.CurrentQuote.CustomerID.isEmpty());
-    for (const int choice : {state.CustGridChoice, state.SetItemChoice, state.InvenChoice, state.OvdueChoice})
-        EXPECT_EQ(choice, -1);
     EXPECT_EQ(state.PrintCopies, 1);
     // What belongs to the user and the program, not to the file, stays.
     EXPECT_EQ(state.UserSettings.RepFont, 12);

@@ -267,7 +267,7 @@ TEST_F(CustomerEditTest, CancelStoresNothingAndLeavesTheCounter)
     w<QPushButton>(QStringLiteral("cmdNew"))->click();
     EXPECT_EQ(customers(), 1);
     EXPECT_EQ(counter(), 20);
-    EXPECT_FALSE(ui.state.CustBuffer.Saved);
+    EXPECT_FALSE(ui.state.CustBuffer.saved);
     EXPECT_EQ(ui.main.status, "Ready");
 }
 
@@ -290,7 +290,7 @@ TEST_F(CustomerEditTest, SaveIsRefusedWithoutAShipToAndGrantedAfterMoveWhereTheW
         EXPECT_EQ(ui.messenger.shown.last().title, "ERROR");
         EXPECT_EQ(ui.messenger.shown.last().icon, MsgIcon::Information);
         EXPECT_EQ(ui.messenger.beeps, 1);
-        EXPECT_TRUE(d.result() == 0 && !ui.state.CustBuffer.Saved);
+        EXPECT_TRUE(d.result() == 0 && !ui.state.CustBuffer.saved);
         button(d, "cmdMove")->click();
         const QStringList ship{box(d, 11)->text(), box(d, 12)->text(), box(d, 13)->text(), box(d, 14)->text(),
                                box(d, 15)->text(), box(d, 16)->text(), box(d, 17)->text()};
@@ -548,7 +548,7 @@ TEST_F(CustomerEditTest, TheNotesTakeLinesAndAnyLettersTypedOrPastedUpToTheirLim
         box->setFocus();
         KeyTyping::type(box, Letters);
         QTest::keyClick(box, Qt::Key_Return);  // a new line, not Save
-        EXPECT_FALSE(ui.state.CustBuffer.Saved);
+        EXPECT_FALSE(ui.state.CustBuffer.saved);
         QGuiApplication::clipboard()->setText(QStringLiteral("Straße 2\r\nÅsa\tØre"));
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         // Delete as X11 sends it removes the character after the cursor and types nothing.
@@ -661,7 +661,7 @@ TEST_F(CustomerEditTest, AnotherCopysChangeIsOverwrittenOnlyWhenTheUserSaysSo)
                   "This customer was changed by another user since you opened it. Save your version anyway?");
         EXPECT_EQ(ui.messenger.shown.last().buttons, MsgButtons::YesNo);
         // No: nothing written, the dialog stays with the user's text.
-        EXPECT_FALSE(ui.state.CustBuffer.Saved);
+        EXPECT_FALSE(ui.state.CustBuffer.saved);
         EXPECT_EQ(field(7, "Last_Name"), "Other");
         EXPECT_EQ(field(7, "Company"), "ABC Corp");
         EXPECT_EQ(box(d, 2)->text(), "Mine Ltd");
@@ -672,7 +672,7 @@ TEST_F(CustomerEditTest, AnotherCopysChangeIsOverwrittenOnlyWhenTheUserSaysSo)
     EXPECT_EQ(ui.messenger.shown.size(), 2);
     EXPECT_EQ(field(7, "Last_Name"), "Abbot");
     EXPECT_EQ(field(7, "Company"), "Mine Ltd");
-    EXPECT_TRUE(ui.state.CustBuffer.Saved);
+    EXPECT_TRUE(ui.state.CustBuffer.saved);
 }
 
 TEST_F(CustomerEditTest, ACustomerDeletedByAnotherCopyIsNotWrittenBack)
@@ -690,7 +690,7 @@ TEST_F(CustomerEditTest, ACustomerDeletedByAnotherCopyIsNotWrittenBack)
     });
     w<QPushButton>(QStringLiteral("cmdEdit"))->click();
     EXPECT_EQ(customers(), 0);
-    EXPECT_FALSE(ui.state.CustBuffer.Saved);
+    EXPECT_FALSE(ui.state.CustBuffer.saved);
 }
 
 TEST_F(CustomerEditTest, EditingACustomerDeletedSinceItWasChosenSaysSo)

@@ -169,14 +169,14 @@ TEST_F(InventoryWindow, ACategoryFillsTheGridAndSelectsTheFirstItem)
     EXPECT_EQ(row(1), (QStringList{"PC-1", "Item|PC-1", "12.50", "5", "8", "0", "12/1/2025", "Hardware"}));
     EXPECT_EQ(column(0), (QStringList{"PC-1", "PC-2"}));
     EXPECT_EQ(highlight(), std::make_tuple(1, 0, 5));
-    EXPECT_EQ(ui.state.CurItem.ItemNum, QStringLiteral("PC-1"));
+    EXPECT_EQ(ui.state.CurItem.itemNum, QStringLiteral("PC-1"));
     click(2);
-    EXPECT_EQ(ui.state.CurItem.ItemNum, QStringLiteral("PC-2"));
-    EXPECT_EQ(ui.state.CurItem.Cost, QStringLiteral("9.90"));
+    EXPECT_EQ(ui.state.CurItem.itemNum, QStringLiteral("PC-2"));
+    EXPECT_EQ(ui.state.CurItem.shownCost, QStringLiteral("9.90"));
     EXPECT_EQ(highlight(), std::make_tuple(2, 0, 5));
     // The keyboard moves the selection as the mouse does.
     QTest::keyClick(grid(), Qt::Key_Up);
-    EXPECT_EQ(ui.state.CurItem.ItemNum, QStringLiteral("PC-1"));
+    EXPECT_EQ(ui.state.CurItem.itemNum, QStringLiteral("PC-1"));
     EXPECT_TRUE(ui.messenger.shown.isEmpty());
 }
 
@@ -213,7 +213,7 @@ TEST_P(InventoryFilters, AnItemNumberSearchListsWhatTheFilterKeeps)
         EXPECT_EQ(row(1), QStringList(8, QString()));
     } else {
         EXPECT_EQ(column(0), GetParam().found);
-        EXPECT_EQ(ui.state.CurItem.ItemNum, GetParam().found.first());
+        EXPECT_EQ(ui.state.CurItem.itemNum, GetParam().found.first());
     }
 }
 
@@ -302,7 +302,7 @@ TEST_F(InventoryWindow, AnAddedItemGoesOnTopSelectedWhateverWasSelected)
     EXPECT_EQ(column(0), (QStringList{"ZZ-9", "PC-1", "PC-2"}));
     EXPECT_EQ(row(1), (QStringList{"ZZ-9", "New one", "3.25", "7", "1", "0", "5/4/2026", "Cables"}));
     EXPECT_EQ(highlight(), std::make_tuple(1, 0, 5));
-    EXPECT_EQ(ui.state.CurItem.ItemNum, QStringLiteral("ZZ-9"));
+    EXPECT_EQ(ui.state.CurItem.itemNum, QStringLiteral("ZZ-9"));
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'ZZ-9'")).toInt(), 0);
     // And edited at once, it carries its own counter.
     onEditor([](QDialog &d) { box(d, 4)->setText(QStringLiteral("8")); });

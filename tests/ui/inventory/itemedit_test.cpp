@@ -40,16 +40,16 @@ protected:
     {
         ItemRec &it = ui.state.CurItem;
         it = {};
-        it.IsNew = isNew;
+        it.isNew = isNew;
         if (!isNew) {
-            it.ItemNum = QStringLiteral("PC-1");
-            it.Description = QStringLiteral("Desktop|tower|black");
-            it.Cost = QStringLiteral("125.00");
-            it.StoredCost = QStringLiteral("125.00");
-            it.NumOnHand = QStringLiteral("5");
-            it.ReorderAt = QStringLiteral("8");
-            it.OnOrder = QStringLiteral("2");
-            it.Category = QStringLiteral("Cables");
+            it.itemNum = QStringLiteral("PC-1");
+            it.description = QStringLiteral("Desktop|tower|black");
+            it.cost = Currency::parse(QStringLiteral("125.00"));
+            it.shownCost = QStringLiteral("125.00");
+            it.onHand = 5;
+            it.reorderAt = 8;
+            it.onOrder = 2;
+            it.category = QStringLiteral("Cables");
         }
         dialog = std::make_unique<ItemEdit>(*ui.ctx);
         dialog->show();
@@ -174,14 +174,14 @@ TEST_F(ItemEditDialog, AServiceLocksTheQuantitiesAndIsStoredAsOneOnHand)
     cats()->setCurrentIndex(cats()->findText(QStringLiteral("Service")));
     button("cmdOk")->click();
     const ItemRec &it = ui.state.CurItem;
-    EXPECT_TRUE(it.Accepted);
+    EXPECT_TRUE(it.accepted);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(it.NumOnHand, QStringLiteral("1"));
-    EXPECT_EQ(it.ReorderAt, QStringLiteral("0"));
-    EXPECT_EQ(it.OnOrder, QStringLiteral("0"));
-    EXPECT_EQ(it.Category, QStringLiteral("Service"));
-    EXPECT_EQ(it.Description, QStringLiteral("On-site labour"));  // no bar without a second line
-    EXPECT_EQ(it.Updated, QStringLiteral("5/4/2026"));
+    EXPECT_EQ(it.onHand, 1);
+    EXPECT_EQ(it.reorderAt, 0);
+    EXPECT_EQ(it.onOrder, 0);
+    EXPECT_EQ(it.category, QStringLiteral("Service"));
+    EXPECT_EQ(it.description, QStringLiteral("On-site labour"));  // no bar without a second line
+    EXPECT_EQ(it.updated, QStringLiteral("5/4/2026"));
 }
 
 TEST_F(ItemEditDialog, AddToMovesTheOrderIntoStockUpToTheBoxesLimit)
@@ -235,7 +235,7 @@ TEST_F(ItemEditDialog, OkRefusesAnEmptyBoxOrNoCategoryAndKeepsTheTrimmedTexts)
         EXPECT_EQ(ui.messenger.shown.last().title, QStringLiteral("ERROR"));
         EXPECT_EQ(ui.messenger.beeps, 1);
         EXPECT_TRUE(dialog->isVisible());
-        EXPECT_FALSE(ui.state.CurItem.Accepted);
+        EXPECT_FALSE(ui.state.CurItem.accepted);
     }
     EXPECT_EQ(box(1)->text(), QStringLiteral("Line"));
 
@@ -245,14 +245,15 @@ TEST_F(ItemEditDialog, OkRefusesAnEmptyBoxOrNoCategoryAndKeepsTheTrimmedTexts)
     button("cmdOk")->click();
     EXPECT_TRUE(ui.messenger.shown.isEmpty());
     const ItemRec &it = ui.state.CurItem;
-    EXPECT_TRUE(it.Accepted);
-    EXPECT_EQ(it.ItemNum, QStringLiteral("A1"));
-    EXPECT_EQ(it.Description, QStringLiteral("Line one"));
-    EXPECT_EQ(it.Cost, QStringLiteral("12"));  // the last point goes
-    EXPECT_EQ(it.NumOnHand, QStringLiteral("1"));
-    EXPECT_EQ(it.ReorderAt, QStringLiteral("2"));
-    EXPECT_EQ(it.OnOrder, QStringLiteral("3"));
-    EXPECT_EQ(it.Category, QStringLiteral("Cables"));
+    EXPECT_TRUE(it.accepted);
+    EXPECT_EQ(it.itemNum, QStringLiteral("A1"));
+    EXPECT_EQ(it.description, QStringLiteral("Line one"));
+    EXPECT_EQ(it.shownCost, QStringLiteral("12"));  // the last point goes
+    EXPECT_EQ(it.cost, Currency::parse(QStringLiteral("12")));
+    EXPECT_EQ(it.onHand, 1);
+    EXPECT_EQ(it.reorderAt, 2);
+    EXPECT_EQ(it.onOrder, 3);
+    EXPECT_EQ(it.category, QStringLiteral("Cables"));
 }
 
 TEST_F(ItemEditDialog, TwoDescriptionLinesAreJoinedWithABarAndSplitAgain)
@@ -272,9 +273,9 @@ TEST_F(ItemEditDialog, TwoDescriptionLinesAreJoinedWithABarAndSplitAgain)
         fill({"A1", QString::fromLatin1(c.line1), QString::fromLatin1(c.line2), "1", "0", "0", "0"});
         cats()->setCurrentIndex(0);
         button("cmdOk")->click();
-        ASSERT_EQ(ui.state.CurItem.Description, QString::fromLatin1(c.stored));
+        ASSERT_EQ(ui.state.CurItem.description, QString::fromLatin1(c.stored));
         // Opened again for an edit, the lines come back as typed.
-        ui.state.CurItem.IsNew = false;
+        ui.state.CurItem.isNew = false;
         dialog = std::make_unique<ItemEdit>(*ui.ctx);
         EXPECT_EQ(box(1)->text(), QString::fromLatin1(c.line1));
         EXPECT_EQ(box(2)->text(), QString::fromLatin1(c.line2));
@@ -287,28 +288,28 @@ TEST_F(ItemEditDialog, EnterIsOkAndEscAndTheFrameAreCancel)
     open(false);
     box(3)->setFocus();
     QTest::keyClick(box(3), Qt::Key_Return);
-    EXPECT_TRUE(ui.state.CurItem.Accepted);
+    EXPECT_TRUE(ui.state.CurItem.accepted);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 
     open(false);
     box(1)->setFocus();
     type(box(1), QStringLiteral("X"));
     QTest::keyClick(box(1), Qt::Key_Escape);
-    EXPECT_FALSE(ui.state.CurItem.Accepted);
+    EXPECT_FALSE(ui.state.CurItem.accepted);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(ui.state.CurItem.Description, QStringLiteral("Desktop|tower|black"));  // untouched
+    EXPECT_EQ(ui.state.CurItem.description, QStringLiteral("Desktop|tower|black"));  // untouched
 
     open(false);
-    ui.state.CurItem.Accepted = true;
+    ui.state.CurItem.accepted = true;
     dialog->close();
-    EXPECT_FALSE(ui.state.CurItem.Accepted);
+    EXPECT_FALSE(ui.state.CurItem.accepted);
     EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(ItemEditDialog, ShownThroughTheSeamItIsGoneAfterwardsAndTellsTheResult)
 {
     ui.state.CurItem = {};
-    ui.state.CurItem.IsNew = true;
+    ui.state.CurItem.isNew = true;
     QPointer<QDialog> seen;
     ui.dialogs.onDialog([&seen](QDialog &d) {
         seen = &d;
