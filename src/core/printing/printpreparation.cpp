@@ -31,6 +31,17 @@ DbError noCurrentRecord()
     return DbError::make(3021, QStringLiteral("No current record."));
 }
 
+// Why a quote was not read: the words of the quote editor's callers.
+void tellNotRead(Messenger &messenger, const QuoteStore::LoadOutcome &read, const QString &quoteNum)
+{
+    if (read.failure == QuoteStore::LoadFailure::NotFound)
+        messenger.alert(QStringLiteral("Quote ") + quoteNum + QStringLiteral(" not found, possibly deleted"),
+                        QStringLiteral("ERROR"), MsgIcon::Exclamation);
+    else
+        messenger.alert(QStringLiteral("Error filling quote:") + read.error.description, QStringLiteral("ERROR"),
+                        MsgIcon::Exclamation);
+}
+
 } // namespace
 
 PrintPreparation::PrintPreparation(AppState &state) : m_state(state) {}
@@ -76,8 +87,10 @@ bool PrintPreparation::PrepareQuoteForPrint(QuoteRec &quote)
     }
 
     quote.IsNew = false;
-    if (!QuoteStore(m_state).LoadQuote(quote))
+    if (const QuoteStore::LoadOutcome loaded = QuoteStore(m_state).LoadQuote(quote); !loaded) {
+        tellNotRead(messenger, loaded, quote.QuoteNum);
         return false;
+    }
     if (quote.ItemsMissing) {
         messenger.alert(QStringLiteral("Print cancelled, items missing"), QStringLiteral("ERROR"),
                         MsgIcon::Exclamation);
@@ -97,14 +110,9 @@ bool PrintPreparation::PrepareByNumber(QuoteRec &quote)
     const bool found = !e && q.next();
     if (!e && !found)
         e = q.error();
-    if (e) {
-        messenger.alert(QStringLiteral("Error filling quote:") + e.description, QStringLiteral("ERROR"),
-                        MsgIcon::Exclamation);
-        return false;
-    }
-    if (!found) {
-        messenger.alert(QStringLiteral("Quote ") + quote.QuoteNum + QStringLiteral(" not found, possibly deleted"),
-                        QStringLiteral("ERROR"), MsgIcon::Exclamation);
+    if (e || !found) {
+        tellNotRead(messenger, {e ? QuoteStore::LoadFailure::Unreadable : QuoteStore::LoadFailure::NotFound, e},
+                    quote.QuoteNum);
         return false;
     }
     quote.CustomerID = q.text(0);

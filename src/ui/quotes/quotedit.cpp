@@ -8,6 +8,7 @@
 #include "core/quotes/pricing.h"
 #include "core/quotes/quotesavesequence.h"
 #include "core/quotes/quotestore.h"
+#include "paint/quotemessages.h"
 #include "ui/common/blackonwhite.h"
 #include "ui/common/contextmenus.h"
 #include "ui/common/dialogrunner.h"
@@ -21,6 +22,7 @@
 #include "ui/quotes/setitem.h"
 
 #include <QCloseEvent>
+#include <QSignalBlocker>
 #include <QMenu>
 
 namespace {
@@ -163,8 +165,8 @@ void QuotEdit::SetUp()
     m_ui->ckTaxable->setChecked(q.Taxable);
 
     // Every box starts empty at its own limit, whatever the last quote left in it.
-    setSilently(m_margin, QStringLiteral("0"));
-    setSilently(m_shipCost, QString());
+    setSilently(m_ui->txtMargin, m_margin, QStringLiteral("0"));
+    setSilently(m_ui->txtShipCost, m_shipCost, QString());
     for (StoredText *box : {m_shipDate, m_comments, m_purchaseOrder, m_terms, m_fob, m_shipVia})
         box->show(QString());
     m_ui->txtQuant->setText(QStringLiteral("1"));
@@ -184,8 +186,8 @@ void QuotEdit::SetUp()
         m_ui->cmdAttn->setEnabled(true);
     }
 
-    setSilently(m_margin, q.Margin);
-    setSilently(m_shipCost, q.Shipping.toPlainText());
+    setSilently(m_ui->txtMargin, m_margin, q.Margin);
+    setSilently(m_ui->txtShipCost, m_shipCost, q.Shipping.toPlainText());
     m_shipVia->show(q.ShipVia);
     m_terms->show(q.Terms);
     m_fob->show(q.FOB);
@@ -215,13 +217,10 @@ void QuotEdit::SetUp()
     m_settingUp = false;
 }
 
-void QuotEdit::setSilently(StoredText *box, const QString &text)
+void QuotEdit::setSilently(QLineEdit *box, StoredText *stored, const QString &text)
 {
-    // The change handler clears the flag if the text really changes; an unchanged
-    // text raises no change, so the flag must not outlive the assignment.
-    SkipChange = true;
-    box->show(text);
-    SkipChange = false;
+    const QSignalBlocker quiet(box);
+    stored->show(text);
 }
 
 // ---- catalogue ------------------------------------------------------------------------------
@@ -520,10 +519,6 @@ void QuotEdit::ClearTotals()
 
 void QuotEdit::marginChanged()
 {
-    if (SkipChange) {
-        SkipChange = false;
-        return;
-    }
     QLineEdit *box = m_ui->txtMargin;
     if (box->text() == u'.') {
         box->setText(QStringLiteral("0."));  // runs this handler again
@@ -546,10 +541,6 @@ void QuotEdit::marginChanged()
 
 void QuotEdit::shipCostChanged()
 {
-    if (SkipChange) {
-        SkipChange = false;
-        return;
-    }
     if (m_ui->txtShipCost->text() == u'.') {
         m_ui->txtShipCost->setText(QStringLiteral("0."));
         return;
@@ -635,7 +626,8 @@ void QuotEdit::saveClicked()
     v.adjustment = m_adjustment;
 
     QuoteStore store(m_ctx.state);
-    const QuoteSaveSequence::Outcome outcome = QuoteSaveSequence(m_ctx.state, store).run(v);
+    QuoteMessages words(m_ctx.messenger);
+    const QuoteSaveSequence::Outcome outcome = QuoteSaveSequence(m_ctx.state, store, words).run(v);
     if (v.margin != m_margin->text())
         m_margin->put(v.margin);
     switch (outcome) {

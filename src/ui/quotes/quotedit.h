@@ -7,6 +7,7 @@
 #include <vector>
 
 class CatalogueModel;
+class QLineEdit;
 class StoredText;
 struct PriceLine;
 struct PriceTerms;
@@ -75,8 +76,8 @@ private:
     void hintsClicked();
     void attnClicked();
     void saveClicked();
-    /// Shows a value in a box without running its change handling (the one-shot SkipChange).
-    void setSilently(StoredText *box, const QString &text);
+    /// Shows a value in a box without running its change handling.
+    void setSilently(QLineEdit *box, StoredText *stored, const QString &text);
     /// The boxes the pricing reads besides the lines, as the save would read them.
     PriceTerms terms() const;
     void showTotals(const Totals &t);
@@ -92,7 +93,6 @@ private:
     CatalogueModel *m_catalogue = nullptr;
 
     qint16 LineCount = 0;
-    bool SkipChange = false;
     const QString InvoiceHint;
     bool m_settingUp = false;  ///< SetUp's click on line 1 shows no invoice message
     /// The header and money boxes: each shows its stored value whole and gives it back unchanged.

@@ -18,7 +18,7 @@ protected:
         values.shipCost = QStringLiteral("10");
     }
     QuoteEditorValues values;
-    QuoteSaveSequence sequence{state, store};
+    QuoteSaveSequence sequence{state, store, words};
 };
 
 TEST_F(SaveSequence, StoresTheEditorsValuesAndHides)

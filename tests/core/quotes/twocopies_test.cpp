@@ -120,11 +120,11 @@ TEST_P(StaleEditorSave, AsksBeforeOverwritingAndNeverTouchesTheInvoiceMarks)
 
     messenger.clear();
     messenger.answer(c.answer);
-    QuoteSaveSequence sequence(state, store);
+    QuoteSaveSequence sequence(state, store, words);
     const QuoteSaveSequence::Outcome outcome = sequence.run(v);
     const QString question = QStringLiteral("This quote was changed by another user since you opened it. "
                                             "Save your version anyway?");
-    const QString refusal = QuoteStore::conflictMessage(QuoteStore::Conflict::Invoiced);
+    const QString refusal = QuoteMessages::conflictMessage(QuoteStore::Conflict::Invoiced);
     EXPECT_EQ(messenger.texts().contains(question), c.expectQuestion) << messenger.texts().join(u'/').toStdString();
     EXPECT_EQ(messenger.texts().contains(refusal), c.expectRefusal);
     EXPECT_EQ(outcome, c.expectSaved ? QuoteSaveSequence::Outcome::Hide : QuoteSaveSequence::Outcome::Stay);
@@ -199,8 +199,8 @@ TEST_F(TwoCopies, SaveAnywayOverAnInvoiceAnotherCopyChangedNeverWritesItsOldLine
     v.comments = QStringLiteral("Deliver Friday");
     messenger.clear();
     messenger.answer(MsgAnswer::Yes);
-    EXPECT_EQ(QuoteSaveSequence(state, store).run(v), QuoteSaveSequence::Outcome::Stay);
-    EXPECT_TRUE(messenger.texts().contains(QuoteStore::conflictMessage(QuoteStore::Conflict::Invoiced)))
+    EXPECT_EQ(QuoteSaveSequence(state, store, words).run(v), QuoteSaveSequence::Outcome::Stay);
+    EXPECT_TRUE(messenger.texts().contains(QuoteMessages::conflictMessage(QuoteStore::Conflict::Invoiced)))
         << messenger.texts().join(u'/').toStdString();
 
     // The stored lines are the ones the stock moved by, and the file checks clean.
