@@ -4,7 +4,7 @@
 #include "core/common/clock.h"
 #include "core/common/messenger.h"
 #include "core/data/transaction.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 
 #include <QSqlError>
 
@@ -62,7 +62,7 @@ bool CustomerQuoteList::deleteQuote(const QString &quoteNum)
         return false;
     };
     int removed = 0;
-    DbError e = QuoteLines::removeFor(db, QStringLiteral("QuoteNum = ?"), {number});
+    DbError e = FrozenLineStore::removeFor(db, QStringLiteral("QuoteNum = ?"), {number});
     if (!e)
         e = db.execute(QStringLiteral("DELETE FROM quotes WHERE QuoteNum = ?"), {number}, &removed);
     if (e) {

@@ -6,7 +6,7 @@
 #include "core/customers/customerwriter.h"
 #include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 
 #include <QSqlError>
 #include <limits>
@@ -183,7 +183,7 @@ bool CustomerRecords::remove(const QString &number)
         return fail(QStringLiteral("Customer not found"), QStringLiteral("ERROR"));
     // Every quote of the customer goes, also one another copy added since the list was read.
     int removed = 0;
-    if (DbError e = QuoteLines::removeFor(db, QStringLiteral("customerID = ?"), {id}))
+    if (DbError e = FrozenLineStore::removeFor(db, QStringLiteral("customerID = ?"), {id}))
         return fail(QStringLiteral("Quotes could not be removed:%1 ").arg(removed) + e.description);
     if (DbError e = db.execute(deleteQuotesStatement(), {id}, &removed))
         return fail(QStringLiteral("Quotes could not be removed:%1 ").arg(removed) + e.description);

@@ -5,7 +5,7 @@
 #include "core/data/schema.h"
 #include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 
 #include <QSqlDatabase>
 #include <QHash>
@@ -367,7 +367,7 @@ DbError SchemaCheck::upgrade(Database &db)
                 rate = 0;  // a rate no program writes; the Admin row reports it when read
             if (DbError e = db.execute(QStringLiteral("UPDATE quotes SET TaxRate = ?"), {rate}))
                 return e;
-            if (DbError e = QuoteLines::deriveMissing(db))
+            if (DbError e = FrozenLineStore::deriveMissing(db))
                 return e;
         }
         if (DbError e = upgradeEmail(db, have.table(QStringLiteral("customers"))))

@@ -2,7 +2,7 @@
 
 #include "core/common/currency.h"
 #include "core/common/taxrate.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 
 #include <QHash>
 #include <QString>

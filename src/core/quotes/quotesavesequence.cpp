@@ -8,12 +8,6 @@
 
 namespace {
 
-bool isWholeNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
-    return digits.match(text).hasMatch();
-}
-
 bool isPlainDecimal(const QString &text)
 {
     static const QRegularExpression decimal(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
@@ -37,13 +31,6 @@ QuoteSaveSequence::QuoteSaveSequence(AppState &state, QuoteStore &store, QuoteSa
 std::optional<TextRefusal> QuoteSaveSequence::checkTexts(const QuoteEditorValues &values)
 {
     using Box = TextRefusal::Box;
-    for (const auto &line : values.lines) {
-        const QString item = line[1].trimmed();
-        if (!isWholeNumber(line[4].trimmed()))
-            return TextRefusal{Box::Quantity, item, line[4]};
-        if (!isPlainDecimal(line[3].trimmed()))
-            return TextRefusal{Box::Price, item, line[3]};
-    }
     const QString margin = values.margin.trimmed();
     if (!margin.isEmpty() && !isPlainDecimal(margin))
         return TextRefusal{Box::Margin, QString(), values.margin};
@@ -56,8 +43,7 @@ std::optional<TextRefusal> QuoteSaveSequence::checkTexts(const QuoteEditorValues
 QuoteSaveSequence::Outcome QuoteSaveSequence::run(QuoteEditorValues &values)
 {
     const QuoteRec &quote = m_state.CurrentQuote;
-    const int lineCount = int(values.lines.size());
-    if (lineCount < 1) {
+    if (values.lines.isEmpty()) {
         m_dialogue.nothingToSave();
         return Outcome::Stay;
     }
@@ -70,41 +56,23 @@ QuoteSaveSequence::Outcome QuoteSaveSequence::run(QuoteEditorValues &values)
 
     // The stored figures are priced here, by the routine the editor shows them with;
     // a quote whose calculation fails is never stored.
-    const int lines = qMin(lineCount, int(QuoteRec::MaxLines));
-    std::vector<PriceLine> priced;
-    for (int r = 0; r < lines; ++r) {
-        const auto &grid = values.lines[size_t(r)];
-        priced.push_back({grid[0].trimmed(), grid[3].trimmed(), grid[4].trimmed()});
-    }
     values.margin = values.margin.trimmed();
-    const Totals totals = Pricing::CalcTotals(
-        priced, PriceTerms{values.shipCost.trimmed(), values.margin, values.taxable, m_state.AdminInfo.TaxRate,
-                           values.adjustment});
+    const Totals totals = values.lines.totals(PriceTerms{values.shipCost.trimmed(), values.margin, values.taxable,
+                                                         m_state.AdminInfo.TaxRate, values.adjustment});
     if (!totals.ok()) {
         m_dialogue.calculationFailed(totals);
         return Outcome::Stay;
     }
-    fill(values, totals, lines);
+    fill(values, totals);
     return save();
 }
 
-void QuoteSaveSequence::fill(QuoteEditorValues &values, const Totals &totals, int lines)
+void QuoteSaveSequence::fill(QuoteEditorValues &values, const Totals &totals)
 {
     QuoteRec &quote = m_state.CurrentQuote;
     quote.Saved = true;
-    for (int r = 0; r < lines; ++r) {
-        const auto &grid = values.lines[size_t(r)];
-        auto &cells = quote.Items[size_t(r)];
-        cells[QuoteRec::CellCategory] = grid[0].trimmed();
-        cells[QuoteRec::CellDescription] = grid[2].trimmed();
-        cells[QuoteRec::CellItemNum] = grid[1].trimmed();
-        cells[QuoteRec::CellEach] = grid[3].trimmed();
-        cells[QuoteRec::CellQty] = grid[4].trimmed();
-        cells[QuoteRec::CellAdj] = grid[5].trimmed();
-        cells[QuoteRec::CellCatIndex] = grid[6].trimmed();
-    }
+    values.lines.toQuote(quote);
     quote.Taxable = values.taxable;
-    quote.ItemTop = qint16(lines - 1);
     quote.Margin = values.margin.isEmpty() ? QStringLiteral("0") : values.margin;
     quote.Comments = headerText(values.comments, quote.Comments);
     quote.PurchaseOrder = headerText(values.purchaseOrder, quote.PurchaseOrder);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/common/currency.h"
+#include "core/quotes/quotelines.h"
 #include "core/quotes/quotestore.h"
 
 #include <QString>
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -13,9 +13,8 @@ struct Totals;
 
 /// What the quote editor shows at the moment Save is clicked.
 struct QuoteEditorValues {
-    /// Grid rows 1..LineCount, columns 0..6 (Category, Item #, Description, Each,
-    /// Q'ty, Adj., category position).
-    std::vector<std::array<QString, 7>> lines;
+    /// The lines in the grid.
+    QuoteLines lines;
     bool taxable = false;       ///< ckTaxable
     QString margin;             ///< txtMargin; comes back trimmed, to be written into the box
     /// The header boxes: a text equal to CurrentQuote's is stored exactly as it is,
@@ -71,14 +70,13 @@ public:
     /// Runs the sequence on state.CurrentQuote.
     Outcome run(QuoteEditorValues &values);
 
-    /// The refusal for a text the save does not take, none when all are sound:
-    /// quantities are whole numbers, prices, margin and shipping plain decimals
-    /// (digits and at most one point, no sign).
+    /// The refusal for a box text the save does not take, none when all are sound:
+    /// margin and shipping are plain decimals (digits and at most one point, no sign).
     static std::optional<TextRefusal> checkTexts(const QuoteEditorValues &values);
 
 private:
     /// Puts the editor's values and the figures into CurrentQuote.
-    void fill(QuoteEditorValues &values, const Totals &totals, int lines);
+    void fill(QuoteEditorValues &values, const Totals &totals);
     /// Saves until it succeeds or the user stops.
     Outcome save();
 

@@ -6,7 +6,7 @@
 #include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
 #include "core/quotes/pricing.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 
 #include <QSqlError>
 #include <limits>
@@ -152,7 +152,7 @@ DbError readFigures(const StoredRow &q, StoredHeader &out, qint64 &itemTop)
     DbError bad = StoredValue::whole(q, h + HItemTop, std::numeric_limits<qint32>::min(),
                                      std::numeric_limits<qint32>::max(), &itemTop);
     if (!bad)
-        bad = QuoteLines::checkLastLine(itemTop);
+        bad = FrozenLineStore::checkLastLine(itemTop);
     if (!bad)
         bad = StoredValue::whole(q, h + HChangeCount, low, high, &out.changeCount);
     if (!bad)
@@ -264,7 +264,7 @@ QuoteStore::LoadOutcome QuoteStore::loadInto(QuoteRec &quote)
     // each item is still there and what it costs now (the Adj. column).
     std::vector<FrozenLine> frozen;
     std::vector<ItemNow> items;
-    if (DbError e = QuoteLines::read(m_state.db(), number, header.lines, frozen, &items))
+    if (DbError e = FrozenLineStore::read(m_state.db(), number, header.lines, frozen, &items))
         return unreadable(e);
     if (DbError e = linesAsLoaded(frozen, items, m_state.CategoryList, quote))
         return unreadable(e);
@@ -388,12 +388,12 @@ QuoteStore::SaveOutcome QuoteStore::writeQuote(const QuoteRec &quote, qint64 num
     // The lines are frozen as the one pricing routine prices them, and only
     // lines that read back as written are stored.
     std::vector<PackedLine> packed;
-    if (DbError e = QuoteLines::readPacked(packedLines, packed))
+    if (DbError e = FrozenLineStore::readPacked(packedLines, packed))
         return {SaveFailure::Checking, e};
     const Totals priced = Pricing::CalcTotals(quote, TaxRate());
     if (!priced.ok())
         return {SaveFailure::Checking, DbError::make(13, priced.error)};
-    frozen = QuoteLines::frozen(quote, priced);
+    frozen = FrozenLineStore::frozen(quote, priced);
     QVariantList values = saveValues(quote, packedLines, taxRate);
     values << number;
     if (quote.IsNew) {
@@ -409,7 +409,7 @@ QuoteStore::SaveOutcome QuoteStore::writeQuote(const QuoteRec &quote, qint64 num
     Database &db = m_state.db();
     if (DbError e = db.execute(quote.IsNew ? insertStatement() : updateStatement(), values))
         return {SaveFailure::Writing, e};
-    if (DbError e = QuoteLines::write(db, number, frozen))
+    if (DbError e = FrozenLineStore::write(db, number, frozen))
         return {SaveFailure::Writing, e};
     return {};
 }
@@ -510,12 +510,12 @@ DbError QuoteStore::readStoredState(qint64 number, StoredState &out, bool withLi
     if (DbError e = StoredValue::whole(row.at(4), std::numeric_limits<qint32>::min(),
                                        std::numeric_limits<qint32>::max(), &itemTop))
         return e;
-    if (DbError e = QuoteLines::checkLastLine(itemTop))
+    if (DbError e = FrozenLineStore::checkLastLine(itemTop))
         return e;
     QStringList packed;
     for (int k = 0; k <= itemTop; ++k)
         packed << row.at(5 + k).toString().trimmed();
-    return QuoteLines::read(m_state.db(), number, packed, out.lines);
+    return FrozenLineStore::read(m_state.db(), number, packed, out.lines);
 }
 
 bool QuoteStore::sameLines(const std::vector<FrozenLine> &stored, const QuoteRec &quote)
@@ -527,7 +527,7 @@ bool QuoteStore::sameLines(const std::vector<FrozenLine> &stored, const QuoteRec
         Currency each;
         qint64 qty = 0;
         if (!Currency::tryParseLeading(cells[QuoteRec::CellEach], &each)
-            || QuoteLines::storedQuantity(stored[k].itemNum, cells[QuoteRec::CellQty].trimmed(), qty))
+            || FrozenLineStore::storedQuantity(stored[k].itemNum, cells[QuoteRec::CellQty].trimmed(), qty))
             return false;
         if (stored[k].itemNum != cells[QuoteRec::CellItemNum].trimmed() || stored[k].costEach != each
             || stored[k].quantity != qty)

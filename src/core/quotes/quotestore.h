@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/data/dberror.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 #include "core/quotes/quoterec.h"
 
 #include <QDateTime>
@@ -12,7 +12,7 @@
 struct AppState;
 
 /// Reads and writes quotes: one row of the quotes table per quote, its lines
-/// frozen as they were priced (QuoteLines) and, in step, in the 25 line columns as
+/// frozen as they were priced (FrozenLineStore) and, in step, in the 25 line columns as
 /// "item|each|quantity". Every operation cleans up and returns its own failure as
 /// a named outcome; the window or the data tool chooses the words.
 class QuoteStore {
@@ -92,7 +92,7 @@ public:
     const DbError &lastError() const { return m_lastError; }
 
     /// The statement LoadQuote reads the quote's row with, by number (its frozen
-    /// lines follow with QuoteLines::readStatement).
+    /// lines follow with FrozenLineStore::readStatement).
     static QString loadStatement();
 
     /// Position of a category in CategoryList as text, "0" when it is not there or

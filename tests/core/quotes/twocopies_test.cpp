@@ -105,12 +105,11 @@ TEST_P(StaleEditorSave, AsksBeforeOverwritingAndNeverTouchesTheInvoiceMarks)
     state.CurrentQuote = load(number);  // the editor opens the quote
     QuoteEditorValues v;
     const QuoteRec &q = state.CurrentQuote;
-    for (int k = 0; k <= q.ItemTop; ++k) {
-        const auto &cells = q.Items[size_t(k)];
-        v.lines.push_back({cells[QuoteRec::CellCategory], cells[QuoteRec::CellItemNum],
-                           cells[QuoteRec::CellDescription], cells[QuoteRec::CellEach],
-                           c.changeLines ? QStringLiteral("5") : cells[QuoteRec::CellQty], cells[QuoteRec::CellAdj],
-                           cells[QuoteRec::CellCatIndex]});
+    v.lines = QuoteLines::fromQuote(q);
+    for (int k = 0; c.changeLines && k < v.lines.count(); ++k) {
+        QuoteLine line = v.lines.at(k);
+        line.quantity = 5;
+        v.lines.change(k, line);
     }
     v.margin = q.Margin;
     v.comments = QStringLiteral("Deliver Friday");
@@ -191,10 +190,7 @@ TEST_F(TwoCopies, SaveAnywayOverAnInvoiceAnotherCopyChangedNeverWritesItsOldLine
     // Here: a new note, Save, and "Save anyway" to every question.
     QuoteEditorValues v;
     const QuoteRec &q = state.CurrentQuote;
-    const auto &cells = q.Items[0];
-    v.lines.push_back({cells[QuoteRec::CellCategory], cells[QuoteRec::CellItemNum], cells[QuoteRec::CellDescription],
-                       cells[QuoteRec::CellEach], cells[QuoteRec::CellQty], cells[QuoteRec::CellAdj],
-                       cells[QuoteRec::CellCatIndex]});
+    v.lines = QuoteLines::fromQuote(q);
     v.margin = q.Margin;
     v.comments = QStringLiteral("Deliver Friday");
     messenger.clear();
