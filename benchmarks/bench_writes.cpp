@@ -320,7 +320,7 @@ void BM_Invoice(benchmark::State &st)
     for (auto _ : st) {
         st.PauseTiming();
         QuoteRec quote = sample;
-        const bool saved = store.SaveQuote(quote);
+        const bool saved = store.SaveQuote(quote).ok();
         st.ResumeTiming();
         if (!saved || !invoicing.ApplyInvoice(quote, false))
             return st.SkipWithError("invoicing failed");

@@ -241,86 +241,117 @@ DbError FrozenLineStore::removeFor(Database &db, const QString &where, const QVa
                       values);
 }
 
+namespace {
+
+// The items as they are now: the best that can be known of a line priced before.
+struct CatalogueItem {
+    QString category, description;
+};
+using Catalogue = QHash<QString, CatalogueItem>;
+
+struct DerivedQuote {
+    qint64 number = 0;
+    std::vector<FrozenLine> lines;
+    Currency adjustment;
+};
+
+DbError readCatalogue(Database &db, Catalogue &items)
+{
+    return db.readRows(QStringLiteral("SELECT ItemNum, Category, Description FROM items"), {},
+                       [&](const StoredRow &row) -> DbError {
+                           if (!items.contains(row.text(0)))
+                               items.insert(row.text(0), {row.text(1).trimmed(), row.text(2).trimmed()});
+                           return {};
+                       });
+}
+
+// A few hundred quotes at a time, in number order, so a big file never sits in memory.
+const QString &missingStatement()
+{
+    static const QString sql = [] {
+        QStringList lineCols;
+        for (int k = 0; k < Schema::LineColumns; ++k)
+            lineCols << Schema::lineColumn(k);
+        return QStringLiteral("SELECT QuoteNum, ItemTop, Margin, SubTotal, %1 FROM quotes q WHERE ItemTop >= 0 "
+                              "AND (SELECT COUNT(*) FROM QuoteLines l WHERE l.QuoteNum = q.QuoteNum) <> ItemTop + 1 "
+                              "AND QuoteNum > ? ORDER BY QuoteNum LIMIT 500")
+            .arg(lineCols.join(u','));
+    }();
+    return sql;
+}
+
+// The lines of one stored quote priced by its margin; false when its stored values do not read.
+bool derive(const StoredRow &row, const Catalogue &items, DerivedQuote &q)
+{
+    qint64 itemTop = -1;
+    Currency subTotal;
+    if (StoredValue::whole(row, 0, 0, std::numeric_limits<qint64>::max(), &q.number)
+        || StoredValue::whole(row, 1, -1, Schema::LineColumns - 1, &itemTop) || StoredValue::money(row, 3, &subTotal))
+        return false;
+    QStringList texts;
+    for (int k = 0; k <= itemTop; ++k)
+        texts << row.text(4 + k).trimmed();
+    std::vector<PackedLine> packed;
+    if (FrozenLineStore::readPacked(texts, packed))
+        return false;
+    std::vector<PriceLine> lines;
+    for (const PackedLine &p : packed)
+        lines.push_back({items.value(p.itemNum).category, p.each.toPlainText(), QString::number(p.quantity)});
+    const Totals priced = Pricing::CalcTotals(lines, PriceTerms{QString(), row.text(2), false, TaxRate()});
+    if (!priced.ok())
+        return false;
+    Currency sum;
+    for (size_t k = 0; k < packed.size(); ++k) {
+        const CatalogueItem item = items.value(packed[k].itemNum);
+        q.lines.push_back({packed[k].itemNum, item.category, item.description, packed[k].each, priced.lines[k].each,
+                           packed[k].quantity, priced.lines[k].amount});
+        sum += priced.lines[k].amount;
+    }
+    try {
+        q.adjustment = subTotal - sum;
+    } catch (const NumberError &) {
+        return false;
+    }
+    return true;
+}
+
+DbError writeDerived(Database &db, const std::vector<DerivedQuote> &derived)
+{
+    for (const DerivedQuote &q : derived) {
+        if (DbError e = FrozenLineStore::write(db, q.number, q.lines))
+            return e;
+        if (!q.adjustment.isZero()) {
+            if (DbError e = db.execute(QStringLiteral("UPDATE quotes SET Adjustment = ? WHERE QuoteNum = ?"),
+                                       {q.adjustment.raw(), q.number}))
+                return e;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 DbError FrozenLineStore::deriveMissing(Database &db)
 {
-    // The items as they are now: the best that can be known of a line priced before.
-    struct Item {
-        QString category, description;
-    };
-    QHash<QString, Item> items;
-    if (DbError e = db.readRows(QStringLiteral("SELECT ItemNum, Category, Description FROM items"), {},
-                                [&](const StoredRow &row) -> DbError {
-                                    if (!items.contains(row.text(0)))
-                                        items.insert(row.text(0), {row.text(1).trimmed(), row.text(2).trimmed()});
-                                    return {};
-                                }))
+    Catalogue items;
+    if (DbError e = readCatalogue(db, items))
         return e;
-
-    QStringList lineCols;
-    for (int k = 0; k < Schema::LineColumns; ++k)
-        lineCols << Schema::lineColumn(k);
-    // A few hundred quotes at a time, in number order, so a big file never sits in memory.
-    const QString sql = QStringLiteral("SELECT QuoteNum, ItemTop, Margin, SubTotal, %1 FROM quotes q WHERE ItemTop >= 0 "
-                                       "AND (SELECT COUNT(*) FROM QuoteLines l WHERE l.QuoteNum = q.QuoteNum) <> ItemTop + 1 "
-                                       "AND QuoteNum > ? ORDER BY QuoteNum LIMIT 500")
-                            .arg(lineCols.join(u','));
-    struct Quote {
-        qint64 number = 0;
-        std::vector<FrozenLine> lines;
-        Currency adjustment;
-    };
     QVariant after = std::numeric_limits<qint64>::min();
     for (;;) {
-        std::vector<Quote> derived;
+        std::vector<DerivedQuote> derived;
         bool any = false;
-        if (DbError e = db.readRows(sql, {after}, [&](const StoredRow &row) -> DbError {
+        if (DbError e = db.readRows(missingStatement(), {after}, [&](const StoredRow &row) -> DbError {
                 any = true;
                 after = row.value(0);
-                Quote q;
-                qint64 itemTop = -1;
-                Currency subTotal;
-                if (StoredValue::whole(row, 0, 0, std::numeric_limits<qint64>::max(), &q.number)
-                    || StoredValue::whole(row, 1, -1, Schema::LineColumns - 1, &itemTop)
-                    || StoredValue::money(row, 3, &subTotal))
-                    return {};
-                QStringList texts;
-                for (int k = 0; k <= itemTop; ++k)
-                    texts << row.text(4 + k).trimmed();
-                std::vector<PackedLine> packed;
-                if (readPacked(texts, packed))
-                    return {};
-                std::vector<PriceLine> lines;
-                for (const PackedLine &p : packed)
-                    lines.push_back({items.value(p.itemNum).category, p.each.toPlainText(), QString::number(p.quantity)});
-                const Totals priced = Pricing::CalcTotals(lines, PriceTerms{QString(), row.text(2), false, TaxRate()});
-                if (!priced.ok())
-                    return {};
-                Currency sum;
-                for (size_t k = 0; k < packed.size(); ++k) {
-                    const Item item = items.value(packed[k].itemNum);
-                    q.lines.push_back({packed[k].itemNum, item.category, item.description, packed[k].each,
-                                       priced.lines[k].each, packed[k].quantity, priced.lines[k].amount});
-                    sum += priced.lines[k].amount;
-                }
-                try {
-                    q.adjustment = subTotal - sum;
-                } catch (const NumberError &) {
-                    return {};
-                }
-                derived.push_back(std::move(q));
+                DerivedQuote q;
+                if (derive(row, items, q))
+                    derived.push_back(std::move(q));
                 return {};
             }))
             return e;
         if (!any)
             return {};
-        for (const Quote &q : derived) {
-            if (DbError e = write(db, q.number, q.lines))
-                return e;
-            if (!q.adjustment.isZero()) {
-                if (DbError e = db.execute(QStringLiteral("UPDATE quotes SET Adjustment = ? WHERE QuoteNum = ?"),
-                                           {q.adjustment.raw(), q.number}))
-                    return e;
-            }
-        }
+        if (DbError e = writeDerived(db, derived))
+            return e;
     }
 }

@@ -183,16 +183,7 @@ void QuotEdit::SetUp()
         m_ui->cmdAttn->setEnabled(true);
     }
 
-    setSilently(m_ui->txtMargin, m_margin, q.Margin);
-    setSilently(m_ui->txtShipCost, m_shipCost, q.Shipping.toPlainText());
-    m_shipVia->show(q.ShipVia);
-    m_terms->show(q.Terms);
-    m_fob->show(q.FOB);
-    m_purchaseOrder->show(q.PurchaseOrder);
-    m_shipDate->show(q.ShipDate);
-    m_comments->show(q.Comments);
-
-    Grid &g = *m_ui->Grid;
+    showStored(q);
     m_lines = QuoteLines::fromQuote(q);
     showLines();
 
@@ -201,9 +192,21 @@ void QuotEdit::SetUp()
     showCalculated();
     m_ctx.messenger.setBusy(false);
     m_settingUp = true;
-    g.setRow(1);
+    m_ui->Grid->setRow(1);
     gridClicked(1);
     m_settingUp = false;
+}
+
+void QuotEdit::showStored(const QuoteRec &q)
+{
+    setSilently(m_ui->txtMargin, m_margin, q.Margin);
+    setSilently(m_ui->txtShipCost, m_shipCost, q.Shipping.toPlainText());
+    m_shipVia->show(q.ShipVia);
+    m_terms->show(q.Terms);
+    m_fob->show(q.FOB);
+    m_purchaseOrder->show(q.PurchaseOrder);
+    m_shipDate->show(q.ShipDate);
+    m_comments->show(q.Comments);
 }
 
 void QuotEdit::showLines()

@@ -13,6 +13,7 @@ class QLineEdit;
 class StoredText;
 struct PriceLine;
 struct PriceTerms;
+struct QuoteRec;
 struct Totals;
 struct UiContext;
 
@@ -83,6 +84,8 @@ private:
     void showTotals(const Totals &t);
     /// The figures of the lines with the override standing (m_adjustment), shown.
     void showCalculated();
+    /// The boxes show a loaded quote's stored values.
+    void showStored(const QuoteRec &q);
     /// The grid shows the lines as they are now.
     void showLines();
     void calculationFailed(const QString &message);
