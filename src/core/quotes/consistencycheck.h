@@ -34,7 +34,7 @@ public:
         QStringList problems;
     };
 
-    /// `state` holds the open file and a messenger.
+    /// `state` holds the open file; the check shows nothing, its Result says what it found.
     explicit ConsistencyCheck(AppState &state);
 
     Result run();
