@@ -9,8 +9,8 @@
 #include "core/customers/customersearch.h"
 #include "core/customers/unpaidinvoices.h"
 #include "core/quotes/quoterec.h"
-#include "core/quotes/quotelines.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
+#include "core/quotes/frozenlinestore.h"
 #include "core/quotes/quotestore.h"
 #include "support/bigfile.h"
 #include "support/openbigfile.h"
@@ -138,7 +138,7 @@ void BM_SqliteLoadQuote(benchmark::State &st)
         if (f.floor.run(QuoteStore::loadStatement(), {f.fullQuote.toLongLong()}) != 1)
             return st.SkipWithError("no quote");
         // Then the frozen lines with their items as they are now, in one statement.
-        lines = f.floor.run(QuoteLines::readStatement(true), {f.fullQuote.toLongLong()});
+        lines = f.floor.run(FrozenLineStore::readStatement(true), {f.fullQuote.toLongLong()});
     }
     st.counters["lines"] = lines;
 }

@@ -15,7 +15,7 @@
 #include "core/data/sharedlists.h"
 #include "core/quotes/invoicing.h"
 #include "core/quotes/pricing.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 #include "core/quotes/quotestore.h"
 #include "support/recordingmessenger.h"
 #include "support/smallfile.h"
@@ -322,7 +322,7 @@ void BM_Invoice(benchmark::State &st)
     for (auto _ : st) {
         st.PauseTiming();
         QuoteRec quote = sample;
-        const bool saved = store.SaveQuote(quote);
+        const bool saved = store.SaveQuote(quote).ok();
         st.ResumeTiming();
         if (!saved || !invoicing.ApplyInvoice(quote, false).ok())
             return st.SkipWithError("invoicing failed");
@@ -352,7 +352,7 @@ void BM_SqliteInvoice(benchmark::State &st)
         if (!now.found || now.invoiced)
             db.fail();
         // The frozen lines are read beside the line columns, as the program reads them.
-        sqlite3_stmt *frozen = db.statement(text(QuoteLines::readStatement(false)), {number});
+        sqlite3_stmt *frozen = db.statement(text(FrozenLineStore::readStatement(false)), {number});
         while (sqlite3_step(frozen) == SQLITE_ROW) {
         }
         sqlite3_reset(frozen);

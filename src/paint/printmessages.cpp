@@ -8,7 +8,6 @@ void PrintMessages::tell(Messenger &messenger, const PrintPreparation::Outcome &
     const QString &why = outcome.error.description;
     switch (outcome.problem) {
     case Problem::None:
-    case Problem::QuoteNotLoaded:
         return;
     case Problem::CustomerUnreadable:
         messenger.alert(QStringLiteral("Can't open customer table:") + why);

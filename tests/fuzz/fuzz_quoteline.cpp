@@ -1,7 +1,7 @@
 // Stored quote text as a file may hold it: the lines "item|each|qty", a money
 // column and the date, read back by the quote reader and priced for printing.
 #include "core/quotes/pricing.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 #include "core/quotes/quotestore.h"
 #include "fuzzsupport.h"
 
@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString input = Fuzz::text(data, size);
     QString item, each, qty;
-    if (QuoteLines::split(input, item, each, qty)) {
+    if (FrozenLineStore::split(input, item, each, qty)) {
         // The last two "|" separate each and quantity; the item number keeps any before them.
         Fuzz::require(input.startsWith(item + u'|'), "the item number starts the line", input);
         Fuzz::require(input.count(u'|') < 2 || (item + u'|' + each + u'|' + qty == input && !each.contains(u'|')

@@ -2,7 +2,7 @@
 
 #include "core/data/schema.h"
 #include "core/data/sharedlists.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -57,7 +57,7 @@ AppState &dataFile()
             }
         }
         // The quote's frozen lines, as its save would have written them.
-        if (DbError bad = QuoteLines::deriveMissing(db)) {
+        if (DbError bad = FrozenLineStore::deriveMissing(db)) {
             std::fprintf(stderr, "cannot fill the data file: %s\n", qPrintable(bad.description));
             std::abort();
         }

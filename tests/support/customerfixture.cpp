@@ -4,7 +4,7 @@
 #include "core/common/currency.h"
 #include "core/data/database.h"
 #include "core/data/schema.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ void CustomerFixture::addQuote(Database &db, const Quote &q)
             .arg(cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
         values);
     // Its frozen lines, as a save would have written them with the line columns.
-    const DbError e = QuoteLines::deriveMissing(db);
+    const DbError e = FrozenLineStore::deriveMissing(db);
     ASSERT_FALSE(e) << e.description.toStdString();
 }
 

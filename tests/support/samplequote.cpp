@@ -1,7 +1,7 @@
 #include "support/samplequote.h"
 
 #include "core/data/schema.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 #include "support/testdatafile.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +79,7 @@ void SampleQuote::addQuote(const TestDataFile &file, const Quote &q)
     // Its frozen lines, as a save would have written them with the line columns.
     const std::unique_ptr<Database> db = file.open();
     ASSERT_TRUE(db);
-    const DbError e = QuoteLines::deriveMissing(*db);
+    const DbError e = FrozenLineStore::deriveMissing(*db);
     ASSERT_FALSE(e) << e.description.toStdString();
 }
 

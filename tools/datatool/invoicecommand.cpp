@@ -4,6 +4,7 @@
 #include "core/quotes/invoicing.h"
 #include "core/quotes/quotestore.h"
 #include "datatool/consolemessenger.h"
+#include "paint/quotemessages.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -28,8 +29,10 @@ int InvoiceCommand::run(const QCommandLineParser &line)
 
     QuoteRec &quote = state.CurrentQuote;
     quote.QuoteNum = number;
-    if (!QuoteStore(state).LoadQuote(quote))
+    if (const QuoteStore::LoadOutcome loaded = QuoteStore(state).LoadQuote(quote); !loaded) {
+        QuoteMessages::tellLoadFailure(messenger, loaded, number);
         return 1;
+    }
     if (quote.ItemsMissing)
         return fail(QStringLiteral("Item(s) missing, edit to correct"));
     const Invoicing::Outcome done = Invoicing(state).ApplyInvoice(quote, undo);

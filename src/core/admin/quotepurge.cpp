@@ -3,7 +3,7 @@
 #include "core/common/clock.h"
 #include "core/data/database.h"
 #include "core/data/transaction.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 
 DbError QuotePurge::run(Database &db, Option option, const QDate &cutoff, int *deleted)
 {
@@ -17,7 +17,7 @@ DbError QuotePurge::run(Database &db, Option option, const QDate &cutoff, int *d
     const QString where = QStringLiteral("Date < ?") + QLatin1String(endings[option]);
     const QVariantList values{Clock::toStorage(Clock::at(cutoff))};
     return Transaction::run(db, [&]() -> DbError {
-        if (DbError e = QuoteLines::removeFor(db, where, values))
+        if (DbError e = FrozenLineStore::removeFor(db, where, values))
             return e;
         return db.execute(QStringLiteral("DELETE FROM quotes WHERE ") + where, values, deleted);
     });

@@ -3,7 +3,7 @@
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
 #include "core/data/transaction.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 
 #include <QSqlError>
 
@@ -53,7 +53,7 @@ CustomerQuoteList::Deletion CustomerQuoteList::deleteQuote(const QString &quoteN
         return why;
     };
     int removed = 0;
-    *error = QuoteLines::removeFor(db, QStringLiteral("QuoteNum = ?"), {number});
+    *error = FrozenLineStore::removeFor(db, QStringLiteral("QuoteNum = ?"), {number});
     if (!*error)
         *error = db.execute(QStringLiteral("DELETE FROM quotes WHERE QuoteNum = ?"), {number}, &removed);
     if (*error)

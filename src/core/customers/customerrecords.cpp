@@ -5,7 +5,7 @@
 #include "core/customers/customerwriter.h"
 #include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 
 #include <QSqlError>
 #include <limits>
@@ -147,7 +147,7 @@ CustomerRecords::RemoveOutcome CustomerRecords::remove(const QString &number)
     if (!exists.isValid())
         return fail(Removal::NotFound, {});
     // Every quote of the customer goes, also one another copy added since the list was read.
-    if (DbError e = QuoteLines::removeFor(db, QStringLiteral("customerID = ?"), {id}))
+    if (DbError e = FrozenLineStore::removeFor(db, QStringLiteral("customerID = ?"), {id}))
         return fail(Removal::Quotes, e);
     if (DbError e = db.execute(deleteQuotesStatement(), {id}, &out.quotesRemoved))
         return fail(Removal::Quotes, e);

@@ -8,7 +8,7 @@
 #include "core/data/schema.h"
 #include "core/data/schemacheck.h"
 #include "core/data/scratchfile.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 
 #include <QDir>
 #include <QFile>
@@ -283,7 +283,7 @@ DbError Repair::salvage(RowRecovery &source, Database &fresh, Report *report)
     if (!e)
         e = fresh.execute(QStringLiteral("DELETE FROM QuoteLines WHERE QuoteNum NOT IN (SELECT QuoteNum FROM quotes)"));
     if (!e)
-        e = QuoteLines::deriveMissing(fresh);
+        e = FrozenLineStore::deriveMissing(fresh);
     if (!e)
         e = completeRows(fresh);
     if (e) {

@@ -5,7 +5,7 @@
 #include "core/data/schema.h"
 #include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -306,7 +306,7 @@ DbError upgradeQuoteFigures(Database &db, const Layout &have, int version)
         rate = 0;  // a rate no program writes; the Admin row reports it when read
     if (DbError e = db.execute(QStringLiteral("UPDATE quotes SET TaxRate = ?"), {rate}))
         return e;
-    return QuoteLines::deriveMissing(db);
+    return FrozenLineStore::deriveMissing(db);
 }
 
 /// The saved queries as the schema writer makes them now.

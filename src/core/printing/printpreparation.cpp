@@ -38,8 +38,10 @@ PrintPreparation::Outcome PrintPreparation::PrepareQuoteForPrint(QuoteRec &quote
     if (Outcome read = readCustomer(quote); !read.ok())
         return read;
     quote.IsNew = false;
-    if (!QuoteStore(m_state).LoadQuote(quote))
-        return {Problem::QuoteNotLoaded, {}};
+    if (const QuoteStore::LoadOutcome loaded = QuoteStore(m_state).LoadQuote(quote); !loaded) {
+        return {loaded.failure == QuoteStore::LoadFailure::NotFound ? Problem::QuoteNotFound : Problem::QuoteUnreadable,
+                loaded.error};
+    }
     if (quote.ItemsMissing)
         return {Problem::ItemsMissing, {}};
     return {};

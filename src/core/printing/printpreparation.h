@@ -15,9 +15,8 @@ public:
         None,
         CustomerUnreadable,  ///< the customer could not be read: `error`
         CustomerNotFound,    ///< no such customer (`error` noCurrentRecord(), or the read's failure)
-        QuoteUnreadable,     ///< the quote's customer could not be read by its number: `error`
+        QuoteUnreadable,     ///< the quote could not be read: `error`
         QuoteNotFound,       ///< no quote has the number
-        QuoteNotLoaded,      ///< the quote storage could not load it and has said why
         ItemsMissing,        ///< a line's item has left the catalogue: such a quote is never printed
     };
     struct Outcome {

@@ -167,7 +167,7 @@ void ConsistencyCheck::checkQuotes()
 ConsistencyCheck::Lines ConsistencyCheck::readLines(qint64 number, const QStringList &packed) const
 {
     Lines out;
-    if (DbError e = QuoteLines::read(m_state.db(), number, packed, out.lines)) {
+    if (DbError e = FrozenLineStore::read(m_state.db(), number, packed, out.lines)) {
         out.lines.clear();
         out.problems << e.description;
     }
@@ -194,7 +194,7 @@ void ConsistencyCheck::checkQuote(qint64 number, const StoredRow &row)
         add(name + QStringLiteral("ItemTop %1: %2").arg(shown(row.value(CItemTop)), e.description));
         return;
     }
-    if (DbError e = QuoteLines::checkLastLine(itemTop))
+    if (DbError e = FrozenLineStore::checkLastLine(itemTop))
         add(name + e.description);
     const int last = int(std::clamp<qint64>(itemTop, -1, Schema::LineColumns - 1));
     QStringList packed;

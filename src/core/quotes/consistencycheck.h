@@ -2,7 +2,7 @@
 
 #include "core/common/currency.h"
 #include "core/common/taxrate.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 
 #include <QHash>
 #include <QString>
@@ -34,7 +34,7 @@ public:
         QStringList problems;
     };
 
-    /// `state` holds the open file and a messenger.
+    /// `state` holds the open file; the check shows nothing, its Result says what it found.
     explicit ConsistencyCheck(AppState &state);
 
     Result run();

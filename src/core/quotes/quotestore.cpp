@@ -2,12 +2,11 @@
 
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
-#include "core/common/messenger.h"
 #include "core/data/schema.h"
 #include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
 #include "core/quotes/pricing.h"
-#include "core/quotes/quotelines.h"
+#include "core/quotes/frozenlinestore.h"
 
 #include <QSqlError>
 #include <limits>
@@ -108,7 +107,11 @@ DbError QuoteStore::checkShipping(Currency shipping)
 
 QString QuoteStore::CategoryIndex(const QString &name) const
 {
-    const QStringList &list = m_state.CategoryList;
+    return categoryIndex(m_state.CategoryList, name);
+}
+
+QString QuoteStore::categoryIndex(const QStringList &list, const QString &name)
+{
     if (list.size() <= 1)
         return QStringLiteral("0");
     const qsizetype i = list.indexOf(name);
@@ -128,93 +131,152 @@ QString QuoteStore::loadStatement()
     return sql;
 }
 
-bool QuoteStore::LoadQuote(QuoteRec &quote)
-{
-    Messenger &msg = *m_state.messenger;
-    Database &db = m_state.db();
-    m_lastError = {};
-    quote.MissingList.clear();
-    quote.ItemsMissing = false;
-    quote.ItemTop = -1;
+namespace {
 
-    qint64 number = 0;
-    const bool numeric = numberOf(quote.QuoteNum, number);
-    SelectedRows q;
-    DbError e;
-    if (numeric)
-        e = db.select(q, loadStatement(), {number});
-    const auto fail = [&](const DbError &error) {
-        q.finish();
-        m_lastError = error;
-        msg.alert(QStringLiteral("Error filling quote:") + error.description, QStringLiteral("ERROR"),
-                  MsgIcon::Exclamation);
-        return false;
-    };
-    if (e)
-        return fail(e);
-    if (!numeric || !q.next()) {
-        if (numeric && q.error())
-            return fail(q.error());
-        q.finish();
-        m_lastError = notFoundError();
-        msg.alert(QStringLiteral("Quote ") + quote.QuoteNum + QStringLiteral(" not found, possibly deleted"),
-                  QStringLiteral("ERROR"), MsgIcon::Exclamation);
-        return false;
-    }
-
-    // Copy the row out and finish it before the item look-ups. Every stored
-    // figure is checked: a file may hold values this program never writes.
-    const int h = Schema::LineColumns;
-    qint64 itemTop = -1;
+/// The row of a stored quote after the line columns, read and checked.
+struct StoredHeader {
+    QStringList lines;  ///< the line columns 0..ItemTop, trimmed
     qint64 changeCount = 0;
     qint64 taxRate = 0;
     Currency shipping, subTotal, tax, total, profit, adjustment;
+    QString customerID, terms, fob, shipVia, margin, comments, shipDate, purchaseOrder;
+    bool invoiced = false, paid = false, taxable = false;
+    QDateTime date;
+};
+
+// Every stored figure is checked: a file may hold values this program never writes.
+DbError readFigures(const StoredRow &q, StoredHeader &out, qint64 &itemTop)
+{
+    const int h = Schema::LineColumns;
+    constexpr qint64 low = std::numeric_limits<qint64>::min(), high = std::numeric_limits<qint64>::max();
     DbError bad = StoredValue::whole(q, h + HItemTop, std::numeric_limits<qint32>::min(),
                                      std::numeric_limits<qint32>::max(), &itemTop);
     if (!bad)
-        bad = QuoteLines::checkLastLine(itemTop);
+        bad = FrozenLineStore::checkLastLine(itemTop);
     if (!bad)
-        bad = StoredValue::whole(q, h + HChangeCount, std::numeric_limits<qint64>::min(),
-                                 std::numeric_limits<qint64>::max(), &changeCount);
+        bad = StoredValue::whole(q, h + HChangeCount, low, high, &out.changeCount);
     if (!bad)
-        bad = StoredValue::whole(q, h + HTaxRate, 0, HighestTaxRate, &taxRate);
-    const std::pair<int, Currency *> money[] = {{HShipping, &shipping}, {HSubTotal, &subTotal}, {HTax, &tax},
-                                                {HTotal, &total},       {HProfit, &profit},     {HAdjustment, &adjustment}};
-    for (const auto &[col, out] : money) {
+        bad = StoredValue::whole(q, h + HTaxRate, 0, HighestTaxRate, &out.taxRate);
+    const std::pair<int, Currency *> money[] = {{HShipping, &out.shipping}, {HSubTotal, &out.subTotal},
+                                                {HTax, &out.tax},           {HTotal, &out.total},
+                                                {HProfit, &out.profit},     {HAdjustment, &out.adjustment}};
+    for (const auto &[col, value] : money) {
         if (!bad)
-            bad = StoredValue::money(q, h + col, out);
+            bad = StoredValue::money(q, h + col, value);
     }
     if (!bad)
-        bad = checkShipping(shipping);
-    const QString margin = q.text(h + HMargin);
+        bad = QuoteStore::checkShipping(out.shipping);
+    out.margin = q.text(h + HMargin);
     if (!bad)
-        bad = checkMargin(margin);
-    if (bad)
-        return fail(bad);
-    QStringList lines;
-    for (int k = 0; k <= itemTop; ++k)
-        lines << q.text(k).trimmed();
-    quote.CustomerID = q.text(h + HCustomerID);
-    const QString terms = q.text(h + HTerms);
-    const QString fob = q.text(h + HFOB);
-    const QString shipVia = q.text(h + HShipVia);
-    const bool invoiced = q.value(h + HInvoiced).toInt() != 0;
-    const bool paid = q.value(h + HPaid).toInt() != 0;
-    const QDateTime date = Clock::fromStorage(q.text(h + HDate));
-    const bool taxable = q.value(h + HTaxable).toInt() != 0;
-    const QString comments = q.text(h + HComments);
-    const QString shipDate = q.text(h + HShipDate);
-    const QString purchaseOrder = q.text(h + HPurchaseOrder);
-    q.finish();
+        bad = QuoteStore::checkMargin(out.margin);
+    return bad;
+}
 
+DbError readHeader(const StoredRow &q, StoredHeader &out)
+{
+    qint64 itemTop = -1;
+    if (DbError bad = readFigures(q, out, itemTop))
+        return bad;
+    const int h = Schema::LineColumns;
+    for (int k = 0; k <= itemTop; ++k)
+        out.lines << q.text(k).trimmed();
+    out.customerID = q.text(h + HCustomerID);
+    out.terms = q.text(h + HTerms);
+    out.fob = q.text(h + HFOB);
+    out.shipVia = q.text(h + HShipVia);
+    out.invoiced = q.value(h + HInvoiced).toInt() != 0;
+    out.paid = q.value(h + HPaid).toInt() != 0;
+    out.date = Clock::fromStorage(q.text(h + HDate));
+    out.taxable = q.value(h + HTaxable).toInt() != 0;
+    out.comments = q.text(h + HComments);
+    out.shipDate = q.text(h + HShipDate);
+    out.purchaseOrder = q.text(h + HPurchaseOrder);
+    return {};
+}
+
+// The header as loaded: a copy is a new quote, without the stored one's status,
+// shipping, ship via, terms, F.O.B., adjustment or rate.
+void applyHeader(QuoteRec &quote, const StoredHeader &h, const QDate &today)
+{
+    const bool copy = quote.IsNew;
+    quote.Invoiced = !copy && h.invoiced;
+    quote.Paid = !copy && h.paid;
+    quote.Date = copy ? Clock::formatMdy(today) : Clock::formatMdy(h.date);
+    quote.Shipping = copy ? Currency() : h.shipping;
+    quote.ShipVia = copy ? QString() : h.shipVia;
+    quote.Terms = copy ? QString() : h.terms;
+    quote.FOB = copy ? QString() : h.fob;
+    quote.ChangeCount = copy ? 0 : h.changeCount;
+    quote.Adjustment = copy ? Currency() : h.adjustment;
+    quote.TaxRate = copy ? 0 : qint32(h.taxRate);
+    quote.Loaded = true;
+    quote.Taxable = h.taxable;
+    quote.Margin = h.margin;
+    quote.SubTotal = h.subTotal;
+    quote.Tax = h.tax;
+    quote.Total = h.total;
+    quote.Profit = h.profit;
+    quote.Comments = h.comments;
+    quote.ShipDate = h.shipDate;
+    quote.PurchaseOrder = h.purchaseOrder;
+}
+
+QuoteStore::LoadOutcome unreadable(const DbError &e)
+{
+    return {QuoteStore::LoadFailure::Unreadable, e};
+}
+
+QuoteStore::LoadOutcome notFound()
+{
+    return {QuoteStore::LoadFailure::NotFound, notFoundError()};
+}
+
+} // namespace
+
+QuoteStore::LoadOutcome QuoteStore::LoadQuote(QuoteRec &quote)
+{
+    quote.MissingList.clear();
+    quote.ItemsMissing = false;
+    quote.ItemTop = -1;
+    const LoadOutcome loaded = loadInto(quote);
+    m_lastError = loaded.error;
+    return loaded;
+}
+
+QuoteStore::LoadOutcome QuoteStore::loadInto(QuoteRec &quote)
+{
+    qint64 number = 0;
+    if (!numberOf(quote.QuoteNum, number))
+        return notFound();
+    StoredHeader header;
+    {
+        // The row is copied out and finished before the lines and items are read.
+        SelectedRows q;
+        if (DbError e = m_state.db().select(q, loadStatement(), {number}))
+            return unreadable(e);
+        if (!q.next())
+            return q.error() ? unreadable(q.error()) : notFound();
+        if (DbError bad = readHeader(q, header))
+            return unreadable(bad);
+    }
+    quote.CustomerID = header.customerID;
     // The lines as they were priced when saved; the catalogue only says whether
     // each item is still there and what it costs now (the Adj. column).
     std::vector<FrozenLine> frozen;
     std::vector<ItemNow> items;
-    if (DbError err = QuoteLines::read(db, number, lines, frozen, &items))
-        return fail(err);
+    if (DbError e = FrozenLineStore::read(m_state.db(), number, header.lines, frozen, &items))
+        return unreadable(e);
+    if (DbError e = linesAsLoaded(frozen, items, m_state.CategoryList, quote))
+        return unreadable(e);
+    applyHeader(quote, header, m_state.clock.today());
+    return {};
+}
+
+DbError QuoteStore::linesAsLoaded(const std::vector<FrozenLine> &frozen, const std::vector<ItemNow> &items,
+                                  const QStringList &categories, QuoteRec &quote)
+{
     int last = -1;
-    for (size_t k = 0; k < frozen.size(); ++k) {
+    for (size_t k = 0; k < frozen.size() && k < items.size(); ++k) {
         const FrozenLine &line = frozen[k];
         const ItemNow &item = items[k];
         if (!item.found) {
@@ -222,199 +284,170 @@ bool QuoteStore::LoadQuote(QuoteRec &quote)
             quote.ItemsMissing = true;
             continue;
         }
-        auto &cells = quote.Items[++last];
+        auto &cells = quote.Items[size_t(++last)];
         cells[QuoteRec::CellItemNum] = line.itemNum;
         cells[QuoteRec::CellQty] = QString::number(line.quantity);
-        if (quote.IsNew) {
-            // A copy is a new quote of the items as they are today.
-            cells[QuoteRec::CellCategory] = item.category;
-            cells[QuoteRec::CellDescription] = item.description;
-            cells[QuoteRec::CellEach] = item.cost.formatPrice();
-            cells[QuoteRec::CellAdj].clear();
-            quote.Prices[size_t(last)] = {};
-        } else {
-            cells[QuoteRec::CellCategory] = line.category;
-            cells[QuoteRec::CellDescription] = line.description;
-            // The price with every decimal it has, so a save writes it back unchanged.
-            cells[QuoteRec::CellEach] = line.costEach.formatPrice();
+        // A copy is a new quote of the items as they are today; a stored quote
+        // keeps the price with every decimal it has, so a save writes it back unchanged.
+        cells[QuoteRec::CellCategory] = quote.IsNew ? item.category : line.category;
+        cells[QuoteRec::CellDescription] = quote.IsNew ? item.description : line.description;
+        cells[QuoteRec::CellEach] = (quote.IsNew ? item.cost : line.costEach).formatPrice();
+        cells[QuoteRec::CellAdj].clear();
+        quote.Prices[size_t(last)] = quote.IsNew ? PricedLine{} : PricedLine{line.price, line.amount};
+        if (!quote.IsNew && item.cost != line.costEach) {
             try {
-                cells[QuoteRec::CellAdj] = item.cost == line.costEach ? QString() : (item.cost - line.costEach).format();
+                cells[QuoteRec::CellAdj] = (item.cost - line.costEach).format();
             } catch (const NumberError &e) {
-                return fail(StoredValue::fromNumberError(e));
+                return StoredValue::fromNumberError(e);
             }
-            quote.Prices[size_t(last)] = {line.price, line.amount};
         }
-        cells[QuoteRec::CellCatIndex] = CategoryIndex(cells[QuoteRec::CellCategory]);
-    }
-
-    if (quote.IsNew) {
-        quote.Invoiced = false;
-        quote.Paid = false;
-        quote.Date = Clock::formatMdy(m_state.clock.today());
-        quote.Shipping = Currency();
-        quote.ShipVia.clear();
-        quote.Terms.clear();
-        quote.FOB.clear();
-    } else {
-        quote.Terms = terms;
-        quote.FOB = fob;
-        quote.ShipVia = shipVia;
-        quote.Shipping = shipping;
-        quote.Invoiced = invoiced;
-        quote.Paid = paid;
-        quote.Date = Clock::formatMdy(date);
+        cells[QuoteRec::CellCatIndex] = categoryIndex(categories, cells[QuoteRec::CellCategory]);
     }
     quote.ItemTop = qint16(last);
-    quote.ChangeCount = quote.IsNew ? 0 : changeCount;
-    quote.Loaded = true;
-    quote.Taxable = taxable;
-    quote.Margin = margin;
-    quote.SubTotal = subTotal;
-    quote.Tax = tax;
-    quote.Total = total;
-    quote.Profit = profit;
-    quote.Adjustment = quote.IsNew ? Currency() : adjustment;
-    quote.TaxRate = quote.IsNew ? 0 : qint32(taxRate);
-    quote.Comments = comments;
-    quote.ShipDate = shipDate;
-    quote.PurchaseOrder = purchaseOrder;
-    return true;
+    return {};
 }
 
-bool QuoteStore::SaveQuote(QuoteRec &quote)
+qint64 QuoteStore::numberFromCounter(const QVariant &counter)
 {
-    Messenger &msg = *m_state.messenger;
-    Database &db = m_state.db();
-    BusyPointer busy(msg);
-    int stage = 0;
-    qint64 number = -1;
-    m_conflict = Conflict::None;
-    // A date-only text of today is stamped with the time of day, so that quotes
-    // of one day keep their order.
-    const auto storedDate = [this](const QString &text) {
-        QDateTime date = Clock::parseMdy(text);
-        if (date.isValid() && date.time() == QTime(0, 0) && date.date() == m_state.clock.today())
-            date = m_state.clock.now();
-        return date;
-    };
+    // A counter past the numbers (or not a number at all) starts again at 1.
+    qint64 number = 1;
+    if (StoredValue::whole(counter, 1, HighestNumber, &number))
+        number = 1;
+    return number;
+}
 
-    // What the save stores besides the header: the line columns, the frozen lines
-    // and the rate the quote is taxed at now.
+QuoteStore::SaveOutcome QuoteStore::takeNumber(QuoteRec &quote, qint64 &number)
+{
+    Database &db = m_state.db();
+    QVariant counter;
+    if (DbError e = db.scalar(QStringLiteral("SELECT QuoteNumber FROM Admin LIMIT 1"), {}, &counter))
+        return {SaveFailure::Busy, e};
+    if (!counter.isValid())
+        return {SaveFailure::Busy, notFoundError()};
+    // A number already given to a stored quote is passed over.
+    const qint64 from = numberFromCounter(counter);
+    qint64 free = -1;
+    if (DbError e = firstFreeFrom(db, from, free))
+        return {SaveFailure::Busy, e};
+    if (free < 0 && from > 1) {
+        if (DbError e = firstFreeFrom(db, 1, free))
+            return {SaveFailure::Busy, e};
+    }
+    if (free < 0)
+        return {SaveFailure::Numbering,
+                DbError::make(DbError::DuplicateKey, QStringLiteral("Every quote number from 1 to 99999 is in use."))};
+    if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET QuoteNumber = ?"), {free + 1}))
+        return {SaveFailure::Numbering, e};
+    number = free;
+    quote.QuoteNum = QString::number(number);
+    return {};
+}
+
+QuoteStore::Conflict QuoteStore::conflictWith(const StoredState &stored, const QuoteRec &quote)
+{
+    // An invoice's lines moved stock: no save writes other lines over them.
+    if (stored.invoiced && !sameLines(stored.lines, quote))
+        return Conflict::Invoiced;
+    // Another copy wrote the quote after it was read: the caller decides.
+    if (stored.changeCount != quote.ChangeCount)
+        return Conflict::Changed;
+    return Conflict::None;
+}
+
+QuoteStore::SaveOutcome QuoteStore::checkStored(const QuoteRec &quote, qint64 &number)
+{
+    if (!numberOf(quote.QuoteNum, number))
+        return {SaveFailure::NotFound, notFoundError()};
+    StoredState now;
+    if (DbError e = readStoredState(number, now))
+        return {SaveFailure::Busy, e};
+    if (!now.found)
+        return {SaveFailure::NotFound, notFoundError()};
+    m_storedChangeCount = now.changeCount;
+    m_conflict = conflictWith(now, quote);
+    if (m_conflict != Conflict::None)
+        return {SaveFailure::Conflict, DbError::make(DbError::Changed, QStringLiteral("Changed by another copy."))};
+    return {};
+}
+
+QVariantList QuoteStore::saveValues(const QuoteRec &quote, const QStringList &packedLines, qint64 taxRate)
+{
+    // The invoice and paid marks and the invoice date belong to invoicing alone.
+    QVariantList values{quote.Terms, quote.FOB, quote.Shipping.raw(), quote.ShipVia, quote.CustomerID,
+                        quote.Margin, quote.ShipDate, quote.PurchaseOrder, quote.Comments, quote.Taxable ? 1 : 0,
+                        quote.SubTotal.raw(), quote.Tax.raw(), quote.Total.raw(), quote.Profit.raw(),
+                        int(quote.ItemTop), quote.Adjustment.raw(), taxRate};
+    for (int k = 0; k < Schema::LineColumns; ++k)
+        values << (k < packedLines.size() ? packedLines.at(k) : QStringLiteral(""));  // the column takes no Null
+    return values;
+}
+
+QuoteStore::SaveOutcome QuoteStore::writeQuote(const QuoteRec &quote, qint64 number, const QStringList &packedLines,
+                                               qint64 taxRate, std::vector<FrozenLine> &frozen)
+{
+    // The lines are frozen as the one pricing routine prices them, and only
+    // lines that read back as written are stored.
+    std::vector<PackedLine> packed;
+    if (DbError e = FrozenLineStore::readPacked(packedLines, packed))
+        return {SaveFailure::Checking, e};
+    const Totals priced = Pricing::CalcTotals(quote, TaxRate());
+    if (!priced.ok())
+        return {SaveFailure::Checking, DbError::make(13, priced.error)};
+    frozen = FrozenLineStore::frozen(quote, priced);
+    QVariantList values = saveValues(quote, packedLines, taxRate);
+    values << number;
+    if (quote.IsNew) {
+        // A date-only text of today is stamped with the time of day, so that
+        // quotes of one day keep their order.
+        QDateTime date = Clock::parseMdy(quote.Date);
+        if (!date.isValid())
+            return {SaveFailure::Checking, StoredValue::typeMismatch()};
+        if (date.time() == QTime(0, 0) && date.date() == m_state.clock.today())
+            date = m_state.clock.now();
+        values << Clock::toStorage(date);
+    }
+    Database &db = m_state.db();
+    if (DbError e = db.execute(quote.IsNew ? insertStatement() : updateStatement(), values))
+        return {SaveFailure::Writing, e};
+    if (DbError e = FrozenLineStore::write(db, number, frozen))
+        return {SaveFailure::Writing, e};
+    return {};
+}
+
+QuoteStore::SaveOutcome QuoteStore::SaveQuote(QuoteRec &quote)
+{
+    m_conflict = Conflict::None;
     QStringList packedLines;
     for (int k = 0; k <= quote.ItemTop && k < Schema::LineColumns; ++k)
         packedLines << storedLine(quote, k);
     const qint64 taxRate = m_state.AdminInfo.TaxRate.thousandths();
     std::vector<FrozenLine> frozen;
-
+    // A failure before the body runs is the start's; after it, the commit's.
+    SaveOutcome step{SaveFailure::Busy, {}};
     const auto body = [&]() -> DbError {
         // The transaction holds the write lock from here: other copies wait or fail busy.
-        stage = 0;
         m_conflict = Conflict::None;
-        if (quote.IsNew) {
-            QVariant counter;
-            if (DbError e = db.scalar(QStringLiteral("SELECT QuoteNumber FROM Admin LIMIT 1"), {}, &counter))
-                return e;
-            if (!counter.isValid())
-                return notFoundError();
-            // A counter past the numbers (or not a number at all) starts again at 1.
-            if (StoredValue::whole(counter, 1, HighestNumber, &number))
-                number = 1;
-            // A number already given to a stored quote is passed over.
-            qint64 free = -1;
-            if (DbError e = firstFreeFrom(db, number, free))
-                return e;
-            if (free < 0 && number > 1) {
-                if (DbError e = firstFreeFrom(db, 1, free))
-                    return e;
-            }
-            stage = 2;
-            if (free < 0)
-                return DbError::make(DbError::DuplicateKey,
-                                     QStringLiteral("Every quote number from 1 to 99999 is in use."));
-            number = free;
-            if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET QuoteNumber = ?"), {number + 1}))
-                return e;
-            quote.QuoteNum = QString::number(number);
-        } else {
-            if (!numberOf(quote.QuoteNum, number)) {
-                stage = 1;
-                return notFoundError();
-            }
-            StoredState now;
-            if (DbError e = readStoredState(number, now))
-                return e;
-            stage = 2;
-            if (!now.found) {
-                stage = 1;
-                return notFoundError();
-            }
-            m_storedChangeCount = now.changeCount;
-            // An invoice's lines moved stock: no save writes other lines over them.
-            const bool invoiceLines = now.invoiced && !sameLines(now.lines, quote);
-            if (invoiceLines || now.changeCount != quote.ChangeCount) {
-                // Another copy wrote the quote after it was read: the caller decides.
-                m_conflict = invoiceLines ? Conflict::Invoiced : Conflict::Changed;
-                return DbError::make(DbError::Changed, conflictMessage(m_conflict));
-            }
-        }
-
-        stage = 3;
-        // The lines are frozen as the one pricing routine prices them, and only
-        // lines that read back as written are stored.
-        std::vector<PackedLine> packed;
-        if (DbError e = QuoteLines::readPacked(packedLines, packed))
-            return e;
-        const Totals priced = Pricing::CalcTotals(quote, TaxRate());
-        if (!priced.ok())
-            return DbError::make(13, priced.error);
-        frozen = QuoteLines::frozen(quote, priced);
-        // The invoice and paid marks and the invoice date belong to invoicing alone.
-        QVariantList values{quote.Terms, quote.FOB, quote.Shipping.raw(), quote.ShipVia,
-                            quote.CustomerID, quote.Margin, quote.ShipDate, quote.PurchaseOrder, quote.Comments,
-                            quote.Taxable ? 1 : 0, quote.SubTotal.raw(), quote.Tax.raw(), quote.Total.raw(),
-                            quote.Profit.raw(), int(quote.ItemTop), quote.Adjustment.raw(), taxRate};
-        for (int k = 0; k < Schema::LineColumns; ++k)
-            values << (k < packedLines.size() ? packedLines.at(k) : QStringLiteral(""));  // the column takes no Null
-        const QString *sql = nullptr;
-        if (quote.IsNew) {
-            const QDateTime date = storedDate(quote.Date);
-            if (!date.isValid())
-                return StoredValue::typeMismatch();
-            values << number << Clock::toStorage(date);
-            sql = &insertStatement();
-        } else {
-            values << number;
-            sql = &updateStatement();
-        }
-        stage = 4;
-        if (DbError e = db.execute(*sql, values))
-            return e;
-        if (DbError e = QuoteLines::write(db, number, frozen))
-            return e;
-        stage = 5;  // the commit follows
+        qint64 number = -1;
+        step = quote.IsNew ? takeNumber(quote, number) : checkStored(quote, number);
+        if (step)
+            step = writeQuote(quote, number, packedLines, taxRate, frozen);
+        if (!step)
+            return step.error;
+        step = {SaveFailure::Committing, {}};
         return {};
     };
-
     const QString numberBefore = quote.QuoteNum;
-    m_lastError = Transaction::run(db, body);
-    busy.restore();
+    m_lastError = Transaction::run(m_state.db(), body);
     if (!m_lastError) {
         quote.ChangeCount = quote.IsNew ? 0 : m_storedChangeCount + 1;
         quote.TaxRate = qint32(taxRate);
         for (size_t k = 0; k < frozen.size(); ++k)
             quote.Prices[k] = {frozen[k].price, frozen[k].amount};
-        return true;
+        return {};
     }
     if (quote.IsNew)
         quote.QuoteNum = numberBefore;  // nothing was stored under the new number
-    if (m_conflict != Conflict::None)
-        return false;  // the caller asks what to do
-    static const char *const leads[] = {"Information may be busy", "Quote not found, possibly deleted: ", "EC2 ",
-                                        "EC3 ", "EC4 ", "EC5 "};
-    const QString description = stage == 1 ? QString() : m_lastError.description;
-    msg.alert(QString::fromLatin1(leads[stage]) + QStringLiteral(" :: ") + description, QStringLiteral("ERROR"),
-              MsgIcon::Exclamation);
-    return false;
+    return {step.failure, m_lastError};
 }
 
 const QString &QuoteStore::insertStatement()
@@ -477,12 +510,12 @@ DbError QuoteStore::readStoredState(qint64 number, StoredState &out, bool withLi
     if (DbError e = StoredValue::whole(row.at(4), std::numeric_limits<qint32>::min(),
                                        std::numeric_limits<qint32>::max(), &itemTop))
         return e;
-    if (DbError e = QuoteLines::checkLastLine(itemTop))
+    if (DbError e = FrozenLineStore::checkLastLine(itemTop))
         return e;
     QStringList packed;
     for (int k = 0; k <= itemTop; ++k)
         packed << row.at(5 + k).toString().trimmed();
-    return QuoteLines::read(m_state.db(), number, packed, out.lines);
+    return FrozenLineStore::read(m_state.db(), number, packed, out.lines);
 }
 
 bool QuoteStore::sameLines(const std::vector<FrozenLine> &stored, const QuoteRec &quote)
@@ -494,25 +527,11 @@ bool QuoteStore::sameLines(const std::vector<FrozenLine> &stored, const QuoteRec
         Currency each;
         qint64 qty = 0;
         if (!Currency::tryParseLeading(cells[QuoteRec::CellEach], &each)
-            || QuoteLines::storedQuantity(stored[k].itemNum, cells[QuoteRec::CellQty].trimmed(), qty))
+            || FrozenLineStore::storedQuantity(stored[k].itemNum, cells[QuoteRec::CellQty].trimmed(), qty))
             return false;
         if (stored[k].itemNum != cells[QuoteRec::CellItemNum].trimmed() || stored[k].costEach != each
             || stored[k].quantity != qty)
             return false;
     }
     return true;
-}
-
-QString QuoteStore::conflictMessage(Conflict conflict)
-{
-    switch (conflict) {
-    case Conflict::None:
-        break;
-    case Conflict::Changed:
-        return QStringLiteral("This quote was changed by another user since you opened it. Save your version anyway?");
-    case Conflict::Invoiced:
-        return QStringLiteral("This quote was invoiced by another user with other lines than these, and an "
-                              "invoice's lines are never saved over; close it and open it again.");
-    }
-    return {};
 }

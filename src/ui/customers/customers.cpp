@@ -21,6 +21,7 @@
 #include "ui/customers/customerlinesmodel.h"
 #include "ui/customers/customermessages.h"
 #include "ui/customers/quotelistmodel.h"
+#include "paint/quotemessages.h"
 #include "ui/printing/mailsender.h"
 #include "ui/printing/preview.h"
 #include "ui/quotes/quotedit.h"
@@ -83,6 +84,14 @@ const QString &hintText()
         QStringLiteral("unpaid invoices)."),
     }.join(u'\n');
     return text;
+}
+
+// Loads a stored quote, telling why when it cannot.
+bool loadQuote(UiContext &ctx, QuoteRec &quote)
+{
+    const QuoteStore::LoadOutcome loaded = QuoteStore(ctx.state).LoadQuote(quote);
+    QuoteMessages::tellLoadFailure(ctx.messenger, loaded, quote.QuoteNum);
+    return loaded.ok();
 }
 
 } // namespace
@@ -593,7 +602,7 @@ void Customers::editQuote()
     m_quote.CustomerID = CurCustNumber;
     m_quote.QuoteNum = SelQuoteNumber;
     m_quote.IsNew = false;
-    if (!QuoteStore(m_ctx.state).LoadQuote(m_quote))
+    if (!loadQuote(m_ctx, m_quote))
         return;
     runQuoteEditor();
     if (m_quote.Saved)
@@ -617,7 +626,7 @@ void Customers::newQuoteClicked()
     m_quote.ItemTop = -1;
     if (m_ui->ckCopyNew->isChecked() && !m_ui->ckCopyNew->isHidden()) {
         m_quote.Loaded = true;
-        if (!QuoteStore(m_ctx.state).LoadQuote(m_quote))
+        if (!loadQuote(m_ctx, m_quote))
             return;
         m_quote.QuoteNum = QStringLiteral("(?)");
     } else {
@@ -672,7 +681,7 @@ void Customers::invoiceQuote()
     m_quote.QuoteNum = SelQuoteNumber;
     // The stored quote itself, not a copy of its lines.
     m_quote.IsNew = false;
-    if (!QuoteStore(m_ctx.state).LoadQuote(m_quote))
+    if (!loadQuote(m_ctx, m_quote))
         return;
     if (m_quote.ItemsMissing) {
         m_ctx.messenger.alert(QStringLiteral("Item(s) missing, edit to correct"), QStringLiteral("ERROR"),

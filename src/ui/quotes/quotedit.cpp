@@ -8,6 +8,7 @@
 #include "core/quotes/pricing.h"
 #include "core/quotes/quotesavesequence.h"
 #include "core/quotes/quotestore.h"
+#include "paint/quotemessages.h"
 #include "ui/common/blackonwhite.h"
 #include "ui/common/contextmenus.h"
 #include "ui/common/dialogrunner.h"
@@ -18,16 +19,17 @@
 #include "ui/common/storedtext.h"
 #include "ui/common/uicontext.h"
 #include "ui/quotes/cataloguemodel.h"
+#include "ui/quotes/quotelinesmodel.h"
 #include "ui/quotes/setitem.h"
 
 #include <QCloseEvent>
+#include <QSignalBlocker>
 #include <QMenu>
 
 namespace {
 
-// Quote grid columns.
-enum { ColCategory = 0, ColItemNum, ColDescription, ColEach, ColQty, ColAdj, ColCatIndex, QuoteCols };
 using C = CatalogueModel;
+using L = QuoteLinesModel;
 
 QString letters(int n)
 {
@@ -48,6 +50,7 @@ QuotEdit::QuotEdit(UiContext &ctx, QWidget *parent)
 {
     m_ui->setupUi(this);
     m_catalogue = new CatalogueModel(this);
+    m_lineModel = new QuoteLinesModel(this);
 
     m_ui->ckMovePick->setChecked(m_ctx.state.UserSettings.QEditDown != 0);
     m_ui->ckUseCats->setChecked(m_ctx.state.UserSettings.QEditCat != 0);
@@ -86,21 +89,18 @@ QuotEdit::~QuotEdit() = default;
 void QuotEdit::setUpGrids()
 {
     Grid &g = *m_ui->Grid;
-    g.setCols(QuoteCols);
-    g.setHeadings({QStringLiteral("Category"), QStringLiteral("Item #"), QStringLiteral("Description"),
-                   QStringLiteral("Each"), QStringLiteral("Q'ty"), QStringLiteral("Adj."), QString()});
-    g.setColumnWidthText(ColCategory, letters(13));
-    g.setColumnWidthText(ColItemNum, letters(13));
-    g.setColumnWidthText(ColDescription, letters(31));
-    g.setColumnWidthText(ColEach, letters(8));
-    g.setColumnWidthText(ColQty, QStringLiteral("Q0ty"));
-    g.setColumnWidthText(ColAdj, QStringLiteral("00.000"));
-    g.hideCol(ColCatIndex);
-    g.showColAs(ColDescription, ShownText::Kind::Description);
-    g.showColAs(ColEach, ShownText::Kind::Price);
-    g.showColAs(ColAdj, ShownText::Kind::Money);
-    g.setStretchCol(ColDescription);
-    g.setRows(2);
+    g.setModel(m_lineModel);
+    g.setColumnWidthText(L::ColCategory, letters(13));
+    g.setColumnWidthText(L::ColItemNum, letters(13));
+    g.setColumnWidthText(L::ColDescription, letters(31));
+    g.setColumnWidthText(L::ColEach, letters(8));
+    g.setColumnWidthText(L::ColQty, QStringLiteral("Q0ty"));
+    g.setColumnWidthText(L::ColAdj, QStringLiteral("00.000"));
+    g.hideCol(L::ColCatIndex);
+    g.showColAs(L::ColDescription, ShownText::Kind::Description);
+    g.showColAs(L::ColEach, ShownText::Kind::Price);
+    g.showColAs(L::ColAdj, ShownText::Kind::Money);
+    g.setStretchCol(L::ColDescription);
 
     // The "On hand" column is there only while stock is tracked; the item number
     // takes its room otherwise.
@@ -148,23 +148,22 @@ void QuotEdit::SetUp()
 {
     QuoteRec &q = m_ctx.state.CurrentQuote;
     selectCategory(0);
-    m_ui->Grid->setRows(2);
+    m_lines.clear();
+    showLines();
 
     m_ui->ssQuote->setTitle(q.Invoiced ? QStringLiteral("Invoice items") : QStringLiteral("Quote items"));
     setWindowTitle(q.CustName + QStringLiteral(" (") + (q.Invoiced ? QStringLiteral("Invoice:") : QStringLiteral("Quote:"))
                    + (q.IsNew ? QStringLiteral(" ?") : q.QuoteNum) + QStringLiteral(")  Alt H for Hints"));
 
-    m_ui->Grid->clearRow(1);
     m_ui->cmdAttn->setEnabled(false);
     q.Saved = false;
-    LineCount = 0;
     m_adjustment = Currency();
 
     m_ui->ckTaxable->setChecked(q.Taxable);
 
     // Every box starts empty at its own limit, whatever the last quote left in it.
-    setSilently(m_margin, QStringLiteral("0"));
-    setSilently(m_shipCost, QString());
+    setSilently(m_ui->txtMargin, m_margin, QStringLiteral("0"));
+    setSilently(m_ui->txtShipCost, m_shipCost, QString());
     for (StoredText *box : {m_shipDate, m_comments, m_purchaseOrder, m_terms, m_fob, m_shipVia})
         box->show(QString());
     m_ui->txtQuant->setText(QStringLiteral("1"));
@@ -184,44 +183,41 @@ void QuotEdit::SetUp()
         m_ui->cmdAttn->setEnabled(true);
     }
 
-    setSilently(m_margin, q.Margin);
-    setSilently(m_shipCost, q.Shipping.toPlainText());
-    m_shipVia->show(q.ShipVia);
-    m_terms->show(q.Terms);
-    m_fob->show(q.FOB);
-    m_purchaseOrder->show(q.PurchaseOrder);
-    m_shipDate->show(q.ShipDate);
-    m_comments->show(q.Comments);
-
-    Grid &g = *m_ui->Grid;
-    static constexpr int cellOfColumn[QuoteCols] = {QuoteRec::CellCategory, QuoteRec::CellItemNum,
-                                                    QuoteRec::CellDescription, QuoteRec::CellEach,
-                                                    QuoteRec::CellQty, QuoteRec::CellAdj, QuoteRec::CellCatIndex};
-    for (int k = 0; k <= q.ItemTop && k < MaxLines; ++k) {
-        ++LineCount;
-        if (LineCount > 1)
-            g.insertRowAt(g.Rows());
-        for (int c = 0; c < QuoteCols; ++c)
-            g.setTextMatrix(LineCount, c, q.Items[k][cellOfColumn[c]]);
-    }
+    showStored(q);
+    m_lines = QuoteLines::fromQuote(q);
+    showLines();
 
     // The override saved with a stored quote stands until the next recalculation.
     m_adjustment = q.IsNew ? Currency() : q.Adjustment;
     showCalculated();
     m_ctx.messenger.setBusy(false);
     m_settingUp = true;
-    g.setRow(1);
+    m_ui->Grid->setRow(1);
     gridClicked(1);
     m_settingUp = false;
 }
 
-void QuotEdit::setSilently(StoredText *box, const QString &text)
+void QuotEdit::showStored(const QuoteRec &q)
 {
-    // The change handler clears the flag if the text really changes; an unchanged
-    // text raises no change, so the flag must not outlive the assignment.
-    SkipChange = true;
-    box->show(text);
-    SkipChange = false;
+    setSilently(m_ui->txtMargin, m_margin, q.Margin);
+    setSilently(m_ui->txtShipCost, m_shipCost, q.Shipping.toPlainText());
+    m_shipVia->show(q.ShipVia);
+    m_terms->show(q.Terms);
+    m_fob->show(q.FOB);
+    m_purchaseOrder->show(q.PurchaseOrder);
+    m_shipDate->show(q.ShipDate);
+    m_comments->show(q.Comments);
+}
+
+void QuotEdit::showLines()
+{
+    m_lineModel->show(m_lines);
+}
+
+void QuotEdit::setSilently(QLineEdit *box, StoredText *stored, const QString &text)
+{
+    const QSignalBlocker quiet(box);
+    stored->show(text);
 }
 
 // ---- catalogue ------------------------------------------------------------------------------
@@ -322,8 +318,9 @@ void QuotEdit::catalogueDoubleClicked(int row)
     const QString itemNum = p.TextMatrix(row, C::ColItemNum);
     if (itemNum.trimmed().isEmpty())
         return;
-    if (LineCount >= MaxLines) {
-        m_ctx.messenger.alert(QStringLiteral(" %1 item limit.").arg(MaxLines), QString(), MsgIcon::Exclamation);
+    if (m_lines.isFull()) {
+        m_ctx.messenger.alert(QStringLiteral(" %1 item limit.").arg(QuoteLines::MaxLines), QString(),
+                              MsgIcon::Exclamation);
         return;
     }
 
@@ -333,39 +330,24 @@ void QuotEdit::catalogueDoubleClicked(int row)
         return;
 
     const bool cats = m_ui->ckUseCats->isChecked();
-    const QString category = cats && m_ui->lstCats->currentItem() ? m_ui->lstCats->currentItem()->text()
-                                                                  : p.TextMatrix(row, C::ColCategory);
-    int position = 0;
-    if (cats)
-        position = qMax(0, m_ui->lstCats->currentRow());
-    else
-        position = qMax(0, m_ctx.state.CategoryList.indexOf(category));
-
-    // Lines stay grouped in category-list order: a new line goes after the lines
-    // of its own category and before the first line of a later one.
-    Grid &g = *m_ui->Grid;
-    ++LineCount;
-    int at = LineCount;
-    if (LineCount > 1) {
-        for (int r = 1; r < LineCount; ++r) {
-            if (g.TextMatrix(r, ColCatIndex).toInt() > position) {
-                at = r;
-                break;
-            }
-        }
-        g.insertRowAt(at);
+    QuoteLine line;
+    line.category = cats && m_ui->lstCats->currentItem() ? m_ui->lstCats->currentItem()->text()
+                                                         : p.TextMatrix(row, C::ColCategory);
+    line.itemNum = itemNum;
+    line.description = p.TextMatrix(row, C::ColDescription);
+    line.categoryPosition = cats ? qMax(0, m_ui->lstCats->currentRow())
+                                 : qMax(0, int(m_ctx.state.CategoryList.indexOf(line.category)));
+    if (const auto refused = QuoteLines::lineFromTexts(quantity, each, line)) {
+        m_ctx.messenger.alert(QuoteMessages::refusalText(*refused), QString(), MsgIcon::Exclamation);
+        return;
     }
-    g.setTextMatrix(at, ColCategory, category);
-    g.setTextMatrix(at, ColItemNum, itemNum);
-    g.setTextMatrix(at, ColDescription, p.TextMatrix(row, C::ColDescription));
-    g.setTextMatrix(at, ColEach, each);
-    g.setTextMatrix(at, ColQty, quantity);
-    g.setTextMatrix(at, ColAdj, QString());
-    g.setTextMatrix(at, ColCatIndex, QString::number(position));
-
+    // Lines stay grouped in category-list order.
+    const int at = m_lines.add(line) + 1;
+    showLines();
     CalcTotals();
+    Grid &g = *m_ui->Grid;
     g.setRow(at);
-    g.highlight(at, ColCategory, ColEach);
+    g.highlight(at, L::ColCategory, L::ColEach);
 
     const int current = m_ui->lstCats->currentRow();
     if (cats && m_ui->ckMovePick->isChecked() && current >= 0 && current < m_ui->lstCats->count() - 1)
@@ -378,14 +360,14 @@ void QuotEdit::gridClicked(int row)
         refuseOnInvoice();
         return;
     }
-    if (row < 1 || row > LineCount)
+    if (row < 1 || row > m_lines.count())
         return;
-    m_ui->Grid->highlight(row, ColCategory, ColEach);
+    m_ui->Grid->highlight(row, L::ColCategory, L::ColEach);
 }
 
 void QuotEdit::gridPopupRequested(const QPoint &globalPos)
 {
-    if (isInvoice() || LineCount == 0 || m_ui->Grid->Row() == 0)
+    if (isInvoice() || m_lines.isEmpty() || m_ui->Grid->Row() == 0)
         return;
     const int choice =
         ContextMenus::entryIndex(m_ctx.menus.mnuSetItemOp, m_ctx.dialogs.popup(*m_ctx.menus.mnuSetItem, globalPos));
@@ -399,14 +381,19 @@ void QuotEdit::PopEdit()
 {
     Grid &g = *m_ui->Grid;
     const int row = g.Row();
-    if (row < 1 || row > LineCount)
+    if (row < 1 || row > m_lines.count())
         return;
-    QString quantity = g.TextMatrix(row, ColQty);
-    QString each = g.TextMatrix(row, ColEach);
-    if (!SetItem::ask(m_ctx, this, QStringLiteral("Change item ") + g.TextMatrix(row, ColItemNum), quantity, each))
+    QuoteLine line = m_lines.at(row - 1);
+    QString quantity = g.TextMatrix(row, L::ColQty);
+    QString each = g.TextMatrix(row, L::ColEach);
+    if (!SetItem::ask(m_ctx, this, QStringLiteral("Change item ") + line.itemNum, quantity, each))
         return;
-    g.setTextMatrix(row, ColQty, quantity);
-    g.setTextMatrix(row, ColEach, each);
+    if (const auto refused = QuoteLines::lineFromTexts(quantity, each, line)) {
+        m_ctx.messenger.alert(QuoteMessages::refusalText(*refused), QString(), MsgIcon::Exclamation);
+        return;
+    }
+    m_lines.change(row - 1, line);
+    m_lineModel->showLine(m_lines, row - 1);
     CalcTotals();
     g.setRow(1);
 }
@@ -415,39 +402,34 @@ void QuotEdit::PopDelete()
 {
     Grid &g = *m_ui->Grid;
     const int row = g.Row();
-    if (row < 1 || row > LineCount || g.TextMatrix(row, ColItemNum).trimmed().isEmpty())
+    if (row < 1 || row > m_lines.count() || m_lines.at(row - 1).itemNum.trimmed().isEmpty())
         return;
-    if (g.Rows() > 2)
-        g.removeRowAt(row);
-    else
-        g.clearRow(row);
-    --LineCount;
+    m_lines.remove(row - 1);
+    showLines();
     CalcTotals();
     g.setRow(1);
 }
 
 void QuotEdit::gridDoubleClicked(int row, int col)
 {
-    if (isInvoice() || row < 1 || row > LineCount)
+    if (isInvoice() || row < 1 || row > m_lines.count())
         return;
-    Grid &g = *m_ui->Grid;
-    if (col != ColAdj) {
+    if (col != L::ColAdj) {
         m_ctx.messenger.alert(QStringLiteral("RIGHT click for a menu"), QString(), MsgIcon::Information);
         return;
     }
-    const Currency adjustment = Currency::parseLeading(g.TextMatrix(row, ColAdj));
-    if (adjustment.isZero()) {
+    QString error;
+    switch (m_lines.reprice(row - 1, &error)) {
+    case QuoteLines::Reprice::NoAdjustment:
         m_ctx.messenger.alert(QStringLiteral("No price adjustment on this item"), QString(), MsgIcon::Information);
         return;
-    }
-    try {
-        const Currency each = Currency::parse(g.TextMatrix(row, ColEach)) + adjustment;
-        g.setTextMatrix(row, ColEach, each.format());
-    } catch (const NumberError &e) {
-        calculationFailed(QStringLiteral("Calculation error:") + QString::fromUtf8(e.what()));
+    case QuoteLines::Reprice::Failed:
+        calculationFailed(QStringLiteral("Calculation error:") + error);
         return;
+    case QuoteLines::Reprice::Repriced:
+        break;
     }
-    g.setTextMatrix(row, ColAdj, QString());
+    m_lineModel->showLine(m_lines, row - 1);
     CalcTotals();
 }
 
@@ -469,21 +451,11 @@ void QuotEdit::CalcTotals()
     showCalculated();
 }
 
-std::vector<PriceLine> QuotEdit::gridLines() const
-{
-    std::vector<PriceLine> lines;
-    lines.reserve(LineCount);
-    const Grid &g = *m_ui->Grid;
-    for (int r = 1; r <= LineCount; ++r)
-        lines.push_back({g.TextMatrix(r, ColCategory), g.TextMatrix(r, ColEach), g.TextMatrix(r, ColQty)});
-    return lines;
-}
-
 void QuotEdit::showCalculated()
 {
     PriceTerms standing = terms();
     standing.adjustment = m_adjustment;
-    const Totals t = Pricing::CalcTotals(gridLines(), standing);
+    const Totals t = m_lines.totals(standing);
     showTotals(t);
     if (!t.ok())
         calculationFailed(t.message());
@@ -520,10 +492,6 @@ void QuotEdit::ClearTotals()
 
 void QuotEdit::marginChanged()
 {
-    if (SkipChange) {
-        SkipChange = false;
-        return;
-    }
     QLineEdit *box = m_ui->txtMargin;
     if (box->text() == u'.') {
         box->setText(QStringLiteral("0."));  // runs this handler again
@@ -546,10 +514,6 @@ void QuotEdit::marginChanged()
 
 void QuotEdit::shipCostChanged()
 {
-    if (SkipChange) {
-        SkipChange = false;
-        return;
-    }
     if (m_ui->txtShipCost->text() == u'.') {
         m_ui->txtShipCost->setText(QStringLiteral("0."));
         return;
@@ -570,7 +534,7 @@ void QuotEdit::subTotalClicked()
         break;
     case SubTotalOverride::Kind::Figures: {
         // The typed subtotal stands as an adjustment to the lines, which Save stores.
-        const Totals plain = Pricing::CalcTotals(gridLines(), terms());
+        const Totals plain = m_lines.totals(terms());
         if (plain.ok() && plain.subTotal && o.figures.subTotal)
             m_adjustment = *o.figures.subTotal - *plain.subTotal;
         showTotals(o.figures);
@@ -616,13 +580,7 @@ void QuotEdit::attnClicked()
 void QuotEdit::saveClicked()
 {
     QuoteEditorValues v;
-    const Grid &g = *m_ui->Grid;
-    for (int r = 1; r <= LineCount; ++r) {
-        std::array<QString, 7> line;
-        for (int c = 0; c < QuoteCols; ++c)
-            line[c] = g.TextMatrix(r, c);
-        v.lines.push_back(line);
-    }
+    v.lines = m_lines;
     v.taxable = m_ui->ckTaxable->isChecked();
     v.margin = m_margin->text();
     v.comments = m_comments->text();
@@ -635,7 +593,8 @@ void QuotEdit::saveClicked()
     v.adjustment = m_adjustment;
 
     QuoteStore store(m_ctx.state);
-    const QuoteSaveSequence::Outcome outcome = QuoteSaveSequence(m_ctx.state, store).run(v);
+    QuoteMessages words(m_ctx.messenger);
+    const QuoteSaveSequence::Outcome outcome = QuoteSaveSequence(m_ctx.state, store, words).run(v);
     if (v.margin != m_margin->text())
         m_margin->put(v.margin);
     switch (outcome) {

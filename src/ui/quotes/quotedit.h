@@ -1,15 +1,19 @@
 #pragma once
 
 #include "core/common/currency.h"
+#include "core/quotes/quotelines.h"
 
 #include <QDialog>
 #include <memory>
 #include <vector>
 
 class CatalogueModel;
+class QuoteLinesModel;
+class QLineEdit;
 class StoredText;
 struct PriceLine;
 struct PriceTerms;
+struct QuoteRec;
 struct Totals;
 struct UiContext;
 
@@ -29,8 +33,6 @@ class QuotEdit;
 class QuotEdit : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int MaxLines = 25;
-
     explicit QuotEdit(UiContext &ctx, QWidget *parent = nullptr);
     ~QuotEdit() override;
 
@@ -45,7 +47,7 @@ public:
     void PopDelete();
 
     /// Number of lines in the quote grid (0..25).
-    int lineCount() const { return LineCount; }
+    int lineCount() const { return m_lines.count(); }
 
     /// Cancel: ItemsMissing cleared, the window hidden; Esc does the same.
     void reject() override;
@@ -75,14 +77,17 @@ private:
     void hintsClicked();
     void attnClicked();
     void saveClicked();
-    /// Shows a value in a box without running its change handling (the one-shot SkipChange).
-    void setSilently(StoredText *box, const QString &text);
+    /// Shows a value in a box without running its change handling.
+    void setSilently(QLineEdit *box, StoredText *stored, const QString &text);
     /// The boxes the pricing reads besides the lines, as the save would read them.
     PriceTerms terms() const;
     void showTotals(const Totals &t);
     /// The figures of the lines with the override standing (m_adjustment), shown.
     void showCalculated();
-    std::vector<PriceLine> gridLines() const;
+    /// The boxes show a loaded quote's stored values.
+    void showStored(const QuoteRec &q);
+    /// The grid shows the lines as they are now.
+    void showLines();
     void calculationFailed(const QString &message);
     void refuseOnInvoice();
     bool isInvoice() const;
@@ -90,9 +95,9 @@ private:
     std::unique_ptr<Ui::QuotEdit> m_ui;
     UiContext &m_ctx;
     CatalogueModel *m_catalogue = nullptr;
-
-    qint16 LineCount = 0;
-    bool SkipChange = false;
+    /// The quote's lines and their rules; the grid shows them through m_lineModel.
+    QuoteLines m_lines;
+    QuoteLinesModel *m_lineModel = nullptr;
     const QString InvoiceHint;
     bool m_settingUp = false;  ///< SetUp's click on line 1 shows no invoice message
     /// The header and money boxes: each shows its stored value whole and gives it back unchanged.

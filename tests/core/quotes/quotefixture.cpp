@@ -62,8 +62,8 @@ QuoteRec QuoteFixture::newQuote(const std::vector<Line> &lines) const
 qint64 QuoteFixture::saveNew(const std::vector<Line> &lines)
 {
     QuoteRec q = newQuote(lines);
-    if (!store.SaveQuote(q)) {
-        ADD_FAILURE() << "save failed: " << messenger.lastText().toStdString();
+    if (const QuoteStore::SaveOutcome saved = store.SaveQuote(q); !saved) {
+        ADD_FAILURE() << "save failed: " << saved.error.description.toStdString();
         return -1;
     }
     return q.QuoteNum.toLongLong();
@@ -98,6 +98,20 @@ QuoteRec QuoteFixture::load(qint64 number, bool copy)
     QuoteRec q;
     q.QuoteNum = QString::number(number);
     q.IsNew = copy;
-    EXPECT_TRUE(store.LoadQuote(q)) << messenger.lastText().toStdString();
+    EXPECT_TRUE(loadTelling(q)) << messenger.lastText().toStdString();
     return q;
+}
+
+bool QuoteFixture::loadTelling(QuoteRec &q)
+{
+    const QuoteStore::LoadOutcome loaded = store.LoadQuote(q);
+    QuoteMessages::tellLoadFailure(messenger, loaded, q.QuoteNum);
+    return loaded.ok();
+}
+
+bool QuoteFixture::saveTelling(QuoteRec &q)
+{
+    const QuoteStore::SaveOutcome saved = store.SaveQuote(q);
+    QuoteMessages::tellSaveFailure(messenger, saved);
+    return saved.ok();
 }

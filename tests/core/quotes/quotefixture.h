@@ -2,6 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "core/quotes/quotestore.h"
+#include "paint/quotemessages.h"
 #include "support/recordingmessenger.h"
 #include "support/testdatafile.h"
 
@@ -26,9 +27,13 @@ public:
     QStringList storedRow(qint64 number) const;
     QVariant value(const QString &sql, const QVariantList &values = {}) const;
     QuoteRec load(qint64 number, bool copy = false);
+    /// A load or save as the windows run it: a failure is told in the program's words.
+    bool loadTelling(QuoteRec &q);
+    bool saveTelling(QuoteRec &q);
 
     TestDataFile file;
     RecordingMessenger messenger;
     AppState state;
     QuoteStore store{state};
+    QuoteMessages words{messenger};
 };

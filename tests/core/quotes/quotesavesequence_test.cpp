@@ -11,14 +11,19 @@ protected:
     {
         addItem(QStringLiteral("A1"), QStringLiteral("Hardware"), QStringLiteral("80.00"));
         state.CurrentQuote = newQuote({});
-        values.lines.push_back({QStringLiteral("Hardware"), QStringLiteral(" A1 "), QStringLiteral("Item A1"),
-                                QStringLiteral("80.00"), QStringLiteral("3"), QString(), QStringLiteral("0")});
+        values.lines.add(line(QStringLiteral("3"), QStringLiteral("80.00")));
         values.margin = QStringLiteral(" 25 ");
         values.comments = QStringLiteral("  rush  ");
         values.shipCost = QStringLiteral("10");
     }
+    static QuoteLine line(const QString &qty, const QString &each)
+    {
+        QuoteLine l{QStringLiteral("Hardware"), QStringLiteral(" A1 "), QStringLiteral("Item A1")};
+        EXPECT_FALSE(QuoteLines::lineFromTexts(qty, each, l));
+        return l;
+    }
     QuoteEditorValues values;
-    QuoteSaveSequence sequence{state, store};
+    QuoteSaveSequence sequence{state, store, words};
 };
 
 TEST_F(SaveSequence, StoresTheEditorsValuesAndHides)
@@ -99,11 +104,16 @@ class SaveRefuses : public SaveSequence, public ::testing::WithParamInterface<Ba
 TEST_P(SaveRefuses, TextsThatGotPastTheBoxesAndFailedCalculations)
 {
     const BadText &c = GetParam();
-    values.lines[0][4] = QString::fromLatin1(c.qty);
-    values.lines[0][3] = QString::fromLatin1(c.each);
-    values.margin = QString::fromLatin1(c.margin);
-    values.shipCost = QString::fromLatin1(c.shipping);
-    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Stay);
+    QuoteLine l{QStringLiteral("Hardware"), QStringLiteral(" A1 "), QStringLiteral("Item A1")};
+    if (const auto refused = QuoteLines::lineFromTexts(QString::fromLatin1(c.qty), QString::fromLatin1(c.each), l)) {
+        words.refuse(*refused);  // a line's texts are refused where the editor is given them
+    } else {
+        values.lines.clear();
+        values.lines.add(l);
+        values.margin = QString::fromLatin1(c.margin);
+        values.shipCost = QString::fromLatin1(c.shipping);
+        EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Stay);
+    }
     EXPECT_EQ(messenger.lastText(), QString::fromLatin1(c.message));
     EXPECT_FALSE(state.CurrentQuote.Saved);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM quotes")).toInt(), 0);

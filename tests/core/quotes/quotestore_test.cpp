@@ -100,7 +100,7 @@ TEST_F(QuoteStorage, ALineColumnTheProgramNeverWritesIsTheLoadsError)
         QuoteRec q;
         q.QuoteNum = QString::number(n);
         messenger.clear();
-        EXPECT_FALSE(store.LoadQuote(q)) << line.toStdString();
+        EXPECT_FALSE(loadTelling(q)) << line.toStdString();
         EXPECT_EQ(messenger.lastText(), message);
     }
 }
@@ -140,7 +140,7 @@ TEST_F(QuoteStorage, SaveWhileAnotherCopyHoldsTheFileChangesNothing)
     std::unique_ptr<Database> other = file.open();
     ASSERT_FALSE(other->begin());
     QuoteRec q = newQuote(threeLines);
-    EXPECT_FALSE(store.SaveQuote(q));
+    EXPECT_FALSE(saveTelling(q));
     EXPECT_TRUE(messenger.lastText().startsWith(QStringLiteral("Information may be busy :: ")))
         << messenger.lastText().toStdString();
     EXPECT_TRUE(store.lastError().isBusy());
@@ -222,7 +222,7 @@ TEST_F(QuoteStorage, ADateTheFileCannotHoldIsRefusedAndNothingIsStored)
         const QVariant before = value(QStringLiteral("SELECT COUNT(*) FROM quotes"));
         QuoteRec q = newQuote(threeLines);
         q.Date = QString::fromLatin1(t.date);
-        EXPECT_EQ(store.SaveQuote(q), t.saves) << t.date;
+        EXPECT_EQ(store.SaveQuote(q).ok(), t.saves) << t.date;
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM quotes")).toInt(), before.toInt() + (t.saves ? 1 : 0))
             << t.date;
         if (t.saves) {

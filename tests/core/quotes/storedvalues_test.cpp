@@ -38,7 +38,7 @@ TEST_P(StoredValues, GiveTheOperationsOwnErrorNeverACrash)
     case Reader::Load: {
         QuoteRec q;
         q.QuoteNum = QString::number(n);
-        ok = store.LoadQuote(q);
+        ok = loadTelling(q);
         shown = messenger.lastText();
         break;
     }

@@ -106,12 +106,11 @@ TEST_P(StaleEditorSave, AsksBeforeOverwritingAndNeverTouchesTheInvoiceMarks)
     state.CurrentQuote = load(number);  // the editor opens the quote
     QuoteEditorValues v;
     const QuoteRec &q = state.CurrentQuote;
-    for (int k = 0; k <= q.ItemTop; ++k) {
-        const auto &cells = q.Items[size_t(k)];
-        v.lines.push_back({cells[QuoteRec::CellCategory], cells[QuoteRec::CellItemNum],
-                           cells[QuoteRec::CellDescription], cells[QuoteRec::CellEach],
-                           c.changeLines ? QStringLiteral("5") : cells[QuoteRec::CellQty], cells[QuoteRec::CellAdj],
-                           cells[QuoteRec::CellCatIndex]});
+    v.lines = QuoteLines::fromQuote(q);
+    for (int k = 0; c.changeLines && k < v.lines.count(); ++k) {
+        QuoteLine line = v.lines.at(k);
+        line.quantity = 5;
+        v.lines.change(k, line);
     }
     v.margin = q.Margin;
     v.comments = QStringLiteral("Deliver Friday");
@@ -121,11 +120,11 @@ TEST_P(StaleEditorSave, AsksBeforeOverwritingAndNeverTouchesTheInvoiceMarks)
 
     messenger.clear();
     messenger.answer(c.answer);
-    QuoteSaveSequence sequence(state, store);
+    QuoteSaveSequence sequence(state, store, words);
     const QuoteSaveSequence::Outcome outcome = sequence.run(v);
     const QString question = QStringLiteral("This quote was changed by another user since you opened it. "
                                             "Save your version anyway?");
-    const QString refusal = QuoteStore::conflictMessage(QuoteStore::Conflict::Invoiced);
+    const QString refusal = QuoteMessages::conflictMessage(QuoteStore::Conflict::Invoiced);
     EXPECT_EQ(messenger.texts().contains(question), c.expectQuestion) << messenger.texts().join(u'/').toStdString();
     EXPECT_EQ(messenger.texts().contains(refusal), c.expectRefusal);
     EXPECT_EQ(outcome, c.expectSaved ? QuoteSaveSequence::Outcome::Hide : QuoteSaveSequence::Outcome::Stay);
@@ -192,16 +191,13 @@ TEST_F(TwoCopies, SaveAnywayOverAnInvoiceAnotherCopyChangedNeverWritesItsOldLine
     // Here: a new note, Save, and "Save anyway" to every question.
     QuoteEditorValues v;
     const QuoteRec &q = state.CurrentQuote;
-    const auto &cells = q.Items[0];
-    v.lines.push_back({cells[QuoteRec::CellCategory], cells[QuoteRec::CellItemNum], cells[QuoteRec::CellDescription],
-                       cells[QuoteRec::CellEach], cells[QuoteRec::CellQty], cells[QuoteRec::CellAdj],
-                       cells[QuoteRec::CellCatIndex]});
+    v.lines = QuoteLines::fromQuote(q);
     v.margin = q.Margin;
     v.comments = QStringLiteral("Deliver Friday");
     messenger.clear();
     messenger.answer(MsgAnswer::Yes);
-    EXPECT_EQ(QuoteSaveSequence(state, store).run(v), QuoteSaveSequence::Outcome::Stay);
-    EXPECT_TRUE(messenger.texts().contains(QuoteStore::conflictMessage(QuoteStore::Conflict::Invoiced)))
+    EXPECT_EQ(QuoteSaveSequence(state, store, words).run(v), QuoteSaveSequence::Outcome::Stay);
+    EXPECT_TRUE(messenger.texts().contains(QuoteMessages::conflictMessage(QuoteStore::Conflict::Invoiced)))
         << messenger.texts().join(u'/').toStdString();
 
     // The stored lines are the ones the stock moved by, and the file checks clean.

@@ -192,6 +192,30 @@ TEST_F(QuotEditTest, PopupEditChangesQuantityAndPriceOfTheClickedLine)
     EXPECT_EQ(grid()->Row(), 1);
 }
 
+TEST_F(QuotEditTest, PricesKeepTheirFormThroughSaveAndTheRepricedOneIsInCents)
+{
+    const QString number = storeQuote({QStringLiteral("A1|8.00|2"), QStringLiteral("B1|20.00|2")});
+    openStored(number);
+    doubleClick(grid(), 1, 5);  // A1 at its cost now
+    click(grid(), 2, 1);
+    ui.dialogs.choosePopup(QStringLiteral("Edit"));
+    acceptSetItem(QStringLiteral("4"), QStringLiteral("9.5"));
+    click(grid(), 2, 1, Qt::RightButton);
+    w<QPushButton>("cmdSave")->click();
+    ASSERT_FALSE(editor()->isVisible()) << ui.messenger.texts().join(u';').toStdString();
+
+    QSqlQuery row(ui.state.db().connection());
+    ASSERT_TRUE(row.exec(QStringLiteral("SELECT Line0, Line1, ItemTop FROM quotes WHERE QuoteNum = ") + number));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toString(), QStringLiteral("A1|10.00|2"));
+    EXPECT_EQ(row.value(1).toString(), QStringLiteral("B1|9.5|4"));
+    EXPECT_EQ(row.value(2).toInt(), 1);
+    row.finish();
+    openStored(number);
+    EXPECT_EQ(column(3), (QStringList{QStringLiteral("10.00"), QStringLiteral("9.50")}));
+    EXPECT_EQ(label("lbSubTotal"), QStringLiteral("58.00"));
+}
+
 TEST_F(QuotEditTest, AdjustmentDoubleClickRepricesAtTheCurrentCost)
 {
     const QString number = storeQuote({QStringLiteral("A1|8.00|2"), QStringLiteral("B1|20.00|1")});
