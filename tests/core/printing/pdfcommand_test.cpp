@@ -120,6 +120,10 @@ TEST_F(PdfCommandTest, AQuoteOrCustomerThatIsNotThereIsToldInTheProgramsWords)
     EXPECT_EQ(noCustomer.code, 1);
     EXPECT_TRUE(noCustomer.err.split(u'\n').contains(QStringLiteral("tallyman-data: Can't find customer:No current record.")))
         << noCustomer.err.toStdString();
+    file.exec(QStringLiteral("UPDATE quotes SET customerID = 7, Shipping = 'abc' WHERE QuoteNum = 1042"));
+    const ToolRun unreadable = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
+    EXPECT_EQ(unreadable.code, 1);
+    EXPECT_TRUE(unreadable.err.contains(QStringLiteral("ERROR: Error filling quote:"))) << unreadable.err.toStdString();
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("q.pdf"))));
 }
 
