@@ -77,7 +77,6 @@ ReportContent ChartContent::table(ChartKind kind) const
         t.ColCount = int(heads.size());
     };
     auto total = [&t](QStringList cells) {
-        t.separatorRow = t.rowCount();
         t.RepCells << cells;
         t.BoldLastRow = true;
     };

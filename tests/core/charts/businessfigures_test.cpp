@@ -296,7 +296,7 @@ TEST_F(BusinessFiguresTest, EachTableHoldsTheChartsFiguresAndItsTotalAddsUp)
     }
     const ReportContent stock = plain.table(ChartKind::StockByCategory);
     Currency sum;
-    for (int r = 0; r < stock.separatorRow; ++r)
+    for (int r = 0; r + 1 < stock.rowCount(); ++r)
         sum += Currency::parse(stock.cell(r, 3));
     EXPECT_EQ(stock.cell(stock.rowCount() - 1, 0), QStringLiteral("TOTAL"));
     EXPECT_EQ(Currency::parse(stock.cell(stock.rowCount() - 1, 3)), sum);
