@@ -154,8 +154,9 @@ TEST_F(BusinessFiguresTest, SalesAndProfitByMonthAreTheInvoicedLinesOfEachMonthI
             EXPECT_EQ(months[i].invoices, qint64(invoices[i].size())) << i;
             empty += months[i].invoices == 0;
         }
-        if (now == laterNow)
+        if (now == laterNow) {
             EXPECT_GE(empty, 4);
+        }
     }
 }
 
