@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --tests
 export QT_QPA_PLATFORM=offscreen
-benches=(bench_catalogue bench_customers bench_customerreads bench_inventory bench_reports bench_writes)
+benches=(bench_catalogue bench_customers bench_customerreads bench_inventory bench_reports bench_writes bench_charts)
 stress=${STRESS_SECONDS:-60}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYMAN_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)" --target "${benches[@]}" bench_copies bench_memory tallyman-data >/dev/null
@@ -80,6 +80,12 @@ saving a stored 25-line quote: core vs SQLite|bench_writes:BM_SaveQuote/1|bench_
 invoicing a 25-line quote: core vs SQLite|bench_writes:BM_Invoice|bench_writes:BM_SqliteInvoice|1.2
 demo, 5,000 quotes: tool vs the same rows in SQLite|bench_writes:BM_Demo|bench_writes:BM_SqliteDemo/0|1.5
 demo, 5,000 quotes: tool vs its own writes in SQLite|bench_writes:BM_Demo|bench_writes:BM_SqliteDemo/1|1.5
+chart figures, sales by month (1M quotes): core vs SQLite|bench_charts:BM_CoreChart/0|bench_charts:BM_SqliteChart/0|1.5
+chart figures, owed by age: core vs SQLite|bench_charts:BM_CoreChart/1|bench_charts:BM_SqliteChart/1|1.5
+chart figures, best customers: core vs SQLite|bench_charts:BM_CoreChart/2|bench_charts:BM_SqliteChart/2|1.5
+chart figures, item sales: core vs SQLite|bench_charts:BM_CoreChart/3|bench_charts:BM_SqliteChart/3|1.5
+chart figures, stock by category: core vs SQLite|bench_charts:BM_CoreChart/4|bench_charts:BM_SqliteChart/4|1.5
+business at a glance, 1M quotes: the window drawn|bench_charts:BM_WindowDrawn||
 '
 kinds=("sales by account" "item sales" "category sales (quantity)" "category sales (amount)"
        "unpaid invoices" "items to reorder" "items on order" "sales by customer")
