@@ -9,8 +9,8 @@
 #include <QChart>
 #include <QHorizontalStackedBarSeries>
 #include <QLineSeries>
+#include <QFont>
 #include <QPen>
-#include <QStackedBarSeries>
 #include <QValueAxis>
 
 namespace {
@@ -58,6 +58,7 @@ QChart *GlanceChart::make(ChartKind kind, const GlanceFigures &figures, const Ch
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->setAlignment(Qt::AlignBottom);
     auto *categories = new QBarCategoryAxis;
+    categories->setTruncateLabels(false);
     switch (kind) {
     case ChartKind::SalesByMonth: {
         // This year's twelve months beside the same months of the year before.
@@ -68,7 +69,7 @@ QChart *GlanceChart::make(ChartKind kind, const GlanceFigures &figures, const Ch
         auto *profitNow = new QLineSeries;
         profitBefore->setName(QStringLiteral("Profit, year before"));
         profitNow->setName(QStringLiteral("Profit, last 12 months"));
-        profitBefore->setPen(QPen(line, 2, Qt::DashLine));
+        profitBefore->setPen(QPen(Qt::gray, 2, Qt::DashLine));
         profitNow->setPen(QPen(line, 2.5, Qt::SolidLine));
         const size_t half = figures.months.size() / 2;
         qreal top = 0, bottom = 0;
@@ -123,10 +124,9 @@ QChart *GlanceChart::make(ChartKind kind, const GlanceFigures &figures, const Ch
     case ChartKind::StockByCategory:
         break;
     }
-    // Rankings and categories: one bar each, the second set patterned.
-    const bool horizontal = kind != ChartKind::StockByCategory;
-    QAbstractBarSeries *series = horizontal ? static_cast<QAbstractBarSeries *>(new QHorizontalStackedBarSeries)
-                                            : static_cast<QAbstractBarSeries *>(new QStackedBarSeries);
+    // Rankings and categories: one bar each, the second set patterned, named on
+    // the left where long names fit.
+    auto *series = new QHorizontalStackedBarSeries;
     QBarSet *first = nullptr;
     QBarSet *second = nullptr;
     qreal top = 0;
@@ -166,18 +166,16 @@ QChart *GlanceChart::make(ChartKind kind, const GlanceFigures &figures, const Ch
                                : c.category);
         }
     }
-    // Horizontal rankings read from the top: the first row is drawn last.
-    if (horizontal) {
-        std::reverse(labels.begin(), labels.end());
-        for (QBarSet *set : {first, second}) {
-            if (!set)
-                continue;
-            QList<qreal> values;
-            for (int i = set->count() - 1; i >= 0; --i)
-                values << set->at(i);
-            set->remove(0, set->count());
-            set->append(values);
-        }
+    // The rows read from the top: the first row is drawn last.
+    std::reverse(labels.begin(), labels.end());
+    for (QBarSet *set : {first, second}) {
+        if (!set)
+            continue;
+        QList<qreal> values;
+        for (int i = set->count() - 1; i >= 0; --i)
+            values << set->at(i);
+        set->remove(0, set->count());
+        set->append(values);
     }
     const int rows = int(labels.size());
     for (QBarSet *set : {first, second}) {
@@ -185,14 +183,20 @@ QChart *GlanceChart::make(ChartKind kind, const GlanceFigures &figures, const Ch
             continue;
         if (clicked)
             QObject::connect(set, &QBarSet::clicked, set,
-                             [=](int index) { clicked(kind, horizontal ? rows - 1 - index : index); });
+                             [=](int index) { clicked(kind, rows - 1 - index); });
         series->append(set);
     }
     categories->append(labels);
+    // Twenty rows of items need their room.
+    if (kind == ChartKind::ItemSales) {
+        QFont small = categories->labelsFont();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        categories->setLabelsFont(small);
+    }
     chart->addSeries(series);
-    chart->addAxis(categories, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
+    chart->addAxis(categories, Qt::AlignLeft);
     series->attachAxis(categories);
-    series->attachAxis(valueAxis(chart, horizontal ? Qt::AlignBottom : Qt::AlignLeft, top));
+    series->attachAxis(valueAxis(chart, Qt::AlignBottom, top));
     if (!second)
         chart->legend()->hide();
     return chart;

@@ -75,9 +75,12 @@ TEST_F(BusinessGlanceTest, EachTableHoldsTheFiguresOfItsChartsBars)
     ASSERT_EQ(stock.size(), 2);
     QAbstractItemModel *stockTable = window->tableView(ChartKind::StockByCategory)->model();
     ASSERT_EQ(stockTable->rowCount(), int(f.stock.size()) + 1);
-    for (int i = 0; i < int(f.stock.size()); ++i) {
-        EXPECT_DOUBLE_EQ(stock[0]->at(i) + stock[1]->at(i), f.stock[i].value.toDouble()) << i;
-        EXPECT_EQ(stock[1]->at(i) != 0, f.stock[i].toReorder > 0 && !f.stock[i].value.isZero()) << i;
+    const int categories = int(f.stock.size());
+    for (int i = 0; i < categories; ++i) {
+        // The first category is the top bar, drawn last.
+        const int bar = categories - 1 - i;
+        EXPECT_DOUBLE_EQ(stock[0]->at(bar) + stock[1]->at(bar), f.stock[i].value.toDouble()) << i;
+        EXPECT_EQ(stock[1]->at(bar) != 0, f.stock[i].toReorder > 0 && !f.stock[i].value.isZero()) << i;
         EXPECT_EQ(stockTable->index(i, 0).data().toString(), f.stock[i].category);
     }
     // The tables show on request.
@@ -107,9 +110,9 @@ TEST_F(BusinessGlanceTest, AClickOnABarOpensTheWindowOnTheRecordBehindIt)
     ASSERT_NE(unpaid, nullptr);
     EXPECT_TRUE(unpaid->findChild<QRadioButton *>(QStringLiteral("opSrch_1"))->isChecked());
 
-    // A category's bar: the inventory on that category.
+    // The second category's bar, second from the top: the inventory on that category.
     ASSERT_GE(f.stock.size(), 2u);
-    emit sets(ChartKind::StockByCategory)[0]->clicked(1);
+    emit sets(ChartKind::StockByCategory)[0]->clicked(int(f.stock.size()) - 2);
     ASSERT_EQ(opened.size(), 3u);
     auto *inventory = qobject_cast<Inventory *>(opened[2].get());
     ASSERT_NE(inventory, nullptr);
