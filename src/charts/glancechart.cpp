@@ -64,11 +64,11 @@ QChart *GlanceChart::make(ChartKind kind, const GlanceFigures &figures, const Ch
         // This year's twelve months beside the same months of the year before.
         auto *series = new QBarSeries;
         QBarSet *before = barSet(QStringLiteral("Sales, year before"), light);
-        QBarSet *now = barSet(QStringLiteral("Sales, last 12 months"), dark);
+        QBarSet *now = barSet(QStringLiteral("Sales"), dark);
         auto *profitBefore = new QLineSeries;
         auto *profitNow = new QLineSeries;
         profitBefore->setName(QStringLiteral("Profit, year before"));
-        profitNow->setName(QStringLiteral("Profit, last 12 months"));
+        profitNow->setName(QStringLiteral("Profit"));
         profitBefore->setPen(QPen(Qt::gray, 2, Qt::DashLine));
         profitNow->setPen(QPen(line, 2.5, Qt::SolidLine));
         const size_t half = figures.months.size() / 2;
@@ -80,7 +80,7 @@ QChart *GlanceChart::make(ChartKind kind, const GlanceFigures &figures, const Ch
             top = std::max({top, units(m.sales), units(m.profit)});
             bottom = std::min(bottom, units(m.profit));
             if (i >= half)
-                categories->append(words.month(m.month));
+                categories->append(words.monthName(m.month));
         }
         connectClicks(before, kind, 0, clicked);
         connectClicks(now, kind, int(half), clicked);

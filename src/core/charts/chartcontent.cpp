@@ -14,6 +14,13 @@ QString ChartContent::month(const QDate &first) const
     return m_locale.toString(first, QStringLiteral("MMM yyyy"));
 }
 
+QString ChartContent::monthName(const QDate &first) const
+{
+    if (m_style == Figures::Plain)
+        return first.toString(QStringLiteral("MM"));
+    return m_locale.toString(first, QStringLiteral("MMM"));
+}
+
 QString ChartContent::age(const AgeFigures &age, bool last)
 {
     if (age.fromDays == 0)

@@ -26,6 +26,8 @@ public:
 
     /// "Jan 2026"; plain "2026-01".
     QString month(const QDate &first) const;
+    /// The month alone, as an axis names it: "Jan"; plain "01".
+    QString monthName(const QDate &first) const;
     /// "Current", "30 days", "60 days", "90+ days".
     static QString age(const AgeFigures &age, bool last);
     QString money(const Currency &amount) const;

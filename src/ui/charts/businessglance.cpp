@@ -21,7 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
-#include <QGroupBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -60,6 +60,7 @@ BusinessGlance::BusinessGlance(UiContext &ctx, OpenWindow open, QWidget *parent)
     }
     m_words = std::make_unique<ChartContent>(m_figures, QLocale());
     build();
+    resize(1100, 720);
 }
 
 BusinessGlance::~BusinessGlance() = default;
@@ -98,7 +99,9 @@ void BusinessGlance::build()
     auto *grid = new QGridLayout(page);
     int at = 0;
     for (ChartKind kind : ChartKinds::all) {
-        auto *frame = new QGroupBox(m_words->title(kind));
+        // The chart carries its title.
+        auto *frame = new QFrame;
+        frame->setFrameShape(QFrame::StyledPanel);
         auto *inside = new QHBoxLayout(frame);
         auto *view = new QChartView(GlanceChart::make(kind, m_figures, *m_words,
                                                       [this](ChartKind k, int row) { openBehind(k, row); }));

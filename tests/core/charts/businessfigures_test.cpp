@@ -304,6 +304,7 @@ TEST_F(BusinessFiguresTest, EachTableHoldsTheChartsFiguresAndItsTotalAddsUp)
     // Shown figures follow the locale: months named, money grouped.
     const ChartContent shown(all, QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(shown.month(QDate(2026, 3, 1)), QStringLiteral("März 2026"));
+    EXPECT_EQ(shown.monthName(QDate(2026, 3, 1)), QStringLiteral("März"));
     EXPECT_EQ(shown.money(Currency::parse(QStringLiteral("1234.5"))), QStringLiteral("1.234,50"));
     EXPECT_EQ(shown.share(1234), QStringLiteral("12,34 %"));
 }
