@@ -309,6 +309,35 @@ TEST_F(BusinessFiguresTest, EachTableHoldsTheChartsFiguresAndItsTotalAddsUp)
     EXPECT_EQ(shown.share(1234), QStringLiteral("12,34 %"));
 }
 
+TEST(BusinessFiguresWhileWriting, EveryChartIsReadWhileAnotherCopyAddsInvoicesAndNeverHoldsItUp)
+{
+    TestDataFile file;
+    ASSERT_EQ(DataToolRun::run({QStringLiteral("demo"), file.path(), QStringLiteral("--customers"), QStringLiteral("30"),
+                                QStringLiteral("--items"), QStringLiteral("20"), QStringLiteral("--quotes"),
+                                QStringLiteral("50")}),
+              0);
+    // Another copy adds quotes, fifty to a transaction, while the charts are read again and again.
+    DataToolRun writer({QStringLiteral("demo"), file.path(), QStringLiteral("--quotes"), QStringLiteral("300"),
+                        QStringLiteral("--seed"), QStringLiteral("3")});
+    std::unique_ptr<Database> db = file.open();
+    int reads = 0;
+    while (!writer.waitForFinished(0) && reads < 2000) {
+        GlanceFigures figures;
+        BusinessFigures reader(*db, QDateTime::currentDateTime());
+        for (ChartKind kind : ChartKinds::all)
+            ASSERT_FALSE(reader.read(kind, &figures));
+        // The shares come from the same statement as the sales they divide.
+        qint64 shares = 0;
+        for (const CustomerFigures &c : figures.customers)
+            shares += c.shareHundredths;
+        EXPECT_LE(shares, 10000 + qint64(figures.customers.size()));
+        ++reads;
+    }
+    db.reset();
+    EXPECT_EQ(writer.finish(), 0) << writer.err().toStdString();
+    EXPECT_GT(reads, 0);
+}
+
 TEST_F(BusinessFiguresTest, AStoredCostThatIsNoWholeNumberIsReportedNotCharted)
 {
     TestDataFile damaged;
