@@ -80,12 +80,12 @@ saving a stored 25-line quote: core vs SQLite|bench_writes:BM_SaveQuote/1|bench_
 invoicing a 25-line quote: core vs SQLite|bench_writes:BM_Invoice|bench_writes:BM_SqliteInvoice|1.2
 demo, 5,000 quotes: tool vs the same rows in SQLite|bench_writes:BM_Demo|bench_writes:BM_SqliteDemo/0|1.5
 demo, 5,000 quotes: tool vs its own writes in SQLite|bench_writes:BM_Demo|bench_writes:BM_SqliteDemo/1|1.5
-chart figures, sales by month (1M quotes): core vs SQLite|bench_charts:BM_CoreChart/0|bench_charts:BM_SqliteChart/0|1.5
-chart figures, owed by age: core vs SQLite|bench_charts:BM_CoreChart/1|bench_charts:BM_SqliteChart/1|1.5
-chart figures, best customers: core vs SQLite|bench_charts:BM_CoreChart/2|bench_charts:BM_SqliteChart/2|1.5
-chart figures, item sales: core vs SQLite|bench_charts:BM_CoreChart/3|bench_charts:BM_SqliteChart/3|1.5
-chart figures, stock by category: core vs SQLite|bench_charts:BM_CoreChart/4|bench_charts:BM_SqliteChart/4|1.5
-business at a glance, 1M quotes: the window drawn|bench_charts:BM_WindowDrawn||
+chart sales and profit, 1M quotes: core vs SQLite|bench_charts:BM_CoreChart/0|bench_charts:BM_SqliteChart/0|1.5
+chart money owed, 1M quotes: core vs SQLite|bench_charts:BM_CoreChart/1|bench_charts:BM_SqliteChart/1|1.5
+chart best customers, 1M quotes: core vs SQLite|bench_charts:BM_CoreChart/2|bench_charts:BM_SqliteChart/2|1.5
+chart item sales, 1M quotes: core vs SQLite|bench_charts:BM_CoreChart/3|bench_charts:BM_SqliteChart/3|1.5
+chart stock by category, 1M quotes: core vs SQLite|bench_charts:BM_CoreChart/4|bench_charts:BM_SqliteChart/4|1.5
+business at a glance, 1M quotes: window drawn|bench_charts:BM_WindowDrawn||
 '
 kinds=("sales by account" "item sales" "category sales (quantity)" "category sales (amount)"
        "unpaid invoices" "items to reorder" "items on order" "sales by customer")
