@@ -15,6 +15,7 @@
 #include "ui/customers/customers.h"
 #include "ui/customers/ovdueinv.h"
 #include "ui/inventory/inventory.h"
+#include "ui_businessglance.h"
 
 #include <QChartView>
 #include <QCheckBox>
@@ -28,10 +29,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 /// Clicks a named button of another window, as the user would.
@@ -43,10 +42,9 @@ void clickIn(QWidget *window, const char *name)
 } // namespace
 
 BusinessGlance::BusinessGlance(UiContext &ctx, OpenWindow open, QWidget *parent)
-    : QWidget(parent), m_ctx(ctx), m_open(std::move(open))
+    : QWidget(parent), m_ui(std::make_unique<Ui::BusinessGlance>()), m_ctx(ctx), m_open(std::move(open))
 {
-    setObjectName(QStringLiteral("BusinessGlance"));
-    setWindowTitle(QStringLiteral("Business at a glance"));
+    m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     BusinessFigures reader(m_ctx.state.db(), m_ctx.state.clock.now());
     m_loaded = true;
@@ -67,36 +65,12 @@ BusinessGlance::~BusinessGlance() = default;
 
 void BusinessGlance::build()
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *top = new QHBoxLayout;
-    m_chart = new QComboBox;
-    m_chart->setObjectName(QStringLiteral("cboChart"));
-    m_chart->setAccessibleName(QStringLiteral("Chart"));
-    m_chart->addItem(QStringLiteral("All five charts"));
     for (ChartKind kind : ChartKinds::all)
-        m_chart->addItem(m_words->title(kind));
-    m_chart->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_chart->setMinimumContentsLength(24);
-    auto button = [&](const char *name, const QString &text, void (BusinessGlance::*slot)()) {
-        auto *b = new QPushButton(text);
-        b->setObjectName(QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, slot);
-        top->addWidget(b);
-    };
-    top->addWidget(m_chart, 1);
-    button("cmdPrint", QStringLiteral("&Print"), &BusinessGlance::print);
-    button("cmdSavePdf", QStringLiteral("Save as P&DF"), &BusinessGlance::saveAsPdf);
-    button("cmdSavePng", QStringLiteral("Save as P&NG"), &BusinessGlance::saveAsPng);
-    m_tables = new QCheckBox(QStringLiteral("Show &tables"));
-    m_tables->setObjectName(QStringLiteral("chkTables"));
-    top->addWidget(m_tables);
-    layout->addLayout(top);
-
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("scrCharts"));
-    scroll->setWidgetResizable(true);
-    auto *page = new QWidget;
-    auto *grid = new QGridLayout(page);
+        m_ui->cboChart->addItem(m_words->title(kind));
+    connect(m_ui->cmdPrint, &QPushButton::clicked, this, &BusinessGlance::print);
+    connect(m_ui->cmdSavePdf, &QPushButton::clicked, this, &BusinessGlance::saveAsPdf);
+    connect(m_ui->cmdSavePng, &QPushButton::clicked, this, &BusinessGlance::saveAsPng);
+    QGridLayout *grid = m_ui->layoutCharts;
     int at = 0;
     for (ChartKind kind : ChartKinds::all) {
         // The chart carries its title.
@@ -131,15 +105,13 @@ void BusinessGlance::build()
         table->resizeColumnsToContents();
         table->setVisible(false);
         connect(table, &QTableView::activated, this, [this, kind](const QModelIndex &i) { openBehind(kind, i.row()); });
-        connect(m_tables, &QCheckBox::toggled, table, &QWidget::setVisible);
+        connect(m_ui->chkTables, &QCheckBox::toggled, table, &QWidget::setVisible);
         inside->addWidget(table, 1);
         m_views.push_back(view);
         m_tableViews.push_back(table);
         grid->addWidget(frame, at / 2, at % 2);
         ++at;
     }
-    scroll->setWidget(page);
-    layout->addWidget(scroll, 1);
 }
 
 QChartView *BusinessGlance::chartView(ChartKind kind) const
@@ -217,7 +189,7 @@ void BusinessGlance::openBehind(ChartKind kind, int row)
 
 std::vector<ChartKind> BusinessGlance::chosen() const
 {
-    const int index = m_chart->currentIndex();
+    const int index = m_ui->cboChart->currentIndex();
     if (index <= 0)
         return {std::begin(ChartKinds::all), std::end(ChartKinds::all)};
     return {ChartKinds::all[index - 1]};

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+namespace Ui {
+class BusinessGlance;
+}
 class ChartContent;
 class QChartView;
-class QCheckBox;
-class QComboBox;
 class QTableView;
-class TextTableModel;
 struct UiContext;
 
 /// "Business at a glance": the five charts of the business's figures, each with
@@ -49,13 +49,12 @@ private:
     void saveAsPng();
     QString askFileName(const QString &caption, const QString &suffix, const QString &filter);
 
+    std::unique_ptr<Ui::BusinessGlance> m_ui;
     UiContext &m_ctx;
     OpenWindow m_open;
     GlanceFigures m_figures;
     std::unique_ptr<ChartContent> m_words;
     bool m_loaded = false;
-    QComboBox *m_chart = nullptr;
-    QCheckBox *m_tables = nullptr;
     std::vector<QChartView *> m_views;
     std::vector<QTableView *> m_tableViews;
 };
