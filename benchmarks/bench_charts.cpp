@@ -100,7 +100,7 @@ void BM_WindowDrawn(benchmark::State &st)
     if (!f.ok())
         return st.SkipWithError("no big file");
     for (auto _ : st) {
-        BusinessGlance window(*f.ctx, [](QWidget *) {});
+        BusinessGlance window(*f.ctx, [](const QString &) -> QWidget * { return nullptr; });
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         window.resize(1366, 768);
         if (!window.loaded())

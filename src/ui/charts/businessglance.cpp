@@ -134,8 +134,9 @@ void BusinessGlance::openBehind(ChartKind kind, int row)
     case ChartKind::OwedByAge: {
         if (row < 0 || row >= int(m_figures.ages.size()))
             return;
-        auto *window = new OvDueInv(m_ctx);
-        m_open(window);
+        auto *window = qobject_cast<OvDueInv *>(m_open(QStringLiteral("mnuSalesUnpaid")));
+        if (!window)
+            return;
         // The unpaid window lists the invoices older than 30, 60 or 90 days.
         static const char *const ages[] = {nullptr, "opSrch_0", "opSrch_1", "opSrch_2"};
         if (ages[row]) {
@@ -147,8 +148,9 @@ void BusinessGlance::openBehind(ChartKind kind, int row)
     case ChartKind::TopCustomers: {
         if (row < 0 || row >= int(m_figures.customers.size()))
             return;
-        auto *window = new Customers(m_ctx);
-        m_open(window);
+        auto *window = qobject_cast<Customers *>(m_open(QStringLiteral("mnuSalesCustomers")));
+        if (!window)
+            return;
         clickIn(window, "opSrch_3");  // Cust#
         if (auto *box = window->findChild<QLineEdit *>(QStringLiteral("txtCust")))
             box->setText(QString::number(m_figures.customers[size_t(row)].customerId));
@@ -161,8 +163,10 @@ void BusinessGlance::openBehind(ChartKind kind, int row)
         if (row < 0 || row >= int(best.size() + slowest.size()))
             return;
         const QString item = row < int(best.size()) ? best[size_t(row)].itemNum : slowest[size_t(row) - best.size()].itemNum;
-        auto *window = new Inventory(m_ctx);
-        m_open(window);
+        // The one inventory window, brought forward when it is open.
+        auto *window = qobject_cast<Inventory *>(m_open(QStringLiteral("mnuInventoryItems")));
+        if (!window)
+            return;
         if (auto *box = window->findChild<QLineEdit *>(QStringLiteral("txtItemstrg")))
             box->setText(item);
         clickIn(window, "cmdFindItems");
@@ -171,8 +175,10 @@ void BusinessGlance::openBehind(ChartKind kind, int row)
     case ChartKind::StockByCategory: {
         if (row < 0 || row >= int(m_figures.stock.size()))
             return;
-        auto *window = new Inventory(m_ctx);
-        m_open(window);
+        // The one inventory window, brought forward when it is open.
+        auto *window = qobject_cast<Inventory *>(m_open(QStringLiteral("mnuInventoryItems")));
+        if (!window)
+            return;
         if (auto *use = window->findChild<QCheckBox *>(QStringLiteral("ckUseItemCats")); use && !use->isChecked())
             use->click();
         if (auto *cats = window->findChild<QComboBox *>(QStringLiteral("cmbCats"))) {

@@ -23,8 +23,10 @@ struct UiContext;
 class BusinessGlance : public QWidget {
     Q_OBJECT
 public:
-    /// How the window hands a window it opened to the frame.
-    using OpenWindow = std::function<void(QWidget *window)>;
+    /// Opens a window as the frame's menu entry of that name opens it
+    /// ("mnuSalesCustomers", "mnuSalesUnpaid", "mnuInventoryItems") and returns
+    /// it; null when it did not open.
+    using OpenWindow = std::function<QWidget *(const QString &entry)>;
 
     BusinessGlance(UiContext &ctx, OpenWindow open, QWidget *parent = nullptr);
     ~BusinessGlance() override;

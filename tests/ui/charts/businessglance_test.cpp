@@ -1,6 +1,9 @@
 #include "core/charts/chartcontent.h"
 #include "support/datatoolrun.h"
 #include "support/ui/testui.h"
+#include "support/recordingmessenger.h"
+#include "support/ui/scripteddialogrunner.h"
+#include "ui/app/mainfrm.h"
 #include "ui/charts/businessglance.h"
 #include "ui/customers/customers.h"
 #include "ui/customers/ovdueinv.h"
@@ -14,9 +17,14 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QRadioButton>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -33,9 +41,16 @@ protected:
                                     QStringLiteral("200"), QStringLiteral("--seed"), QStringLiteral("5")}),
                   0);
         ui.reload();
-        window = std::make_unique<BusinessGlance>(*ui.ctx, [this](QWidget *w) {
+        // The windows the frame's entries open, kept here.
+        window = std::make_unique<BusinessGlance>(*ui.ctx, [this](const QString &entry) -> QWidget * {
+            entries << entry;
+            QWidget *w = entry == QStringLiteral("mnuSalesCustomers") ? static_cast<QWidget *>(new Customers(*ui.ctx))
+                         : entry == QStringLiteral("mnuSalesUnpaid")  ? static_cast<QWidget *>(new OvDueInv(*ui.ctx))
+                                                                      : static_cast<QWidget *>(new Inventory(*ui.ctx));
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
             opened.emplace_back(w);
             w->show();
+            return w;
         });
         window->resize(1200, 900);
         window->show();
@@ -53,6 +68,7 @@ protected:
 
     TestUi ui;
     std::vector<std::unique_ptr<QWidget>> opened;
+    QStringList entries;
     std::unique_ptr<BusinessGlance> window;
 };
 
@@ -118,6 +134,7 @@ TEST_F(BusinessGlanceTest, AClickOnABarOpensTheWindowOnTheRecordBehindIt)
     ASSERT_NE(inventory, nullptr);
     EXPECT_TRUE(inventory->findChild<QCheckBox *>(QStringLiteral("ckUseItemCats"))->isChecked());
     EXPECT_EQ(inventory->findChild<QComboBox *>(QStringLiteral("cmbCats"))->currentText(), f.stock[1].category);
+    EXPECT_EQ(entries, (QStringList{"mnuSalesCustomers", "mnuSalesUnpaid", "mnuInventoryItems"}));
 }
 
 TEST_F(BusinessGlanceTest, ThePageAndOneChartAreWrittenAsPngAndPdf)
@@ -137,6 +154,52 @@ TEST_F(BusinessGlanceTest, ThePageAndOneChartAreWrittenAsPngAndPdf)
     EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
     EXPECT_GT(file.size(), 1000);
     EXPECT_TRUE(ui.messenger.shown.isEmpty());
+}
+
+TEST(BusinessGlanceInTheFrame, CtrlBOpensItAndItsClicksUseTheFramesOneInventoryWindow)
+{
+    QTemporaryDir folder;
+    ASSERT_EQ(DataToolRun::run({QStringLiteral("create"), folder.filePath(QStringLiteral("tlydata.mdb")),
+                                QStringLiteral("--demo")}),
+              0);
+    RecordingMessenger messenger;
+    ScriptedDialogRunner dialogs;
+    MainFrm frame(MainFrm::Services{&messenger, &dialogs, folder.path()});
+    dialogs.onDialog([](QDialog &d) {
+        d.accept();
+        return QDialog::Accepted;
+    });
+    ASSERT_TRUE(frame.startUp());
+    auto *entry = frame.findChild<QAction *>(QStringLiteral("mnuSalesGlance"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->shortcut(), QKeySequence(QStringLiteral("Ctrl+B")));
+    EXPECT_EQ(entry->text(), QStringLiteral("&Business at a glance"));
+    entry->trigger();
+    auto *area = frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"));
+    auto *glance = qobject_cast<BusinessGlance *>(area->activeSubWindow()->widget());
+    ASSERT_NE(glance, nullptr);
+    const GlanceFigures &f = glance->figures();
+    ASSERT_GE(f.stock.size(), 2u);
+    auto inventories = [&] {
+        int n = 0;
+        for (QMdiSubWindow *sub : area->subWindowList())
+            n += qobject_cast<Inventory *>(sub->widget()) != nullptr;
+        return n;
+    };
+    glance->openBehind(ChartKind::StockByCategory, 0);
+    glance->openBehind(ChartKind::StockByCategory, 1);
+    EXPECT_EQ(inventories(), 1);
+    auto *inventory = qobject_cast<Inventory *>(area->activeSubWindow()->widget());
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_EQ(inventory->findChild<QComboBox *>(QStringLiteral("cmbCats"))->currentText(), f.stock[1].category);
+    // A customer's bar: the customers window, on that customer alone.
+    ASSERT_FALSE(f.customers.empty());
+    glance->openBehind(ChartKind::TopCustomers, 0);
+    auto *customers = qobject_cast<Customers *>(area->activeSubWindow()->widget());
+    ASSERT_NE(customers, nullptr);
+    EXPECT_EQ(customers->findChild<QLineEdit *>(QStringLiteral("txtCust"))->text(),
+              QString::number(f.customers[0].customerId));
+    EXPECT_TRUE(messenger.shown.isEmpty());
 }
 
 } // namespace
