@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --tests
 export QT_QPA_PLATFORM=offscreen
-benches=(bench_catalogue bench_customers bench_customerreads bench_import bench_inventory bench_reports bench_writes)
+benches=(bench_catalogue bench_customers bench_customerreads bench_import bench_inventory bench_reports bench_writes bench_charts)
 stress=${STRESS_SECONDS:-60}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYMAN_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)" --target "${benches[@]}" bench_copies bench_memory tallyman-data >/dev/null
@@ -82,6 +82,12 @@ demo, 5,000 quotes: tool vs the same rows in SQLite|bench_writes:BM_Demo|bench_w
 demo, 5,000 quotes: tool vs its own writes in SQLite|bench_writes:BM_Demo|bench_writes:BM_SqliteDemo/1|1.5
 importing 20,000 items from CSV: program vs SQLite|bench_import:BM_ItemImport|bench_import:BM_SqliteItemImport|1.5
 importing 20,000 customers from CSV: program vs SQLite|bench_import:BM_CustomerImport|bench_import:BM_SqliteCustomerImport|1.5
+chart sales and profit, 1M quotes: core vs SQLite|bench_charts:BM_CoreChart/0|bench_charts:BM_SqliteChart/0|1.5
+chart money owed, 1M quotes: core vs SQLite|bench_charts:BM_CoreChart/1|bench_charts:BM_SqliteChart/1|1.5
+chart best customers, 1M quotes: core vs SQLite|bench_charts:BM_CoreChart/2|bench_charts:BM_SqliteChart/2|1.5
+chart item sales, 1M quotes: core vs SQLite|bench_charts:BM_CoreChart/3|bench_charts:BM_SqliteChart/3|1.5
+chart stock by category, 1M quotes: core vs SQLite|bench_charts:BM_CoreChart/4|bench_charts:BM_SqliteChart/4|1.5
+business at a glance, 1M quotes: window drawn|bench_charts:BM_WindowDrawn||
 '
 kinds=("sales by account" "item sales" "category sales (quantity)" "category sales (amount)"
        "unpaid invoices" "items to reorder" "items on order" "sales by customer")

@@ -29,6 +29,7 @@ for size in 48 256; do
     { echo "package: the ${size} px icon is not a ${size} x ${size} PNG" >&2; status=1; }
 done
 dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || { echo "package: no dependencies from shlibdeps" >&2; status=1; }
+dpkg-deb -f "$deb" Depends | grep -q "libqt6charts6" || { echo "package: Qt Charts is not a dependency" >&2; status=1; }
 
 # The installed programs run from their place, without a display.
 version=$(QT_QPA_PLATFORM= DISPLAY= "$root/usr/bin/tallyman-data" --version)

@@ -9,6 +9,8 @@ program=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libgl-dev
   # the business's own logo may be an SVG
   qt6-svg-dev
+  # the business at a glance draws its charts with Qt Charts
+  qt6-charts-dev libqt6opengl6-dev
   fonts-liberation
   # every script the editors take prints: Noto for Hebrew, Arabic and CJK, Symbola for symbols and emoji
   fonts-noto-core fonts-noto-cjk fonts-symbola

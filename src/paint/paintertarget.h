@@ -20,6 +20,13 @@ public:
     int TextWidth(const QString &text) const override;
     int TextHeight(const QString &text) const override;
     bool PaintPicture(const QString &name, int x, int y, int width, int height) override;
+    /// The painter, for pictures another library draws (the charts), in the
+    /// target's units; throws DrawFailure when it is not drawing.
+    QPainter &activePainter()
+    {
+        ensureActive();
+        return *m_painter;
+    }
 
 protected:
     PainterTarget();

@@ -178,8 +178,8 @@ TEST(Screens, TheMainWindowAndItsChildWindows)
     savePicture(&frame, QStringLiteral("MainFrm"));
 
     auto *area = frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"));
-    for (const char *entry : {"mnuSalesCustomers", "mnuSalesUnpaid", "mnuInventoryItems", "mnuAdminCompany",
-                              "mnuAdminSystem"}) {
+    for (const char *entry : {"mnuSalesCustomers", "mnuSalesUnpaid", "mnuSalesGlance", "mnuInventoryItems",
+                              "mnuAdminCompany", "mnuAdminSystem"}) {
         frame.findChild<QAction *>(QString::fromLatin1(entry))->trigger();
         QMdiSubWindow *sub = area->activeSubWindow();
         ASSERT_TRUE(sub) << entry;

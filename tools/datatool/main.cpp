@@ -2,7 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdio>
 #include <memory>
 
@@ -56,10 +56,11 @@ int main(int argc, char **argv)
     }
     std::unique_ptr<QCoreApplication> app;
     if (command->needsGui()) {
-        // Documents are drawn off screen; no display is needed.
+        // Documents are drawn off screen; no display is needed. Charts are
+        // graphics widgets, so drawing needs the widgets' application.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = std::make_unique<QApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

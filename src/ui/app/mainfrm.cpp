@@ -17,6 +17,7 @@
 #include "ui/common/uicontext.h"
 #include "ui/customers/customeredit.h"
 #include "ui/common/windowplacement.h"
+#include "ui/charts/businessglance.h"
 #include "ui/customers/customers.h"
 #include "ui/customers/ovdueinv.h"
 #include "ui/inventory/inventory.h"
@@ -111,6 +112,16 @@ void MainFrm::wireMenus()
     onEntry(ui.mnuHelpUsing, [this] { m_help->open(); });
     onEntry(ui.mnuSalesCustomers, [this] { openChild(new Customers(*m_ctx), true); });
     onEntry(ui.mnuSalesUnpaid, [this] { openChild(new OvDueInv(*m_ctx), true); });
+    // The windows behind a chart open as their menu entries open them.
+    onEntry(ui.mnuSalesGlance, [this, &ui] {
+        openChild(new BusinessGlance(*m_ctx, [this, &ui](const QString &entry) -> QWidget * {
+                      if (auto *action = findChild<QAction *>(entry))
+                          action->trigger();
+                      QMdiSubWindow *sub = ui.mdiArea->activeSubWindow();
+                      return sub ? sub->widget() : nullptr;
+                  }),
+                  true);
+    });
     onEntry(ui.mnuInventoryItems, [this, &ui] {
         // There is one inventory window: the entry brings it forward once it is open.
         for (QMdiSubWindow *sub : ui.mdiArea->subWindowList()) {

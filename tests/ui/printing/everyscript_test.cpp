@@ -84,8 +84,9 @@ TEST(EveryScript, ALineInEachScriptIsInThePdfsTextAndBlanksAreSpaces)
     }));
     const QString text = comparable(PdfText::of(pdf, false));
     for (const Sample &s : samples) {
-        if (s.inPdfText)
+        if (s.inPdfText) {
             EXPECT_EQ(text.count(comparable(QString::fromUtf8(s.text))), 2) << s.script << "\n" << text.toStdString();
+        }
     }
 
     // A copy out of the PDF gets what the text map says: no glyph stands for a tab.
