@@ -17,7 +17,6 @@
 #include "core/quotes/pricing.h"
 #include "core/quotes/frozenlinestore.h"
 #include "core/quotes/quotestore.h"
-#include "support/recordingmessenger.h"
 #include "support/smallfile.h"
 
 #include <QFile>
@@ -41,7 +40,6 @@ struct Program {
     {
         const QString path = SmallFile::get().copy(name);
         DbError e;
-        state.messenger = &messenger;
         state.MainDb = Database::open(path, Database::Mode::Shared, &e);
         if (!state.MainDb || SharedLists::load(state.db(), state).kind == SharedLists::Outcome::Failed)
             state.MainDb.reset();
@@ -49,7 +47,6 @@ struct Program {
     bool ok() const { return state.MainDb != nullptr; }
 
     AppState state;
-    RecordingMessenger messenger;
 };
 
 /// A new quote of 25 goods lines, priced as the editor prices it.

@@ -1,6 +1,6 @@
 #include "paint/pdfexport.h"
 
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "paint/pagetarget.h"
 #include "paint/printmessages.h"
 

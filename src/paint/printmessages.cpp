@@ -1,6 +1,6 @@
 #include "paint/printmessages.h"
 
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 
 void PrintMessages::tell(Messenger &messenger, const PrintPreparation::Outcome &outcome, const QString &quoteNum)
 {

@@ -1,6 +1,6 @@
 #include "paint/quotemessages.h"
 
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "core/quotes/pricing.h"
 
 void QuoteMessages::tellLoadFailure(Messenger &messenger, const QuoteStore::LoadOutcome &loaded,

@@ -29,7 +29,6 @@ AppState &dataFile()
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     static QTemporaryDir dir;
-    static QuietMessenger messenger;
     static AppState state = [] {
         AppState s;
         const QString path = dir.path() + QStringLiteral("/fuzz.mdb");
@@ -40,7 +39,6 @@ AppState &dataFile()
             std::fprintf(stderr, "cannot make the data file: %s\n", qPrintable(e.description));
             std::abort();
         }
-        s.messenger = &messenger;
         Database &db = *s.MainDb;
         for (const char *sql : {
                  "INSERT INTO categories (Name) VALUES ('Hardware')",

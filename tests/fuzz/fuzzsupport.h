@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
 
 #include <QString>
 #include <cstddef>
@@ -21,14 +20,6 @@ inline void require(bool holds, const char *rule, const QString &input)
     if (!holds)
         fail(rule, input);
 }
-
-/// A messenger that shows nothing.
-class QuietMessenger : public Messenger {
-public:
-    void beep() override {}
-    MsgAnswer show(const QString &, const QString &, MsgIcon, MsgButtons) override { return MsgAnswer::Ok; }
-    void setBusy(bool) override {}
-};
 
 /// A data file made by the schema writer in a temporary folder, open shared, with
 /// customer 1, items "A" (goods, 12.50) and "S" (Service, 40.00) and quote 1.

@@ -547,7 +547,6 @@ TEST_P(DamagedFile, GivesAClearMessageOrACorrectResultAndIsLeftAsItWasWhenRefuse
         RecordingMessenger messenger;
         // A damaged file is offered repair; No keeps it as it was refused.
         messenger.answer(MsgAnswer::No);
-        state.messenger = &messenger;
         state.ProgramFolder = f.folder();
         RecordingFrame frame(state);
         frame.picks.push_back(f.name);

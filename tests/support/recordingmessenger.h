@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 
 #include <QList>
 #include <QString>

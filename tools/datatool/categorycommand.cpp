@@ -3,7 +3,6 @@
 #include "core/admin/categorymaintenance.h"
 #include "core/app/appstate.h"
 #include "core/data/schema.h"
-#include "datatool/consolemessenger.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -27,10 +26,9 @@ int CategoryCommand::run(const QCommandLineParser &line)
     const QString before = line.isSet(QStringLiteral("before")) ? line.value(QStringLiteral("before")) : Schema::serviceCategory();
     if (!remove && (name.trimmed().isEmpty() || !CategoryMaintenance::acceptableText(name.trimmed())))
         return fail(QStringLiteral("category: a name is 1 to 18 characters without \"<\" or \">\""));
-    ConsoleMessenger messenger;
     AppState state;
     QString error;
-    if (!openShared(state, messenger, file, &error))
+    if (!openShared(state, file, &error))
         return fail(error);
     const CategoryMaintenance::Outcome out = remove ? CategoryMaintenance::remove(state.db(), name, false)
                                                     : CategoryMaintenance::add(state.db(), name, before);

@@ -51,7 +51,7 @@ int ChartCommand::run(const QCommandLineParser &line)
     ConsoleMessenger messenger;
     AppState state;
     QString error;
-    if (!openShared(state, messenger, file, &error))
+    if (!openShared(state, file, &error))
         return fail(error);
     GlanceFigures figures;
     BusinessFigures reader(*state.MainDb, state.clock.now());

@@ -2,7 +2,6 @@
 
 #include "core/app/appstate.h"
 #include "core/quotes/consistencycheck.h"
-#include "core/demo/demomessenger.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -13,8 +12,6 @@ int CheckCommand::run(const QCommandLineParser &line)
 {
     const QString file = line.positionalArguments().first();
     AppState state;
-    DemoMessenger messenger;
-    state.messenger = &messenger;
     // Nobody else may write while the figures are compared.
     DbError e;
     state.MainDb = Database::open(file, Database::Mode::Exclusive, &e);

@@ -64,9 +64,8 @@ int Command::fail(const QString &message)
     return 1;
 }
 
-bool Command::openShared(AppState &state, Messenger &messenger, const QString &file, QString *error)
+bool Command::openShared(AppState &state, const QString &file, QString *error)
 {
-    state.messenger = &messenger;
     DbError e;
     state.MainDb = Database::open(file, Database::Mode::Shared, &e);
     if (!state.MainDb)
@@ -74,9 +73,9 @@ bool Command::openShared(AppState &state, Messenger &messenger, const QString &f
     return state.MainDb != nullptr;
 }
 
-bool Command::openWithLists(AppState &state, Messenger &messenger, const QString &file, QString *error)
+bool Command::openWithLists(AppState &state, const QString &file, QString *error)
 {
-    if (!openShared(state, messenger, file, error))
+    if (!openShared(state, file, error))
         return false;
     const SharedLists::Outcome lists = SharedLists::load(state.db(), state);
     if (lists.kind == SharedLists::Outcome::Failed) {

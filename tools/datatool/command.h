@@ -38,12 +38,12 @@ public:
     static Command *find(const QString &name);
     /// Prints a one-line error and returns the exit code 1.
     static int fail(const QString &message);
-    /// Opens a data file shared into `state`, with `messenger` for the core's
-    /// messages; false with the engine's description when it cannot be opened.
-    static bool openShared(AppState &state, Messenger &messenger, const QString &file, QString *error);
+    /// Opens a data file shared into `state`; false with the engine's description
+    /// when it cannot be opened.
+    static bool openShared(AppState &state, const QString &file, QString *error);
     /// openShared, then the company information and the shared lists read into
     /// `state` as the program's open routine reads them.
-    static bool openWithLists(AppState &state, Messenger &messenger, const QString &file, QString *error);
+    static bool openWithLists(AppState &state, const QString &file, QString *error);
 
 protected:
     /// The command line as read: positionalArguments() are arguments() in order.

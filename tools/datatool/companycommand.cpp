@@ -2,7 +2,6 @@
 
 #include "core/admin/companyinfo.h"
 #include "core/app/appstate.h"
-#include "datatool/consolemessenger.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -42,10 +41,9 @@ int CompanyCommand::run(const QCommandLineParser &line)
             return fail(QStringLiteral("company: the text of %1 cannot be empty").arg(columns.at(field)));
         changes.append({field, set.mid(equals + 1)});
     }
-    ConsoleMessenger messenger;
     AppState state;
     QString error;
-    if (!openShared(state, messenger, line.positionalArguments().at(0), &error))
+    if (!openShared(state, line.positionalArguments().at(0), &error))
         return fail(error);
     QStringList loaded;
     QList<int> sizes;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 
 /// Messages of the core on standard error, one line each, in the tool's own
 /// "tallyman-data: " form. There is no one to answer: questions get No/Cancel.

@@ -4,7 +4,6 @@
 #include "core/customers/customerrec.h"
 #include "core/customers/customerrecords.h"
 #include "core/customers/customerwriter.h"
-#include "datatool/consolemessenger.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -54,10 +53,9 @@ int CustomerCommand::run(const QCommandLineParser &line)
     const QString file = line.positionalArguments().at(0);
     const QString number = line.positionalArguments().at(1);
     const QString lastName = line.value(QStringLiteral("last"));
-    ConsoleMessenger messenger;
     AppState state;
     QString error;
-    if (!openShared(state, messenger, file, &error))
+    if (!openShared(state, file, &error))
         return fail(error);
     if (remove) {
         const CustomerRecords::RemoveOutcome out = CustomerRecords(state).remove(number);

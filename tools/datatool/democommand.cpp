@@ -2,7 +2,6 @@
 
 #include "core/app/appstate.h"
 #include "core/demo/demobusiness.h"
-#include "core/demo/demomessenger.h"
 #include "core/demo/demoquotes.h"
 
 #include <QCommandLineParser>
@@ -51,9 +50,8 @@ int DemoCommand::run(const QCommandLineParser &line)
     }
 
     AppState state;
-    DemoMessenger messenger;
     QString error;
-    if (!openShared(state, messenger, file, &error))
+    if (!openShared(state, file, &error))
         return fail(error);
     DbError e;
     // Demo records go only into a sound file.
@@ -81,8 +79,7 @@ int DemoCommand::run(const QCommandLineParser &line)
                 log.flush();
         };
         if ((e = DemoQuotes::addTo(state, quotes, seed, &counts, logCommit))) {
-            const QString shown = messenger.shown.isEmpty() ? QString() : QStringLiteral(" (") + messenger.shown.last() + u')';
-            return fail(QStringLiteral("quotes: %1%2; %3 quotes were added").arg(e.description, shown).arg(counts.quotes));
+            return fail(QStringLiteral("quotes: %1; %2 quotes were added").arg(e.description).arg(counts.quotes));
         }
     }
     // Back to the journal every copy of the program uses; this also removes it.

@@ -24,7 +24,7 @@ int InvoiceCommand::run(const QCommandLineParser &line)
     ConsoleMessenger messenger;
     AppState state;
     QString error;
-    if (!openWithLists(state, messenger, file, &error))
+    if (!openWithLists(state, file, &error))
         return fail(error);
 
     QuoteRec &quote = state.CurrentQuote;

@@ -2,7 +2,6 @@
 
 #include "core/app/appstate.h"
 #include "core/quotes/invoicing.h"
-#include "datatool/consolemessenger.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
@@ -19,10 +18,9 @@ int PaidCommand::run(const QCommandLineParser &line)
     const QString file = line.positionalArguments().at(0);
     const QString number = line.positionalArguments().at(1);
     const bool notPaid = line.isSet(QStringLiteral("not"));
-    ConsoleMessenger messenger;
     AppState state;
     QString error;
-    if (!openShared(state, messenger, file, &error))
+    if (!openShared(state, file, &error))
         return fail(error);
     QuoteRec quote;
     quote.QuoteNum = number;

@@ -37,7 +37,7 @@ int PdfCommand::run(const QCommandLineParser &line)
     ConsoleMessenger messenger;
     AppState state;
     QString error;
-    if (!openShared(state, messenger, file, &error))
+    if (!openShared(state, file, &error))
         return fail(error);
     const SharedLists::Outcome lists = SharedLists::load(*state.MainDb, state);
     if (lists.kind == SharedLists::Outcome::Failed)

@@ -76,7 +76,7 @@ int ReportCommand::run(const QCommandLineParser &line)
     ConsoleMessenger messenger;
     AppState state;
     QString error;
-    if (!openWithLists(state, messenger, file, &error))
+    if (!openWithLists(state, file, &error))
         return fail(error);
     state.DataFileName = QFileInfo(file).fileName();
 

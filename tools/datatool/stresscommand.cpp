@@ -2,7 +2,6 @@
 
 #include "core/app/appstate.h"
 #include "core/demo/demobusiness.h"
-#include "core/demo/demomessenger.h"
 #include "core/demo/demoquotes.h"
 
 #include <QCommandLineParser>
@@ -35,9 +34,8 @@ int StressCommand::run(const QCommandLineParser &line)
     }
 
     AppState state;
-    DemoMessenger messenger;
     QString error;
-    if (!openWithLists(state, messenger, file, &error))
+    if (!openWithLists(state, file, &error))
         return fail(error);
 
     DemoBusiness business(quint32(seed), state.clock);
@@ -55,7 +53,7 @@ int StressCommand::run(const QCommandLineParser &line)
         slowest = qMax(slowest, save.elapsed());
         if (e) {
             if (firstFailure.isEmpty())
-                firstFailure = messenger.shown.isEmpty() ? e.description : messenger.shown.last();
+                firstFailure = e.description;
             ++failures;
         } else {
             ++(quote ? quoteSaves : customerSaves);

@@ -24,6 +24,5 @@ void AppState::startFileAfresh()
     fresh.MainDb = std::move(MainDb);
     fresh.UserSettings = UserSettings;
     fresh.clock = clock;
-    fresh.messenger = messenger;
     *this = std::move(fresh);
 }

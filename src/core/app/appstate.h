@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <memory>
 
-class Messenger;
 
 /// Process-wide state: the open data file and the records every window shares.
 /// The main window owns one and hands it to the windows it opens; tests build
@@ -35,7 +34,6 @@ struct AppState {
     ItemRec CurItem;  ///< the item between the inventory browser and the item editor
 
     Clock clock;
-    Messenger *messenger = nullptr;  ///< message/beep/pointer service
 
     QString fullDataPath() const;
     /// The open data file's name without its folder.
@@ -43,7 +41,7 @@ struct AppState {
     /// Before another data file is loaded: every value that came from a file (the
     /// Admin values, the lists, the quote and customer records, the print
     /// copies) starts afresh. The folder, the file name, the open database, the
-    /// user's preferences, the clock and the messenger stay.
+    /// user's preferences and the clock stay.
     void startFileAfresh();
     Database &db() { return *MainDb; }
 };

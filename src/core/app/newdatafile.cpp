@@ -7,7 +7,6 @@
 #include "core/data/scratchfile.h"
 #include "core/data/sidefile.h"
 #include "core/demo/demobusiness.h"
-#include "core/demo/demomessenger.h"
 #include "core/demo/demoquotes.h"
 
 #include <QFileInfo>
@@ -17,8 +16,6 @@ namespace {
 DbError fillDemo(const QString &file)
 {
     AppState state;
-    DemoMessenger messenger;
-    state.messenger = &messenger;
     DbError e;
     state.MainDb = Database::open(file, Database::Mode::Exclusive, &e);
     if (state.MainDb)

@@ -3,7 +3,7 @@
 #include "core/admin/companyinfo.h"
 #include "core/admin/companylogo.h"
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "paint/logopicture.h"
 #include "ui/common/childwindowkeys.h"
 #include "ui/common/dialogrunner.h"

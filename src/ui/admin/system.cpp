@@ -7,7 +7,7 @@
 #include "core/admin/statusfigures.h"
 #include "core/admin/stockmaintenance.h"
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "core/data/backupcopy.h"
 #include "core/data/schema.h"
 #include "core/data/sharedlists.h"

@@ -1,6 +1,6 @@
 #include "ui/app/datafilemessages.h"
 
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 
 DataFileMessages::DataFileMessages(Messenger &messenger, std::function<void(const QString &)> status)
     : m_messenger(messenger), m_status(std::move(status))

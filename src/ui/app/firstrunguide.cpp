@@ -1,7 +1,7 @@
 #include "ui/app/firstrunguide.h"
 
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "ui/common/uicontext.h"
 
 #include <QWidget>

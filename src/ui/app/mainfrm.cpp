@@ -78,7 +78,6 @@ MainFrm::MainFrm(const Services &services, QWidget *parent)
     const QFontMetrics fm(m_ui->picStatus->font());
     m_ui->lbInvTracking->setFixedWidth(fm.horizontalAdvance(QStringLiteral("OFF")) + 12);
     m_ui->lbdata->setMinimumWidth(fm.horizontalAdvance(QString(16, u'x')));
-    m_state.messenger = &m_messenger;
     m_menus = new ContextMenus(this);
     m_ctx = std::make_unique<UiContext>(UiContext{m_state, m_messenger, m_dialogs, *m_menus, *this, m_printers});
     m_quoteEditors = std::make_unique<QuoteEditorHost>(*m_ctx, this);

@@ -2,7 +2,7 @@
 
 #include "core/app/appfolder.h"
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "core/app/newdatafile.h"
 #include "core/app/recentfiles.h"
 #include "ui/app/newdata.h"

@@ -5,7 +5,7 @@
 #include "core/app/appstate.h"
 #include "core/charts/businessfigures.h"
 #include "core/charts/chartcontent.h"
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "paint/pagetarget.h"
 #include "paint/pdfexport.h"
 #include "paint/printmessages.h"

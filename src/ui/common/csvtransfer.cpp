@@ -1,7 +1,7 @@
 #include "ui/common/csvtransfer.h"
 
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "core/customers/customerimport.h"
 #include "core/customers/customertransfer.h"
 #include "core/data/database.h"

@@ -1,6 +1,6 @@
 #include "ui/common/inputvalidator.h"
 
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 
 #include <QLineEdit>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "ui/common/plaintextfilter.h"
 
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 #include "ui/customers/customeredit.h"
 
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "core/customers/customerrecords.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/inputvalidator.h"

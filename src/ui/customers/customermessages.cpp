@@ -1,6 +1,6 @@
 #include "ui/customers/customermessages.h"
 
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 
 namespace {
 const QString BusyCustomers = QStringLiteral("Customer table may be busy, try again");

@@ -2,7 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "core/customers/customerquotelist.h"
 #include "core/customers/customerrec.h"
 #include "core/customers/customerrecords.h"

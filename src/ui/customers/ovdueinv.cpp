@@ -1,7 +1,7 @@
 #include "ui/customers/ovdueinv.h"
 
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "core/customers/unpaidinvoices.h"
 #include "ui/common/contextmenus.h"
 #include "ui/common/dialogrunner.h"

@@ -1,7 +1,7 @@
 #include "ui/inventory/inventory.h"
 
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "core/inventory/itemstore.h"
 #include "ui/common/blackonwhite.h"
 #include "ui/common/contextmenus.h"

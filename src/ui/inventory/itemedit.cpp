@@ -2,7 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "core/common/splitdescription.h"
 #include "core/data/schema.h"
 #include "core/inventory/itemstore.h"

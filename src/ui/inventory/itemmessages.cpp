@@ -1,6 +1,6 @@
 #include "ui/inventory/itemmessages.h"
 
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 
 bool ItemMessages::listed(const DbError &e) const
 {

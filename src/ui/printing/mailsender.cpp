@@ -1,7 +1,7 @@
 #include "ui/printing/mailsender.h"
 
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "core/printing/printpreparation.h"
 #include "core/printing/quotemail.h"
 #include "paint/pdfexport.h"

@@ -1,7 +1,7 @@
 #include "ui/printing/preview.h"
 
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "core/printing/printpreparation.h"
 #include "paint/pagetarget.h"
 #include "paint/pdfexport.h"

@@ -1,7 +1,7 @@
 #include "ui/printing/reports.h"
 
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "core/printing/reportbuilder.h"
 #include "core/printing/reportcsv.h"
 #include "paint/pagetarget.h"

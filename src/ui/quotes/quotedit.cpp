@@ -3,7 +3,7 @@
 #include "ui_quotedit.h"
 
 #include "core/app/appstate.h"
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "core/quotes/itemcatalog.h"
 #include "core/quotes/pricing.h"
 #include "core/quotes/quotesavesequence.h"

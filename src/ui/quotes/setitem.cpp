@@ -1,6 +1,6 @@
 #include "ui/quotes/setitem.h"
 
-#include "core/common/messenger.h"
+#include "paint/messenger.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/inputvalidator.h"
 #include "ui/common/modaldialog.h"

@@ -16,7 +16,6 @@ protected:
     CustomerFile()
     {
         state.MainDb = file.open();
-        state.messenger = &messenger;
         Database &db = state.db();
         CustomerFixture::addCustomer(db, {7, "Ann", "Abbot", "ABC Corp", "Boston", "GENERAL", "15", true});
         CustomerFixture::addCustomer(db, {8, "Bob", "Baker", "", "Bath"});

@@ -17,7 +17,6 @@ public:
     SearchFile()
     {
         state.MainDb = file.open();
-        state.messenger = &messenger;
         Database &db = state.db();
         CustomerFixture::addAccount(db, QStringLiteral("ACME"));
         using C = CustomerFixture::Customer;

@@ -24,7 +24,6 @@ protected:
         qputenv("TZ", "America/Santiago");
         tzset();
         state.MainDb = file.open();
-        state.messenger = &messenger;
         state.clock.setFixed(Now);
         CustomerFixture::addCustomer(state.db(), {7, "Ann", "Abbot", "ABC Corp", "Boston"});
     }

@@ -21,7 +21,6 @@ protected:
     Items()
     {
         state.MainDb = file.open();
-        state.messenger = &messenger;
         state.clock.setFixed(Today);
         for (const char *c : {"Hardware", "Cables"})
             CustomerFixture::addCategory(state.db(), QString::fromLatin1(c));

@@ -15,7 +15,6 @@ protected:
     {
         SampleQuote::addAll(file);
         state.MainDb = file.open();
-        state.messenger = &messenger;
         SharedLists::load(*state.MainDb, state);
         quote.QuoteNum = QStringLiteral("1042");
         quote.CustomerID = QString::number(SampleQuote::CustomerId);

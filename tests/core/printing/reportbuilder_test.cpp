@@ -23,7 +23,6 @@ protected:
         state.clock.setFixed(QDateTime(QDate(2026, 3, 20), QTime(15, 30)));
         state.DataFileName = file.name();
         state.AdminInfo.ItemsResetDate = Clock::at(QDate(2026, 1, 2));
-        state.messenger = &messenger;
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 

@@ -60,7 +60,6 @@ public:
     {
         AppState state;
         RecordingMessenger messenger;
-        state.messenger = &messenger;
         DbError e;
         state.MainDb = Database::open(path(), Database::Mode::Shared, &e);
         ASSERT_TRUE(state.MainDb) << e.description.toStdString();

@@ -56,7 +56,6 @@ struct OpenFile {
     explicit OpenFile(const TestDataFile &file)
     {
         state.MainDb = file.open();
-        state.messenger = &messenger;
         SharedLists::load(state.db(), state);
     }
     RecordingMessenger messenger;
@@ -146,7 +145,6 @@ TEST(DemoQuotes, NewDemoFileHoldsQuotesPricedAsTheEditorPricesThem)
     DbError e;
     state.MainDb = Database::open(path, Database::Mode::Shared, &e);
     ASSERT_TRUE(state.MainDb) << e.description.toStdString();
-    state.messenger = &messenger;
     SharedLists::load(state.db(), state);
     QVariant counts;
     ASSERT_FALSE(state.db().scalar(QStringLiteral("SELECT COUNT(*) || '/' || (SUM(Invoiced) > 0) || '/' || (SUM(Paid) > 0) "

@@ -9,7 +9,6 @@
 QuoteFixture::QuoteFixture()
 {
     state.MainDb = file.open();
-    state.messenger = &messenger;
     state.clock.setFixed(QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)));
     file.exec(QStringLiteral("DELETE FROM categories"));
     for (const char *c : {"Hardware", "Cables", "Service"})

@@ -177,7 +177,6 @@ TEST_F(TwoCopies, SaveAnywayOverAnInvoiceAnotherCopyChangedNeverWritesItsOldLine
         AppState second;
         RecordingMessenger quiet;
         second.MainDb = file.open();
-        second.messenger = &quiet;
         QuoteStore theirs(second);
         QuoteRec five;
         five.QuoteNum = num();

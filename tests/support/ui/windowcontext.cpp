@@ -13,7 +13,6 @@ void WindowContext::attach(std::unique_ptr<Database> db, const QString &folder, 
     state.ProgramFolder = folder;
     state.DataFileName = name;
     state.MainDb = std::move(db);
-    state.messenger = &messenger;
     reload();
     menus = std::make_unique<ContextMenus>(&menuOwner);
     ctx = std::make_unique<UiContext>(UiContext{state, messenger, dialogs, *menus, main, printers});

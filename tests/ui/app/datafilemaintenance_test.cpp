@@ -21,7 +21,6 @@ protected:
     void SetUp() override
     {
         state.ProgramFolder = m_dir.path() + u'/';
-        state.messenger = &messenger;
         QString err;
         ASSERT_EQ(DataToolRun::run({QStringLiteral("create"), path()}, nullptr, &err), 0) << err.toStdString();
         frame.picks.push_back(QStringLiteral("tlydata.mdb"));

@@ -25,7 +25,6 @@ protected:
     void SetUp() override
     {
         state.ProgramFolder = m_dir.path() + u'/';
-        state.messenger = &messenger;
         for (const char *name : {"tlydata.mdb", "other.mdb", "noaccounts.mdb", "notable.mdb", "noadmin.mdb", "trigger.mdb",
                                  "damaged.mdb"})
             ASSERT_FALSE(Schema::create(path(QString::fromLatin1(name))));
@@ -241,7 +240,6 @@ TEST_F(OpenRoutine, SwitchingFilesStartsEveryValueOfTheFileAfresh)
     EXPECT_EQ(state.PrintCopies, 1);
     // What belongs to the user and the program, not to the file, stays.
     EXPECT_EQ(state.UserSettings.RepFont, 12);
-    EXPECT_EQ(state.messenger, &messenger);
     EXPECT_EQ(state.ProgramFolder, m_dir.path() + u'/');
 }
 
