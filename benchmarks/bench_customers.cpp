@@ -25,7 +25,6 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
-#include <iterator>
 #include <memory>
 
 namespace {
@@ -33,13 +32,9 @@ namespace {
 constexpr int HeavyCustomer = BigFile::HeavyCustomer;
 constexpr int HeavyQuotes = BigFile::HeavyQuotes;
 
-/// The demo file of `BigFile::Sizes[size]` quotes, the goals' file by default.
-OpenBigFile &big(int size = 2)
+OpenBigFile &big(int size = BigFile::Goal)
 {
-    static std::unique_ptr<OpenBigFile> files[std::size(BigFile::Sizes)];
-    if (!files[size])
-        files[size] = std::make_unique<OpenBigFile>(BigFile::demo(BigFile::Sizes[size]));
-    return *files[size];
+    return OpenBigFile::sized(size);
 }
 
 struct Search {

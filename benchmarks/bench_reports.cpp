@@ -7,13 +7,13 @@
 #include "core/data/database.h"
 #include "core/printing/reportbuilder.h"
 #include "core/printing/reportengine.h"
+#include "paint/fontfaces.h"
 #include "paint/paperarea.h"
 #include "paint/pdfexport.h"
 #include "paint/surfacetarget.h"
 #include "support/bigfile.h"
 #include "support/openbigfile.h"
 #include "support/sqlitefloor.h"
-#include "paint/fontfaces.h"
 
 #include <QFile>
 #include <QFontMetricsF>
@@ -21,9 +21,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <iterator>
 #include <map>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -56,15 +54,11 @@ const Report reports[] = {
 };
 
 /// Sizes 0-2: the demo files of BigFile::Sizes quotes; 3: the 1M-quote stress file.
-constexpr int Stress = int(std::size(BigFile::Sizes));
+constexpr int Stress = BigFile::Stress;
 
 OpenBigFile &file(int size)
 {
-    static std::unique_ptr<OpenBigFile> files[Stress + 1];
-    if (!files[size])
-        files[size] = std::make_unique<OpenBigFile>(size == Stress ? BigFile::stress()
-                                                                   : BigFile::demo(BigFile::Sizes[size]));
-    return *files[size];
+    return OpenBigFile::sized(size);
 }
 
 std::string fileLabel(int size)
@@ -119,7 +113,7 @@ const LaidOut &laidOut(int report)
 {
     static std::map<int, LaidOut> made;
     LaidOut &out = made[report];
-    OpenBigFile &f = file(Stress - 1);
+    OpenBigFile &f = file(BigFile::Goal);
     if (!out.ok && f.ok() && ReportBuilder(f.state, f.messenger).build(reports[report].kind, reports[report].option, out.content)) {
         SurfaceTarget paper(PaperArea::pageLayout(Paper::Size::Letter), 1200);
         out.pages = ReportEngine(out.content).paginate(paper, ReportSurface::Printer);
@@ -134,7 +128,7 @@ void BM_ReportPdf(benchmark::State &st)
     const LaidOut &report = laidOut(int(st.range(0)));
     if (!report.ok)
         return st.SkipWithError("the report was not built");
-    Messenger &messenger = file(Stress - 1).messenger;
+    Messenger &messenger = file(BigFile::Goal).messenger;
     ReportEngine engine(report.content);
     QTemporaryDir dir;
     int pages = 0;
@@ -192,8 +186,11 @@ void BM_QtPdf(benchmark::State &st)
             const int end = page + 1 < report.pages.size() ? report.pages.at(page + 1) : c.rowCount();
             for (int row = report.pages.at(page); row < end; ++row) {
                 y += line;
-                for (int column = 0; column < c.ColCount; ++column)
-                    painter.drawText(QPointF(x[size_t(column)], y), c.cell(row, column));
+                painter.drawText(QPointF(0, y), c.cell(row, 0));
+                // The figures right-aligned in their columns.
+                for (int column = 1; column < c.ColCount; ++column)
+                    painter.drawText(QRectF(x[size_t(column)], y - line, x[size_t(column) + 1] - x[size_t(column)], line),
+                                     Qt::AlignRight | Qt::AlignBottom, c.cell(row, column));
             }
             painter.drawText(QPointF(x[1], writer.height() - line), QStringLiteral("(%1)").arg(page + 1));
         }
@@ -209,14 +206,14 @@ void BM_QtPdf(benchmark::State &st)
 // the stress file.
 BENCHMARK(BM_BuildReport)->Apply([](benchmark::internal::Benchmark *b) {
     for (int k = 0; k < 8; ++k)
-        b->Args({k, Stress - 1});
+        b->Args({k, BigFile::Goal});
     for (int k : {0, 4, 7})
         for (int size : {0, 1, Stress})
             b->Args({k, size});
 })->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DirectSql)->Apply([](benchmark::internal::Benchmark *b) {
     for (int k = 0; k < 8; ++k)
-        b->Args({k, Stress - 1});
+        b->Args({k, BigFile::Goal});
     for (int k : {0, 4, 7})
         for (int size : {0, 1, Stress})
             b->Args({k, size});

@@ -29,7 +29,7 @@ bench_customers|7|0.1
 bench_customerreads|9|0.1
 bench_inventory|7|0.1
 bench_reports|5|0.1
-bench_tools|5|0
+bench_tools|3|0
 bench_startup|15|0.2
 bench_writes|5|0.1'
 benches=()

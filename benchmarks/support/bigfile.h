@@ -27,6 +27,9 @@ public:
     /// The demo files' quotes: growth first, the goals' file last.
     static constexpr int Sizes[] = {10000, 50000, 99999};
     static constexpr int GoalSize = 99999;
+    /// The index of the goals' file in Sizes, and the one past them for the stress file.
+    static constexpr int Goal = 2;
+    static constexpr int Stress = 3;
 
     static QString cacheDir();
     /// The file's path, made first when missing; empty when it could not be made.

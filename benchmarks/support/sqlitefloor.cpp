@@ -39,12 +39,12 @@ sqlite3_stmt *SqliteFloor::statement(const QString &sql)
 
 bool SqliteFloor::begin()
 {
-    return m_db && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return run(QStringLiteral("BEGIN")) == 0;
 }
 
 bool SqliteFloor::commit()
 {
-    return m_db && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return run(QStringLiteral("COMMIT")) == 0;
 }
 
 int SqliteFloor::run(const QString &sql, const QVariantList &values)
