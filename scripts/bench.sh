@@ -7,7 +7,8 @@
 # A row's two figures come from one process: each benchmark program runs its
 # repetitions of every benchmark shuffled together (program and floor take turns rep
 # by rep), and a row shows the median of those repetitions and their min-max. The
-# ratio is that of the medians. Start-up alternates whole processes the same way.
+# ratio is that of the medians, "near" within 5 % of the goal either side (where a
+# second run may land on the other side). Start-up alternates whole processes the same way.
 #
 # The goals are measured on files the data tool makes (support/bigfile.h: 99,999
 # quotes, the most the program numbers, with 10,000 and 50,000 for growth), kept in
@@ -26,12 +27,12 @@ scale=${BENCH_REPS:-1}
 # program | repetitions | least seconds of one repetition
 programs='bench_catalogue|9|0.1
 bench_customers|7|0.1
-bench_customerreads|9|0.1
+bench_customerreads|11|0.1
 bench_inventory|7|0.1
 bench_reports|5|0.1
 bench_tools|3|0
 bench_startup|15|0.2
-bench_writes|5|0.1'
+bench_writes|9|0.1'
 benches=()
 while IFS='|' read -r b _ _; do benches+=("$b"); done <<<"$programs"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYMAN_TESTS=ON >/dev/null
@@ -104,6 +105,7 @@ demo, 5,000 quotes: tool vs the same rows in SQLite|bench_writes:BM_Demo|bench_w
 demo, 5,000 quotes: tool vs its own writes in SQLite|bench_writes:BM_Demo|bench_writes:BM_SqliteDemo/1|1.5
 check: tool vs one scan of the same reads|bench_tools:BM_Check|bench_tools:BM_CheckScan|1.5
 compact: tool vs VACUUM INTO alone|bench_tools:BM_Compact|bench_tools:BM_VacuumInto|2
+upgrade of a version-5 file, 10,000 quotes: vs its rows written|bench_tools:BM_Upgrade|bench_tools:BM_UpgradeRows|1.5
 start-up to the data-file list vs an empty Qt window|bench_startup:BM_StartDataFileList|bench_startup:BM_StartEmptyWindow|1.3
 report PDF item sales: vs Qt drawing the same cells|bench_reports:BM_ReportPdf/1|bench_reports:BM_QtPdf/1|1.2
 report PDF unpaid invoices: vs Qt drawing the same cells|bench_reports:BM_ReportPdf/4|bench_reports:BM_QtPdf/4|1.2
@@ -159,7 +161,8 @@ while IFS='|' read -r action measured floor goal; do
       BEGIN {
         split(m, pm, " "); split(f, pf, " ")
         r = pf[1] > 0 ? pm[1] / pf[1] : 0
-        verdict = g == "-" ? "stress" : (r <= g ? "pass" : "FAIL")
+        # Within 5 % of the goal the run-to-run noise decides: "near", not yet a sure pass.
+        verdict = g == "-" ? "stress" : (r <= g * 0.95 ? "pass" : (r > g * 1.05 ? "FAIL" : "near"))
         printf "%-62s %-24s %-24s %6.2fx %5s%s  %s\n", a, shown(m), shown(f), r, g, (g == "-" ? " " : "x"), verdict }'
 done <<<"$pairs"
 
