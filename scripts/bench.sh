@@ -7,7 +7,7 @@
 # A row's two figures come from one process: each benchmark program runs its
 # repetitions of every benchmark shuffled together (program and floor take turns rep
 # by rep), and a row shows the median of those repetitions and their min-max. The
-# ratio is that of the medians, "near" within 5 % of the goal either side (where a
+# ratio is that of the medians, "near" within 10 % of the goal either side (where a
 # second run may land on the other side). Start-up alternates whole processes the same way.
 #
 # The goals are measured on files the data tool makes (support/bigfile.h: 99,999
@@ -24,14 +24,15 @@ export QT_QPA_PLATFORM=offscreen
 stress=${STRESS_SECONDS:-60}
 scale=${BENCH_REPS:-1}
 
-# program | repetitions | least seconds of one repetition
-programs='bench_catalogue|9|0.1
-bench_customers|7|0.1
-bench_customerreads|11|0.1
-bench_inventory|7|0.1
-bench_reports|5|0.1
+# program | repetitions | least seconds of one repetition: many short repetitions, so
+# that program and floor share the machine's quiet and busy spells alike
+programs='bench_catalogue|25|0.02
+bench_customers|21|0.02
+bench_customerreads|31|0.02
+bench_inventory|21|0.02
+bench_reports|9|0.02
 bench_tools|3|0
-bench_startup|15|0.2
+bench_startup|31|0.05
 bench_writes|9|0.1'
 benches=()
 while IFS='|' read -r b _ _; do benches+=("$b"); done <<<"$programs"
@@ -161,8 +162,8 @@ while IFS='|' read -r action measured floor goal; do
       BEGIN {
         split(m, pm, " "); split(f, pf, " ")
         r = pf[1] > 0 ? pm[1] / pf[1] : 0
-        # Within 5 % of the goal the run-to-run noise decides: "near", not yet a sure pass.
-        verdict = g == "-" ? "stress" : (r <= g * 0.95 ? "pass" : (r > g * 1.05 ? "FAIL" : "near"))
+        # Within 10 % of the goal the run-to-run noise decides: "near", not yet a sure pass.
+        verdict = g == "-" ? "stress" : (r <= g * 0.9 ? "pass" : (r > g * 1.1 ? "FAIL" : "near"))
         printf "%-62s %-24s %-24s %6.2fx %5s%s  %s\n", a, shown(m), shown(f), r, g, (g == "-" ? " " : "x"), verdict }'
 done <<<"$pairs"
 
