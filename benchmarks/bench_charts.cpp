@@ -1,5 +1,5 @@
-// The business at a glance on the big file of support/bigfile.h (99,999 customers,
-// about 1,000,000 quotes): each chart's figures through the core against the same
+// The business at a glance on the goals' demo file of support/bigfile.h (99,999
+// quotes with their lines): each chart's figures through the core against the same
 // statement with the same values run by SQLite directly, and the whole window
 // made and drawn.
 #include "core/charts/businessfigures.h"
@@ -19,7 +19,7 @@ namespace {
 
 OpenBigFile &file()
 {
-    static OpenBigFile big(BigFile::reports());
+    static OpenBigFile big(BigFile::demo());
     return big;
 }
 

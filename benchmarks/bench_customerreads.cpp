@@ -1,15 +1,12 @@
-// The reads of the customers window and the quote editor on the big file (99,999
-// customers, about 1,000,000 quotes): the six customer searches and loading a
-// 25-line quote, through the core and, in the same run, the same statements through
-// SQLite's own API on a connection of its own; and the floors of the quote list and
-// of the unpaid invoices.
+// The reads of the customers window and the quote editor on the demo file of 99,999
+// quotes and 99,999 customers (support/bigfile.h): the six customer searches, a
+// 500-quote customer's quote list and loading a 25-line quote, through the core and,
+// in the same run, the leanest read of the same rows through SQLite's own interface
+// on a connection of its own.
 #include "core/app/appstate.h"
-#include "core/common/clock.h"
 #include "core/customers/customerquotelist.h"
 #include "core/customers/customersearch.h"
-#include "core/customers/unpaidinvoices.h"
 #include "core/quotes/quoterec.h"
-#include "core/quotes/frozenlinestore.h"
 #include "core/quotes/frozenlinestore.h"
 #include "core/quotes/quotestore.h"
 #include "support/bigfile.h"
@@ -22,15 +19,15 @@ namespace {
 
 /// The file as the main window holds it, and a connection of SQLite's own beside it.
 struct Files : OpenBigFile {
-    Files() : OpenBigFile(BigFile::customers()), floor(path)
+    Files() : OpenBigFile(BigFile::demo()), floor(path)
     {
         // The first quote of 25 lines.
         if (OpenBigFile::ok() && floor.run(QStringLiteral("SELECT QuoteNum FROM quotes WHERE ItemTop = 24 LIMIT 1")) == 1)
-            fullQuote = QString::fromStdString(floor.rows()[0][0]);
+            fullQuote = floor.firstNumber();
     }
-    bool ok() const { return OpenBigFile::ok() && floor.ok() && !fullQuote.isEmpty(); }
+    bool ok() const { return OpenBigFile::ok() && floor.ok() && fullQuote > 0; }
     SqliteFloor floor;
-    QString fullQuote;
+    qint64 fullQuote = 0;
 };
 
 Files &files()
@@ -43,8 +40,8 @@ struct Search {
     CustomerSearch::Mode mode;
     const char *text;
 };
-// In the order of the window's choices: 3,675 companies, about 2,500 last names and
-// 8,300 cities, one customer, the 12,734 customers of an account, a quote's owner.
+// In the order of the window's choices: a company stem, a few letters of a last name,
+// a city, one customer, the customers of an account, a quote's owner.
 const Search searches[] = {
     {CustomerSearch::Company, "Sum"},   {CustomerSearch::LastName, "Ba"},     {CustomerSearch::City, "Hil"},
     {CustomerSearch::CustNumber, "4242"}, {CustomerSearch::Account, "MEDICAL"}, {CustomerSearch::QuoteNumber, "249"},
@@ -78,15 +75,32 @@ void BM_SqliteSearch(benchmark::State &st)
     int found = 0;
     for (auto _ : st) {
         QVariant value = CustomerSearch::boundValue(s.mode, text);
+        // The owner's look-up and its customer in one read transaction.
+        f.floor.begin();
         if (s.mode == CustomerSearch::QuoteNumber) {
             if (f.floor.run(CustomerSearch::quoteOwnerStatement(), {value}) != 1)
                 return st.SkipWithError("no owner");
-            value = QString::fromStdString(f.floor.rows()[0][0]).toLongLong();
+            value = f.floor.firstNumber();
         }
         found = f.floor.run(CustomerSearch::statement(s.mode), {value});
+        f.floor.commit();
     }
     st.SetLabel(s.text);
     st.counters["customers"] = found;
+}
+
+void BM_CoreQuoteList(benchmark::State &st)
+{
+    Files &f = files();
+    if (!f.ok())
+        return st.SkipWithError("no big file");
+    QList<QuoteListRow> rows;
+    for (auto _ : st) {
+        if (CustomerQuoteList(f.state).openQuotes(QString::number(BigFile::HeavyCustomer), &rows))
+            return st.SkipWithError("the quotes could not be read");
+        benchmark::DoNotOptimize(rows.size());
+    }
+    st.counters["quotes"] = double(rows.size());
 }
 
 void BM_SqliteQuoteList(benchmark::State &st)
@@ -100,18 +114,6 @@ void BM_SqliteQuoteList(benchmark::State &st)
     st.counters["quotes"] = rows;
 }
 
-void BM_SqliteUnpaid(benchmark::State &st)
-{
-    Files &f = files();
-    if (!f.ok())
-        return st.SkipWithError("no big file");
-    const QString cut = Clock::toStorage(UnpaidInvoices::cutoff(f.state.clock.now(), 30));
-    int rows = 0;
-    for (auto _ : st)
-        rows = f.floor.run(UnpaidInvoices::statement(), {cut});
-    st.counters["invoices"] = rows;
-}
-
 void BM_CoreLoadQuote(benchmark::State &st)
 {
     Files &f = files();
@@ -121,13 +123,15 @@ void BM_CoreLoadQuote(benchmark::State &st)
     for (auto _ : st) {
         quote = QuoteRec();
         quote.IsNew = false;
-        quote.QuoteNum = f.fullQuote;
+        quote.QuoteNum = QString::number(f.fullQuote);
         if (!QuoteStore(f.state).LoadQuote(quote))
             return st.SkipWithError("the quote was not loaded");
     }
     st.counters["lines"] = quote.ItemTop + 1;
 }
 
+// The quote's row, then its frozen lines with their items as they are now, both
+// inside one read transaction.
 void BM_SqliteLoadQuote(benchmark::State &st)
 {
     Files &f = files();
@@ -135,10 +139,11 @@ void BM_SqliteLoadQuote(benchmark::State &st)
         return st.SkipWithError("no big file");
     int lines = 0;
     for (auto _ : st) {
-        if (f.floor.run(QuoteStore::loadStatement(), {f.fullQuote.toLongLong()}) != 1)
+        f.floor.begin();
+        if (f.floor.run(QuoteStore::loadStatement(), {f.fullQuote}) != 1)
             return st.SkipWithError("no quote");
-        // Then the frozen lines with their items as they are now, in one statement.
-        lines = f.floor.run(FrozenLineStore::readStatement(true), {f.fullQuote.toLongLong()});
+        lines = f.floor.run(FrozenLineStore::readStatement(true), {f.fullQuote});
+        f.floor.commit();
     }
     st.counters["lines"] = lines;
 }
@@ -147,7 +152,7 @@ void BM_SqliteLoadQuote(benchmark::State &st)
 
 BENCHMARK(BM_CoreSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqliteSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoreQuoteList)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqliteQuoteList)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SqliteUnpaid)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreLoadQuote)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SqliteLoadQuote)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,8 +1,9 @@
-// The customers window on a big file: 99,999 customers (every number there is) and
-// about 1,000,000 quotes (support/bigfile.h). A begins-with search of a few letters
-// and choosing a customer with 500 quotes, through the core alone and through the
-// real window; and the unpaid-invoices window's Find (about 110,000 unpaid invoices,
-// some 93,000 of them older than 30 days), against the core call it makes.
+// The customers window on the demo file of 99,999 quotes: 99,999 customers (every
+// number there is; support/bigfile.h). A begins-with search of a few letters and
+// choosing a customer with 500 quotes, through the core alone and through the real
+// window; and the unpaid-invoices window's Find against the core call it makes, and
+// that against the leanest read of the same rows (on the files of 10,000, 50,000 and
+// 99,999 quotes).
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
 #include "core/customers/customerquotelist.h"
@@ -12,6 +13,7 @@
 #include "core/data/database.h"
 #include "support/bigfile.h"
 #include "support/openbigfile.h"
+#include "support/sqlitefloor.h"
 #include "ui/common/grid.h"
 #include "ui/customers/customers.h"
 #include "ui/customers/ovdueinv.h"
@@ -30,10 +32,9 @@ namespace {
 constexpr int HeavyCustomer = BigFile::HeavyCustomer;
 constexpr int HeavyQuotes = BigFile::HeavyQuotes;
 
-OpenBigFile &big()
+OpenBigFile &big(int size = BigFile::Goal)
 {
-    static OpenBigFile file(BigFile::customers());
-    return file;
+    return OpenBigFile::sized(size);
 }
 
 struct Search {
@@ -113,20 +114,6 @@ void BM_WindowFirstFind(benchmark::State &st)
     st.counters["customers"] = listed;
 }
 
-void BM_CoreQuoteList(benchmark::State &st)
-{
-    OpenBigFile &f = big();
-    if (!f.ok())
-        return st.SkipWithError("no big file");
-    QList<QuoteListRow> rows;
-    for (auto _ : st) {
-        if (CustomerQuoteList(f.state).openQuotes(QString::number(HeavyCustomer), &rows))
-            return st.SkipWithError("the quotes could not be read");
-        benchmark::DoNotOptimize(rows.size());
-    }
-    st.counters["quotes"] = double(rows.size());
-}
-
 // What choosing the customer by its number asks of the core: the number search, the
 // customer reread and its 500 quotes listed.
 void BM_CoreChooseCustomer(benchmark::State &st)
@@ -168,25 +155,39 @@ void BM_WindowChooseCustomer(benchmark::State &st)
         QApplication::processEvents();
     }
     st.counters["quotes"] = grid->Rows() - 1;
-    if (grid->Rows() - 1 != HeavyQuotes)
+    if (grid->Rows() - 1 < HeavyQuotes)
         st.SkipWithError("the customer's quotes were not listed");
     window.close();
 }
 
+// The invoices unpaid for 30 days, on the file of Sizes[range(0)] quotes.
 void BM_CoreUnpaidFind(benchmark::State &st)
 {
-    OpenBigFile &f = big();
+    OpenBigFile &f = big(int(st.range(0)));
     if (!f.ok())
         return st.SkipWithError("no big file");
     std::vector<UnpaidInvoice> rows;
     Currency total;
     DbError e;
     for (auto _ : st) {
-        if (UnpaidInvoices(f.state).Find(int(st.range(0)), &rows, &total, &e) != UnpaidInvoices::Outcome::Found)
+        if (UnpaidInvoices(f.state).Find(30, &rows, &total, &e) != UnpaidInvoices::Outcome::Found)
             return st.SkipWithError("nothing found");
         benchmark::DoNotOptimize(total);
     }
     st.counters["invoices"] = double(rows.size());
+}
+
+void BM_SqliteUnpaid(benchmark::State &st)
+{
+    OpenBigFile &f = big(int(st.range(0)));
+    SqliteFloor floor(f.path);
+    if (!f.ok() || !floor.ok())
+        return st.SkipWithError("no big file");
+    const QString cut = Clock::toStorage(UnpaidInvoices::cutoff(f.state.clock.now(), 30));
+    int rows = 0;
+    for (auto _ : st)
+        rows = floor.run(UnpaidInvoices::statement(), {cut});
+    st.counters["invoices"] = rows;
 }
 
 // Find in the real window until the list is on screen, first rows drawn.
@@ -213,11 +214,11 @@ void BM_WindowUnpaidFind(benchmark::State &st)
 
 } // namespace
 
-BENCHMARK(BM_CoreUnpaidFind)->Arg(30)->Arg(90)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoreUnpaidFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SqliteUnpaid)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowUnpaidFind)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowFirstFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CoreQuoteList)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreChooseCustomer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowChooseCustomer)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,7 +3,7 @@
 //   the editors' rules, the backup copy, one transaction), each against the same
 //   rows inserted through SQLite's own interface in one transaction, on fresh
 //   copies of the small file (200 customers, 300 items);
-// - exporting the 100,000 quotes of reports-100k.mdb to a CSV file (goal: 2 s,
+// - exporting the 99,999 quotes of the demo file to a CSV file (goal: 2 s,
 //   the `ms` counter).
 #include "core/customers/customerimport.h"
 #include "core/data/database.h"
@@ -187,9 +187,9 @@ void BM_SqliteCustomerImport(benchmark::State &st)
 
 void BM_QuoteExport(benchmark::State &st)
 {
-    std::unique_ptr<Database> db = BigFile::open(BigFile::reports100k());
+    std::unique_ptr<Database> db = BigFile::open(BigFile::demo());
     if (!db)
-        return st.SkipWithError("no reports-100k.mdb");
+        return st.SkipWithError("no big file");
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("quotes.csv"));
     double ms = 0;

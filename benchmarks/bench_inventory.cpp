@@ -1,8 +1,8 @@
 // The inventory window on a catalogue of 50,000 items: listing a category of about
 // 5,000 items (warm, and the first in a newly opened window) and item-number
 // searches, through the real window (query, grid fill),
-// through the core alone, and, in the same run, the same statements straight
-// through SQLite's own API.
+// through the core alone, and, in the same run, the leanest read of the same rows
+// straight through SQLite's own interface.
 //
 // The file is made once and kept in $TALLYMAN_BENCH_DIR (default /tmp/tallyman-bench)
 // as inventory-big.mdb, by `tallyman-data demo --items 50000`. Delete it to make it again.
@@ -166,17 +166,11 @@ void BM_CoreNumberSearch(benchmark::State &st)
 
 // ---- straight through SQLite ---------------------------------------------------------------
 
-/// One connection of its own for the whole run, set up as the program sets up its own;
-/// each row's nine columns copied out.
+/// One connection of its own for the whole run, set up as the program sets up its own.
 SqliteFloor &sqliteFloor()
 {
     static SqliteFloor floor(BigFile::inventory(Items));
     return floor;
-}
-
-int sqliteRun(const QString &sql, const QString &value)
-{
-    return sqliteFloor().run(sql, {value});
 }
 
 void BM_SqliteCategory(benchmark::State &st)
@@ -185,7 +179,7 @@ void BM_SqliteCategory(benchmark::State &st)
         return st.SkipWithError("no big file");
     int rows = 0;
     for (auto _ : st)
-        rows = sqliteRun(ItemStore::categoryQuery(), QString::fromLatin1(BigCategory));
+        rows = sqliteFloor().run(ItemStore::categoryQuery(), {QString::fromLatin1(BigCategory)});
     st.counters["items"] = rows;
 }
 
@@ -194,9 +188,19 @@ void BM_SqliteNumberSearch(benchmark::State &st)
     if (!big().ok())
         return st.SkipWithError("no big file");
     const Search &s = searches[st.range(0)];
+    // A prefix reads its range of the item index; every item (on order or not) is
+    // a scan of the table and a sort, not a walk of the whole index.
+    QString sql = ItemStore::numberQuery(s.filter);
+    QVariantList values = {Database::likePrefix(QString::fromLatin1(s.prefix))};
+    if (!*s.prefix) {
+        sql = QStringLiteral("SELECT ItemNum, Description, Cost, NumOnHand, ReorderAt, OnOrder, \"update\", Category, "
+                             "ChangeCount FROM items NOT INDEXED WHERE ItemNum IS NOT NULL%1 ORDER BY ItemNum")
+                  .arg(s.filter == ItemStore::StockFilter::OnOrder ? QStringLiteral(" AND OnOrder > 0") : QString());
+        values.clear();
+    }
     int rows = 0;
     for (auto _ : st)
-        rows = sqliteRun(ItemStore::numberQuery(s.filter), Database::likePrefix(QString::fromLatin1(s.prefix)));
+        rows = sqliteFloor().run(sql, values);
     st.counters["items"] = rows;
     st.SetLabel(s.label);
 }

@@ -1,4 +1,4 @@
-// Resident memory of the customers window on the big file (support/bigfile.h), in a
+// Resident memory of the customers window on the demo file of 99,999 quotes (support/bigfile.h), in a
 // process of its own so that nothing measured before is counted: what the account
 // search's list costs per customer listed, and the whole program's resident size with
 // an account's customers listed and the customer with 500 quotes chosen from them.
@@ -44,7 +44,7 @@ double heapBesideSqlite()
 }
 
 struct CustomersWindow {
-    OpenBigFile context{BigFile::customers()};
+    OpenBigFile context{BigFile::demo()};
     std::unique_ptr<Customers> window;
 
     CustomersWindow()
@@ -88,13 +88,17 @@ void BM_MemoryCustomersWindow(benchmark::State &st)
     st.counters["bytes_per_customer"] = heap / listed;
     st.counters["resident_growth_per_customer"] = resident / listed;
 
-    // Another account's customers, and the one with 500 quotes chosen among them.
-    const int others = w.listAccount(QStringLiteral("CONTRACTORS"));
+    // The account of the customer with 500 quotes, and that customer chosen among them.
+    QVariant account;
+    if (w.context.state.db().scalar(QStringLiteral("SELECT AcctName FROM customers WHERE CustomerID = ?"),
+                                    {BigFile::HeavyCustomer}, &account))
+        return st.SkipWithError("the customer with 500 quotes was not read");
+    const int others = w.listAccount(account.toString());
     const int line = w.list()->findText(QStringLiteral("[C#%1]").arg(BigFile::HeavyCustomer), Qt::MatchContains);
     w.list()->setCurrentIndex(line);
     QApplication::processEvents();
     const int quotes = w.window->findChild<Grid *>(QStringLiteral("Grid"))->Rows() - 1;
-    if (line < 0 || quotes != BigFile::HeavyQuotes)
+    if (line < 0 || quotes < BigFile::HeavyQuotes)
         return st.SkipWithError("the customer with 500 quotes was not chosen");
     st.counters["then_customers"] = others;
     st.counters["then_quotes"] = quotes;

@@ -1,21 +1,29 @@
-// The eight reports on the big files of support/bigfile.h (99,999 customers, about
-// 1,000,000 quotes and 22,000 items; and the same with 100,000 quotes): building
-// each report's content through the core, against the best SQL found for it run
-// by SQLite directly on the same file in the same run, and laying every page of
-// the longest report out and writing them as a PDF file.
+// The eight reports on the demo files of support/bigfile.h (99,999 customers, 20,000
+// items and 10,000, 50,000 or 99,999 quotes, and the 1M-quote stress file): building
+// each report's content through the core, against the best SQL found for it read by
+// SQLite directly on the same file in the same run; and writing three reports' pages
+// as PDF files, against Qt's own PDF engine drawing the same cells.
 #include "core/common/clock.h"
 #include "core/data/database.h"
 #include "core/printing/reportbuilder.h"
 #include "core/printing/reportengine.h"
+#include "paint/fontfaces.h"
 #include "paint/paperarea.h"
 #include "paint/pdfexport.h"
 #include "paint/surfacetarget.h"
 #include "support/bigfile.h"
+#include "support/recordingmessenger.h"
 #include "support/openbigfile.h"
+#include "support/sqlitefloor.h"
 
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -46,16 +54,17 @@ const Report reports[] = {
      "ORDER BY c.Last_Name, s.customerID"},
 };
 
-OpenBigFile &file(int which)
+/// Sizes 0-2: the demo files of BigFile::Sizes quotes; 3: the 1M-quote stress file.
+constexpr int Stress = BigFile::Stress;
+
+OpenBigFile &file(int size)
 {
-    static OpenBigFile big(BigFile::reports());
-    static OpenBigFile small(BigFile::reports100k());
-    return which == 0 ? big : small;
+    return OpenBigFile::sized(size);
 }
 
-const char *fileLabel(int which)
+std::string fileLabel(int size)
 {
-    return which == 0 ? "1,000,000 quotes" : "100,000 quotes";
+    return size == Stress ? "stress, 1M quotes" : BigFile::quotesLabel(BigFile::Sizes[size]).toStdString();
 }
 
 void BM_BuildReport(benchmark::State &st)
@@ -77,75 +86,139 @@ void BM_BuildReport(benchmark::State &st)
 void BM_DirectSql(benchmark::State &st)
 {
     OpenBigFile &f = file(int(st.range(1)));
-    if (!f.ok())
+    SqliteFloor floor(f.path);
+    if (!f.ok() || !floor.ok())
         return st.SkipWithError("no big file");
     const Report &r = reports[st.range(0)];
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(f.path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return st.SkipWithError("sqlite3_open_v2 failed");
-    }
-    // The program's own connection settings, so only the reading differs.
-    for (const QString &setting : Database::connectionSettings())
-        sqlite3_exec(db, setting.toUtf8().constData(), nullptr, nullptr, nullptr);
-    const QByteArray cutoff =
-        Clock::toStorage(Clock::at(f.state.clock.today().addDays(-r.option))).toUtf8();
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, r.sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return st.SkipWithError("prepare failed");
-    }
+    QVariantList values;
+    if (QString::fromLatin1(r.sql).contains(u'?'))
+        values << Clock::toStorage(Clock::at(f.state.clock.today().addDays(-r.option)));
     int rows = 0;
     for (auto _ : st) {
-        sqlite3_reset(stmt);
-        if (sqlite3_bind_parameter_count(stmt) > 0)
-            sqlite3_bind_text(stmt, 1, cutoff.constData(), int(cutoff.size()), SQLITE_STATIC);
-        rows = 0;
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            // Every cell as text, as the report shows it.
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-            ++rows;
-        }
+        rows = floor.run(QString::fromLatin1(r.sql), values);
+        if (rows < 0)
+            return st.SkipWithError("the statement failed");
     }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
     st.SetLabel(fileLabel(int(st.range(1))));
     st.counters["rows"] = rows;
 }
 
-// The longest report: every page laid out, then written as the PDF file prints.
-void BM_ItemSalesPdf(benchmark::State &st)
-{
-    OpenBigFile &f = file(0);
-    if (!f.ok())
-        return st.SkipWithError("no big file");
+/// A report of the goals' file, built once, with its pages as the program lays them out.
+struct LaidOut {
     ReportContent content;
-    if (!ReportBuilder(f.state).build(2, 0, content).ok())
+    QList<int> pages;
+    bool ok = false;
+};
+
+const LaidOut &laidOut(int report)
+{
+    static std::map<int, LaidOut> made;
+    LaidOut &out = made[report];
+    OpenBigFile &f = file(BigFile::Goal);
+    if (!out.ok && f.ok() && ReportBuilder(f.state).build(reports[report].kind, reports[report].option, out.content).ok()) {
+        SurfaceTarget paper(PaperArea::pageLayout(Paper::Size::Letter), 1200);
+        out.pages = ReportEngine(out.content).paginate(paper, ReportSurface::Printer);
+        out.ok = true;
+    }
+    return out;
+}
+
+// A report's pages laid out and written as the PDF file prints (Letter).
+void BM_ReportPdf(benchmark::State &st)
+{
+    const LaidOut &report = laidOut(int(st.range(0)));
+    if (!report.ok)
         return st.SkipWithError("the report was not built");
-    ReportEngine engine(content);
+    RecordingMessenger messenger;
+    ReportEngine engine(report.content);
     QTemporaryDir dir;
     int pages = 0;
     for (auto _ : st) {
-        // Letter, as the figures in the README were measured on.
         const QPageLayout layout = PaperArea::pageLayout(Paper::Size::Letter);
         SurfaceTarget paper(layout, 1200);
         pages = int(engine.paginate(paper, ReportSurface::Printer).size());
-        if (!PdfExport::write(dir.filePath(QStringLiteral("items.pdf")), layout, 1, f.messenger,
-                              [&](DrawTarget &t) {
-                                  return engine.tryRender(t, ReportSurface::Printer);
-                              }))
+        if (!PdfExport::write(dir.filePath(QStringLiteral("report.pdf")), layout, 1, messenger,
+                              [&](DrawTarget &t) { return engine.tryRender(t, ReportSurface::Printer); }))
             return st.SkipWithError("the PDF file was not written");
     }
-    st.counters["rows"] = content.rowCount();
+    st.counters["rows"] = report.content.rowCount();
     st.counters["pages"] = pages;
+}
+
+// The floor of a report PDF: Qt's own PDF engine drawing the same cells on the same
+// pages, in the same faces and sizes, a plain painter loop without the program.
+void BM_QtPdf(benchmark::State &st)
+{
+    const LaidOut &report = laidOut(int(st.range(0)));
+    if (!report.ok)
+        return st.SkipWithError("the report was not built");
+    const ReportContent &c = report.content;
+    QTemporaryDir dir;
+    QFont body;
+    body.setFamilies(FontFaces::families(ReportEngine::printerFace()));
+    body.setPointSize(10);
+    QFont head = body;
+    head.setPointSize(ReportEngine::PrinterHeadSize);
+    head.setBold(true);
+    for (auto _ : st) {
+        QFile out(dir.filePath(QStringLiteral("floor.pdf")));
+        if (!out.open(QIODevice::WriteOnly))
+            return st.SkipWithError("the PDF file was not written");
+        QPdfWriter writer(&out);
+        writer.setPageLayout(PaperArea::pageLayout(Paper::Size::Letter));
+        writer.setResolution(1200);
+        QPainter painter(&writer);
+        const QFontMetricsF metrics(body, &writer);
+        const double line = metrics.lineSpacing();
+        const double zero = metrics.horizontalAdvance(u'0');
+        std::vector<double> x{0};
+        for (int column = 0; column < c.ColCount; ++column)
+            x.push_back(x.back() + zero * (c.ColChars.value(column) + 2));
+        for (qsizetype page = 0; page < report.pages.size(); ++page) {
+            if (page > 0)
+                writer.newPage();
+            double y = line;
+            painter.setFont(head);
+            painter.drawText(QPointF(0, y), c.RepTitle);
+            y += 2 * line;
+            for (int column = 0; column < c.ColCount; ++column)
+                painter.drawText(QPointF(x[size_t(column)], y), c.ColHead.value(column));
+            painter.setFont(body);
+            const int end = page + 1 < report.pages.size() ? report.pages.at(page + 1) : c.rowCount();
+            for (int row = report.pages.at(page); row < end; ++row) {
+                y += line;
+                painter.drawText(QPointF(0, y), c.cell(row, 0));
+                // The figures right-aligned in their columns.
+                for (int column = 1; column < c.ColCount; ++column)
+                    painter.drawText(QRectF(x[size_t(column)], y - line, x[size_t(column) + 1] - x[size_t(column)], line),
+                                     Qt::AlignRight | Qt::AlignBottom, c.cell(row, column));
+            }
+            painter.drawText(QPointF(x[1], writer.height() - line), QStringLiteral("(%1)").arg(page + 1));
+        }
+        painter.end();
+    }
+    st.counters["rows"] = c.rowCount();
+    st.counters["pages"] = double(report.pages.size());
 }
 
 } // namespace
 
-BENCHMARK(BM_BuildReport)->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), {0, 1}})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DirectSql)->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), {0, 1}})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ItemSalesPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Every report on the goals' file; those that read the quotes on each size, and on
+// the stress file.
+BENCHMARK(BM_BuildReport)->Apply([](benchmark::internal::Benchmark *b) {
+    for (int k = 0; k < 8; ++k)
+        b->Args({k, BigFile::Goal});
+    for (int k : {0, 4, 7})
+        for (int size : {0, 1, Stress})
+            b->Args({k, size});
+})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DirectSql)->Apply([](benchmark::internal::Benchmark *b) {
+    for (int k = 0; k < 8; ++k)
+        b->Args({k, BigFile::Goal});
+    for (int k : {0, 4, 7})
+        for (int size : {0, 1, Stress})
+            b->Args({k, size});
+})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Item sales (every item), unpaid invoices and sales by customer.
+BENCHMARK(BM_ReportPdf)->Arg(1)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QtPdf)->Arg(1)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();

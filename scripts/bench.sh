@@ -1,35 +1,57 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks and prints one table: each action measured in the
-# program beside its floor (the same work through SQLite's own interface, or the
-# core call a window action makes), their ratio, the goal and whether it is met.
-# The big data files are made on the first run and kept in $TALLYMAN_BENCH_DIR
-# (default /tmp/tallyman-bench); delete one to make it again. The eight copies write
-# for $STRESS_SECONDS (default 60); the memory figures come from a process of their own,
-# run once. Benchmarks time nothing in CI: this script is run by hand.
+# program beside its floor (the leanest correct read of the same rows through SQLite's
+# own interface, the engine's own command, a plain Qt program, or the core call a window
+# action makes), their ratio, the goal and whether it is met.
+#
+# A row's two figures come from one process: each benchmark program runs its
+# repetitions of every benchmark shuffled together (program and floor take turns rep
+# by rep), and a row shows the median of those repetitions and their min-max. The
+# ratio is that of the medians, "near" within 10 % of the goal either side (where a
+# second run may land on the other side). Start-up alternates whole processes the same way.
+#
+# The goals are measured on files the data tool makes (support/bigfile.h: 99,999
+# quotes, the most the program numbers, with 10,000 and 50,000 for growth), kept in
+# $TALLYMAN_BENCH_DIR (default /tmp/tallyman-bench) once made; delete one to make it
+# again. Rows named "stress" use a 1M-quote file the program never makes; they have no
+# goal. The eight copies write for $STRESS_SECONDS (default 60); the memory figures come
+# from a process of their own, run once. $BENCH_REPS scales every program's
+# repetitions (default 1). Benchmarks time nothing in CI: this script is run by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --tests
 export QT_QPA_PLATFORM=offscreen
-benches=(bench_catalogue bench_customers bench_customerreads bench_import bench_inventory bench_reports bench_writes bench_charts)
 stress=${STRESS_SECONDS:-60}
+scale=${BENCH_REPS:-1}
+
+# program | repetitions | least seconds of one repetition: many short repetitions, so
+# that program and floor share the machine's quiet and busy spells alike
+programs='bench_catalogue|25|0.02
+bench_customers|21|0.02
+bench_customerreads|31|0.02
+bench_import|9|0.02
+bench_inventory|21|0.02
+bench_reports|9|0.02
+bench_tools|3|0
+bench_startup|31|0.05
+bench_writes|9|0.1
+bench_charts|5|0.02'
+benches=()
+while IFS='|' read -r b _ _; do benches+=("$b"); done <<<"$programs"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYMAN_TESTS=ON >/dev/null
-cmake --build build -j"$(nproc)" --target "${benches[@]}" bench_copies bench_memory tallyman-data >/dev/null
+cmake --build build -j"${BENCH_JOBS:-$(nproc)}" --target "${benches[@]}" bench_copies bench_memory tallyman-data >/dev/null
 
 out=build/bench
 mkdir -p "$out"
-for b in "${benches[@]}"; do
+while IFS='|' read -r b reps least; do
   echo "running $b..." >&2
-  # The median of three runs of each, so one disturbed run does not decide. Writes
-  # take their turns with their floors in a shuffled order, so the disk's ups and
-  # downs fall on both sides alike.
-  extra=()
-  [ "$b" != bench_writes ] || extra=(--benchmark_enable_random_interleaving=true)
-  build/bin/"$b" --benchmark_format=console --benchmark_color=false --benchmark_repetitions=3 \
-    --benchmark_report_aggregates_only=true "${extra[@]}" >"$out/$b.txt" 2>"$out/$b.log" || {
+  build/bin/"$b" --benchmark_format=console --benchmark_color=false \
+    --benchmark_repetitions=$((reps * scale)) --benchmark_enable_random_interleaving=true \
+    --benchmark_min_time="$least" >"$out/$b.txt" 2>"$out/$b.log" || {
     echo "$b failed, see $out/$b.log" >&2
     exit 1
   }
-done
+done <<<"$programs"
 echo "running bench_copies for ${stress} s..." >&2
 TALLYMAN_STRESS_SECONDS=$stress build/bin/bench_copies --benchmark_format=console --benchmark_color=false \
   >"$out/bench_copies.txt" 2>"$out/bench_copies.log" || {
@@ -43,8 +65,10 @@ build/bin/bench_memory --benchmark_format=console --benchmark_color=false \
   exit 1
 }
 
-# action | measured | floor (empty: none yet) | goal (ratio at most). "SQLite" is the same
-# statements through SQLite's own interface, on a connection set up as the program's.
+# action | program:measured | program:floor | goal (ratio at most; "-": a stress row,
+# no goal). Both figures of a row must come from the same program (one run).
+# "SQLite" is the leanest read of the same rows through SQLite's own interface, on a
+# connection set up as the program's.
 pairs='
 catalogue of 5,000 items: window vs core|bench_catalogue:BM_CatalogueCategoryFill|bench_catalogue:BM_CoreCatalogueCategory|2
 customer search 0: window vs core|bench_customers:BM_WindowFind/0|bench_customers:BM_CoreFind/0|2
@@ -59,11 +83,13 @@ customer search by city: core vs SQLite|bench_customerreads:BM_CoreSearch/2|benc
 customer search by number: core vs SQLite|bench_customerreads:BM_CoreSearch/3|bench_customerreads:BM_SqliteSearch/3|1.5
 customer search by account: core vs SQLite|bench_customerreads:BM_CoreSearch/4|bench_customerreads:BM_SqliteSearch/4|1.5
 customer search by quote number: core vs SQLite|bench_customerreads:BM_CoreSearch/5|bench_customerreads:BM_SqliteSearch/5|1.5
-quote list of a 500-quote customer: core vs SQLite|bench_customers:BM_CoreQuoteList|bench_customerreads:BM_SqliteQuoteList|1.5
+quote list of a 500-quote customer: core vs SQLite|bench_customerreads:BM_CoreQuoteList|bench_customerreads:BM_SqliteQuoteList|1.5
 loading a 25-line quote: core vs SQLite|bench_customerreads:BM_CoreLoadQuote|bench_customerreads:BM_SqliteLoadQuote|1.5
 choosing a 500-quote customer: window vs core|bench_customers:BM_WindowChooseCustomer|bench_customers:BM_CoreChooseCustomer|2
-unpaid invoices (30 days): core vs SQLite|bench_customers:BM_CoreUnpaidFind/30|bench_customerreads:BM_SqliteUnpaid|1.5
-unpaid invoices (30 days): window vs core|bench_customers:BM_WindowUnpaidFind|bench_customers:BM_CoreUnpaidFind/30|2
+unpaid invoices (30 days), 10,000 quotes: core vs SQLite|bench_customers:BM_CoreUnpaidFind/0|bench_customers:BM_SqliteUnpaid/0|1.5
+unpaid invoices (30 days), 50,000 quotes: core vs SQLite|bench_customers:BM_CoreUnpaidFind/1|bench_customers:BM_SqliteUnpaid/1|1.5
+unpaid invoices (30 days): core vs SQLite|bench_customers:BM_CoreUnpaidFind/2|bench_customers:BM_SqliteUnpaid/2|1.5
+unpaid invoices (30 days): window vs core|bench_customers:BM_WindowUnpaidFind|bench_customers:BM_CoreUnpaidFind/2|2
 inventory category: core vs SQLite|bench_inventory:BM_CoreCategory|bench_inventory:BM_SqliteCategory|1.5
 inventory category: window vs core|bench_inventory:BM_WindowCategory|bench_inventory:BM_CoreCategory|2
 inventory category: first in a new window vs warm|bench_inventory:BM_WindowFirstCategory|bench_inventory:BM_WindowCategory|1.5
@@ -82,58 +108,82 @@ demo, 5,000 quotes: tool vs the same rows in SQLite|bench_writes:BM_Demo|bench_w
 demo, 5,000 quotes: tool vs its own writes in SQLite|bench_writes:BM_Demo|bench_writes:BM_SqliteDemo/1|1.5
 importing 20,000 items from CSV: program vs SQLite|bench_import:BM_ItemImport|bench_import:BM_SqliteItemImport|1.5
 importing 20,000 customers from CSV: program vs SQLite|bench_import:BM_CustomerImport|bench_import:BM_SqliteCustomerImport|1.5
-chart sales and profit, 1M quotes: core vs SQLite|bench_charts:BM_CoreChart/0|bench_charts:BM_SqliteChart/0|1.5
-chart money owed, 1M quotes: core vs SQLite|bench_charts:BM_CoreChart/1|bench_charts:BM_SqliteChart/1|1.5
-chart best customers, 1M quotes: core vs SQLite|bench_charts:BM_CoreChart/2|bench_charts:BM_SqliteChart/2|1.5
-chart item sales, 1M quotes: core vs SQLite|bench_charts:BM_CoreChart/3|bench_charts:BM_SqliteChart/3|1.5
-chart stock by category, 1M quotes: core vs SQLite|bench_charts:BM_CoreChart/4|bench_charts:BM_SqliteChart/4|1.5
-business at a glance, 1M quotes: window drawn|bench_charts:BM_WindowDrawn||
+chart sales and profit, 99,999 quotes: core vs SQLite|bench_charts:BM_CoreChart/0|bench_charts:BM_SqliteChart/0|1.5
+chart money owed, 99,999 quotes: core vs SQLite|bench_charts:BM_CoreChart/1|bench_charts:BM_SqliteChart/1|1.5
+chart best customers, 99,999 quotes: core vs SQLite|bench_charts:BM_CoreChart/2|bench_charts:BM_SqliteChart/2|1.5
+chart item sales, 99,999 quotes: core vs SQLite|bench_charts:BM_CoreChart/3|bench_charts:BM_SqliteChart/3|1.5
+chart stock by category, 99,999 quotes: core vs SQLite|bench_charts:BM_CoreChart/4|bench_charts:BM_SqliteChart/4|1.5
+business at a glance, 99,999 quotes: window drawn|bench_charts:BM_WindowDrawn||
+check: tool vs one scan of the same reads|bench_tools:BM_Check|bench_tools:BM_CheckScan|1.5
+compact: tool vs VACUUM INTO alone|bench_tools:BM_Compact|bench_tools:BM_VacuumInto|2
+upgrade of a version-5 file, 10,000 quotes: vs its rows written|bench_tools:BM_Upgrade|bench_tools:BM_UpgradeRows|1.5
+start-up to the data-file list vs an empty Qt window|bench_startup:BM_StartDataFileList|bench_startup:BM_StartEmptyWindow|1.3
+report PDF item sales: vs Qt drawing the same cells|bench_reports:BM_ReportPdf/1|bench_reports:BM_QtPdf/1|1.2
+report PDF unpaid invoices: vs Qt drawing the same cells|bench_reports:BM_ReportPdf/4|bench_reports:BM_QtPdf/4|1.2
+report PDF sales by customer: vs Qt drawing the same cells|bench_reports:BM_ReportPdf/7|bench_reports:BM_QtPdf/7|1.2
 '
 kinds=("sales by account" "item sales" "category sales (quantity)" "category sales (amount)"
        "unpaid invoices" "items to reorder" "items on order" "sales by customer")
-for size in 0 1; do
-  file=$([ $size = 0 ] && echo "1M quotes" || echo "100k quotes")
-  for k in 0 1 2 3 4 5 6 7; do
-    pairs+="report ${kinds[$k]}, $file: vs SQLite|bench_reports:BM_BuildReport/$k/$size|bench_reports:BM_DirectSql/$k/$size|1.5"$'\n'
-  done
+for k in 0 1 2 3 4 5 6 7; do
+  pairs+="report ${kinds[$k]}: vs SQLite|bench_reports:BM_BuildReport/$k/2|bench_reports:BM_DirectSql/$k/2|1.5"$'\n'
+done
+# The reports that read the quotes, as the file grows, and on the stress file.
+for k in 0 4 7; do
+  pairs+="report ${kinds[$k]}, 10,000 quotes: vs SQLite|bench_reports:BM_BuildReport/$k/0|bench_reports:BM_DirectSql/$k/0|1.5"$'\n'
+  pairs+="report ${kinds[$k]}, 50,000 quotes: vs SQLite|bench_reports:BM_BuildReport/$k/1|bench_reports:BM_DirectSql/$k/1|1.5"$'\n'
+  pairs+="stress, 1M quotes: report ${kinds[$k]} vs SQLite|bench_reports:BM_BuildReport/$k/3|bench_reports:BM_DirectSql/$k/3|-"$'\n'
 done
 
-# Every result as "bench:name ms".
+# Every repetition as "program:name ms", one line each.
 results=$(for b in "${benches[@]}"; do
-  awk -v bench="$b" '$1 ~ /^BM_.*_median$/ && NF >= 3 {
-      name = $1; sub(/_median$/, "", name); sub(/\/real_time$/, "", name); sub(/\/iterations:[0-9]+/, "", name)
+  awk -v bench="$b" '$1 ~ /^BM_/ && $1 !~ /_(mean|median|stddev|cv)$/ && NF >= 3 && $3 ~ /^(ns|us|ms|s)$/ {
+      name = $1; sub(/\/real_time$/, "", name); sub(/\/iterations:[0-9]+/, "", name)
+      sub(/\/repeats:[0-9]+/, "", name); sub(/\/min_time:[0-9.]+/, "", name)
       t = $2; unit = $3
       if (unit == "ns") t /= 1e6; else if (unit == "us") t /= 1e3; else if (unit == "s") t *= 1e3
-      printf "%s:%s %.3f\n", bench, name, t }' "$out/$b.txt"
+      printf "%s:%s %.6f\n", bench, name, t }' "$out/$b.txt"
 done)
 
-time_of() { awk -v key="$1" '$1 == key { print $2 }' <<<"$results"; }
+# "median min max" of a benchmark's repetitions, empty when it has none.
+figures() {
+  awk -v key="$1" '$1 == key { v[++n] = $2 }
+      END { if (n == 0) exit
+            for (i = 2; i <= n; ++i) for (j = i; j > 1 && v[j - 1] > v[j]; --j) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+            m = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+            print m, v[1], v[n] }' <<<"$results"
+}
 
-printf '%-56s %10s %10s %7s %6s  %s\n' "action" "program" "floor" "ratio" "goal" "result"
+printf '%-62s %-24s %-24s %7s %6s  %s\n' "action" "program ms (min-max)" "floor ms (min-max)" "ratio" "goal" "result"
 while IFS='|' read -r action measured floor goal; do
   [ -n "$action" ] || continue
-  m=$(time_of "$measured")
-  if [ -z "$floor" ]; then
-    printf '%-56s %8s ms %10s %7s %6s  %s\n' "$action" "${m:-?}" "-" "-" "-" "no floor yet"
+  if [ "${measured%%:*}" != "${floor%%:*}" ]; then
+    printf '%-62s %-24s %-24s %7s %6s  %s\n' "$action" "?" "?" "?" "$goal" "not compared: two programs"
     continue
   fi
-  f=$(time_of "$floor")
+  m=$(figures "$measured")
+  f=$(figures "$floor")
   if [ -z "$m" ] || [ -z "$f" ]; then
-    printf '%-56s %10s %10s %7s %6s  %s\n' "$action" "${m:-?}" "${f:-?}" "?" "$goal" "not measured"
+    printf '%-62s %-24s %-24s %7s %6s  %s\n' "$action" "${m:-?}" "${f:-?}" "?" "$goal" "not measured"
     continue
   fi
-  awk -v a="$action" -v m="$m" -v f="$f" -v g="$goal" 'BEGIN {
-      r = f > 0 ? m / f : 0
-      printf "%-56s %7.2f ms %7.2f ms %6.2fx %5sx  %s\n", a, m, f, r, g, (r <= g ? "pass" : "FAIL") }'
+  awk -v a="$action" -v m="$m" -v f="$f" -v g="$goal" '
+      function ms(x) { return x >= 100 ? sprintf("%.0f", x) : x >= 10 ? sprintf("%.1f", x) : x >= 1 ? sprintf("%.2f", x) : sprintf("%.3f", x) }
+      function shown(s,   p) { split(s, p, " "); return sprintf("%s (%s-%s)", ms(p[1]), ms(p[2]), ms(p[3])) }
+      BEGIN {
+        split(m, pm, " "); split(f, pf, " ")
+        r = pf[1] > 0 ? pm[1] / pf[1] : 0
+        # Within 10 % of the goal the run-to-run noise decides: "near", not yet a sure pass.
+        verdict = g == "-" ? "stress" : (r <= g * 0.9 ? "pass" : (r > g * 1.1 ? "FAIL" : "near"))
+        printf "%-62s %-24s %-24s %6.2fx %5s%s  %s\n", a, shown(m), shown(f), r, g, (g == "-" ? " " : "x"), verdict }'
 done <<<"$pairs"
 
 # action | bench:name:counter | unit | limit: the figure must stay below it (a limit of 0:
 # must be 0). Counters are read from the console's "name=value" columns (1.2k is 1200).
-limits="exporting 100,000 quotes to CSV|bench_import:BM_QuoteExport_median:ms|ms|2000
+limits="exporting 99,999 quotes to CSV|bench_import:BM_QuoteExport_median:ms|ms|2000
 8 copies for ${stress} s: slowest save|bench_copies:BM_EightCopies:slowest_ms|ms|2000
 8 copies for ${stress} s: failed saves|bench_copies:BM_EightCopies:failures||0
-memory per listed customer (12,734 listed)|bench_memory:BM_MemoryCustomersWindow:bytes_per_customer|B|1024
-resident, 12,343 listed + 500-quote customer chosen|bench_memory:BM_MemoryCustomersWindow:resident_MB|MB|60"
+memory per listed customer (an account's customers)|bench_memory:BM_MemoryCustomersWindow:bytes_per_customer|B|1024
+resident, an account listed + 500-quote customer chosen|bench_memory:BM_MemoryCustomersWindow:resident_MB|MB|60"
 while IFS='|' read -r action key unit limit; do
   IFS=':' read -r bench name counter <<<"$key"
   v=$(awk -v name="$name" -v counter="$counter" '$1 ~ ("^" name "(/|$)") {
@@ -143,7 +193,7 @@ while IFS='|' read -r action key unit limit; do
           sub(/[kMG]$/, "", x); print x * m } }' "$out/$bench.txt")
   awk -v a="$action" -v v="$v" -v u="$unit" -v l="$limit" 'BEGIN {
       goal = (l == 0 ? "0" : "<" l) (u == "" ? "" : " " u)
-      if (v == "") { printf "%-56s %10s %10s %7s %6s  %s\n", a, "?", "-", "-", goal, "not measured"; exit }
+      if (v == "") { printf "%-62s %-24s %-24s %7s %6s  %s\n", a, "?", "-", "-", goal, "not measured"; exit }
       ok = (l == 0 ? v == 0 : v < l)
-      printf "%-56s %10s %10s %7s %6s  %s\n", a, v (u == "" ? "" : " " u), "-", "-", goal, (ok ? "pass" : "FAIL") }'
+      printf "%-62s %-24s %-24s %7s %6s  %s\n", a, v (u == "" ? "" : " " u), "-", "-", goal, (ok ? "pass" : "FAIL") }'
 done <<<"$limits"

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QSqlQuery>
 #include <cstdio>
@@ -9,8 +10,7 @@
 
 namespace {
 
-constexpr int ToolQuotes = 50000;
-constexpr int Copies = 19;
+constexpr int StressCopies = 9;
 
 QString cacheDirectory()
 {
@@ -18,7 +18,6 @@ QString cacheDirectory()
     QDir().mkpath(dir);
     return dir;
 }
-
 
 bool runToolHere(const QStringList &args)
 {
@@ -34,7 +33,9 @@ bool fail(const QString &what, const DbError &e)
     return false;
 }
 
-bool multiplyQuotes(Database &db)
+/// The quotes below 100,000 copied `copies` times over, at numbers k * 100,000 above
+/// them and at other customers.
+bool multiplyQuotes(Database &db, int copies)
 {
     QStringList cols;
     {
@@ -44,103 +45,67 @@ bool multiplyQuotes(Database &db)
         while (q.next())
             cols << q.value(0).toString();
     }
-    auto selectList = [&cols](const QString &number, const QString &customer, const QString &date) {
-        QStringList out;
-        for (const QString &c : cols) {
-            if (c.compare(QStringLiteral("QuoteNum"), Qt::CaseInsensitive) == 0)
-                out << number;
-            else if (c.compare(QStringLiteral("customerID"), Qt::CaseInsensitive) == 0)
-                out << customer;
-            else if (c.compare(QStringLiteral("Date"), Qt::CaseInsensitive) == 0)
-                out << date;
-            else
-                out << QStringLiteral("q.") + Database::quotedName(c);
-        }
-        return out.join(QStringLiteral(", "));
-    };
-    QStringList quoted;
-    for (const QString &c : cols)
+    QStringList quoted, picked;
+    for (const QString &c : cols) {
         quoted << Database::quotedName(c);
-    const QString into = QStringLiteral("INSERT INTO quotes (%1) ").arg(quoted.join(QStringLiteral(", ")));
-
+        if (c.compare(QStringLiteral("QuoteNum"), Qt::CaseInsensitive) == 0)
+            picked << QStringLiteral("q.QuoteNum + %1");
+        else if (c.compare(QStringLiteral("customerID"), Qt::CaseInsensitive) == 0)
+            picked << QStringLiteral("((q.customerID - 1 + %2) % 99999) + 1");
+        else
+            picked << QStringLiteral("q.") + Database::quotedName(c);
+    }
+    const QString copy = QStringLiteral("INSERT INTO quotes (%1) SELECT %2 FROM quotes q WHERE q.QuoteNum < 100000")
+                             .arg(quoted.join(QStringLiteral(", ")), picked.join(QStringLiteral(", ")));
     if (DbError e = db.begin())
         return fail(QStringLiteral("begin"), e);
-    for (int k = 1; k <= Copies; ++k) {
-        const QString sql = into + QStringLiteral("SELECT %1 FROM quotes q WHERE q.QuoteNum < 100000")
-                                       .arg(selectList(QStringLiteral("q.QuoteNum + %1").arg(k * 100000),
-                                                       QStringLiteral("((q.customerID - 1 + %1) % 99999) + 1")
-                                                           .arg(k * 7919),
-                                                       QStringLiteral("q.Date")));
-        if (DbError e = db.execute(sql))
+    for (int k = 1; k <= copies; ++k) {
+        if (DbError e = db.execute(copy.arg(k * 100000).arg(k * 7919)))
             return fail(QStringLiteral("copies"), e);
     }
-    if (DbError e = db.execute(QStringLiteral("DELETE FROM quotes WHERE customerID = ?"), {BigFile::HeavyCustomer}))
-        return fail(QStringLiteral("heavy customer"), e);
-    const QString heavy =
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
-            .arg(BigFile::HeavyQuotes - 1) +
-        into +
-        QStringLiteral("SELECT %1 FROM n, (SELECT * FROM quotes WHERE QuoteNum < 100000 LIMIT 1) q")
-            .arg(selectList(QStringLiteral("3000000 + n.i"), QString::number(BigFile::HeavyCustomer),
-                            QStringLiteral("datetime('2023-01-01 09:00:00', '+' || n.i || ' days')")));
-    if (DbError e = db.execute(heavy))
-        return fail(QStringLiteral("heavy quotes"), e);
     if (DbError e = db.commit())
         return fail(QStringLiteral("commit"), e);
     return true;
 }
 
-bool makeCustomersFile(const QString &target)
+bool makeDemoFile(const QString &target, int quotes)
 {
-    if (QFile::exists(target))
-        return true;
-    const QString building = cacheDirectory() + QStringLiteral("/customers-big.building.mdb");
-    for (const QString &f : {building, building + QStringLiteral("-journal"), cacheDirectory() + QStringLiteral("/customers-big.building.ldb")})
+    const QString building = target + QStringLiteral(".building.mdb");
+    for (const QString &f : {building, building + QStringLiteral("-journal"), LockFile::pathFor(building)})
         QFile::remove(f);
     std::fprintf(stderr, "making %s once (a few minutes)...\n", qPrintable(target));
-    if (!runToolHere({QStringLiteral("create"), building}) ||
-        !runToolHere({QStringLiteral("demo"), building, QStringLiteral("--customers"), QStringLiteral("99999"),
-                  QStringLiteral("--items"), QStringLiteral("2000"), QStringLiteral("--quotes"),
-                  QString::number(ToolQuotes), QStringLiteral("--seed"), QStringLiteral("7")}))
+    const QString rest = QString::number(quotes - BigFile::HeavyQuotes);
+    if (!runToolHere({QStringLiteral("create"), building})
+        || !runToolHere({QStringLiteral("demo"), building, QStringLiteral("--customers"), QStringLiteral("1"),
+                         QStringLiteral("--quotes"), QString::number(BigFile::HeavyQuotes), QStringLiteral("--seed"),
+                         QStringLiteral("3")})
+        || !runToolHere({QStringLiteral("demo"), building, QStringLiteral("--customers"), QStringLiteral("99998"),
+                         QStringLiteral("--items"), QStringLiteral("20000"), QStringLiteral("--quotes"), rest,
+                         QStringLiteral("--seed"), QStringLiteral("7")}))
+        return false;
+    QFile::remove(LockFile::pathFor(building));
+    return QFile::rename(building, target);
+}
+
+bool makeStressFile(const QString &target)
+{
+    const QString source = BigFile::demo();
+    if (source.isEmpty())
+        return false;
+    const QString building = target + QStringLiteral(".building.mdb");
+    for (const QString &f : {building, building + QStringLiteral("-journal"), LockFile::pathFor(building)})
+        QFile::remove(f);
+    std::fprintf(stderr, "making %s once (a few minutes)...\n", qPrintable(target));
+    if (!QFile::copy(source, building))
         return false;
     {
         DbError e;
         std::unique_ptr<Database> db = Database::open(building, Database::Mode::Exclusive, &e);
         if (!db)
             return fail(QStringLiteral("open"), e);
-        if (!multiplyQuotes(*db))
+        if (!multiplyQuotes(*db, StressCopies))
             return false;
     }
-    QFile::remove(cacheDirectory() + QStringLiteral("/customers-big.building.ldb"));
-    return QFile::rename(building, target);
-}
-
-
-/// `target` made from a copy of the customers file: `keepQuotes` of its quotes
-/// (all when 0) and 20,000 more items through the data tool.
-bool makeReportsFile(const QString &target, int keepQuotes)
-{
-    const QString source = BigFile::customers();
-    if (source.isEmpty())
-        return false;
-    const QString building = target + QStringLiteral(".building.mdb");
-    QFile::remove(building);
-    std::fprintf(stderr, "making %s once (a few minutes)...\n", qPrintable(target));
-    if (!QFile::copy(source, building))
-        return false;
-    if (keepQuotes > 0) {
-        DbError e;
-        std::unique_ptr<Database> db = Database::open(building, Database::Mode::Exclusive, &e);
-        if (!db)
-            return fail(QStringLiteral("open"), e);
-        if ((e = db->execute(QStringLiteral("DELETE FROM quotes WHERE rowid NOT IN "
-                                            "(SELECT rowid FROM quotes ORDER BY rowid LIMIT ?)"),
-                             {keepQuotes})))
-            return fail(QStringLiteral("fewer quotes"), e);
-    }
-    if (!runToolHere({QStringLiteral("demo"), building, QStringLiteral("--items"), QStringLiteral("20000"),
-                      QStringLiteral("--seed"), QStringLiteral("11")}))
-        return false;
     QFile::remove(LockFile::pathFor(building));
     return QFile::rename(building, target);
 }
@@ -171,19 +136,19 @@ QString BigFile::cacheDir()
     return cacheDirectory();
 }
 
-QString BigFile::customers()
+QString BigFile::demo(int quotes)
 {
-    return made(QStringLiteral("customers-big.mdb"), makeCustomersFile);
+    return made(QStringLiteral("demo-%1.mdb").arg(quotes), [quotes](const QString &p) { return makeDemoFile(p, quotes); });
 }
 
-QString BigFile::reports()
+QString BigFile::stress()
 {
-    return made(QStringLiteral("reports-big.mdb"), [](const QString &p) { return makeReportsFile(p, 0); });
+    return made(QStringLiteral("stress-1M.mdb"), makeStressFile);
 }
 
-QString BigFile::reports100k()
+QString BigFile::quotesLabel(int quotes)
 {
-    return made(QStringLiteral("reports-100k.mdb"), [](const QString &p) { return makeReportsFile(p, 100000); });
+    return QLocale(QLocale::English).toString(quotes) + QStringLiteral(" quotes");
 }
 
 QString BigFile::inventory(int items)

@@ -37,9 +37,19 @@ sqlite3_stmt *SqliteFloor::statement(const QString &sql)
     return stmt;
 }
 
+bool SqliteFloor::begin()
+{
+    return run(QStringLiteral("BEGIN")) == 0;
+}
+
+bool SqliteFloor::commit()
+{
+    return run(QStringLiteral("COMMIT")) == 0;
+}
+
 int SqliteFloor::run(const QString &sql, const QVariantList &values)
 {
-    m_rows.clear();
+    m_first = 0;
     sqlite3_stmt *stmt = m_db ? statement(sql) : nullptr;
     if (!stmt)
         return -1;
@@ -54,16 +64,24 @@ int SqliteFloor::run(const QString &sql, const QVariantList &values)
         }
     }
     const int columns = sqlite3_column_count(stmt);
+    int rows = 0;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::vector<std::string> row;
-        row.reserve(size_t(columns));
+        if (rows++ == 0 && columns > 0)
+            m_first = sqlite3_column_int64(stmt, 0);
         for (int c = 0; c < columns; ++c) {
-            const unsigned char *t = sqlite3_column_text(stmt, c);
-            row.emplace_back(t ? reinterpret_cast<const char *>(t) : "", size_t(sqlite3_column_bytes(stmt, c)));
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER: m_sum += sqlite3_column_int64(stmt, c); break;
+            case SQLITE_FLOAT: m_sum += qint64(sqlite3_column_double(stmt, c)); break;
+            case SQLITE_NULL: break;
+            default: {
+                const unsigned char *t = sqlite3_column_text(stmt, c);
+                const int n = sqlite3_column_bytes(stmt, c);
+                m_sum += n + (n > 0 ? t[0] : 0);
+            }
+            }
         }
-        m_rows.push_back(std::move(row));
     }
     sqlite3_reset(stmt);
-    return rc == SQLITE_DONE ? int(m_rows.size()) : -1;
+    return rc == SQLITE_DONE ? rows : -1;
 }
