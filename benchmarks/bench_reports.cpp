@@ -134,6 +134,7 @@ void BM_ReportPdf(benchmark::State &st)
     QTemporaryDir dir;
     int pages = 0;
     for (auto _ : st) {
+        // Letter, as the figures in docs/benchmarks.md were measured on.
         const QPageLayout layout = PaperArea::pageLayout(Paper::Size::Letter);
         SurfaceTarget paper(layout, 1200);
         pages = int(engine.paginate(paper, ReportSurface::Printer).size());

@@ -24,6 +24,8 @@ tests=(
   poppler-utils tzdata
   # clang with libFuzzer for the fuzz targets; llvm for readable sanitizer reports
   clang libclang-rt-14-dev llvm
+  # the size, complexity and naming limits of CONTRIBUTING.md
+  clang-tidy
   # the checks of the Debian package and its menu entry
   file lintian desktop-file-utils appstream
 )

@@ -1,6 +1,7 @@
 #include "datatool/democommand.h"
 
 #include "core/app/appstate.h"
+#include "core/data/database.h"
 #include "core/demo/demobusiness.h"
 #include "core/demo/demoquotes.h"
 
@@ -13,6 +14,37 @@ TALLYMAN_COMMAND(DemoCommand)
 
 namespace {
 const char *const Counts[] = {"customers", "items", "quotes", "seed"};
+using Numbers = qint64[std::size(Counts)];
+
+// The counts and the seed as given, each left as it was when not given; the message when one is not a number.
+QString readNumbers(const QCommandLineParser &line, Numbers &numbers)
+{
+    for (size_t k = 0; k < std::size(Counts); ++k) {
+        const QString option = QString::fromLatin1(Counts[k]);
+        if (!line.isSet(option))
+            continue;
+        bool ok = false;
+        numbers[k] = line.value(option).toLongLong(&ok);
+        if (!ok || numbers[k] < 0 || numbers[k] > 10000000)
+            return QStringLiteral("demo: --%1 needs a number").arg(option);
+    }
+    return QString();
+}
+
+DbError prepareForBulk(Database &db)
+{
+    // Demo records go only into a sound file.
+    if (DbError e = db.quickCheck())
+        return e;
+    // Bulk demo records need not make and delete the rollback journal for every
+    // transaction. Every write still reaches the disk before it counts: other
+    // copies may be working in the file.
+    for (const char *pragma : {"PRAGMA journal_mode = TRUNCATE", "PRAGMA temp_store = MEMORY"}) {
+        if (DbError e = db.execute(QString::fromLatin1(pragma)))
+            return e;
+    }
+    return DbError();
+}
 } // namespace
 
 QList<QCommandLineOption> DemoCommand::options() const
@@ -30,16 +62,9 @@ QList<QCommandLineOption> DemoCommand::options() const
 int DemoCommand::run(const QCommandLineParser &line)
 {
     const QString file = line.positionalArguments().first();
-    qint64 numbers[std::size(Counts)] = {0, 0, 0, 1};
-    for (size_t k = 0; k < std::size(Counts); ++k) {
-        const QString option = QString::fromLatin1(Counts[k]);
-        if (!line.isSet(option))
-            continue;
-        bool ok = false;
-        numbers[k] = line.value(option).toLongLong(&ok);
-        if (!ok || numbers[k] < 0 || numbers[k] > 10000000)
-            return fail(QStringLiteral("demo: --%1 needs a number").arg(option));
-    }
+    Numbers numbers = {0, 0, 0, 1};
+    if (const QString wrong = readNumbers(line, numbers); !wrong.isEmpty())
+        return fail(wrong);
     const int customers = int(numbers[0]), items = int(numbers[1]), quotes = int(numbers[2]);
     const quint32 seed = quint32(numbers[3]);
     QFile log;
@@ -53,17 +78,9 @@ int DemoCommand::run(const QCommandLineParser &line)
     QString error;
     if (!openShared(state, file, &error))
         return fail(error);
-    DbError e;
-    // Demo records go only into a sound file.
-    if ((e = state.db().quickCheck()))
+    DbError e = prepareForBulk(state.db());
+    if (e)
         return fail(e.description);
-    // Bulk demo records need not make and delete the rollback journal for every
-    // transaction. Every write still reaches the disk before it counts: other
-    // copies may be working in the file.
-    for (const char *pragma : {"PRAGMA journal_mode = TRUNCATE", "PRAGMA temp_store = MEMORY"}) {
-        if ((e = state.db().execute(QString::fromLatin1(pragma))))
-            return fail(e.description);
-    }
 
     DemoBusiness business(seed, state.clock);
     if (customers > 0 && (e = business.addCustomers(state.db(), customers)))

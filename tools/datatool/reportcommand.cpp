@@ -26,6 +26,46 @@ bool wholeNumber(const QString &text, int *out)
     *out = text.toInt();
     return true;
 }
+
+/// What the line asks for, checked before the data file is opened.
+struct Request {
+    std::optional<Paper::Size> paper;
+    int kind = 0;
+    int value = 0;
+};
+
+/// The message for a line that asks for no report, else an empty text.
+QString readRequest(const QCommandLineParser &line, Request &request)
+{
+    const QStringList plain = line.positionalArguments();
+    const QString pdf = line.value(QStringLiteral("pdf"));
+    const QString csv = line.value(QStringLiteral("csv"));
+    if (line.isSet(QStringLiteral("pdf")) == line.isSet(QStringLiteral("csv")))
+        return QStringLiteral("report needs exactly one of --pdf OUT.pdf and --csv OUT.csv");
+    if (line.values(QStringLiteral("pdf")).size() + line.values(QStringLiteral("csv")).size() > 1 ||
+        line.values(QStringLiteral("option")).size() > 1)
+        return QStringLiteral("report: an option is given twice");
+    if ((line.isSet(QStringLiteral("pdf")) && pdf.isEmpty()) || (line.isSet(QStringLiteral("csv")) && csv.isEmpty()))
+        return QStringLiteral("report: the output file name is empty");
+    request.paper = PaperOption::read(line);
+    if (!request.paper)
+        return QStringLiteral("report: the paper is a4 or letter");
+    const QString option = line.isSet(QStringLiteral("option")) ? line.value(QStringLiteral("option")) : QString();
+    if (!wholeNumber(plain[1], &request.kind) || !ReportBuilder::validKind(request.kind))
+        return QStringLiteral("report: %1 is not a report kind (1-8)").arg(plain[1]);
+    const int kind = request.kind;
+    request.value = kind == ReportBuilder::UnpaidInvoices ? 30 : 0;
+    if (!option.isNull() && !wholeNumber(option, &request.value))
+        return QStringLiteral("report: %1 is not an option of kind %2").arg(option).arg(kind);
+    if (!ReportBuilder::validOption(kind, request.value))
+        return QStringLiteral("report: %1 is not an option of kind %2 (%3)")
+            .arg(request.value)
+            .arg(kind)
+            .arg(kind == ReportBuilder::ItemSales        ? QStringLiteral("0, 1 or 2")
+                 : kind == ReportBuilder::UnpaidInvoices ? QStringLiteral("30, 60 or 90")
+                                                         : QStringLiteral("0"));
+    return QString();
+}
 } // namespace
 
 QList<QCommandLineOption> ReportCommand::options() const
@@ -47,30 +87,9 @@ int ReportCommand::run(const QCommandLineParser &line)
     const QStringList plain = line.positionalArguments();
     const QString pdf = line.value(QStringLiteral("pdf"));
     const QString csv = line.value(QStringLiteral("csv"));
-    if (line.isSet(QStringLiteral("pdf")) == line.isSet(QStringLiteral("csv")))
-        return fail(QStringLiteral("report needs exactly one of --pdf OUT.pdf and --csv OUT.csv"));
-    if (line.values(QStringLiteral("pdf")).size() + line.values(QStringLiteral("csv")).size() > 1 ||
-        line.values(QStringLiteral("option")).size() > 1)
-        return fail(QStringLiteral("report: an option is given twice"));
-    if ((line.isSet(QStringLiteral("pdf")) && pdf.isEmpty()) || (line.isSet(QStringLiteral("csv")) && csv.isEmpty()))
-        return fail(QStringLiteral("report: the output file name is empty"));
-    const std::optional<Paper::Size> paper = PaperOption::read(line);
-    if (!paper)
-        return fail(QStringLiteral("report: the paper is a4 or letter"));
-    const QString option = line.isSet(QStringLiteral("option")) ? line.value(QStringLiteral("option")) : QString();
-    int kind = 0;
-    if (!wholeNumber(plain[1], &kind) || !ReportBuilder::validKind(kind))
-        return fail(QStringLiteral("report: %1 is not a report kind (1-8)").arg(plain[1]));
-    int value = kind == ReportBuilder::UnpaidInvoices ? 30 : 0;
-    if (!option.isNull() && !wholeNumber(option, &value))
-        return fail(QStringLiteral("report: %1 is not an option of kind %2").arg(option).arg(kind));
-    if (!ReportBuilder::validOption(kind, value))
-        return fail(QStringLiteral("report: %1 is not an option of kind %2 (%3)")
-                        .arg(value)
-                        .arg(kind)
-                        .arg(kind == ReportBuilder::ItemSales        ? QStringLiteral("0, 1 or 2")
-                             : kind == ReportBuilder::UnpaidInvoices ? QStringLiteral("30, 60 or 90")
-                                                                     : QStringLiteral("0")));
+    Request request;
+    if (const QString wrong = readRequest(line, request); !wrong.isEmpty())
+        return fail(wrong);
 
     const QString &file = plain[0];
     ConsoleMessenger messenger;
@@ -81,7 +100,7 @@ int ReportCommand::run(const QCommandLineParser &line)
     state.DataFileName = QFileInfo(file).fileName();
 
     ReportContent content;
-    const ReportBuilder::Outcome built = ReportBuilder(state).build(kind, value, content);
+    const ReportBuilder::Outcome built = ReportBuilder(state).build(request.kind, request.value, content);
     if (!built.ok()) {
         PrintMessages::tell(messenger, built);
         return 1;
@@ -97,7 +116,7 @@ int ReportCommand::run(const QCommandLineParser &line)
     }
     ReportEngine engine(content);
     engine.RepFont = state.UserSettings.RepFont;
-    const bool written = PdfExport::write(pdf, PaperArea::pageLayout(*paper), 1, messenger, [&](DrawTarget &t) {
+    const bool written = PdfExport::write(pdf, PaperArea::pageLayout(*request.paper), 1, messenger, [&](DrawTarget &t) {
         return engine.tryRender(t, ReportSurface::Printer);
     });
     return written ? 0 : 1;

@@ -269,9 +269,9 @@ void MainFrm::UpdateViews(const QString &frm, int utype, const QString &msg, int
         QWidget *w = sub->widget();
         if (!w || w->objectName() == frm)
             continue;
-        if (w->metaObject()->indexOfMethod("OnUpdate(int,QString,int)") < 0)
+        if (w->metaObject()->indexOfMethod("onUpdate(int,QString,int)") < 0)
             continue;
-        QMetaObject::invokeMethod(w, "OnUpdate", Q_ARG(int, utype), Q_ARG(QString, msg), Q_ARG(int, code));
+        QMetaObject::invokeMethod(w, "onUpdate", Q_ARG(int, utype), Q_ARG(QString, msg), Q_ARG(int, code));
     }
 }
 

@@ -33,7 +33,7 @@ struct UiContext;
 /// the context menus child windows borrow, start-up and shutdown. It owns the
 /// process-wide state and hands a UiContext to every window it opens.
 ///
-/// UpdateViews calls `Q_INVOKABLE void OnUpdate(int Utype, const QString &msg, int code)`
+/// UpdateViews calls `Q_INVOKABLE void onUpdate(int utype, const QString &msg, int code)`
 /// on every child window that declares it.
 class MainFrm : public QMainWindow, public MainWindowOps, private DataFileFrame {
     Q_OBJECT
