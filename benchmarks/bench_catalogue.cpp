@@ -5,7 +5,7 @@
 #include "core/data/database.h"
 #include "core/quotes/itemcatalog.h"
 #include "support/ui/testui.h"
-#include "ui/quotes/quotedit.h"
+#include "ui/quotes/quoteeditor.h"
 #include "ui/common/grid.h"
 #include "ui/quotes/quoteeditorhost.h"
 
@@ -41,16 +41,16 @@ bool fillCatalogue(TestUi &ui)
     return true;
 }
 
-void BM_CatalogueCategoryFill(benchmark::State &state)
+void bmCatalogueCategoryFill(benchmark::State &state)
 {
     TestUi ui;
     if (!fillCatalogue(ui))
         return state.SkipWithError("the catalogue could not be written");
 
-    ui.state.CurrentQuote = QuoteRec{};
-    ui.state.CurrentQuote.IsNew = true;
-    QuotEdit *editor = ui.ctx->quoteEditors->quoteEditor();
-    editor->SetUp();
+    ui.state.currentQuote = QuoteRec{};
+    ui.state.currentQuote.isNew = true;
+    QuoteEditor *editor = ui.ctx->quoteEditors->quoteEditor();
+    editor->setUp();
     editor->show();
     auto *cats = editor->findChild<QListWidget *>(QStringLiteral("lstCats"));
     auto *grid = editor->findChild<Grid *>(QStringLiteral("gridProd"));
@@ -58,7 +58,7 @@ void BM_CatalogueCategoryFill(benchmark::State &state)
         cats->setCurrentRow(1);  // "Big": query and fill
         QApplication::processEvents();
         state.PauseTiming();
-        if (grid->Rows() != ItemCount + 1) {
+        if (grid->rowCount() != ItemCount + 1) {
             state.SkipWithError("the catalogue was not filled");
             break;
         }
@@ -69,7 +69,7 @@ void BM_CatalogueCategoryFill(benchmark::State &state)
     state.counters["items"] = ItemCount;
 }
 
-void BM_CoreCatalogueCategory(benchmark::State &state)
+void bmCoreCatalogueCategory(benchmark::State &state)
 {
     TestUi ui;
     if (!fillCatalogue(ui))
@@ -87,5 +87,5 @@ void BM_CoreCatalogueCategory(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CatalogueCategoryFill)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CoreCatalogueCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmCatalogueCategoryFill)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmCoreCatalogueCategory)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -28,7 +28,7 @@ ChartKind kindOf(benchmark::State &st)
     return ChartKinds::all[st.range(0)];
 }
 
-void BM_CoreChart(benchmark::State &st)
+void bmCoreChart(benchmark::State &st)
 {
     OpenBigFile &f = file();
     if (!f.ok())
@@ -42,7 +42,7 @@ void BM_CoreChart(benchmark::State &st)
     st.SetLabel(ChartKinds::name(kindOf(st)).toStdString());
 }
 
-void BM_SqliteChart(benchmark::State &st)
+void bmSqliteChart(benchmark::State &st)
 {
     OpenBigFile &f = file();
     if (!f.ok())
@@ -94,7 +94,7 @@ void BM_SqliteChart(benchmark::State &st)
 
 // The window as the menu opens it: every figure read, the five charts and their
 // tables made, and the whole window drawn once.
-void BM_WindowDrawn(benchmark::State &st)
+void bmWindowDrawn(benchmark::State &st)
 {
     OpenBigFile &f = file();
     if (!f.ok())
@@ -111,6 +111,6 @@ void BM_WindowDrawn(benchmark::State &st)
 
 } // namespace
 
-BENCHMARK(BM_CoreChart)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SqliteChart)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmCoreChart)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmSqliteChart)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmWindowDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int Copies = 8;
 
-void BM_EightCopies(benchmark::State &st)
+void bmEightCopies(benchmark::State &st)
 {
     const int seconds = qEnvironmentVariableIsSet("TALLYMAN_STRESS_SECONDS")
                             ? qEnvironmentVariableIntValue("TALLYMAN_STRESS_SECONDS")
@@ -61,4 +61,4 @@ void BM_EightCopies(benchmark::State &st)
 
 } // namespace
 
-BENCHMARK(BM_EightCopies)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(bmEightCopies)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -47,7 +47,7 @@ const Search searches[] = {
     {CustomerSearch::CustNumber, "4242"}, {CustomerSearch::Account, "MEDICAL"}, {CustomerSearch::QuoteNumber, "249"},
 };
 
-void BM_CoreSearch(benchmark::State &st)
+void bmCoreSearch(benchmark::State &st)
 {
     Files &f = files();
     if (!f.ok())
@@ -58,14 +58,14 @@ void BM_CoreSearch(benchmark::State &st)
     qsizetype found = 0;
     for (auto _ : st) {
         const CustomerSearch::Outcome out =
-            CustomerSearch(f.state).Find(s.mode, account ? QString() : text, account ? text : QString());
+            CustomerSearch(f.state).find(s.mode, account ? QString() : text, account ? text : QString());
         found = out.entries.size();
     }
     st.SetLabel(s.text);
     st.counters["customers"] = double(found);
 }
 
-void BM_SqliteSearch(benchmark::State &st)
+void bmSqliteSearch(benchmark::State &st)
 {
     Files &f = files();
     if (!f.ok())
@@ -89,7 +89,7 @@ void BM_SqliteSearch(benchmark::State &st)
     st.counters["customers"] = found;
 }
 
-void BM_CoreQuoteList(benchmark::State &st)
+void bmCoreQuoteList(benchmark::State &st)
 {
     Files &f = files();
     if (!f.ok())
@@ -103,7 +103,7 @@ void BM_CoreQuoteList(benchmark::State &st)
     st.counters["quotes"] = double(rows.size());
 }
 
-void BM_SqliteQuoteList(benchmark::State &st)
+void bmSqliteQuoteList(benchmark::State &st)
 {
     Files &f = files();
     if (!f.ok())
@@ -114,7 +114,7 @@ void BM_SqliteQuoteList(benchmark::State &st)
     st.counters["quotes"] = rows;
 }
 
-void BM_CoreLoadQuote(benchmark::State &st)
+void bmCoreLoadQuote(benchmark::State &st)
 {
     Files &f = files();
     if (!f.ok())
@@ -122,17 +122,17 @@ void BM_CoreLoadQuote(benchmark::State &st)
     QuoteRec quote;
     for (auto _ : st) {
         quote = QuoteRec();
-        quote.IsNew = false;
-        quote.QuoteNum = QString::number(f.fullQuote);
-        if (!QuoteStore(f.state).LoadQuote(quote))
+        quote.isNew = false;
+        quote.quoteNum = QString::number(f.fullQuote);
+        if (!QuoteStore(f.state).loadQuote(quote))
             return st.SkipWithError("the quote was not loaded");
     }
-    st.counters["lines"] = quote.ItemTop + 1;
+    st.counters["lines"] = quote.itemTop + 1;
 }
 
 // The quote's row, then its frozen lines with their items as they are now, both
 // inside one read transaction.
-void BM_SqliteLoadQuote(benchmark::State &st)
+void bmSqliteLoadQuote(benchmark::State &st)
 {
     Files &f = files();
     if (!f.ok())
@@ -150,9 +150,9 @@ void BM_SqliteLoadQuote(benchmark::State &st)
 
 } // namespace
 
-BENCHMARK(BM_CoreSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SqliteSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CoreQuoteList)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SqliteQuoteList)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CoreLoadQuote)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SqliteLoadQuote)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmCoreSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmSqliteSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmCoreQuoteList)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmSqliteQuoteList)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmCoreLoadQuote)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmSqliteLoadQuote)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -15,8 +15,8 @@
 #include "support/openbigfile.h"
 #include "support/sqlitefloor.h"
 #include "ui/common/grid.h"
-#include "ui/customers/customers.h"
-#include "ui/customers/ovdueinv.h"
+#include "ui/customers/customerswindow.h"
+#include "ui/customers/unpaidinvoiceswindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -47,7 +47,7 @@ const Search searches[] = {
     {CustomerSearch::City, "Hil"},        // a city
 };
 
-void BM_CoreFind(benchmark::State &st)
+void bmCoreFind(benchmark::State &st)
 {
     OpenBigFile &f = big();
     if (!f.ok())
@@ -55,7 +55,7 @@ void BM_CoreFind(benchmark::State &st)
     const Search &s = searches[st.range(0)];
     qsizetype found = 0;
     for (auto _ : st) {
-        const CustomerSearch::Outcome out = CustomerSearch(f.state).Find(s.mode, QString::fromUtf8(s.text), QString());
+        const CustomerSearch::Outcome out = CustomerSearch(f.state).find(s.mode, QString::fromUtf8(s.text), QString());
         found = out.entries.size();
         benchmark::DoNotOptimize(found);
     }
@@ -63,13 +63,13 @@ void BM_CoreFind(benchmark::State &st)
     st.counters["customers"] = double(found);
 }
 
-void BM_WindowFind(benchmark::State &st)
+void bmWindowFind(benchmark::State &st)
 {
     OpenBigFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
     const Search &s = searches[st.range(0)];
-    Customers window(*f.ctx);
+    CustomersWindow window(*f.ctx);
     window.show();
     window.findChild<QRadioButton *>(QStringLiteral("opSrch_%1").arg(int(s.mode)))->click();
     window.findChild<QLineEdit *>(QStringLiteral("txtCust"))->setText(QString::fromUtf8(s.text));
@@ -85,7 +85,7 @@ void BM_WindowFind(benchmark::State &st)
 }
 
 // The first search in a window just opened (and shown), against the warm one above.
-void BM_WindowFirstFind(benchmark::State &st)
+void bmWindowFirstFind(benchmark::State &st)
 {
     OpenBigFile &f = big();
     if (!f.ok())
@@ -94,7 +94,7 @@ void BM_WindowFirstFind(benchmark::State &st)
     int listed = 0;
     for (auto _ : st) {
         st.PauseTiming();
-        auto window = std::make_unique<Customers>(*f.ctx);
+        auto window = std::make_unique<CustomersWindow>(*f.ctx);
         window->show();
         window->findChild<QRadioButton *>(QStringLiteral("opSrch_%1").arg(int(s.mode)))->click();
         window->findChild<QLineEdit *>(QStringLiteral("txtCust"))->setText(QString::fromUtf8(s.text));
@@ -116,7 +116,7 @@ void BM_WindowFirstFind(benchmark::State &st)
 
 // What choosing the customer by its number asks of the core: the number search, the
 // customer reread and its 500 quotes listed.
-void BM_CoreChooseCustomer(benchmark::State &st)
+void bmCoreChooseCustomer(benchmark::State &st)
 {
     OpenBigFile &f = big();
     if (!f.ok())
@@ -124,14 +124,14 @@ void BM_CoreChooseCustomer(benchmark::State &st)
     const QString number = QString::number(HeavyCustomer);
     QList<QuoteListRow> rows;
     for (auto _ : st) {
-        const CustomerSearch::Outcome found = CustomerSearch(f.state).Find(CustomerSearch::CustNumber, number, QString());
+        const CustomerSearch::Outcome found = CustomerSearch(f.state).find(CustomerSearch::CustNumber, number, QString());
         CustomerSummary customer;
         DbError e;
         if (found.entries.size() != 1
-            || CustomerRecords(f.state).read(found.entries.at(0).ListNumber, &customer, &e)
+            || CustomerRecords(f.state).read(found.entries.at(0).listNumber, &customer, &e)
                    != CustomerRecords::Read::Found)
             return st.SkipWithError("the customer was not found");
-        if (CustomerQuoteList(f.state).openQuotes(customer.CustomerID, &rows))
+        if (CustomerQuoteList(f.state).openQuotes(customer.customerId, &rows))
             return st.SkipWithError("the quotes could not be read");
         benchmark::DoNotOptimize(rows.size());
     }
@@ -139,12 +139,12 @@ void BM_CoreChooseCustomer(benchmark::State &st)
 }
 
 // Cust# search shows the customer at once: reread it and list its 500 quotes.
-void BM_WindowChooseCustomer(benchmark::State &st)
+void bmWindowChooseCustomer(benchmark::State &st)
 {
     OpenBigFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
-    Customers window(*f.ctx);
+    CustomersWindow window(*f.ctx);
     window.show();
     window.findChild<QRadioButton *>(QStringLiteral("opSrch_3"))->click();
     window.findChild<QLineEdit *>(QStringLiteral("txtCust"))->setText(QString::number(HeavyCustomer));
@@ -154,14 +154,14 @@ void BM_WindowChooseCustomer(benchmark::State &st)
         find->click();
         QApplication::processEvents();
     }
-    st.counters["quotes"] = grid->Rows() - 1;
-    if (grid->Rows() - 1 < HeavyQuotes)
+    st.counters["quotes"] = grid->rowCount() - 1;
+    if (grid->rowCount() - 1 < HeavyQuotes)
         st.SkipWithError("the customer's quotes were not listed");
     window.close();
 }
 
 // The invoices unpaid for 30 days, on the file of Sizes[range(0)] quotes.
-void BM_CoreUnpaidFind(benchmark::State &st)
+void bmCoreUnpaidFind(benchmark::State &st)
 {
     OpenBigFile &f = big(int(st.range(0)));
     if (!f.ok())
@@ -170,14 +170,14 @@ void BM_CoreUnpaidFind(benchmark::State &st)
     Currency total;
     DbError e;
     for (auto _ : st) {
-        if (UnpaidInvoices(f.state).Find(30, &rows, &total, &e) != UnpaidInvoices::Outcome::Found)
+        if (UnpaidInvoices(f.state).find(30, &rows, &total, &e) != UnpaidInvoices::Outcome::Found)
             return st.SkipWithError("nothing found");
         benchmark::DoNotOptimize(total);
     }
     st.counters["invoices"] = double(rows.size());
 }
 
-void BM_SqliteUnpaid(benchmark::State &st)
+void bmSqliteUnpaid(benchmark::State &st)
 {
     OpenBigFile &f = big(int(st.range(0)));
     SqliteFloor floor(f.path);
@@ -191,12 +191,12 @@ void BM_SqliteUnpaid(benchmark::State &st)
 }
 
 // Find in the real window until the list is on screen, first rows drawn.
-void BM_WindowUnpaidFind(benchmark::State &st)
+void bmWindowUnpaidFind(benchmark::State &st)
 {
     OpenBigFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
-    OvDueInv window(*f.ctx);
+    UnpaidInvoicesWindow window(*f.ctx);
     window.resize(800, 600);
     window.show();
     auto *find = window.findChild<QPushButton *>(QStringLiteral("cmdFind"));
@@ -206,19 +206,19 @@ void BM_WindowUnpaidFind(benchmark::State &st)
         grid->viewport()->repaint();
         QApplication::processEvents();
     }
-    st.counters["invoices"] = grid->Rows() - 1;
-    if (grid->Rows() < 1000)
+    st.counters["invoices"] = grid->rowCount() - 1;
+    if (grid->rowCount() < 1000)
         st.SkipWithError("the invoices were not listed");
     window.close();
 }
 
 } // namespace
 
-BENCHMARK(BM_CoreUnpaidFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SqliteUnpaid)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowUnpaidFind)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CoreFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowFirstFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CoreChooseCustomer)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowChooseCustomer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmCoreUnpaidFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmSqliteUnpaid)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmWindowUnpaidFind)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmCoreFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmWindowFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmWindowFirstFind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmCoreChooseCustomer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmWindowChooseCustomer)->Unit(benchmark::kMillisecond)->UseRealTime();

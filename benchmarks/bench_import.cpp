@@ -117,7 +117,7 @@ void programImport(benchmark::State &st, const QByteArray &csv, Import import)
     }
 }
 
-void BM_ItemImport(benchmark::State &st)
+void bmItemImport(benchmark::State &st)
 {
     static const QByteArray csv = itemCsv();
     programImport(st, csv, [](Database &db, const QByteArray &bytes, ImportPlan *plan) {
@@ -125,7 +125,7 @@ void BM_ItemImport(benchmark::State &st)
     });
 }
 
-void BM_SqliteItemImport(benchmark::State &st)
+void bmSqliteItemImport(benchmark::State &st)
 {
     static const auto rows = cells(itemCsv());
     const std::string stamp = "2026-05-04 10:30:15";
@@ -152,7 +152,7 @@ void BM_SqliteItemImport(benchmark::State &st)
     }
 }
 
-void BM_CustomerImport(benchmark::State &st)
+void bmCustomerImport(benchmark::State &st)
 {
     static const QByteArray csv = customerCsv();
     programImport(st, csv, [](Database &db, const QByteArray &bytes, ImportPlan *plan) {
@@ -160,7 +160,7 @@ void BM_CustomerImport(benchmark::State &st)
     });
 }
 
-void BM_SqliteCustomerImport(benchmark::State &st)
+void bmSqliteCustomerImport(benchmark::State &st)
 {
     static const auto rows = cells(customerCsv());
     for (auto _ : st) {
@@ -185,7 +185,7 @@ void BM_SqliteCustomerImport(benchmark::State &st)
     }
 }
 
-void BM_QuoteExport(benchmark::State &st)
+void bmQuoteExport(benchmark::State &st)
 {
     std::unique_ptr<Database> db = BigFile::open(BigFile::demo());
     if (!db)
@@ -206,8 +206,8 @@ void BM_QuoteExport(benchmark::State &st)
 
 } // namespace
 
-BENCHMARK(BM_ItemImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SqliteItemImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CustomerImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SqliteCustomerImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QuoteExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(bmItemImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmSqliteItemImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmCustomerImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmSqliteCustomerImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmQuoteExport)->Unit(benchmark::kMillisecond);

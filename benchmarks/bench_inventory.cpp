@@ -13,7 +13,7 @@
 #include "support/openbigfile.h"
 #include "support/sqlitefloor.h"
 #include "ui/common/grid.h"
-#include "ui/inventory/inventory.h"
+#include "ui/inventory/inventorywindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,13 +52,13 @@ const Search searches[] = {
 
 // ---- through the window ------------------------------------------------------------------
 
-void BM_WindowCategory(benchmark::State &st)
+void bmWindowCategory(benchmark::State &st)
 {
     OpenBigFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
-    f.state.UserSettings.IEditCat = 1;
-    Inventory window(*f.ctx);
+    f.state.userSettings.iEditCat = 1;
+    InventoryWindow window(*f.ctx);
     window.show();
     auto *cats = window.findChild<QComboBox *>(QStringLiteral("cmbCats"));
     auto *grid = window.findChild<Grid *>(QStringLiteral("grdData"));
@@ -67,7 +67,7 @@ void BM_WindowCategory(benchmark::State &st)
         cats->setCurrentIndex(big);
         QApplication::processEvents();
         st.PauseTiming();
-        const int rows = grid->Rows() - 1;
+        const int rows = grid->rowCount() - 1;
         cats->setCurrentIndex(-1);
         window.findChild<QCheckBox *>(QStringLiteral("ckUseItemCats"))->click();  // back to one blank row
         window.findChild<QCheckBox *>(QStringLiteral("ckUseItemCats"))->click();
@@ -79,16 +79,16 @@ void BM_WindowCategory(benchmark::State &st)
 }
 
 // The first category listed in a window just opened (and shown), against the warm one above.
-void BM_WindowFirstCategory(benchmark::State &st)
+void bmWindowFirstCategory(benchmark::State &st)
 {
     OpenBigFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
-    f.state.UserSettings.IEditCat = 1;
+    f.state.userSettings.iEditCat = 1;
     int rows = 0;
     for (auto _ : st) {
         st.PauseTiming();
-        auto window = std::make_unique<Inventory>(*f.ctx);
+        auto window = std::make_unique<InventoryWindow>(*f.ctx);
         window->show();
         auto *cats = window->findChild<QComboBox *>(QStringLiteral("cmbCats"));
         const int big = cats->findText(QString::fromLatin1(BigCategory));
@@ -97,7 +97,7 @@ void BM_WindowFirstCategory(benchmark::State &st)
         cats->setCurrentIndex(big);
         QApplication::processEvents();
         st.PauseTiming();
-        rows = window->findChild<Grid *>(QStringLiteral("grdData"))->Rows() - 1;
+        rows = window->findChild<Grid *>(QStringLiteral("grdData"))->rowCount() - 1;
         window->close();
         window.reset();
         QApplication::processEvents();
@@ -106,14 +106,14 @@ void BM_WindowFirstCategory(benchmark::State &st)
     st.counters["items"] = rows;
 }
 
-void BM_WindowNumberSearch(benchmark::State &st)
+void bmWindowNumberSearch(benchmark::State &st)
 {
     OpenBigFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
     const Search &s = searches[st.range(0)];
-    f.state.UserSettings.IEditCat = 0;
-    Inventory window(*f.ctx);
+    f.state.userSettings.iEditCat = 0;
+    InventoryWindow window(*f.ctx);
     window.show();
     window.findChild<QRadioButton *>(QStringLiteral("opFind_%1").arg(int(s.filter)))->click();
     window.findChild<QLineEdit *>(QStringLiteral("txtItemstrg"))->setText(QString::fromLatin1(s.prefix));
@@ -124,7 +124,7 @@ void BM_WindowNumberSearch(benchmark::State &st)
         find->click();
         QApplication::processEvents();
         st.PauseTiming();
-        st.counters["items"] = grid->Rows() - 1;
+        st.counters["items"] = grid->rowCount() - 1;
         mode->click();  // back to one blank row
         mode->click();
         QApplication::processEvents();
@@ -136,20 +136,20 @@ void BM_WindowNumberSearch(benchmark::State &st)
 
 // ---- through the core alone (the statement and the rows as the grid shows them) ---------------
 
-void BM_CoreCategory(benchmark::State &st)
+void bmCoreCategory(benchmark::State &st)
 {
     OpenBigFile &f = big();
     if (!f.ok())
         return st.SkipWithError("no big file");
     QList<ItemRec> rows;
     for (auto _ : st) {
-        if (ItemStore(f.state).ListCategory(QString::fromLatin1(BigCategory), rows))
+        if (ItemStore(f.state).listCategory(QString::fromLatin1(BigCategory), rows))
             return st.SkipWithError("the category cannot be read");
     }
     st.counters["items"] = double(rows.size());
 }
 
-void BM_CoreNumberSearch(benchmark::State &st)
+void bmCoreNumberSearch(benchmark::State &st)
 {
     OpenBigFile &f = big();
     if (!f.ok())
@@ -157,7 +157,7 @@ void BM_CoreNumberSearch(benchmark::State &st)
     const Search &s = searches[st.range(0)];
     QList<ItemRec> rows;
     for (auto _ : st) {
-        if (ItemStore(f.state).ListByNumber(QString::fromLatin1(s.prefix), s.filter, rows))
+        if (ItemStore(f.state).listByNumber(QString::fromLatin1(s.prefix), s.filter, rows))
             return st.SkipWithError("the items cannot be read");
     }
     st.counters["items"] = double(rows.size());
@@ -173,7 +173,7 @@ SqliteFloor &sqliteFloor()
     return floor;
 }
 
-void BM_SqliteCategory(benchmark::State &st)
+void bmSqliteCategory(benchmark::State &st)
 {
     if (!big().ok())
         return st.SkipWithError("no big file");
@@ -183,7 +183,7 @@ void BM_SqliteCategory(benchmark::State &st)
     st.counters["items"] = rows;
 }
 
-void BM_SqliteNumberSearch(benchmark::State &st)
+void bmSqliteNumberSearch(benchmark::State &st)
 {
     if (!big().ok())
         return st.SkipWithError("no big file");
@@ -207,10 +207,10 @@ void BM_SqliteNumberSearch(benchmark::State &st)
 
 } // namespace
 
-BENCHMARK(BM_WindowCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowFirstCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CoreCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SqliteCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WindowNumberSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CoreNumberSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SqliteNumberSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmWindowCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmWindowFirstCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmCoreCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmSqliteCategory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmWindowNumberSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmCoreNumberSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmSqliteNumberSearch)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -10,7 +10,7 @@
 #include "support/bigfile.h"
 #include "support/openbigfile.h"
 #include "ui/common/grid.h"
-#include "ui/customers/customers.h"
+#include "ui/customers/customerswindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,15 +43,15 @@ double heapBesideSqlite()
     return double(m.uordblks + m.hblkhd) - double(sqlite3_memory_used());
 }
 
-struct CustomersWindow {
+struct CustomersWindowFixture {
     OpenBigFile context{BigFile::demo()};
-    std::unique_ptr<Customers> window;
+    std::unique_ptr<CustomersWindow> window;
 
-    CustomersWindow()
+    CustomersWindowFixture()
     {
         if (!context.ok())
             return;
-        window = std::make_unique<Customers>(*context.ctx);
+        window = std::make_unique<CustomersWindow>(*context.ctx);
         window->show();
         window->findChild<QRadioButton *>(QStringLiteral("opSrch_4"))->click();
         QApplication::processEvents();
@@ -68,9 +68,9 @@ struct CustomersWindow {
 };
 
 // Once: the process has read nothing of the customers before the first search.
-void BM_MemoryCustomersWindow(benchmark::State &st)
+void bmMemoryCustomersWindow(benchmark::State &st)
 {
-    CustomersWindow w;
+    CustomersWindowFixture w;
     if (!w.window)
         return st.SkipWithError("no big file");
     double resident = 0, heap = 0;
@@ -97,7 +97,7 @@ void BM_MemoryCustomersWindow(benchmark::State &st)
     const int line = w.list()->findText(QStringLiteral("[C#%1]").arg(BigFile::HeavyCustomer), Qt::MatchContains);
     w.list()->setCurrentIndex(line);
     QApplication::processEvents();
-    const int quotes = w.window->findChild<Grid *>(QStringLiteral("Grid"))->Rows() - 1;
+    const int quotes = w.window->findChild<Grid *>(QStringLiteral("Grid"))->rowCount() - 1;
     if (line < 0 || quotes < BigFile::HeavyQuotes)
         return st.SkipWithError("the customer with 500 quotes was not chosen");
     st.counters["then_customers"] = others;
@@ -107,4 +107,4 @@ void BM_MemoryCustomersWindow(benchmark::State &st)
 
 } // namespace
 
-BENCHMARK(BM_MemoryCustomersWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(bmMemoryCustomersWindow)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -67,7 +67,7 @@ std::string fileLabel(int size)
     return size == Stress ? "stress, 1M quotes" : BigFile::quotesLabel(BigFile::Sizes[size]).toStdString();
 }
 
-void BM_BuildReport(benchmark::State &st)
+void bmBuildReport(benchmark::State &st)
 {
     OpenBigFile &f = file(int(st.range(1)));
     if (!f.ok())
@@ -77,13 +77,13 @@ void BM_BuildReport(benchmark::State &st)
     for (auto _ : st) {
         if (!ReportBuilder(f.state).build(r.kind, r.option, content).ok())
             return st.SkipWithError("the report was not built");
-        benchmark::DoNotOptimize(content.RepCells.size());
+        benchmark::DoNotOptimize(content.repCells.size());
     }
     st.SetLabel(fileLabel(int(st.range(1))));
     st.counters["rows"] = content.rowCount();
 }
 
-void BM_DirectSql(benchmark::State &st)
+void bmDirectSql(benchmark::State &st)
 {
     OpenBigFile &f = file(int(st.range(1)));
     SqliteFloor floor(f.path);
@@ -124,7 +124,7 @@ const LaidOut &laidOut(int report)
 }
 
 // A report's pages laid out and written as the PDF file prints (Letter).
-void BM_ReportPdf(benchmark::State &st)
+void bmReportPdf(benchmark::State &st)
 {
     const LaidOut &report = laidOut(int(st.range(0)));
     if (!report.ok)
@@ -148,7 +148,7 @@ void BM_ReportPdf(benchmark::State &st)
 
 // The floor of a report PDF: Qt's own PDF engine drawing the same cells on the same
 // pages, in the same faces and sizes, a plain painter loop without the program.
-void BM_QtPdf(benchmark::State &st)
+void bmQtPdf(benchmark::State &st)
 {
     const LaidOut &report = laidOut(int(st.range(0)));
     if (!report.ok)
@@ -173,24 +173,24 @@ void BM_QtPdf(benchmark::State &st)
         const double line = metrics.lineSpacing();
         const double zero = metrics.horizontalAdvance(u'0');
         std::vector<double> x{0};
-        for (int column = 0; column < c.ColCount; ++column)
-            x.push_back(x.back() + zero * (c.ColChars.value(column) + 2));
+        for (int column = 0; column < c.colCount; ++column)
+            x.push_back(x.back() + zero * (c.colChars.value(column) + 2));
         for (qsizetype page = 0; page < report.pages.size(); ++page) {
             if (page > 0)
                 writer.newPage();
             double y = line;
             painter.setFont(head);
-            painter.drawText(QPointF(0, y), c.RepTitle);
+            painter.drawText(QPointF(0, y), c.repTitle);
             y += 2 * line;
-            for (int column = 0; column < c.ColCount; ++column)
-                painter.drawText(QPointF(x[size_t(column)], y), c.ColHead.value(column));
+            for (int column = 0; column < c.colCount; ++column)
+                painter.drawText(QPointF(x[size_t(column)], y), c.colHead.value(column));
             painter.setFont(body);
             const int end = page + 1 < report.pages.size() ? report.pages.at(page + 1) : c.rowCount();
             for (int row = report.pages.at(page); row < end; ++row) {
                 y += line;
                 painter.drawText(QPointF(0, y), c.cell(row, 0));
                 // The figures right-aligned in their columns.
-                for (int column = 1; column < c.ColCount; ++column)
+                for (int column = 1; column < c.colCount; ++column)
                     painter.drawText(QRectF(x[size_t(column)], y - line, x[size_t(column) + 1] - x[size_t(column)], line),
                                      Qt::AlignRight | Qt::AlignBottom, c.cell(row, column));
             }
@@ -206,14 +206,14 @@ void BM_QtPdf(benchmark::State &st)
 
 // Every report on the goals' file; those that read the quotes on each size, and on
 // the stress file.
-BENCHMARK(BM_BuildReport)->Apply([](benchmark::internal::Benchmark *b) {
+BENCHMARK(bmBuildReport)->Apply([](benchmark::internal::Benchmark *b) {
     for (int k = 0; k < 8; ++k)
         b->Args({k, BigFile::Goal});
     for (int k : {0, 4, 7})
         for (int size : {0, 1, Stress})
             b->Args({k, size});
 })->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DirectSql)->Apply([](benchmark::internal::Benchmark *b) {
+BENCHMARK(bmDirectSql)->Apply([](benchmark::internal::Benchmark *b) {
     for (int k = 0; k < 8; ++k)
         b->Args({k, BigFile::Goal});
     for (int k : {0, 4, 7})
@@ -221,5 +221,5 @@ BENCHMARK(BM_DirectSql)->Apply([](benchmark::internal::Benchmark *b) {
             b->Args({k, size});
 })->Unit(benchmark::kMillisecond)->UseRealTime();
 // Item sales (every item), unpaid invoices and sales by customer.
-BENCHMARK(BM_ReportPdf)->Arg(1)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QtPdf)->Arg(1)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmReportPdf)->Arg(1)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmQtPdf)->Arg(1)->Arg(4)->Arg(7)->Unit(benchmark::kMillisecond)->UseRealTime();

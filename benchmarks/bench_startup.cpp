@@ -40,17 +40,17 @@ void startProbe(benchmark::State &st, const char *probe)
     }
 }
 
-void BM_StartDataFileList(benchmark::State &st)
+void bmStartDataFileList(benchmark::State &st)
 {
     startProbe(st, STARTUP_PROBE);
 }
 
-void BM_StartEmptyWindow(benchmark::State &st)
+void bmStartEmptyWindow(benchmark::State &st)
 {
     startProbe(st, EMPTY_WINDOW_PROBE);
 }
 
 } // namespace
 
-BENCHMARK(BM_StartDataFileList)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartEmptyWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmStartDataFileList)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmStartEmptyWindow)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -20,13 +20,13 @@
 
 namespace {
 
-void BM_Check(benchmark::State &st)
+void bmCheck(benchmark::State &st)
 {
     const QString path = BigFile::demo();
     AppState state;
     DbError e;
-    state.MainDb = path.isEmpty() ? nullptr : Database::open(path, Database::Mode::Exclusive, &e);
-    if (!state.MainDb)
+    state.mainDb = path.isEmpty() ? nullptr : Database::open(path, Database::Mode::Exclusive, &e);
+    if (!state.mainDb)
         return st.SkipWithError("no big file");
     ConsistencyCheck::Result result;
     for (auto _ : st)
@@ -40,7 +40,7 @@ void BM_Check(benchmark::State &st)
 // integrity check, the Admin row and the lists, the numbers' duplicates, every quote
 // and every frozen line in quote order, the items, the quotes' customers and the
 // highest numbers, every cell read in place.
-void BM_CheckScan(benchmark::State &st)
+void bmCheckScan(benchmark::State &st)
 {
     SqliteFloor floor(BigFile::demo());
     if (!floor.ok())
@@ -91,7 +91,7 @@ struct Scratch {
     }
 };
 
-void BM_Compact(benchmark::State &st)
+void bmCompact(benchmark::State &st)
 {
     Scratch scratch;
     Compaction::Result result;
@@ -108,7 +108,7 @@ void BM_Compact(benchmark::State &st)
 }
 
 // The engine writing the compact copy, and nothing else.
-void BM_VacuumInto(benchmark::State &st)
+void bmVacuumInto(benchmark::State &st)
 {
     Scratch scratch;
     for (auto _ : st) {
@@ -213,7 +213,7 @@ QString olderCopy(Scratch &scratch)
 }
 
 // The open routine finding version 5 and bringing the file up to date.
-void BM_Upgrade(benchmark::State &st)
+void bmUpgrade(benchmark::State &st)
 {
     if (!olderFile().ok())
         return st.SkipWithError("no older file");
@@ -231,7 +231,7 @@ void BM_Upgrade(benchmark::State &st)
 // What the upgrade writes, written directly in one transaction: the new columns, the
 // frozen lines table with the very rows the upgrade derived and its index, every
 // quote's tax rate and the version.
-void BM_UpgradeRows(benchmark::State &st)
+void bmUpgradeRows(benchmark::State &st)
 {
     if (!olderFile().ok())
         return st.SkipWithError("no older file");
@@ -272,9 +272,9 @@ void BM_UpgradeRows(benchmark::State &st)
 
 } // namespace
 
-BENCHMARK(BM_Upgrade)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UpgradeRows)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Check)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CheckScan)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Compact)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_VacuumInto)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmUpgrade)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmUpgradeRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmCheck)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmCheckScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmCompact)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmVacuumInto)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -40,11 +40,11 @@ struct Program {
     {
         const QString path = SmallFile::get().copy(name);
         DbError e;
-        state.MainDb = Database::open(path, Database::Mode::Shared, &e);
-        if (!state.MainDb || SharedLists::load(state.db(), state).kind == SharedLists::Outcome::Failed)
-            state.MainDb.reset();
+        state.mainDb = Database::open(path, Database::Mode::Shared, &e);
+        if (!state.mainDb || SharedLists::load(state.db(), state).kind == SharedLists::Outcome::Failed)
+            state.mainDb.reset();
     }
-    bool ok() const { return state.MainDb != nullptr; }
+    bool ok() const { return state.mainDb != nullptr; }
 
     AppState state;
 };
@@ -53,22 +53,22 @@ struct Program {
 QuoteRec sampleQuote(AppState &state)
 {
     QuoteRec q;
-    q.IsNew = true;
-    q.CustomerID = QStringLiteral("17");
-    q.Date = Clock::formatMdy(state.clock.today());
-    q.Terms = QStringLiteral("Net 30");
-    q.FOB = QStringLiteral("Origin");
-    q.ShipVia = QStringLiteral("UPS Ground");
-    q.PurchaseOrder = QStringLiteral("PO-40417");
-    q.Comments = QStringLiteral("Deliver to the loading dock at the rear.");
-    q.Margin = QStringLiteral("20");
-    q.Taxable = true;
-    q.Shipping = Currency::parse(QStringLiteral("25.00"));
+    q.isNew = true;
+    q.customerId = QStringLiteral("17");
+    q.date = Clock::formatMdy(state.clock.today());
+    q.terms = QStringLiteral("Net 30");
+    q.fob = QStringLiteral("Origin");
+    q.shipVia = QStringLiteral("UPS Ground");
+    q.purchaseOrder = QStringLiteral("PO-40417");
+    q.comments = QStringLiteral("Deliver to the loading dock at the rear.");
+    q.margin = QStringLiteral("20");
+    q.taxable = true;
+    q.shipping = Currency::parse(QStringLiteral("25.00"));
     std::vector<PriceLine> priced;
     const DbError e = state.db().readRows(QStringLiteral("SELECT ItemNum, Category, Cost FROM items WHERE Category <> 'Service' "
                                        "ORDER BY ItemNum LIMIT 25"),
                         {}, [&](const StoredRow &row) -> DbError {
-                            auto &cells = q.Items[priced.size()];
+                            auto &cells = q.items[priced.size()];
                             cells[QuoteRec::CellItemNum] = row.value(0).toString();
                             cells[QuoteRec::CellCategory] = row.value(1).toString();
                             cells[QuoteRec::CellEach] = Currency::fromRaw(row.value(2).toLongLong()).formatPrice();
@@ -79,13 +79,13 @@ QuoteRec sampleQuote(AppState &state)
                         });
     if (e)
         qFatal("the sample quote's items could not be read: %s", qPrintable(e.description));
-    q.ItemTop = qint16(int(priced.size()) - 1);
-    const Totals t = Pricing::CalcTotals(priced, PriceTerms{QStringLiteral("25.00"), q.Margin, q.Taxable,
-                                                            state.AdminInfo.TaxRate});
-    q.Profit = t.profit.value_or(Currency());
-    q.SubTotal = t.subTotal.value_or(Currency());
-    q.Tax = t.tax.value_or(Currency());
-    q.Total = t.total.value_or(Currency());
+    q.itemTop = qint16(int(priced.size()) - 1);
+    const Totals t = Pricing::calcTotals(priced, PriceTerms{QStringLiteral("25.00"), q.margin, q.taxable,
+                                                            state.adminInfo.taxRate});
+    q.profit = t.profit.value_or(Currency());
+    q.subTotal = t.subTotal.value_or(Currency());
+    q.tax = t.tax.value_or(Currency());
+    q.total = t.total.value_or(Currency());
     return q;
 }
 
@@ -175,13 +175,13 @@ std::string columnText(sqlite3_stmt *s, int column)
 /// values and the lines.
 std::vector<Value> savedValues(const QuoteRec &q)
 {
-    std::vector<Value> v{text(q.Terms), text(q.FOB), q.Shipping.raw(), text(q.ShipVia), text(q.CustomerID),
-                         text(q.Margin), text(q.ShipDate), text(q.PurchaseOrder), text(q.Comments),
-                         sqlite3_int64(q.Taxable ? 1 : 0), q.SubTotal.raw(), q.Tax.raw(), q.Total.raw(),
-                         q.Profit.raw(), sqlite3_int64(q.ItemTop), q.Adjustment.raw(),
-                         sqlite3_int64(q.TaxRate)};
+    std::vector<Value> v{text(q.terms), text(q.fob), q.shipping.raw(), text(q.shipVia), text(q.customerId),
+                         text(q.margin), text(q.shipDate), text(q.purchaseOrder), text(q.comments),
+                         sqlite3_int64(q.taxable ? 1 : 0), q.subTotal.raw(), q.tax.raw(), q.total.raw(),
+                         q.profit.raw(), sqlite3_int64(q.itemTop), q.adjustment.raw(),
+                         sqlite3_int64(q.taxRate)};
     for (int k = 0; k < Schema::LineColumns; ++k)
-        v.push_back(k <= q.ItemTop ? text(QuoteStore::storedLine(q, k)) : std::string());
+        v.push_back(k <= q.itemTop ? text(QuoteStore::storedLine(q, k)) : std::string());
     return v;
 }
 
@@ -213,13 +213,13 @@ DirectState readState(Direct &db, sqlite3_int64 number)
 /// deleted, the new ones in one statement.
 void directLines(Direct &db, sqlite3_int64 number, const QuoteRec &q)
 {
-    const Totals priced = Pricing::CalcTotals(q, TaxRate());
+    const Totals priced = Pricing::calcTotals(q, TaxRate());
     db.run("DELETE FROM QuoteLines WHERE QuoteNum = ?", {number});
     std::string sql = "INSERT INTO QuoteLines (QuoteNum, LineNum, ItemNum, Category, Description, CostEach, Price, "
                       "Quantity, Amount) VALUES ";
     std::vector<Value> values;
-    for (int k = 0; k <= q.ItemTop; ++k) {
-        const auto &cells = q.Items[size_t(k)];
+    for (int k = 0; k <= q.itemTop; ++k) {
+        const auto &cells = q.items[size_t(k)];
         sql += k ? ",(?,?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?,?)";
         values.insert(values.end(), {number, sqlite3_int64(k), text(cells[QuoteRec::CellItemNum]),
                                      text(cells[QuoteRec::CellCategory]), text(cells[QuoteRec::CellDescription]),
@@ -254,7 +254,7 @@ sqlite3_int64 directSaveNew(Direct &db, const QuoteRec &q, const std::vector<Val
 
 // ---- saving a quote --------------------------------------------------------------------------
 
-void BM_SaveQuote(benchmark::State &st)
+void bmSaveQuote(benchmark::State &st)
 {
     const bool stored = st.range(0) == 1;
     Program p(QStringLiteral("save-program"));
@@ -262,17 +262,17 @@ void BM_SaveQuote(benchmark::State &st)
         return st.SkipWithError("no file");
     QuoteStore store(p.state);
     QuoteRec quote = sampleQuote(p.state);
-    if (stored && !store.SaveQuote(quote))
+    if (stored && !store.saveQuote(quote))
         return st.SkipWithError("first save failed");
     for (auto _ : st) {
-        quote.IsNew = !stored;
-        if (!store.SaveQuote(quote))
+        quote.isNew = !stored;
+        if (!store.saveQuote(quote))
             return st.SkipWithError("save failed");
     }
     st.SetLabel(stored ? "stored quote" : "new quote");
 }
 
-void BM_SqliteSaveQuote(benchmark::State &st)
+void bmSqliteSaveQuote(benchmark::State &st)
 {
     const bool stored = st.range(0) == 1;
     QuoteRec quote;
@@ -308,7 +308,7 @@ void BM_SqliteSaveQuote(benchmark::State &st)
 
 // ---- invoicing -------------------------------------------------------------------------------
 
-void BM_Invoice(benchmark::State &st)
+void bmInvoice(benchmark::State &st)
 {
     Program p(QStringLiteral("invoice-program"));
     if (!p.ok())
@@ -319,14 +319,14 @@ void BM_Invoice(benchmark::State &st)
     for (auto _ : st) {
         st.PauseTiming();
         QuoteRec quote = sample;
-        const bool saved = store.SaveQuote(quote).ok();
+        const bool saved = store.saveQuote(quote).ok();
         st.ResumeTiming();
-        if (!saved || !invoicing.ApplyInvoice(quote, false).ok())
+        if (!saved || !invoicing.applyInvoice(quote, false).ok())
             return st.SkipWithError("invoicing failed");
     }
 }
 
-void BM_SqliteInvoice(benchmark::State &st)
+void bmSqliteInvoice(benchmark::State &st)
 {
     QuoteRec quote;
     bool tracking = true;
@@ -335,7 +335,7 @@ void BM_SqliteInvoice(benchmark::State &st)
         if (!p.ok())
             return st.SkipWithError("no file");
         quote = sampleQuote(p.state);
-        tracking = p.state.AdminInfo.InvTracking;
+        tracking = p.state.adminInfo.invTracking;
     }
     Direct db(SmallFile::get().copy(QStringLiteral("invoice-direct")));
     const std::vector<Value> values = savedValues(quote);
@@ -417,7 +417,7 @@ std::string contentOf(const QString &path)
     return out;
 }
 
-void BM_Demo(benchmark::State &st)
+void bmDemo(benchmark::State &st)
 {
     if (!SmallFile::get().ok())
         return st.SkipWithError("no file");
@@ -508,7 +508,7 @@ const DemoRows &demoRows()
 /// of the counter per transaction. /1: the demo's own writes: each quote inserted as
 /// saved and the counter moved, then marked invoiced with its date and its items
 /// moved, then marked paid.
-void BM_SqliteDemo(benchmark::State &st)
+void bmSqliteDemo(benchmark::State &st)
 {
     const bool ownWrites = st.range(0) == 1;
     const DemoRows &rows = demoRows();
@@ -583,9 +583,9 @@ void BM_SqliteDemo(benchmark::State &st)
 
 } // namespace
 
-BENCHMARK(BM_SaveQuote)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_SqliteSaveQuote)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Invoice)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_SqliteInvoice)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Demo)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SqliteDemo)->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmSaveQuote)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(bmSqliteSaveQuote)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(bmInvoice)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(bmSqliteInvoice)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(bmDemo)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bmSqliteDemo)->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,7 +1,7 @@
 // Started by bench_startup, once per measurement: the program's own start-up (the main
 // window, then the data-file dialog), ended as soon as the dialog is on screen with
 // its list of data files filled.
-#include "ui/app/mainfrm.h"
+#include "ui/app/mainwindow.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -13,7 +13,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tallyman"));
-    MainFrm frame;
+    MainWindow frame;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [] {
         for (QWidget *w : QApplication::topLevelWidgets()) {

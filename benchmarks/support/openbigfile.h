@@ -10,7 +10,7 @@ class OpenBigFile : public WindowContext {
 public:
     /// `path` as a BigFile function gives it; empty when the file could not be made.
     explicit OpenBigFile(const QString &path);
-    bool ok() const { return state.MainDb != nullptr; }
+    bool ok() const { return state.mainDb != nullptr; }
     /// The demo file of BigFile::Sizes[size] quotes, or the stress file for size
     /// BigFile::Stress, opened once for the whole run.
     static OpenBigFile &sized(int size);

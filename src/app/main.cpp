@@ -1,4 +1,4 @@
-#include "ui/app/mainfrm.h"
+#include "ui/app/mainwindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         return exitCode;
     QApplication app(argc, argv);
     setNames();
-    MainFrm frame;
+    MainWindow frame;
     frame.setStartFile(file);
     return frame.run();
 }

@@ -23,8 +23,8 @@ bool ChartDrawing::draw(DrawTarget &target, const std::vector<ChartKind> &kinds,
     QPainter &painter = painterTarget->activePainter();
     const int columns = kinds.size() > 1 ? 2 : 1;
     const int rows = int(kinds.size() + columns - 1) / columns;
-    const qreal cellWidth = qreal(target.ScaleWidth()) / columns;
-    const qreal cellHeight = qreal(target.ScaleHeight()) / rows;
+    const qreal cellWidth = qreal(target.scaleWidth()) / columns;
+    const qreal cellHeight = qreal(target.scaleHeight()) / rows;
     // Each cell keeps the chart's proportions.
     const qreal scale = std::min(cellWidth / layoutSize.width(), cellHeight / layoutSize.height());
     const QSizeF drawn = layoutSize * scale;
@@ -64,7 +64,7 @@ bool ChartDrawing::writePng(const QString &fileName, const std::vector<ChartKind
             *error = QStringLiteral("nothing to draw");
             return false;
         }
-        target.EndDoc();
+        target.endDoc();
     } catch (const DrawFailure &e) {
         *error = e.text();
         return false;

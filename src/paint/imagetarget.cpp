@@ -13,7 +13,7 @@ ImageTarget::ImageTarget(const QSizeF &pagePoints, int dotsPerInch)
     attach(&m_painter, m_image.size(), dotsPerInch / 72.0, QStringLiteral("The page image can't be drawn on"));
 }
 
-void ImageTarget::EndDoc()
+void ImageTarget::endDoc()
 {
     if (m_painter.isActive())
         m_painter.end();

@@ -15,8 +15,8 @@ public:
     /// The page; finish drawing (EndDoc) before using it.
     const QImage &image() const { return m_image; }
 
-    void NewPage() override { clearPage(); }
-    void EndDoc() override;
+    void newPage() override { clearPage(); }
+    void endDoc() override;
 
 private:
     QImage m_image;

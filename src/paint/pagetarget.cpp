@@ -23,14 +23,14 @@ PageTarget::~PageTarget()
         m_painter.end();
 }
 
-void PageTarget::NewPage()
+void PageTarget::newPage()
 {
     ensureActive();
     if (!m_device.newPage())
         throw DrawFailure(DrawFailure::PrinterError, QStringLiteral("No new page on ") + m_deviceName);
 }
 
-void PageTarget::EndDoc()
+void PageTarget::endDoc()
 {
     ensureActive();
     if (!m_painter.end())

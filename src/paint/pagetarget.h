@@ -17,8 +17,8 @@ public:
 
     bool active() const { return m_painter.isActive(); }
 
-    void NewPage() override;
-    void EndDoc() override;
+    void newPage() override;
+    void endDoc() override;
 
 private:
     QPagedPaintDevice &m_device;

@@ -54,12 +54,12 @@ void PainterTarget::applyFont(const QString &name, int pointSize, bool bold, boo
     m_metrics = m_painter ? QFontMetricsF(m_font, m_painter->device()) : QFontMetricsF(m_font);
 }
 
-int PainterTarget::TextWidth(const QString &text) const
+int PainterTarget::textWidth(const QString &text) const
 {
     return qRound(m_metrics.horizontalAdvance(text));
 }
 
-int PainterTarget::TextHeight(const QString &) const
+int PainterTarget::textHeight(const QString &) const
 {
     return qRound(m_metrics.height());
 }
@@ -126,7 +126,7 @@ void PainterTarget::fillBar(int x1, int y1, int x2, int y2)
     m_painter->fillRect(bar, Qt::black);
 }
 
-bool PainterTarget::PaintPicture(const QString &name, int x, int y, int width, int height)
+bool PainterTarget::paintPicture(const QString &name, int x, int y, int width, int height)
 {
     if (!m_painter || !m_painter->isActive())
         return false;

@@ -15,11 +15,11 @@ class QPainter;
 /// Drawing on a painter that could not start throws DrawFailure.
 class PainterTarget : public DrawTarget {
 public:
-    int ScaleWidth() const override { return m_units.width(); }
-    int ScaleHeight() const override { return m_units.height(); }
-    int TextWidth(const QString &text) const override;
-    int TextHeight(const QString &text) const override;
-    bool PaintPicture(const QString &name, int x, int y, int width, int height) override;
+    int scaleWidth() const override { return m_units.width(); }
+    int scaleHeight() const override { return m_units.height(); }
+    int textWidth(const QString &text) const override;
+    int textHeight(const QString &text) const override;
+    bool paintPicture(const QString &name, int x, int y, int width, int height) override;
     /// The painter, for pictures another library draws (the charts), in the
     /// target's units; throws DrawFailure when it is not drawing.
     QPainter &activePainter()

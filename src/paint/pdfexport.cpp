@@ -37,11 +37,11 @@ bool PdfExport::write(const QString &fileName, const QPageLayout &layout, int co
         try {
             for (int copy = 0; copy < qMax(1, copies) && !failure; ++copy) {
                 if (copy > 0)
-                    target.NewPage();
+                    target.newPage();
                 failure = draw(target);
             }
             if (!failure)
-                target.EndDoc();
+                target.endDoc();
         } catch (const DrawFailure &e) {
             failure = e;
         }

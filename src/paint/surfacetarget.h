@@ -17,6 +17,6 @@ public:
     SurfaceTarget(const QPageLayout &layout, int resolution);
 
     /// The window shows one page: a new one clears it.
-    void NewPage() override { clearPage(); }
-    void EndDoc() override {}
+    void newPage() override { clearPage(); }
+    void endDoc() override {}
 };

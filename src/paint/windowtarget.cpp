@@ -24,7 +24,7 @@ WindowTarget::WindowTarget(QPainter &painter, const QPageLayout &layout, int res
     clearPage();
 }
 
-void WindowTarget::NewPage()
+void WindowTarget::newPage()
 {
     ensureActive();
     painter()->setClipRect(QRect(), Qt::ReplaceClip);

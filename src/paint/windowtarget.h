@@ -14,6 +14,6 @@ public:
     WindowTarget(QPainter &painter, const QPageLayout &layout, int resolution, const QSize &area);
 
     /// The window shows the first page: what follows a new page is not drawn.
-    void NewPage() override;
-    void EndDoc() override {}
+    void newPage() override;
+    void endDoc() override {}
 };

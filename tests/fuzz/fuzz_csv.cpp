@@ -20,19 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The input as cells: "\x01" ends a cell; rows of a fixed width under headings A, B, ...
     const int columns = 2 + (size > 0 ? data[0] % 3 : 0);
     ReportContent table;
-    table.ColCount = columns;
+    table.colCount = columns;
     for (int c = 0; c < columns; ++c)
-        table.ColHead << QString(QChar(u'A' + c));
+        table.colHead << QString(QChar(u'A' + c));
     QStringList cells = input.split(u'\x01');
     while (cells.size() % columns != 0)
         cells << QString();
-    table.RepCells = cells;
+    table.repCells = cells;
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     ReportCsv::write(table, out);
     const CsvReader::Outcome back = CsvReader::read(out.data());
     Fuzz::require(back.error == CsvReader::Error::None, "the writer's file reads", input);
-    QList<QStringList> expected{table.ColHead};
+    QList<QStringList> expected{table.colHead};
     for (qsizetype r = 0; r < cells.size(); r += columns) {
         const QStringList row = cells.mid(r, columns);
         // A row of empty cells is a blank line to the reader.

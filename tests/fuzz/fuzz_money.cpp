@@ -47,7 +47,7 @@ void parsers(const QString &input)
         const float margin = Pricing::parseMargin(input);
         Fuzz::require(!std::isnan(margin), "a margin is a number", input);
         Pricing::formatMargin(margin);
-        Pricing::MarginFactor(margin);
+        Pricing::marginFactor(margin);
     } catch (const NumberError &) {
     }
 }
@@ -67,7 +67,7 @@ void quote(const QString &input)
     if (!TaxRate::parse(parts.value(2).mid(1), &rate))
         TaxRate::fromPercent(7, &rate);
     const PriceTerms terms{parts.value(1), parts.value(0), parts.value(2).startsWith(u'T'), rate};
-    const Totals t = Pricing::CalcTotals(lines, terms);
+    const Totals t = Pricing::calcTotals(lines, terms);
     if (!t.ok() || t.cleared)
         return;
     Fuzz::require(t.lines.size() == lines.size(), "every line priced", input);

@@ -9,19 +9,19 @@ namespace {
 /// Widths that differ from character to character, as a face's do.
 class MeasuringTarget : public DrawTarget {
 public:
-    int ScaleWidth() const override { return 1000; }
-    int ScaleHeight() const override { return 1000; }
-    int TextWidth(const QString &text) const override
+    int scaleWidth() const override { return 1000; }
+    int scaleHeight() const override { return 1000; }
+    int textWidth(const QString &text) const override
     {
         int w = 0;
         for (const QChar c : text)
             w += 1 + c.unicode() % 7;
         return w;
     }
-    int TextHeight(const QString &) const override { return 10; }
-    bool PaintPicture(const QString &, int, int, int, int) override { return false; }
-    void NewPage() override {}
-    void EndDoc() override {}
+    int textHeight(const QString &) const override { return 10; }
+    bool paintPicture(const QString &, int, int, int, int) override { return false; }
+    void newPage() override {}
+    void endDoc() override {}
 
 protected:
     void applyFont(const QString &, int, bool, bool, bool) override {}
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList lines = TextFit::wrap(t, input, width);
     for (const QString &line : lines) {
         Fuzz::require(input.contains(line), "a note line is a piece of the notes", input);
-        Fuzz::require(t.TextWidth(line) <= width || line.toUcs4().size() == 1, "a line fits its width", input);
+        Fuzz::require(t.textWidth(line) <= width || line.toUcs4().size() == 1, "a line fits its width", input);
         Fuzz::require(!line.front().isLowSurrogate() && !line.back().isHighSurrogate(),
                       "a line never splits a character", input);
     }
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz::require(withoutBlanks(lines.join(QString())) == withoutBlanks(input.trimmed()),
                   "the lines keep the whole note in order", input);
 
-    const DescriptionLines d = SplitDescription(input);
+    const DescriptionLines d = splitDescription(input);
     Fuzz::require(input.contains(u'|') ? d.first + u'|' + d.second == input : d.first == input && d.second.isEmpty(),
                   "the two description lines make the description", input);
     return 0;

@@ -21,7 +21,7 @@ const Base &base()
     static QTemporaryDir dir;
     static const Base b = [] {
         Base out;
-        Database &db = *Fuzz::dataFile().MainDb;
+        Database &db = *Fuzz::dataFile().mainDb;
         if (db.readRows(QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
                                        "WHERE m.type = 'table' ORDER BY m.name, p.cid"),
                         {}, [&out](const StoredRow &r) {

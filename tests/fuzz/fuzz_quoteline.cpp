@@ -38,13 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     for (const bool copy : {false, true}) {
         QuoteRec quote;
-        quote.QuoteNum = QStringLiteral("1");
-        quote.IsNew = copy;
+        quote.quoteNum = QStringLiteral("1");
+        quote.isNew = copy;
         QuoteStore store(state);
-        if (!store.LoadQuote(quote))
+        if (!store.loadQuote(quote))
             continue;
-        Fuzz::require(quote.ItemTop >= -1 && quote.ItemTop < QuoteRec::MaxLines, "at most 25 lines", input);
-        Pricing::CalcTotals(quote, state.AdminInfo.TaxRate);
+        Fuzz::require(quote.itemTop >= -1 && quote.itemTop < QuoteRec::MaxLines, "at most 25 lines", input);
+        Pricing::calcTotals(quote, state.adminInfo.taxRate);
         QuoteStore::StoredState stored;
         if (!store.readStoredState(1, stored))
             QuoteStore::sameLines(stored.lines, quote);

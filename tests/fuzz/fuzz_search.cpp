@@ -34,12 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     CustomerSearch search(state);
     for (int mode = 0; mode < CustomerSearch::ModeCount; ++mode)
-        search.Find(mode, input, input);
+        search.find(mode, input, input);
     CustomerSearch::numericValue(input);
     QList<ItemRec> items;
     for (ItemStore::StockFilter f : {ItemStore::StockFilter::None, ItemStore::StockFilter::Reorder,
                                      ItemStore::StockFilter::OnOrder})
-        ItemStore(state).ListByNumber(input, f, items);
-    ItemStore(state).ListCategory(input, items);
+        ItemStore(state).listByNumber(input, f, items);
+    ItemStore(state).listCategory(input, items);
     return 0;
 }

@@ -34,12 +34,12 @@ AppState &dataFile()
         const QString path = dir.path() + QStringLiteral("/fuzz.mdb");
         DbError e = Schema::create(path);
         if (!e)
-            s.MainDb = Database::open(path, Database::Mode::Shared, &e);
+            s.mainDb = Database::open(path, Database::Mode::Shared, &e);
         if (e) {
             std::fprintf(stderr, "cannot make the data file: %s\n", qPrintable(e.description));
             std::abort();
         }
-        Database &db = *s.MainDb;
+        Database &db = *s.mainDb;
         for (const char *sql : {
                  "INSERT INTO categories (Name) VALUES ('Hardware')",
                  "INSERT INTO customers (First_Name, Last_Name, Company, City, CustomerID, AcctName) "

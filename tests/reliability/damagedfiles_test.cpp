@@ -547,7 +547,7 @@ TEST_P(DamagedFile, GivesAClearMessageOrACorrectResultAndIsLeftAsItWasWhenRefuse
         RecordingMessenger messenger;
         // A damaged file is offered repair; No keeps it as it was refused.
         messenger.answer(MsgAnswer::No);
-        state.ProgramFolder = f.folder();
+        state.programFolder = f.folder();
         RecordingFrame frame(state);
         frame.picks.push_back(f.name);
         DataFileMessages notices(messenger, {});
@@ -557,7 +557,7 @@ TEST_P(DamagedFile, GivesAClearMessageOrACorrectResultAndIsLeftAsItWasWhenRefuse
         if (!opened) {
             EXPECT_EQ(messenger.shown.size(), 1) << openText.toStdString();
             EXPECT_EQ(frame.mainClosed, 1);
-            EXPECT_FALSE(state.MainDb);
+            EXPECT_FALSE(state.mainDb);
         }
     }
     const QString pdfFile = QDir::tempPath() + QStringLiteral("/tallyman-damaged-%1.pdf").arg(::getpid());

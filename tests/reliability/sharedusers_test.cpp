@@ -37,13 +37,13 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "only root can make the users who share the file, and this runs as uid " << ::geteuid();
         QString why;
-        ASSERT_TRUE(OtherUser::make(QStringLiteral("tallyman-a"), kGroup, true, &a, &why)
-                    && OtherUser::make(QStringLiteral("tallyman-b"), kGroup, true, &b, &why)
-                    && OtherUser::make(QStringLiteral("tallyman-c"), kGroup, false, &c, &why))
+        ASSERT_TRUE(OtherUser::make(QStringLiteral("tallyman-a"), kGroup, true, &m_a, &why)
+                    && OtherUser::make(QStringLiteral("tallyman-b"), kGroup, true, &m_b, &why)
+                    && OtherUser::make(QStringLiteral("tallyman-c"), kGroup, false, &m_c, &why))
             << why.toStdString();
         const QString tool = OtherUser::shareTool(m_root.path());
         ASSERT_FALSE(tool.isEmpty());
-        for (OtherUser *user : {&a, &b, &c})
+        for (OtherUser *user : {&m_a, &m_b, &m_c})
             user->use(tool);
         const group *shared = ::getgrnam(kGroup.toLocal8Bit().constData());
         ASSERT_TRUE(shared);
@@ -53,7 +53,7 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(folder()).constData(), 0777), 0);
         QString err;
         // tallyman-a makes the file, with a mode that lets its group write.
-        ASSERT_EQ(a.run({QStringLiteral("create"), data(), QStringLiteral("--demo")}, homes(), nullptr, &err), 0)
+        ASSERT_EQ(m_a.run({QStringLiteral("create"), data(), QStringLiteral("--demo")}, homes(), nullptr, &err), 0)
             << err.toStdString();
         share(0660);
     }
@@ -63,13 +63,13 @@ protected:
     /// The file belongs to tallyman-a and the shared group (not the users' own), with `mode`.
     void share(mode_t mode) const
     {
-        ASSERT_EQ(::chown(QFile::encodeName(data()).constData(), a.uid(), m_group), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(data()).constData(), m_a.uid(), m_group), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(data()).constData(), mode), 0);
     }
     void expectOwnedAsShared(const QString &path, mode_t mode) const
     {
         const struct stat st = statOf(path);
-        EXPECT_EQ(st.st_uid, a.uid()) << path.toStdString();
+        EXPECT_EQ(st.st_uid, m_a.uid()) << path.toStdString();
         EXPECT_EQ(st.st_gid, m_group) << path.toStdString();
         EXPECT_EQ(st.st_mode & 07777, mode) << path.toStdString();
     }
@@ -78,7 +78,7 @@ protected:
         return QDir(folder()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
     }
     QTemporaryDir m_root;
-    OtherUser a, b, c;
+    OtherUser m_a, m_b, m_c;
     gid_t m_group = 0;
 };
 
@@ -100,9 +100,9 @@ TEST_F(SharedByUsers, ASecondUserOpensAndWritesWhileTheFirstHasTheFileOpen)
         // tallyman-a writes and holds the file; tallyman-b writes beside it.
         DataToolRun writerA({QStringLiteral("demo"), data(), QStringLiteral("--customers"), QStringLiteral("3"),
                              QStringLiteral("--quotes"), QStringLiteral("200")},
-                            a.environment(homes()), a.through());
+                            m_a.environment(homes()), m_a.through());
         QString err;
-        EXPECT_EQ(b.run({QStringLiteral("demo"), data(), QStringLiteral("--customers"), QStringLiteral("3"),
+        EXPECT_EQ(m_b.run({QStringLiteral("demo"), data(), QStringLiteral("--customers"), QStringLiteral("3"),
                          QStringLiteral("--quotes"), QStringLiteral("200")},
                         homes(), nullptr, &err),
                   0)
@@ -110,9 +110,9 @@ TEST_F(SharedByUsers, ASecondUserOpensAndWritesWhileTheFirstHasTheFileOpen)
         EXPECT_EQ(writerA.finish(), 0) << writerA.err().toStdString();
         // The side files the first copy made serve the second.
         {
-            OtherProcess held(data(), a.environment(homes()), a.through());
+            OtherProcess held(data(), m_a.environment(homes()), m_a.through());
             ASSERT_TRUE(held.holding());
-            EXPECT_EQ(b.run({QStringLiteral("demo"), data(), QStringLiteral("--quotes"), QStringLiteral("20")}, homes(),
+            EXPECT_EQ(m_b.run({QStringLiteral("demo"), data(), QStringLiteral("--quotes"), QStringLiteral("20")}, homes(),
                             nullptr, &err),
                       0)
                 << err.toStdString();
@@ -124,9 +124,9 @@ TEST_F(SharedByUsers, ASecondUserOpensAndWritesWhileTheFirstHasTheFileOpen)
         }
         // Everybody may write this one: a user outside the group makes the side files for all.
         if (mode & 0002) {
-            OtherProcess held(data(), c.environment(homes()), c.through());
+            OtherProcess held(data(), m_c.environment(homes()), m_c.through());
             ASSERT_TRUE(held.holding());
-            EXPECT_EQ(a.run({QStringLiteral("demo"), data(), QStringLiteral("--quotes"), QStringLiteral("20")}, homes(),
+            EXPECT_EQ(m_a.run({QStringLiteral("demo"), data(), QStringLiteral("--quotes"), QStringLiteral("20")}, homes(),
                             nullptr, &err),
                       0)
                 << err.toStdString();
@@ -139,9 +139,9 @@ TEST_F(SharedByUsers, ASecondUserOpensAndWritesWhileTheFirstHasTheFileOpen)
 TEST_F(SharedByUsers, BackupsAreMadeForTheGroup)
 {
     QString out, err;
-    ASSERT_EQ(b.run({QStringLiteral("backup"), data()}, homes(), &out, &err), 0) << err.toStdString();
+    ASSERT_EQ(m_b.run({QStringLiteral("backup"), data()}, homes(), &out, &err), 0) << err.toStdString();
     const QString first = out.trimmed();
-    ASSERT_EQ(a.run({QStringLiteral("backup"), data()}, homes(), &out, &err), 0) << err.toStdString();
+    ASSERT_EQ(m_a.run({QStringLiteral("backup"), data()}, homes(), &out, &err), 0) << err.toStdString();
     const QString second = out.trimmed();
     const struct stat folderStat = statOf(folder() + QStringLiteral("/Backups"));
     EXPECT_EQ(folderStat.st_gid, m_group);
@@ -152,8 +152,8 @@ TEST_F(SharedByUsers, BackupsAreMadeForTheGroup)
         EXPECT_EQ(st.st_mode & 07777, mode_t(0660)) << copy.toStdString();
     }
     // Each user can read the other's copy.
-    EXPECT_EQ(a.run({QStringLiteral("check"), first}, homes(), nullptr, &err), 0) << err.toStdString();
-    EXPECT_EQ(b.run({QStringLiteral("check"), second}, homes(), nullptr, &err), 0) << err.toStdString();
+    EXPECT_EQ(m_a.run({QStringLiteral("check"), first}, homes(), nullptr, &err), 0) << err.toStdString();
+    EXPECT_EQ(m_b.run({QStringLiteral("check"), second}, homes(), nullptr, &err), 0) << err.toStdString();
 }
 
 TEST_F(SharedByUsers, AUserWhoCouldNotKeepTheOwnerOrMayNotWriteIsRefusedBeforeAnythingIsReplaced)
@@ -165,10 +165,10 @@ TEST_F(SharedByUsers, AUserWhoCouldNotKeepTheOwnerOrMayNotWriteIsRefusedBeforeAn
         const char *command;
         const char *says;
     } refusals[] = {
-        {b, "compact", "belongs to the user tallyman-a"},
-        {b, "repair", "belongs to the user tallyman-a"},
-        {c, "compact", "you may not write"},
-        {c, "repair", "you may not write"},
+        {m_b, "compact", "belongs to the user tallyman-a"},
+        {m_b, "repair", "belongs to the user tallyman-a"},
+        {m_c, "compact", "you may not write"},
+        {m_c, "repair", "you may not write"},
     };
     for (const auto &r : refusals) {
         SCOPED_TRACE((r.user.name() + u' ' + QLatin1String(r.command)).toStdString());
@@ -185,7 +185,7 @@ TEST_F(SharedByUsers, AUserWhoCouldNotKeepTheOwnerOrMayNotWriteIsRefusedBeforeAn
 TEST_F(SharedByUsers, TheOwnerAndRootCompactAndRepairKeepingOwnerGroupAndMode)
 {
     QString err;
-    ASSERT_EQ(a.run({QStringLiteral("compact"), data()}, homes(), nullptr, &err), 0) << err.toStdString();
+    ASSERT_EQ(m_a.run({QStringLiteral("compact"), data()}, homes(), nullptr, &err), 0) << err.toStdString();
     expectOwnedAsShared(data(), 0660);
     // Root, as an administrator would run it for the office.
     ASSERT_EQ(DataToolRun::run({QStringLiteral("compact"), data()}, nullptr, &err), 0) << err.toStdString();
@@ -195,7 +195,7 @@ TEST_F(SharedByUsers, TheOwnerAndRootCompactAndRepairKeepingOwnerGroupAndMode)
     ASSERT_EQ(DataToolRun::run({QStringLiteral("repair"), data()}, nullptr, &err), 0) << err.toStdString();
     expectOwnedAsShared(data(), 0660);
     // The other user still opens the file root replaced.
-    EXPECT_EQ(b.run({QStringLiteral("check"), data()}, homes(), nullptr, &err), 0) << err.toStdString();
+    EXPECT_EQ(m_b.run({QStringLiteral("check"), data()}, homes(), nullptr, &err), 0) << err.toStdString();
     EXPECT_EQ(hidden(), QStringList());
 }
 

@@ -10,15 +10,15 @@
 #include "support/ui/scripteddialogrunner.h"
 #include "support/ui/testui.h"
 #include "ui/app/helpviewer.h"
-#include "ui/app/mainfrm.h"
-#include "ui/app/pickdata.h"
+#include "ui/app/mainwindow.h"
+#include "ui/app/datafiledialog.h"
 #include "ui/common/windowplacement.h"
-#include "ui/customers/customeredit.h"
-#include "ui/inventory/itemedit.h"
-#include "ui/printing/preview.h"
-#include "ui/printing/reports.h"
-#include "ui/quotes/quotedit.h"
-#include "ui/quotes/setitem.h"
+#include "ui/customers/customereditor.h"
+#include "ui/inventory/itemeditor.h"
+#include "ui/printing/printpreview.h"
+#include "ui/printing/reportwindow.h"
+#include "ui/quotes/quoteeditor.h"
+#include "ui/quotes/quotelinedialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -168,7 +168,7 @@ TEST(Screens, TheMainWindowAndItsChildWindows)
     QFile::copy(QStringLiteral(TALLYMAN_HELP_FILE), folder.filePath(QStringLiteral("Tlyhelp.html")));
     RecordingMessenger messenger;
     ScriptedDialogRunner dialogs;
-    MainFrm frame(MainFrm::Services{&messenger, &dialogs, folder.path()});
+    MainWindow frame(MainWindow::Services{&messenger, &dialogs, folder.path()});
     dialogs.onDialog([](QDialog &d) {
         d.accept();
         return QDialog::Accepted;
@@ -230,24 +230,24 @@ TEST(Screens, TheEditorsAtTheirLimits)
         d.hide();
     };
     {
-        CustomerEdit edit(*ui.ctx);
+        CustomerEditor edit(*ui.ctx);
         check(edit, QStringLiteral("CustomerEdit"));
     }
     {
-        ItemEdit edit(*ui.ctx);
+        ItemEditor edit(*ui.ctx);
         check(edit, QStringLiteral("ItemEdit"));
     }
     {
-        SetItem set(ui.messenger);
+        QuoteLineDialog set(ui.messenger);
         check(set, QStringLiteral("SetItem"));
     }
     check(*ui.quoteEditors->quoteEditor(), QStringLiteral("QuotEdit"));
     {
-        PickData pick(*ui.ctx);
+        DataFileDialog pick(*ui.ctx);
         check(pick, QStringLiteral("PickData"));
     }
     {
-        Preview preview(*ui.ctx);
+        PrintPreview preview(*ui.ctx);
         check(preview, QStringLiteral("Preview"));
     }
     QWidget owner;

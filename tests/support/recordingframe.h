@@ -13,7 +13,7 @@ struct RecordingFrame : DataFileFrame {
     void pickDataFile() override
     {
         ++picked;
-        state.DataFileName = picks.empty() ? QString() : picks.front();
+        state.dataFileName = picks.empty() ? QString() : picks.front();
         if (!picks.empty())
             picks.pop_front();
     }

@@ -1,6 +1,6 @@
 #include "support/recordingtarget.h"
 
-bool RecordingTarget::PaintPicture(const QString &name, int x, int y, int width, int height)
+bool RecordingTarget::paintPicture(const QString &name, int x, int y, int width, int height)
 {
     if (!picturesPaint)
         return false;

@@ -25,13 +25,13 @@ public:
 
     RecordingTarget(int width = 6000, int height = 8000) : m_width(width), m_height(height) {}
 
-    int ScaleWidth() const override { return m_width; }
-    int ScaleHeight() const override { return m_height; }
-    int TextWidth(const QString &text) const override { return int(text.size()) * fontSize() * 5; }
-    int TextHeight(const QString &) const override { return fontSize() * 12; }
-    bool PaintPicture(const QString &name, int x, int y, int width, int height) override;
-    void NewPage() override { record(Kind::NewPage); }
-    void EndDoc() override { record(Kind::EndDoc); }
+    int scaleWidth() const override { return m_width; }
+    int scaleHeight() const override { return m_height; }
+    int textWidth(const QString &text) const override { return int(text.size()) * fontSize() * 5; }
+    int textHeight(const QString &) const override { return fontSize() * 12; }
+    bool paintPicture(const QString &name, int x, int y, int width, int height) override;
+    void newPage() override { record(Kind::NewPage); }
+    void endDoc() override { record(Kind::EndDoc); }
 
     /// The texts drawn, in order.
     QStringList texts() const;

@@ -54,11 +54,11 @@ int ChartCommand::run(const QCommandLineParser &line)
     if (!openShared(state, file, &error))
         return fail(error);
     GlanceFigures figures;
-    BusinessFigures reader(*state.MainDb, state.clock.now());
+    BusinessFigures reader(*state.mainDb, state.clock.now());
     for (ChartKind kind : kinds)
         if (DbError e = reader.read(kind, &figures))
             return fail(QStringLiteral("reading the figures failed: %1").arg(e.description));
-    state.MainDb.reset();
+    state.mainDb.reset();
 
     if (line.isSet(QStringLiteral("csv"))) {
         const ChartContent words(figures, QLocale(), ChartContent::Figures::Plain);

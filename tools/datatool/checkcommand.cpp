@@ -14,8 +14,8 @@ int CheckCommand::run(const QCommandLineParser &line)
     AppState state;
     // Nobody else may write while the figures are compared.
     DbError e;
-    state.MainDb = Database::open(file, Database::Mode::Exclusive, &e);
-    if (!state.MainDb)
+    state.mainDb = Database::open(file, Database::Mode::Exclusive, &e);
+    if (!state.mainDb)
         return fail(e.description);
     const ConsistencyCheck::Result result = ConsistencyCheck(state).run();
     for (QString finding : result.findings)

@@ -67,10 +67,10 @@ int Command::fail(const QString &message)
 bool Command::openShared(AppState &state, const QString &file, QString *error)
 {
     DbError e;
-    state.MainDb = Database::open(file, Database::Mode::Shared, &e);
-    if (!state.MainDb)
+    state.mainDb = Database::open(file, Database::Mode::Shared, &e);
+    if (!state.mainDb)
         *error = e.description;
-    return state.MainDb != nullptr;
+    return state.mainDb != nullptr;
 }
 
 bool Command::openWithLists(AppState &state, const QString &file, QString *error)

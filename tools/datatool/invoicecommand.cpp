@@ -27,15 +27,15 @@ int InvoiceCommand::run(const QCommandLineParser &line)
     if (!openWithLists(state, file, &error))
         return fail(error);
 
-    QuoteRec &quote = state.CurrentQuote;
-    quote.QuoteNum = number;
-    if (const QuoteStore::LoadOutcome loaded = QuoteStore(state).LoadQuote(quote); !loaded) {
+    QuoteRec &quote = state.currentQuote;
+    quote.quoteNum = number;
+    if (const QuoteStore::LoadOutcome loaded = QuoteStore(state).loadQuote(quote); !loaded) {
         QuoteMessages::tellLoadFailure(messenger, loaded, number);
         return 1;
     }
-    if (quote.ItemsMissing)
+    if (quote.itemsMissing)
         return fail(QStringLiteral("Item(s) missing, edit to correct"));
-    const Invoicing::Outcome done = Invoicing(state).ApplyInvoice(quote, undo);
+    const Invoicing::Outcome done = Invoicing(state).applyInvoice(quote, undo);
     if (done.error) {
         messenger.alert(done.error.description);
         return 1;
@@ -44,6 +44,6 @@ int InvoiceCommand::run(const QCommandLineParser &line)
         messenger.alert(QStringLiteral("One or more items have -100000 On Hand. If your not doing inventory "
                                        "tracking, shut it off (Admin/System/Inventory)."),
                         QStringLiteral("WARNING"), MsgIcon::Exclamation);
-    std::printf("quote %s %s\n", qPrintable(quote.QuoteNum), undo ? "taken back" : "invoiced");
+    std::printf("quote %s %s\n", qPrintable(quote.quoteNum), undo ? "taken back" : "invoiced");
     return 0;
 }

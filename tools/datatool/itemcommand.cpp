@@ -79,7 +79,7 @@ int ItemCommand::run(const QCommandLineParser &line)
     ItemStore store(state);
     DbError e;
     if (remove) {
-        const ItemStore::Removed removed = store.Remove(number, &e);
+        const ItemStore::Removed removed = store.remove(number, &e);
         if (removed == ItemStore::Removed::NotFound)
             return fail(QStringLiteral("ERROR: Item not found, may already be deleted."));
         if (removed == ItemStore::Removed::Failed)
@@ -88,7 +88,7 @@ int ItemCommand::run(const QCommandLineParser &line)
         return 0;
     }
     QList<ItemRec> listed;
-    if ((e = store.ListByNumber(number, ItemStore::StockFilter::None, listed)))
+    if ((e = store.listByNumber(number, ItemStore::StockFilter::None, listed)))
         return fail(QStringLiteral("ERROR: Not able to read data:") + e.description);
     const ItemRec *found = nullptr;
     for (const ItemRec &it : std::as_const(listed)) {
@@ -136,7 +136,7 @@ int ItemCommand::write(ItemStore &store, const ItemRec *found, const QString &nu
         return false;
     };
     QString existing;
-    const ItemStore::Saved saved = found ? store.SaveEdit(item, keepTheirs, &e) : store.SaveNew(item, &existing, &e);
+    const ItemStore::Saved saved = found ? store.saveEdit(item, keepTheirs, &e) : store.saveNew(item, &existing, &e);
     if (saved != ItemStore::Saved::Stored) {
         const QString words = refusal(saved, item, existing, e);
         return words.isEmpty() ? 1 : fail(words);

@@ -23,9 +23,9 @@ int PaidCommand::run(const QCommandLineParser &line)
     if (!openShared(state, file, &error))
         return fail(error);
     QuoteRec quote;
-    quote.QuoteNum = number;
-    if (const DbError e = Invoicing(state).SetPaid(quote, !notPaid))
+    quote.quoteNum = number;
+    if (const DbError e = Invoicing(state).setPaid(quote, !notPaid))
         return fail(e.isNotFound() ? QStringLiteral("Quote %1 not found.").arg(number) : e.description);
-    std::printf("invoice %s marked %s\n", qPrintable(quote.QuoteNum), notPaid ? "not paid" : "paid");
+    std::printf("invoice %s marked %s\n", qPrintable(quote.quoteNum), notPaid ? "not paid" : "paid");
     return 0;
 }

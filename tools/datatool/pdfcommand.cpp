@@ -39,21 +39,21 @@ int PdfCommand::run(const QCommandLineParser &line)
     QString error;
     if (!openShared(state, file, &error))
         return fail(error);
-    const SharedLists::Outcome lists = SharedLists::load(*state.MainDb, state);
+    const SharedLists::Outcome lists = SharedLists::load(*state.mainDb, state);
     if (lists.kind == SharedLists::Outcome::Failed)
         return fail(QStringLiteral("reading the company information failed: %1").arg(lists.error.description));
 
-    QuoteRec &quote = state.CurrentQuote;
-    quote.QuoteNum = number;
-    const PrintPreparation::Outcome ready = PrintPreparation(state).PrepareByNumber(quote);
+    QuoteRec &quote = state.currentQuote;
+    quote.quoteNum = number;
+    const PrintPreparation::Outcome ready = PrintPreparation(state).prepareByNumber(quote);
     if (!ready.ok()) {
         PrintMessages::tell(messenger, ready, number);
         return 1;
     }
-    if (invoice && !quote.Invoiced)
+    if (invoice && !quote.invoiced)
         return fail(QStringLiteral("quote %1 is not invoiced; it can be written as a quotation only").arg(number));
 
-    QuoteDocument document(quote, state.AdminInfo, state.clock);
+    QuoteDocument document(quote, state.adminInfo, state.clock);
     const DocumentKind kind = invoice ? DocumentKind::Invoice : DocumentKind::Quotation;
     const bool written = PdfExport::write(out, PaperArea::pageLayout(*paper), 1, messenger,
                                           [&](DrawTarget &t) { return document.tryDraw(kind, t); });

@@ -97,7 +97,7 @@ int ReportCommand::run(const QCommandLineParser &line)
     QString error;
     if (!openWithLists(state, file, &error))
         return fail(error);
-    state.DataFileName = QFileInfo(file).fileName();
+    state.dataFileName = QFileInfo(file).fileName();
 
     ReportContent content;
     const ReportBuilder::Outcome built = ReportBuilder(state).build(request.kind, request.value, content);
@@ -106,7 +106,7 @@ int ReportCommand::run(const QCommandLineParser &line)
         return 1;
     }
     // The data file is not needed for writing.
-    state.MainDb.reset();
+    state.mainDb.reset();
     if (!csv.isEmpty()) {
         const ReportCsv::ByteOrderMark mark = line.isSet(QStringLiteral("no-bom")) ? ReportCsv::ByteOrderMark::Omit
                                                                                   : ReportCsv::ByteOrderMark::Write;
@@ -115,7 +115,7 @@ int ReportCommand::run(const QCommandLineParser &line)
         return 0;
     }
     ReportEngine engine(content);
-    engine.RepFont = state.UserSettings.RepFont;
+    engine.repFont = state.userSettings.repFont;
     const bool written = PdfExport::write(pdf, PaperArea::pageLayout(*request.paper), 1, messenger, [&](DrawTarget &t) {
         return engine.tryRender(t, ReportSurface::Printer);
     });

@@ -52,7 +52,7 @@ DbError AdminSettings::setTaxRate(AppState &state, TaxRate rate)
 {
     if (DbError e = storeTaxRate(state.db(), rate))
         return e;
-    state.AdminInfo.TaxRate = rate;
+    state.adminInfo.taxRate = rate;
     return {};
 }
 
@@ -60,6 +60,6 @@ DbError AdminSettings::setTracking(AppState &state, bool on)
 {
     if (DbError e = state.db().execute(QStringLiteral("UPDATE Admin SET InvTracking = ?"), {on ? 1 : 0}))
         return e;
-    state.AdminInfo.InvTracking = on;
+    state.adminInfo.invTracking = on;
     return {};
 }

@@ -90,14 +90,14 @@ DbError CompanyInfo::save(AppState &state, const QStringList &loaded, const QStr
     });
     if (failed)
         return failed;
-    AdminRecord &info = state.AdminInfo;
-    info.CompanyName = now[Name];
-    info.CompanyPhone = now[Phone];
-    info.Address = now[Address];
-    info.CityStZip = now[CityStZip];
-    info.Header = now[Header];
-    info.Footer = now[Footer];
+    AdminRecord &info = state.adminInfo;
+    info.companyName = now[Name];
+    info.companyPhone = now[Phone];
+    info.address = now[Address];
+    info.cityStZip = now[CityStZip];
+    info.header = now[Header];
+    info.footer = now[Footer];
     if (logo)
-        info.Logo = *logo;
+        info.logo = *logo;
     return {};
 }

@@ -53,6 +53,6 @@ DbError StockMaintenance::resetSales(AppState &state, const QDateTime &now)
         static_cast<void>(db.rollback()); // the failure above is the one to report
         return e;
     }
-    state.AdminInfo.ItemsResetDate = now;
+    state.adminInfo.itemsResetDate = now;
     return {};
 }

@@ -6,12 +6,12 @@
 QString AppState::fullDataPath() const
 {
     // A file the user chose in another folder is named by its whole path.
-    return QDir::isAbsolutePath(DataFileName) ? DataFileName : ProgramFolder + DataFileName;
+    return QDir::isAbsolutePath(dataFileName) ? dataFileName : programFolder + dataFileName;
 }
 
 QString AppState::dataFileShortName() const
 {
-    return QFileInfo(DataFileName).fileName();
+    return QFileInfo(dataFileName).fileName();
 }
 
 void AppState::startFileAfresh()
@@ -19,10 +19,10 @@ void AppState::startFileAfresh()
     // Everything not named here is a value of the file, so one added later starts
     // afresh too.
     AppState fresh;
-    fresh.ProgramFolder = std::move(ProgramFolder);
-    fresh.DataFileName = std::move(DataFileName);
-    fresh.MainDb = std::move(MainDb);
-    fresh.UserSettings = UserSettings;
+    fresh.programFolder = std::move(programFolder);
+    fresh.dataFileName = std::move(dataFileName);
+    fresh.mainDb = std::move(mainDb);
+    fresh.userSettings = userSettings;
     fresh.clock = clock;
     *this = std::move(fresh);
 }

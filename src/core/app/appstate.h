@@ -19,19 +19,19 @@
 /// file must be kept by name in startFileAfresh; every other member starts
 /// afresh when another file is opened.
 struct AppState {
-    QString ProgramFolder;   ///< ends in "/"
-    QString DataFileName;    ///< name of the open data file in ProgramFolder, or the whole path of one elsewhere; "" while none
-    std::unique_ptr<Database> MainDb;
+    QString programFolder;   ///< ends in "/"
+    QString dataFileName;    ///< name of the open data file in ProgramFolder, or the whole path of one elsewhere; "" while none
+    std::unique_ptr<Database> mainDb;
 
-    AdminRecord AdminInfo;
-    QStringList CategoryList;  ///< stored order, "Service" last
-    QStringList AccountList;   ///< stored order, trimmed
-    UserPrefs UserSettings;
-    int PrintCopies = 1;       ///< 1..5
+    AdminRecord adminInfo;
+    QStringList categoryList;  ///< stored order, "Service" last
+    QStringList accountList;   ///< stored order, trimmed
+    UserPrefs userSettings;
+    int printCopies = 1;       ///< 1..5
 
-    QuoteRec CurrentQuote;
-    CustomerRec CustBuffer;  ///< exchanged with the customer editor
-    ItemRec CurItem;  ///< the item between the inventory browser and the item editor
+    QuoteRec currentQuote;
+    CustomerRec custBuffer;  ///< exchanged with the customer editor
+    ItemRec curItem;  ///< the item between the inventory browser and the item editor
 
     Clock clock;
 
@@ -43,5 +43,5 @@ struct AppState {
     /// copies) starts afresh. The folder, the file name, the open database, the
     /// user's preferences and the clock stay.
     void startFileAfresh();
-    Database &db() { return *MainDb; }
+    Database &db() { return *mainDb; }
 };

@@ -20,7 +20,7 @@ bool DataFileMaintenance::compact()
     DbError e;
     {
         DataFileNotices::Busy busy(m_notices);
-        m_state.MainDb.reset();
+        m_state.mainDb.reset();
         e = Compaction::run(m_state.fullDataPath(), m_state.clock.now(), &outcome);
     }
     if (!m_opener.sharedReopen())
@@ -42,7 +42,7 @@ bool DataFileMaintenance::repairClosedFile()
     DbError e;
     {
         DataFileNotices::Busy busy(m_notices);
-        m_state.MainDb.reset();
+        m_state.mainDb.reset();
         // A copy that lost most of a table replaces the file only when the user says so.
         const auto acceptLoss = [this, &busy](const Repair::Report &loss) {
             busy.restore();

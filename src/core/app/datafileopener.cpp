@@ -13,7 +13,7 @@ DataFileOpener::DataFileOpener(AppState &state, DataFileNotices &notices, DataFi
 
 bool DataFileOpener::fatal(const DbError &error)
 {
-    m_state.MainDb.reset();
+    m_state.mainDb.reset();
     m_notices.setBusy(false);
     m_notices.openFailed(error);
     m_frame.closeMainWindow();
@@ -22,36 +22,36 @@ bool DataFileOpener::fatal(const DbError &error)
 
 bool DataFileOpener::openRoutine()
 {
-    const QString previous = m_state.DataFileName;
+    const QString previous = m_state.dataFileName;
     const bool firstOpen = previous.isEmpty();
     m_frame.pickDataFile();
-    if (m_state.DataFileName.isEmpty()) {
-        m_state.DataFileName = previous;
+    if (m_state.dataFileName.isEmpty()) {
+        m_state.dataFileName = previous;
         return false;
     }
-    if (m_state.DataFileName == previous)
+    if (m_state.dataFileName == previous)
         return false;
 
     DataFileNotices::Busy busy(m_notices);
     if (!firstOpen)
         m_frame.closeChildWindows();
 
-    const QString chosen = m_state.DataFileName;
+    const QString chosen = m_state.dataFileName;
     Loaded outcome = openAndLoad(previous);
     if (outcome == Loaded::NoAccounts && !firstOpen) {
         // The file in use before stays in use.
         tellNoAccounts(chosen);
-        m_state.DataFileName = previous;
+        m_state.dataFileName = previous;
         DataFileNotices::Busy again(m_notices);
         outcome = openAndLoad(previous);
     }
     if (outcome == Loaded::NoAccounts) {
-        tellNoAccounts(m_state.DataFileName);
-        m_state.DataFileName = previous;
+        tellNoAccounts(m_state.dataFileName);
+        m_state.dataFileName = previous;
         m_frame.closeMainWindow();
         return false;
     }
-    return outcome == Loaded::Yes && m_state.DataFileName == chosen;
+    return outcome == Loaded::Yes && m_state.dataFileName == chosen;
 }
 
 void DataFileOpener::tellNoAccounts(const QString &name)
@@ -64,14 +64,14 @@ DataFileOpener::Loaded DataFileOpener::openAndLoad(const QString &previous)
 {
     // The old file is let go before the new one is opened, so a failure never
     // leaves two files held, and nothing of it survives into the new one.
-    m_state.MainDb.reset();
+    m_state.mainDb.reset();
     m_state.startFileAfresh();
     DbError error;
-    m_state.MainDb = Database::open(m_state.fullDataPath(), Database::Mode::Shared, &error);
-    if (!m_state.MainDb && error.number == DbError::Damaged) {
+    m_state.mainDb = Database::open(m_state.fullDataPath(), Database::Mode::Shared, &error);
+    if (!m_state.mainDb && error.number == DbError::Damaged) {
         if (!offerRepair(error))
             return Loaded::Failed;
-    } else if (!m_state.MainDb) {
+    } else if (!m_state.mainDb) {
         fatal(error);
         return Loaded::Failed;
     }
@@ -80,19 +80,19 @@ DataFileOpener::Loaded DataFileOpener::openAndLoad(const QString &previous)
 
 DataFileOpener::Loaded DataFileOpener::loadLists(const QString &previous)
 {
-    const SharedLists::Outcome loaded = SharedLists::load(*m_state.MainDb, m_state);
+    const SharedLists::Outcome loaded = SharedLists::load(*m_state.mainDb, m_state);
     if (loaded.categoryError)
         m_notices.categoriesUnread(loaded.categoryError);
     switch (loaded.kind) {
     case SharedLists::Outcome::Failed:
         m_notices.setBusy(false);
-        m_state.DataFileName = previous;
-        m_state.MainDb.reset();
+        m_state.dataFileName = previous;
+        m_state.mainDb.reset();
         m_notices.listsUnread(loaded.step, loaded.error);
         m_frame.closeMainWindow();
         return Loaded::Failed;
     case SharedLists::Outcome::NoAccounts:
-        m_state.MainDb.reset();
+        m_state.mainDb.reset();
         return Loaded::NoAccounts;
     case SharedLists::Outcome::Loaded:
         break;
@@ -113,10 +113,10 @@ bool DataFileOpener::offerRepair(const DbError &damage)
 
 bool DataFileOpener::exclusiveReopen()
 {
-    m_state.MainDb.reset();
+    m_state.mainDb.reset();
     DbError error;
-    m_state.MainDb = Database::open(m_state.fullDataPath(), Database::Mode::Exclusive, &error);
-    if (m_state.MainDb)
+    m_state.mainDb = Database::open(m_state.fullDataPath(), Database::Mode::Exclusive, &error);
+    if (m_state.mainDb)
         return true;
     m_notices.exclusiveRefused();
     sharedReopen();
@@ -125,10 +125,10 @@ bool DataFileOpener::exclusiveReopen()
 
 bool DataFileOpener::sharedReopen()
 {
-    m_state.MainDb.reset();
+    m_state.mainDb.reset();
     DbError error;
-    m_state.MainDb = Database::open(m_state.fullDataPath(), Database::Mode::Shared, &error);
-    if (!m_state.MainDb)
+    m_state.mainDb = Database::open(m_state.fullDataPath(), Database::Mode::Shared, &error);
+    if (!m_state.mainDb)
         return fatal(error);
     return true;
 }

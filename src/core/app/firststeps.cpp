@@ -27,12 +27,12 @@ DbError FirstSteps::due(Database &db, const AdminRecord &admin, QList<Step> *ste
         return e;
     if (customers > 0 || items > 0)
         return {};
-    const bool companyBlank = admin.CompanyName.trimmed().isEmpty() || admin.CompanyPhone.trimmed().isEmpty()
-                              || admin.Address.trimmed().isEmpty() || admin.CityStZip.trimmed().isEmpty()
-                              || admin.Header.trimmed().isEmpty() || admin.Footer.trimmed().isEmpty();
+    const bool companyBlank = admin.companyName.trimmed().isEmpty() || admin.companyPhone.trimmed().isEmpty()
+                              || admin.address.trimmed().isEmpty() || admin.cityStZip.trimmed().isEmpty()
+                              || admin.header.trimmed().isEmpty() || admin.footer.trimmed().isEmpty();
     if (companyBlank)
         *steps << Step::Company;
-    if (admin.TaxRate.isZero())
+    if (admin.taxRate.isZero())
         *steps << Step::TaxRate;
     *steps << Step::CategoryAndItem << Step::Customer;
     return {};

@@ -17,10 +17,10 @@ DbError fillDemo(const QString &file)
 {
     AppState state;
     DbError e;
-    state.MainDb = Database::open(file, Database::Mode::Exclusive, &e);
-    if (state.MainDb)
+    state.mainDb = Database::open(file, Database::Mode::Exclusive, &e);
+    if (state.mainDb)
         e = DemoBusiness().fill(state.db());
-    if (state.MainDb && !e)
+    if (state.mainDb && !e)
         e = DemoQuotes::addTo(state, DemoQuotes::NewFileQuotes, 1);
     return e;
 }

@@ -8,16 +8,16 @@ struct Key {
     qint16 UserPrefs::*field;
 };
 constexpr Key keys[] = {
-    {"RepFont", &UserPrefs::RepFont},   {"CSelect", &UserPrefs::CSelect},
-    {"CSrch", &UserPrefs::CSrch},       {"QEditCat", &UserPrefs::QEditCat},
-    {"QEditDown", &UserPrefs::QEditDown}, {"IEditCat", &UserPrefs::IEditCat},
+    {"RepFont", &UserPrefs::repFont},   {"CSelect", &UserPrefs::cSelect},
+    {"CSrch", &UserPrefs::cSrch},       {"QEditCat", &UserPrefs::qEditCat},
+    {"QEditDown", &UserPrefs::qEditDown}, {"IEditCat", &UserPrefs::iEditCat},
 };
 } // namespace
 
 UserPrefs UserPrefs::failedRead()
 {
     UserPrefs p;
-    p.CSrch = 4;
+    p.cSrch = 4;
     return p;
 }
 

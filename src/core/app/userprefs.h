@@ -7,12 +7,12 @@ class QSettings;
 /// The six display preferences (`UserSettings`), read once at start-up and saved
 /// once at shutdown under "Tallyman" / "Startup".
 struct UserPrefs {
-    qint16 RepFont = 10;
-    qint16 CSelect = 0;
-    qint16 CSrch = 0;
-    qint16 QEditCat = 1;
-    qint16 QEditDown = 1;
-    qint16 IEditCat = 1;
+    qint16 repFont = 10;
+    qint16 cSelect = 0;
+    qint16 cSrch = 0;
+    qint16 qEditCat = 1;
+    qint16 qEditDown = 1;
+    qint16 iEditCat = 1;
 
     /// Values every field takes when any read fails (note CSrch 4, not 0).
     static UserPrefs failedRead();

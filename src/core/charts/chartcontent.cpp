@@ -77,22 +77,22 @@ QString ChartContent::title(ChartKind kind) const
 ReportContent ChartContent::table(ChartKind kind) const
 {
     ReportContent t;
-    t.RepTitle = title(kind);
+    t.repTitle = title(kind);
     auto columns = [&t](QStringList heads, QList<int> chars) {
-        t.ColHead = heads;
-        t.ColChars = chars;
-        t.ColCount = int(heads.size());
+        t.colHead = heads;
+        t.colChars = chars;
+        t.colCount = int(heads.size());
     };
     auto total = [&t](QStringList cells) {
-        t.RepCells << cells;
-        t.BoldLastRow = true;
+        t.repCells << cells;
+        t.boldLastRow = true;
     };
     switch (kind) {
     case ChartKind::SalesByMonth:
         columns({QStringLiteral("Month"), QStringLiteral("Invoices"), QStringLiteral("Sales"), QStringLiteral("Profit")},
                 {9, 8, 14, 14});
         for (const MonthFigures &m : m_figures.months)
-            t.RepCells << month(m.month) << count(m.invoices) << money(m.sales) << money(m.profit);
+            t.repCells << month(m.month) << count(m.invoices) << money(m.sales) << money(m.profit);
         break;
     case ChartKind::OwedByAge: {
         columns({QStringLiteral("Age"), QStringLiteral("Invoices"), QStringLiteral("Owed")}, {9, 8, 14});
@@ -100,7 +100,7 @@ ReportContent ChartContent::table(ChartKind kind) const
         Currency owed;
         for (size_t i = 0; i < m_figures.ages.size(); ++i) {
             const AgeFigures &a = m_figures.ages[i];
-            t.RepCells << age(a, i + 1 == m_figures.ages.size()) << count(a.invoices) << money(a.owed);
+            t.repCells << age(a, i + 1 == m_figures.ages.size()) << count(a.invoices) << money(a.owed);
             invoices += a.invoices;
             owed += a.owed;
         }
@@ -111,16 +111,16 @@ ReportContent ChartContent::table(ChartKind kind) const
         columns({QStringLiteral("Customer #"), QStringLiteral("Customer"), QStringLiteral("Sales"), QStringLiteral("Share")},
                 {10, 25, 14, 8});
         for (const CustomerFigures &c : m_figures.customers)
-            t.RepCells << QString::number(c.customerId) << c.name << money(c.sales) << share(c.shareHundredths);
+            t.repCells << QString::number(c.customerId) << c.name << money(c.sales) << share(c.shareHundredths);
         break;
     case ChartKind::ItemSales:
         columns({QStringLiteral("List"), QStringLiteral("Item #"), QStringLiteral("Description"),
                  QStringLiteral("Quantity"), QStringLiteral("Sales")},
                 {8, 20, 30, 8, 14});
         for (const ItemFigures &i : m_figures.items.best)
-            t.RepCells << QStringLiteral("Best") << i.itemNum << i.description << count(i.quantity) << money(i.sales);
+            t.repCells << QStringLiteral("Best") << i.itemNum << i.description << count(i.quantity) << money(i.sales);
         for (const ItemFigures &i : m_figures.items.slowest)
-            t.RepCells << QStringLiteral("Slowest") << i.itemNum << i.description << count(i.quantity) << money(i.sales);
+            t.repCells << QStringLiteral("Slowest") << i.itemNum << i.description << count(i.quantity) << money(i.sales);
         break;
     case ChartKind::StockByCategory: {
         columns({QStringLiteral("Category"), QStringLiteral("Items"), QStringLiteral("To reorder"),
@@ -129,7 +129,7 @@ ReportContent ChartContent::table(ChartKind kind) const
         qint64 items = 0, reorder = 0;
         Currency value;
         for (const CategoryFigures &c : m_figures.stock) {
-            t.RepCells << c.category << count(c.items) << count(c.toReorder) << money(c.value);
+            t.repCells << c.category << count(c.items) << count(c.toReorder) << money(c.value);
             items += c.items;
             reorder += c.toReorder;
             value += c.value;

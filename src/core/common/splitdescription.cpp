@@ -1,6 +1,6 @@
 #include "core/common/splitdescription.h"
 
-DescriptionLines SplitDescription(const QString &description)
+DescriptionLines splitDescription(const QString &description)
 {
     const qsizetype bar = description.indexOf(u'|');
     if (bar < 0)

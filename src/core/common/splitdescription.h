@@ -9,4 +9,4 @@ struct DescriptionLines {
 };
 
 /// Splits a description at its first "|" into two display lines.
-DescriptionLines SplitDescription(const QString &description);
+DescriptionLines splitDescription(const QString &description);

@@ -8,16 +8,16 @@
 /// One customer found by a search, as the customer list keeps it: three short
 /// texts; everything else is read when the customer is chosen.
 struct CustomerEntry {
-    QString ListName;     ///< last name, ",", first name (no blank added)
-    QString ListCompany;  ///< the company as stored, possibly empty
-    QString ListNumber;   ///< the customer number as text
+    QString listName;     ///< last name, ",", first name (no blank added)
+    QString listCompany;  ///< the company as stored, possibly empty
+    QString listNumber;   ///< the customer number as text
 
     /// The parts of ListName before and after its first comma.
-    QString lastName() const { return ListName.section(u',', 0, 0); }
+    QString lastName() const { return listName.section(u',', 0, 0); }
     QString firstName() const
     {
-        const qsizetype comma = ListName.indexOf(u',');
-        return comma < 0 ? QString() : ListName.mid(comma + 1);
+        const qsizetype comma = listName.indexOf(u',');
+        return comma < 0 ? QString() : listName.mid(comma + 1);
     }
 
     static QString nameOf(const QString &last, const QString &first) { return last + u',' + first; }

@@ -5,7 +5,7 @@ constexpr int CompanyWidth = 30;
 constexpr int NameWidth = 40;
 } // namespace
 
-QString CustomerList::FormatEntry(const QString &name, const QString &company, const QString &number, bool byName)
+QString CustomerList::formatEntry(const QString &name, const QString &company, const QString &number, bool byName)
 {
     // One buffer per line: a search lists thousands of them.
     const auto tag = [&](QString &out) {
@@ -39,14 +39,14 @@ QString CustomerList::FormatEntry(const QString &name, const QString &company, c
 int CustomerList::add(const CustomerEntry &entry)
 {
     m_entries.append(entry);
-    return LastIndex();
+    return lastIndex();
 }
 
 void CustomerList::rename(int k, const QString &name, const QString &company)
 {
     if (k >= 0 && k < m_entries.size()) {
-        m_entries[k].ListName = name;
-        m_entries[k].ListCompany = company;
+        m_entries[k].listName = name;
+        m_entries[k].listCompany = company;
     }
 }
 
@@ -59,7 +59,7 @@ void CustomerList::remove(int k)
 QString CustomerList::line(int k, bool byName) const
 {
     const CustomerEntry &e = m_entries.at(k);
-    return FormatEntry(e.ListName, e.ListCompany, e.ListNumber, byName);
+    return formatEntry(e.listName, e.listCompany, e.listNumber, byName);
 }
 
 QList<QPair<QString, int>> CustomerList::lines(bool byName) const

@@ -14,10 +14,10 @@ public:
     /// The list line of one customer. By company: the company (or "No company...")
     /// padded to 30, a blank, then name + "[C#n]". By name: name + "[C#n] " padded
     /// to 40, then the company as given. Longer texts are never cut.
-    static QString FormatEntry(const QString &name, const QString &company, const QString &number, bool byName);
+    static QString formatEntry(const QString &name, const QString &company, const QString &number, bool byName);
 
     /// Index of the last entry, -1 when the list is empty.
-    int LastIndex() const { return int(m_entries.size()) - 1; }
+    int lastIndex() const { return int(m_entries.size()) - 1; }
     bool isEmpty() const { return m_entries.isEmpty(); }
     const CustomerEntry &at(int index) const { return m_entries.at(index); }
 

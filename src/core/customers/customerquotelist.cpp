@@ -23,14 +23,14 @@ DbError CustomerQuoteList::openQuotes(const QString &number, QList<QuoteListRow>
     DbError e = m_state.db().select(q, listStatement(), {number.toLongLong()});
     while (!e && q.next()) {
         QuoteListRow row;
-        row.QuoteNum = q.text(0);
+        row.quoteNum = q.text(0);
         const QString stored = q.text(2);
         // Only the date part is shown.
         const QDate date = Clock::dateFromStorage(stored);
-        row.Date = date.isValid() ? Clock::formatMdy(date) : stored;
-        row.PurchaseOrder = q.text(3).trimmed();
-        row.Invoiced = q.value(5).toInt() != 0;
-        row.Paid = q.value(6).toInt() != 0;
+        row.date = date.isValid() ? Clock::formatMdy(date) : stored;
+        row.purchaseOrder = q.text(3).trimmed();
+        row.invoiced = q.value(5).toInt() != 0;
+        row.paid = q.value(6).toInt() != 0;
         rows->append(std::move(row));
     }
     if (!e)

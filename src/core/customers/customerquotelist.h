@@ -10,11 +10,11 @@ struct AppState;
 
 /// One row of a customer's quote list.
 struct QuoteListRow {
-    QString QuoteNum;
-    QString Date;           ///< "m/d/yyyy"
-    QString PurchaseOrder;  ///< trimmed
-    bool Invoiced = false;
-    bool Paid = false;
+    QString quoteNum;
+    QString date;           ///< "m/d/yyyy"
+    QString purchaseOrder;  ///< trimmed
+    bool invoiced = false;
+    bool paid = false;
 };
 // Moved as bytes when a list of hundreds grows.
 Q_DECLARE_TYPEINFO(QuoteListRow, Q_RELOCATABLE_TYPE);

@@ -22,10 +22,10 @@ CustomerRecords::Read CustomerRecords::read(const QString &number, CustomerSumma
     if (!e) {
         found = q.next();
         if (found) {
-            out->Margin = q.text(0);
-            out->Taxable = q.value(1).toInt() != 0;
-            out->CustomerID = q.text(2);
-            out->AcctName = q.text(3);
+            out->margin = q.text(0);
+            out->taxable = q.value(1).toInt() != 0;
+            out->customerId = q.text(2);
+            out->acctName = q.text(3);
         } else {
             e = q.error();
         }

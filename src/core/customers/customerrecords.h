@@ -10,10 +10,10 @@ struct CustomerRec;
 
 /// What the customers window keeps of the chosen customer.
 struct CustomerSummary {
-    QString Margin;      ///< the default margin as stored (possibly empty)
-    bool Taxable = false;
-    QString CustomerID;  ///< the number as text
-    QString AcctName;
+    QString margin;      ///< the default margin as stored (possibly empty)
+    bool taxable = false;
+    QString customerId;  ///< the number as text
+    QString acctName;
 };
 
 /// The customers window's reads, writes and deletions of one customer. Nothing

@@ -73,7 +73,7 @@ QVariant CustomerSearch::boundValue(Mode mode, const QString &text)
     return numericValue(text);
 }
 
-CustomerSearch::Outcome CustomerSearch::Find(int modeIndex, const QString &text, const QString &account)
+CustomerSearch::Outcome CustomerSearch::find(int modeIndex, const QString &text, const QString &account)
 {
     Outcome out;
     const Mode mode = modeIndex >= 0 && modeIndex < ModeCount ? Mode(modeIndex) : Company;
@@ -115,9 +115,9 @@ DbError CustomerSearch::list(Mode mode, const QVariant &value, QList<CustomerEnt
     DbError e = m_state.db().select(q, statement(mode), {value});
     while (!e && q.next()) {
         CustomerEntry entry;
-        entry.ListName = CustomerEntry::nameOf(q.utf8(2), q.utf8(1));
-        entry.ListCompany = q.text(3);
-        entry.ListNumber = q.text(0).remove(u' ');
+        entry.listName = CustomerEntry::nameOf(q.utf8(2), q.utf8(1));
+        entry.listCompany = q.text(3);
+        entry.listNumber = q.text(0).remove(u' ');
         entries->append(std::move(entry));
     }
     if (!e)

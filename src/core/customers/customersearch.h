@@ -37,7 +37,7 @@ public:
 
     /// Runs the search of `mode` for `text` (trimmed here), or for `account` in
     /// the account mode.
-    Outcome Find(int mode, const QString &text, const QString &account);
+    Outcome find(int mode, const QString &text, const QString &account);
 
     /// The number at the start of a text, 0 when there is none ("12x" gives 12).
     static qint64 numericValue(const QString &text);

@@ -47,17 +47,17 @@ bool CustomerTransfer::exportTo(Database &db, const QString &fileName, QString *
     for (const QString &name : columnNames())
         names << Database::quotedName(name);
     ReportContent content;
-    content.ColHead = headings();
-    content.ColCount = int(content.ColHead.size());
+    content.colHead = headings();
+    content.colCount = int(content.colHead.size());
     const int taxable = int(std::size(columns)) - 1;
     const DbError e = db.readRows(QStringLiteral("SELECT %1 FROM customers ORDER BY CustomerID").arg(names.join(u',')),
                                   {}, [&](const StoredRow &r) -> DbError {
-                                      for (int i = 0; i < content.ColCount; ++i) {
+                                      for (int i = 0; i < content.colCount; ++i) {
                                           qint64 mark = 0;
                                           if (i != taxable)
-                                              content.RepCells << r.text(i);
+                                              content.repCells << r.text(i);
                                           else
-                                              content.RepCells << (r.integer(i, &mark) && mark != 0
+                                              content.repCells << (r.integer(i, &mark) && mark != 0
                                                                        ? QStringLiteral("Yes")
                                                                        : QStringLiteral("No"));
                                       }

@@ -41,22 +41,22 @@ QString UnpaidInvoices::statement()
 DbError UnpaidInvoices::readRow(const SelectedRows &q, UnpaidInvoice *row)
 {
     constexpr qint64 low = std::numeric_limits<qint64>::min(), high = std::numeric_limits<qint64>::max();
-    if (DbError e = StoredValue::whole(q, 0, low, high, &row->CustomerID))
+    if (DbError e = StoredValue::whole(q, 0, low, high, &row->customerId))
         return e;
-    if (DbError e = StoredValue::whole(q, 1, low, high, &row->QuoteNum))
+    if (DbError e = StoredValue::whole(q, 1, low, high, &row->quoteNum))
         return e;
-    if (DbError e = StoredValue::money(q, 3, &row->Total))
+    if (DbError e = StoredValue::money(q, 3, &row->total))
         return e;
     // Shown to the cent, and the total is the sum of what is shown.
-    row->Total = row->Total.cents();
+    row->total = row->total.cents();
     const QString stored = q.text(2);
-    row->Date = QDate::fromString(QStringView(stored).left(10), Qt::ISODate);
-    row->PurchaseOrder = q.text(4).trimmed();
-    row->CustomerName = customerName(q.text(5), q.text(6), q.text(7));
+    row->date = QDate::fromString(QStringView(stored).left(10), Qt::ISODate);
+    row->purchaseOrder = q.text(4).trimmed();
+    row->customerName = customerName(q.text(5), q.text(6), q.text(7));
     return {};
 }
 
-UnpaidInvoices::Outcome UnpaidInvoices::Find(int days, std::vector<UnpaidInvoice> *rows, Currency *total,
+UnpaidInvoices::Outcome UnpaidInvoices::find(int days, std::vector<UnpaidInvoice> *rows, Currency *total,
                                              DbError *error)
 {
     rows->clear();
@@ -68,7 +68,7 @@ UnpaidInvoices::Outcome UnpaidInvoices::Find(int days, std::vector<UnpaidInvoice
         if ((e = readRow(q, &row)))
             break;
         try {
-            *total += row.Total;
+            *total += row.total;
         } catch (const NumberError &overflow) {
             e = StoredValue::fromNumberError(overflow);
             break;

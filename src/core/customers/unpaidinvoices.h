@@ -14,12 +14,12 @@ class SelectedRows;
 
 /// One invoice of the unpaid list.
 struct UnpaidInvoice {
-    qint64 CustomerID = 0;
-    qint64 QuoteNum = 0;
-    QDate Date;  ///< the invoice date (its day; invalid when the stored text is no date)
-    Currency Total;
-    QString PurchaseOrder;
-    QString CustomerName;  ///< empty when the customer is no longer on file
+    qint64 customerId = 0;
+    qint64 quoteNum = 0;
+    QDate date;  ///< the invoice date (its day; invalid when the stored text is no date)
+    Currency total;
+    QString purchaseOrder;
+    QString customerName;  ///< empty when the customer is no longer on file
 };
 
 /// The invoices that are invoiced and not paid, dated before a cut-off some days
@@ -44,7 +44,7 @@ public:
     /// Finds the invoices dated before cutoff(now, days), ordered by customer
     /// number (then invoice number), and their total (on a failure, the ones read
     /// before it and their total, and `*error`).
-    Outcome Find(int days, std::vector<UnpaidInvoice> *rows, Currency *total, DbError *error);
+    Outcome find(int days, std::vector<UnpaidInvoice> *rows, Currency *total, DbError *error);
 
     /// The line under the list: "12 invoices, $4,310.00 unpaid", the figure in the locale's way.
     static QString summary(qsizetype count, Currency total, const QLocale &locale);

@@ -27,17 +27,17 @@ DbError AdminRecord::load(Database &db)
         q.finish();
         return DbError::make(e.number, QStringLiteral("tax rate: ") + e.description);
     }
-    TaxRate::fromThousandths(thousandths, &loaded.TaxRate);
-    QString *texts[] = {&loaded.CompanyPhone, &loaded.Address, &loaded.CityStZip, &loaded.CompanyName,
-                        &loaded.Header, &loaded.Footer};
+    TaxRate::fromThousandths(thousandths, &loaded.taxRate);
+    QString *texts[] = {&loaded.companyPhone, &loaded.address, &loaded.cityStZip, &loaded.companyName,
+                        &loaded.header, &loaded.footer};
     for (int i = 0; i < 6; ++i) {
         if (!q.isNull(1 + i))
             *texts[i] = q.text(1 + i);
     }
-    loaded.InvTracking = q.value(7).toInt() != 0;
-    loaded.ItemsResetDate = q.isNull(8) ? QDateTime() : Clock::fromStorage(q.text(8));
+    loaded.invTracking = q.value(7).toInt() != 0;
+    loaded.itemsResetDate = q.isNull(8) ? QDateTime() : Clock::fromStorage(q.text(8));
     if (!q.isNull(9))
-        loaded.Logo = q.value(9).toByteArray();
+        loaded.logo = q.value(9).toByteArray();
     q.finish();
     *this = loaded;
     return {};

@@ -49,13 +49,13 @@ QString count(qint64 n)
 /// "quote numbers 4 to 9, 12 and 3 more": whole numbers as runs, texts quoted.
 QString keysInWords(QVariantList keys, const QString &one, const QString &many)
 {
-    constexpr int Shown = 4;
+    constexpr int shown = 4;
     QStringList pieces;
     qsizetype used = 0;
     const bool numbers = std::all_of(keys.cbegin(), keys.cend(), [](const QVariant &v) { return v.typeId() == QMetaType::LongLong; });
     if (numbers) {
         std::sort(keys.begin(), keys.end(), [](const QVariant &a, const QVariant &b) { return a.toLongLong() < b.toLongLong(); });
-        for (qsizetype i = 0; i < keys.size() && pieces.size() < Shown;) {
+        for (qsizetype i = 0; i < keys.size() && pieces.size() < shown;) {
             qsizetype j = i;
             while (j + 1 < keys.size() && keys[j + 1].toLongLong() == keys[j].toLongLong() + 1)
                 ++j;
@@ -66,7 +66,7 @@ QString keysInWords(QVariantList keys, const QString &one, const QString &many)
         }
     } else {
         std::sort(keys.begin(), keys.end(), [](const QVariant &a, const QVariant &b) { return a.toString() < b.toString(); });
-        for (; used < keys.size() && used < Shown; ++used)
+        for (; used < keys.size() && used < shown; ++used)
             pieces << u'\'' + keys[used].toString() + u'\'';
     }
     QString list = pieces.join(QStringLiteral(", "));

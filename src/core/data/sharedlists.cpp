@@ -22,11 +22,11 @@ SharedLists::Outcome SharedLists::load(Database &db, AppState &state)
 {
     Outcome out;
     out.step = 1;
-    if ((out.error = state.AdminInfo.load(db))) {
+    if ((out.error = state.adminInfo.load(db))) {
         out.kind = Outcome::Failed;
         return out;
     }
-    out.categoryError = loadCategories(db, state.CategoryList);
+    out.categoryError = loadCategories(db, state.categoryList);
     out.step = 2;
     SelectedRows q;
     if ((out.error = db.select(q, QStringLiteral("SELECT Name FROM AccountNames ORDER BY rowid")))) {
@@ -45,6 +45,6 @@ SharedLists::Outcome SharedLists::load(Database &db, AppState &state)
         out.kind = Outcome::NoAccounts;
         return out;
     }
-    state.AccountList = accounts;
+    state.accountList = accounts;
     return out;
 }

@@ -99,13 +99,13 @@ int SideFile::open(const QString &path, const Model &model, bool *writable, QStr
     constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd = -1;
     // The last copy of another user may remove it just after it was made: made again.
-    constexpr int Attempts = 3;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
+    constexpr int attempts = 3;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         fd = ::open(native.constData(), O_RDWR | flags);
         *writable = fd >= 0;
         if (fd < 0 && errno == EACCES)
             fd = ::open(native.constData(), O_RDONLY | flags);
-        if (fd >= 0 || errno != ENOENT || attempt == Attempts - 1)
+        if (fd >= 0 || errno != ENOENT || attempt == attempts - 1)
             break;
         // A missing one is made whole under a scratch name and then given its
         // name, so no other copy meets it before it has its group and mode.

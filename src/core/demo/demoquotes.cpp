@@ -44,7 +44,7 @@ DbError DemoQuotes::addBatch(const std::vector<qint64> &offsets, const QDateTime
         const QDateTime moment = end.addSecs(-back);
         m_state.clock.setFixed(moment);
         QuoteRec quote = makeQuote(m_customers[size_t(pick(int(m_customers.size())))]);
-        if (!store.SaveQuote(quote))
+        if (!store.saveQuote(quote))
             return store.lastError();
         ++counts.quotes;
 
@@ -52,17 +52,17 @@ DbError DemoQuotes::addBatch(const std::vector<qint64> &offsets, const QDateTime
         if (pick(100) < (ageDays > 60 ? 70 : 35)) {
             const QDateTime invoiced = qMin(end, moment.addDays(pick(int(qMin<qint64>(ageDays, 20)) + 1)).addSecs(pick(3600)));
             m_state.clock.setFixed(invoiced);
-            if (DbError e = invoicing.ApplyInvoice(quote, false).error)
+            if (DbError e = invoicing.applyInvoice(quote, false).error)
                 return e;
             ++counts.invoices;
             if (pick(100) < (invoiced.daysTo(end) > 30 ? 85 : 30)) {
-                if (DbError e = invoicing.SetPaid(quote, true))
+                if (DbError e = invoicing.setPaid(quote, true))
                     return e;
                 ++counts.paid;
             }
         }
-        const QChar status = quote.Paid ? u'P' : quote.Invoiced ? u'I' : u'Q';
-        entries << QStringLiteral("%1:%2:%3").arg(quote.QuoteNum, QString(status), quote.Total.format());
+        const QChar status = quote.paid ? u'P' : quote.invoiced ? u'I' : u'Q';
+        entries << QStringLiteral("%1:%2:%3").arg(quote.quoteNum, QString(status), quote.total.format());
     }
     return {};
 }
@@ -82,7 +82,7 @@ DbError DemoQuotes::readFile()
     while (q.next()) {
         const QString category = q.text(1).trimmed();
         Item item{q.text(0), category, q.text(2).trimmed(), Currency::fromRaw(q.value(3).toLongLong()).format(),
-                  store.CategoryIndex(category).toInt()};
+                  store.categoryIndex(category).toInt()};
         (category == QLatin1String("Service") ? m_services : m_goods).push_back(item);
     }
     q.finish();
@@ -96,10 +96,10 @@ DbError DemoQuotes::readFile()
 QuoteRec DemoQuotes::makeQuote(const Customer &customer)
 {
     QuoteRec q;
-    q.IsNew = true;
-    q.CustomerID = customer.id;
-    q.Date = Clock::formatMdy(m_state.clock.now());
-    q.Taxable = customer.taxable;
+    q.isNew = true;
+    q.customerId = customer.id;
+    q.date = Clock::formatMdy(m_state.clock.now());
+    q.taxable = customer.taxable;
 
     const int size = pick(10) < 6 ? 1 + pick(6) : (pick(4) < 3 ? 7 + pick(9) : 16 + pick(10));
     std::vector<const Item *> lines;
@@ -116,7 +116,7 @@ QuoteRec DemoQuotes::makeQuote(const Customer &customer)
     for (size_t k = 0; k < lines.size(); ++k) {
         const Item &item = *lines[k];
         const bool service = item.category == QLatin1String("Service");
-        auto &cells = q.Items[k];
+        auto &cells = q.items[k];
         cells[QuoteRec::CellCategory] = item.category;
         cells[QuoteRec::CellItemNum] = item.number;
         cells[QuoteRec::CellDescription] = item.description;
@@ -127,29 +127,29 @@ QuoteRec DemoQuotes::makeQuote(const Customer &customer)
         cells[QuoteRec::CellQty] = QString::number(service ? 1 + pick(8) : 1 + pick(pick(3) == 0 ? 20 : 4));
         priced.push_back({item.category, cells[QuoteRec::CellEach], cells[QuoteRec::CellQty]});
     }
-    q.ItemTop = qint16(int(lines.size()) - 1);
+    q.itemTop = qint16(int(lines.size()) - 1);
 
     const QString margin = !customer.margin.isEmpty() && pick(3) != 0
                                ? customer.margin
                                : QString::fromLatin1(kMargins[pick(int(std::size(kMargins)))]);
     const QString shipping = pick(5) < 2 ? QString() : QStringLiteral("%1.%2").arg(5 + pick(70)).arg(pick(2) ? "50" : "00");
-    q.Margin = margin.isEmpty() ? QStringLiteral("0") : margin;
-    q.Shipping = shipping.isEmpty() ? Currency() : Currency::parse(shipping);
-    q.Terms = QString::fromLatin1(kTerms[pick(int(std::size(kTerms)))]);
-    q.FOB = QString::fromLatin1(kFob[pick(int(std::size(kFob)))]);
-    q.ShipVia = QString::fromLatin1(kShipVia[pick(int(std::size(kShipVia)))]);
+    q.margin = margin.isEmpty() ? QStringLiteral("0") : margin;
+    q.shipping = shipping.isEmpty() ? Currency() : Currency::parse(shipping);
+    q.terms = QString::fromLatin1(kTerms[pick(int(std::size(kTerms)))]);
+    q.fob = QString::fromLatin1(kFob[pick(int(std::size(kFob)))]);
+    q.shipVia = QString::fromLatin1(kShipVia[pick(int(std::size(kShipVia)))]);
     if (pick(5) < 2)
-        q.PurchaseOrder = QStringLiteral("PO-%1").arg(10000 + pick(90000));
+        q.purchaseOrder = QStringLiteral("PO-%1").arg(10000 + pick(90000));
     if (pick(5) == 0)
-        q.Comments = QString::fromLatin1(kComments[pick(int(std::size(kComments)))]);
+        q.comments = QString::fromLatin1(kComments[pick(int(std::size(kComments)))]);
     if (pick(6) == 0)
-        q.ShipDate = m_state.clock.now().addDays(3 + pick(20)).toString(QStringLiteral("M/d/yyyy"));
+        q.shipDate = m_state.clock.now().addDays(3 + pick(20)).toString(QStringLiteral("M/d/yyyy"));
 
-    const Totals t = Pricing::CalcTotals(priced, PriceTerms{shipping, margin, q.Taxable, m_state.AdminInfo.TaxRate});
-    q.Profit = t.profit.value_or(Currency());
-    q.SubTotal = t.subTotal.value_or(Currency());
-    q.Tax = t.tax.value_or(Currency());
-    q.Total = t.total.value_or(Currency());
+    const Totals t = Pricing::calcTotals(priced, PriceTerms{shipping, margin, q.taxable, m_state.adminInfo.taxRate});
+    q.profit = t.profit.value_or(Currency());
+    q.subTotal = t.subTotal.value_or(Currency());
+    q.tax = t.tax.value_or(Currency());
+    q.total = t.total.value_or(Currency());
     return q;
 }
 
@@ -204,7 +204,7 @@ DbError DemoQuotes::saveOne()
     }
     QuoteRec quote = makeQuote(m_customers[size_t(pick(int(m_customers.size())))]);
     QuoteStore store(m_state);
-    if (!store.SaveQuote(quote))
+    if (!store.saveQuote(quote))
         return store.lastError();
     return {};
 }

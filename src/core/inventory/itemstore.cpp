@@ -49,12 +49,12 @@ QString ItemStore::numberQuery(StockFilter filter)
     return sql + QStringLiteral(" ORDER BY ItemNum");
 }
 
-DbError ItemStore::ListCategory(const QString &category, QList<ItemRec> &out)
+DbError ItemStore::listCategory(const QString &category, QList<ItemRec> &out)
 {
     return list(categoryQuery(), category.trimmed(), out);
 }
 
-DbError ItemStore::ListByNumber(const QString &prefix, StockFilter filter, QList<ItemRec> &out)
+DbError ItemStore::listByNumber(const QString &prefix, StockFilter filter, QList<ItemRec> &out)
 {
     return list(numberQuery(filter), Database::likePrefix(prefix.trimmed()), out);
 }
@@ -134,7 +134,7 @@ bool ItemStore::numberAllowed(const QString &itemNum)
     return !itemNum.contains(u'|');
 }
 
-ItemStore::Saved ItemStore::SaveEdit(ItemRec &item, const Question &saveOver, DbError *error)
+ItemStore::Saved ItemStore::saveEdit(ItemRec &item, const Question &saveOver, DbError *error)
 {
     Database &db = m_state.db();
     // The number as read: a stored one with blanks around it is still found.
@@ -178,7 +178,7 @@ ItemStore::Saved ItemStore::SaveEdit(ItemRec &item, const Question &saveOver, Db
     }
 }
 
-ItemStore::Saved ItemStore::SaveNew(ItemRec &item, QString *existingCategory, DbError *error)
+ItemStore::Saved ItemStore::saveNew(ItemRec &item, QString *existingCategory, DbError *error)
 {
     Database &db = m_state.db();
     const QString key = item.itemNum.trimmed();
@@ -212,7 +212,7 @@ ItemStore::Saved ItemStore::SaveNew(ItemRec &item, QString *existingCategory, Db
     return Saved::Stored;
 }
 
-ItemStore::Removed ItemStore::Remove(const QString &itemNum, DbError *error)
+ItemStore::Removed ItemStore::remove(const QString &itemNum, DbError *error)
 {
     int removed = 0;
     *error = m_state.db().execute(QStringLiteral("DELETE FROM items WHERE ItemNum = ?"), {itemNum.trimmed()},

@@ -40,27 +40,27 @@ public:
     /// Items of one category (its name trimmed), by item number, the cost listed to
     /// the cent and the change date as "m/d/yyyy". On a failure the rows read so
     /// far stay in `out`.
-    DbError ListCategory(const QString &category, QList<ItemRec> &out);
+    DbError listCategory(const QString &category, QList<ItemRec> &out);
     /// Items whose number begins with `prefix` (trimmed; empty for all), matched
     /// literally and blind to letter case as the quote editor's catalogue matches,
     /// with a stock filter: "Reorder" keeps items below their reorder level, "On
     /// order" items with a positive quantity on order. By item number.
-    DbError ListByNumber(const QString &prefix, StockFilter filter, QList<ItemRec> &out);
+    DbError listByNumber(const QString &prefix, StockFilter filter, QList<ItemRec> &out);
 
     /// Writes the editor's values over the stored item of the number exactly as it
     /// was read (an edit never changes it). An item another copy changed since
     /// `item` was read asks `saveOver` first, again for a newer change. Counts past
     /// 32 bits are a failure ("Overflow") that writes nothing.
-    Saved SaveEdit(ItemRec &item, const Question &saveOver, DbError *error);
+    Saved saveEdit(ItemRec &item, const Question &saveOver, DbError *error);
     /// Adds a new item (sold 0); a refused or used number writes nothing, and for
     /// a used one `*existingCategory` is the stored item's category.
-    Saved SaveNew(ItemRec &item, QString *existingCategory, DbError *error);
+    Saved saveNew(ItemRec &item, QString *existingCategory, DbError *error);
 
     /// Whether a new item number can be stored: it never holds "|", which
     /// separates the parts of a quote's packed lines.
     static bool numberAllowed(const QString &itemNum);
     /// Deletes the item; NotFound when another copy did so first.
-    Removed Remove(const QString &itemNum, DbError *error);
+    Removed remove(const QString &itemNum, DbError *error);
 
     /// A cost or a count the user gave as text: "Type mismatch" for text that is no
     /// number (or no whole number), "Overflow" past the range; never wrapped.

@@ -218,7 +218,7 @@ bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const Q
     }
 
     const QString &description = row.cell(ColDescription);
-    const DescriptionLines lines = SplitDescription(description);
+    const DescriptionLines lines = splitDescription(description);
     if (*exists && row.raw(ColDescription) == found->description)
         out->description = found->description;
     else if (lines.first.trimmed().isEmpty())
@@ -443,8 +443,8 @@ DbError ItemTransfer::write(Database &db, const QByteArray &bytes, const Options
 bool ItemTransfer::exportTo(Database &db, const QString &fileName, QString *error)
 {
     ReportContent content;
-    content.ColHead = headings();
-    content.ColCount = int(content.ColHead.size());
+    content.colHead = headings();
+    content.colCount = int(content.colHead.size());
     const DbError e = db.readRows(
         QStringLiteral("SELECT ItemNum, Description, Cost, NumOnHand, ReorderAt, OnOrder, \"update\", Category "
                        "FROM items ORDER BY ItemNum"),
@@ -458,7 +458,7 @@ bool ItemTransfer::exportTo(Database &db, const QString &fileName, QString *erro
                     return DbError::make(e.number, QStringLiteral("item %1: %2").arg(r.text(0), e.description));
             }
             const QDate date = Clock::dateFromStorage(r.text(6).trimmed());
-            content.RepCells << r.text(0) << r.text(1) << cost.formatPrice() << QString::number(counts[0])
+            content.repCells << r.text(0) << r.text(1) << cost.formatPrice() << QString::number(counts[0])
                              << QString::number(counts[1]) << QString::number(counts[2])
                              << (date.isValid() ? date.toString(Qt::ISODate) : r.text(6)) << r.text(7);
             return {};

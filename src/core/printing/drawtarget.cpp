@@ -10,40 +10,40 @@ void DrawTarget::setFont(const QString &name, int pointSize, bool bold, bool ita
     applyFont(name, pointSize, bold, italic, underline);
 }
 
-void DrawTarget::Print(const QString &text, bool stayOnLine)
+void DrawTarget::print(const QString &text, bool stayOnLine)
 {
     if (!text.isEmpty())
-        drawText(CurrentX, CurrentY, text);
+        drawText(currentX, currentY, text);
     if (stayOnLine) {
-        CurrentX += TextWidth(text);
+        currentX += textWidth(text);
     } else {
-        CurrentX = 0;
-        CurrentY += TextHeight(QStringLiteral("A"));
+        currentX = 0;
+        currentY += textHeight(QStringLiteral("A"));
     }
 }
 
-void DrawTarget::Line(int x1, int y1, int x2, int y2)
+void DrawTarget::line(int x1, int y1, int x2, int y2)
 {
     drawLine(x1, y1, x2, y2);
-    CurrentX = x2;
-    CurrentY = y2;
+    currentX = x2;
+    currentY = y2;
 }
 
-void DrawTarget::Box(int x1, int y1, int x2, int y2)
+void DrawTarget::box(int x1, int y1, int x2, int y2)
 {
     drawBox(x1, y1, x2, y2);
-    CurrentX = x2;
-    CurrentY = y2;
+    currentX = x2;
+    currentY = y2;
 }
 
-void DrawTarget::Bar(int x1, int y1, int x2, int y2)
+void DrawTarget::bar(int x1, int y1, int x2, int y2)
 {
     fillBar(x1, y1, x2, y2);
-    CurrentX = x2;
-    CurrentY = y2;
+    currentX = x2;
+    currentY = y2;
 }
 
-QSize DrawTarget::PaintLogo(const QByteArray &logo, int x, int y, int width, int height)
+QSize DrawTarget::paintLogo(const QByteArray &logo, int x, int y, int width, int height)
 {
     const QSize natural = logoSize(logo);
     if (natural.isEmpty() || width <= 0 || height <= 0)

@@ -36,11 +36,11 @@ class DrawTarget {
 public:
     virtual ~DrawTarget() = default;
 
-    virtual int ScaleWidth() const = 0;
-    virtual int ScaleHeight() const = 0;
+    virtual int scaleWidth() const = 0;
+    virtual int scaleHeight() const = 0;
 
-    int CurrentX = 0;
-    int CurrentY = 0;
+    int currentX = 0;
+    int currentY = 0;
 
     /// Selects a face by its document name ("times new roman", "small fonts",
     /// "MS Sans Serif"); the target maps it to a face it has.
@@ -54,31 +54,31 @@ public:
     bool italic() const { return m_italic; }
 
     /// Width and height of a text in the current font.
-    virtual int TextWidth(const QString &text) const = 0;
-    virtual int TextHeight(const QString &text) const = 0;
+    virtual int textWidth(const QString &text) const = 0;
+    virtual int textHeight(const QString &text) const = 0;
 
     /// Draws `text` at the current position. Staying on the line moves CurrentX to
     /// its end; otherwise CurrentX goes back to 0 and CurrentY down by one text line.
-    void Print(const QString &text, bool stayOnLine = false);
+    void print(const QString &text, bool stayOnLine = false);
 
     /// A straight line, an outlined rectangle and a filled rectangle, in black. Each
     /// leaves the current position at its end point (x2, y2).
-    void Line(int x1, int y1, int x2, int y2);
-    void Box(int x1, int y1, int x2, int y2);
-    void Bar(int x1, int y1, int x2, int y2);
+    void line(int x1, int y1, int x2, int y2);
+    void box(int x1, int y1, int x2, int y2);
+    void bar(int x1, int y1, int x2, int y2);
 
     /// Paints the named picture of the program's resources into the rectangle;
     /// false when it cannot be painted (nothing is thrown).
-    virtual bool PaintPicture(const QString &name, int x, int y, int width, int height) = 0;
+    virtual bool paintPicture(const QString &name, int x, int y, int width, int height) = 0;
     /// Paints a logo held as the bytes of a PNG, JPEG or SVG file at (x, y), as
     /// large as fits in width × height with its proportions kept; returns the size
     /// it took, empty when the bytes make no picture (nothing is thrown).
-    QSize PaintLogo(const QByteArray &logo, int x, int y, int width, int height);
+    QSize paintLogo(const QByteArray &logo, int x, int y, int width, int height);
 
     /// Starts a new page (a window or an image is cleared instead).
-    virtual void NewPage() = 0;
+    virtual void newPage() = 0;
     /// Ends the document; only a printer or PDF target has anything to finish.
-    virtual void EndDoc() = 0;
+    virtual void endDoc() = 0;
 
 protected:
     virtual void applyFont(const QString &name, int pointSize, bool bold, bool italic, bool underline) = 0;

@@ -29,20 +29,20 @@ QVariant numberOrText(const QString &text)
 
 PrintPreparation::PrintPreparation(AppState &state) : m_state(state) {}
 
-PrintPreparation::Outcome PrintPreparation::PrepareQuoteForPrint(QuoteRec &quote)
+PrintPreparation::Outcome PrintPreparation::prepareQuoteForPrint(QuoteRec &quote)
 {
-    for (auto &row : quote.Items) {
+    for (auto &row : quote.items) {
         for (int c = QuoteRec::CellCategory; c <= QuoteRec::CellQty; ++c)
             row[size_t(c)].clear();
     }
     if (Outcome read = readCustomer(quote); !read.ok())
         return read;
-    quote.IsNew = false;
-    if (const QuoteStore::LoadOutcome loaded = QuoteStore(m_state).LoadQuote(quote); !loaded) {
+    quote.isNew = false;
+    if (const QuoteStore::LoadOutcome loaded = QuoteStore(m_state).loadQuote(quote); !loaded) {
         return {loaded.failure == QuoteStore::LoadFailure::NotFound ? Problem::QuoteNotFound : Problem::QuoteUnreadable,
                 loaded.error};
     }
-    if (quote.ItemsMissing)
+    if (quote.itemsMissing)
         return {Problem::ItemsMissing, {}};
     return {};
 }
@@ -52,15 +52,15 @@ PrintPreparation::Outcome PrintPreparation::readCustomer(QuoteRec &quote)
     SelectedRows q;
     if (const DbError e = m_state.db().select(
             q, QStringLiteral("SELECT %1 FROM customers WHERE CustomerID = ?").arg(customerColumns()),
-            {numberOrText(quote.CustomerID)}))
+            {numberOrText(quote.customerId)}))
         return {Problem::CustomerUnreadable, e};
     if (!q.next())
         return {Problem::CustomerNotFound, q.error() ? q.error() : DbError::noCurrentRecord()};
     auto text = [&q](int col) { return q.text(col); };
-    quote.CustName = text(CFirst) + u' ' + text(CLast);
-    quote.Company = text(CCompany);
-    quote.Street = text(CStreet);
-    quote.CityLine = text(CCity) + QStringLiteral(", ") + text(CState) + QStringLiteral("  ") + text(CZip);
+    quote.custName = text(CFirst) + u' ' + text(CLast);
+    quote.company = text(CCompany);
+    quote.street = text(CStreet);
+    quote.cityLine = text(CCity) + QStringLiteral(", ") + text(CState) + QStringLiteral("  ") + text(CZip);
     QString phone;
     if (!text(CPhoneWork).isEmpty())
         phone = QStringLiteral("  Work: ") + text(CPhoneWork);
@@ -68,21 +68,21 @@ PrintPreparation::Outcome PrintPreparation::readCustomer(QuoteRec &quote)
         phone += QStringLiteral("   Home: ") + text(CPhoneHome);
     if (!text(CFax).isEmpty())
         phone += QStringLiteral("  FAX: ") + text(CFax);
-    quote.PhoneLine = phone;
-    quote.ShipTo[0] = text(CSFirst) + u' ' + text(CSLast);
-    quote.ShipTo[1] = text(CSStreet);
-    quote.ShipTo[2] = text(CSCity) + QStringLiteral(", ") + text(CSState) + QStringLiteral("  ") + text(CSZip);
-    quote.ShipTo[3] = text(CSPhone);
+    quote.phoneLine = phone;
+    quote.shipTo[0] = text(CSFirst) + u' ' + text(CSLast);
+    quote.shipTo[1] = text(CSStreet);
+    quote.shipTo[2] = text(CSCity) + QStringLiteral(", ") + text(CSState) + QStringLiteral("  ") + text(CSZip);
+    quote.shipTo[3] = text(CSPhone);
     return {};
 }
 
-PrintPreparation::Outcome PrintPreparation::PrepareByNumber(QuoteRec &quote)
+PrintPreparation::Outcome PrintPreparation::prepareByNumber(QuoteRec &quote)
 {
     SelectedRows q;
     DbError e = m_state.db().select(
         q, QStringLiteral("SELECT q.customerID, c.AcctName FROM quotes q "
                           "LEFT JOIN customers c ON c.CustomerID = q.customerID WHERE q.QuoteNum = ?"),
-        {numberOrText(quote.QuoteNum)});
+        {numberOrText(quote.quoteNum)});
     const bool found = !e && q.next();
     if (!e && !found)
         e = q.error();
@@ -90,8 +90,8 @@ PrintPreparation::Outcome PrintPreparation::PrepareByNumber(QuoteRec &quote)
         return {Problem::QuoteUnreadable, e};
     if (!found)
         return {Problem::QuoteNotFound, {}};
-    quote.CustomerID = q.text(0);
-    quote.AcctName = q.text(1).trimmed();
+    quote.customerId = q.text(0);
+    quote.acctName = q.text(1).trimmed();
     q.finish();
-    return PrepareQuoteForPrint(quote);
+    return prepareQuoteForPrint(quote);
 }

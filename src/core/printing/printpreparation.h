@@ -28,11 +28,11 @@ public:
     explicit PrintPreparation(AppState &state);
 
     /// The caller has set QuoteNum, CustomerID and AcctName.
-    [[nodiscard]] Outcome PrepareQuoteForPrint(QuoteRec &quote);
+    [[nodiscard]] Outcome prepareQuoteForPrint(QuoteRec &quote);
 
     /// For callers that know only the number: finds the quote's customer and
     /// account name, then prepares as above.
-    [[nodiscard]] Outcome PrepareByNumber(QuoteRec &quote);
+    [[nodiscard]] Outcome prepareByNumber(QuoteRec &quote);
 
 private:
     Outcome readCustomer(QuoteRec &quote);

@@ -25,39 +25,39 @@ public:
     /// make no picture print the page without a logo.
     void start(const QByteArray &logo)
     {
-        unit = t.ScaleWidth() / 30;
+        unit = t.scaleWidth() / 30;
         left = unit;
-        right = t.ScaleWidth() - unit;
+        right = t.scaleWidth() - unit;
         for (int n = 1; n <= 5; ++n) {
             body(n, false);
-            th[size_t(n)] = t.TextHeight(A);
+            th[size_t(n)] = t.textHeight(A);
         }
         // Beside the letterhead block, as tall as three body lines; the business's
         // own may be up to three times as wide as tall.
         const int side = 3 * th[4];
         QSize drawn;
         if (!logo.isEmpty())
-            drawn = t.PaintLogo(logo, left, 0, LogoWidths * side, side);
-        else if (t.PaintPicture(QuoteDocument::logoPicture(), left, 0, side, side))
+            drawn = t.paintLogo(logo, left, 0, LogoWidths * side, side);
+        else if (t.paintPicture(QuoteDocument::logoPicture(), left, 0, side, side))
             drawn = QSize(side, side);
         if (!drawn.isEmpty()) {
             body(4, false);
-            indent = drawn.width() + t.TextWidth(A);
+            indent = drawn.width() + t.textWidth(A);
             logoBottom = drawn.height();
         } else {
             noLogo = true;
             s = 1.11;
         }
         body(4, false);
-        em = t.TextWidth(A);
+        em = t.textWidth(A);
         body(2, false);
         x[0] = 0;
         x[1] = x[0] + sw(A.repeated(8));
         x[2] = x[1] + sw(A.repeated(18));
         x[3] = x[2] + sw(A.repeated(35));
         x[4] = right - sw(A.repeated(15));
-        pad = t.TextWidth(QStringLiteral("i")) / 2;
-        quarterA = t.TextWidth(A) / 4;
+        pad = t.textWidth(QStringLiteral("i")) / 2;
+        quarterA = t.textWidth(A) / 4;
         amountRight = right - pad;
         // Each keeps room for an amount however far the width factor moves the
         // columns before it; the description gives way.
@@ -69,11 +69,11 @@ public:
     TextBlock::Face face(int n, bool bold, bool italic = false) const { return {f.body, f.size(n), bold, italic}; }
     void bodyAt(int pointSize) { t.setFont(f.body, pointSize, false, false); }
     /// A width in the current font times the width factor.
-    int sw(const QString &text) const { return int(std::lround(t.TextWidth(text) * s)); }
+    int sw(const QString &text) const { return int(std::lround(t.textWidth(text) * s)); }
     void printAt(int xPos, const QString &text, bool stayOnLine = false)
     {
-        t.CurrentX = xPos;
-        t.Print(text, stayOnLine);
+        t.currentX = xPos;
+        t.print(text, stayOnLine);
     }
     /// A letterhead or address block: TextBlock::fit with at most BoxLines lines a text.
     TextBlock fit(const TextBlock::Face &face, const QStringList &texts, int width, int floor)
@@ -84,7 +84,7 @@ public:
     /// "First Last (C# 7)", the name kept apart from the label around it.
     QString customerName() const
     {
-        return TextFit::isolated(q.CustName.trimmed()) + QStringLiteral(" (C# ") + q.CustomerID + u')';
+        return TextFit::isolated(q.custName.trimmed()) + QStringLiteral(" (C# ") + q.customerId + u')';
     }
 
     /// The room labelled rows need: the widest label, a blank, the widest value.
@@ -134,25 +134,25 @@ public:
     {
         body(4, true);
         const std::pair<QString, QString> lines[] = {
-            {QStringLiteral("Sub Total:"), dollars(q.SubTotal)},
-            {QStringLiteral("Shipping:"), dollars(q.Shipping)},
-            {QStringLiteral("Tax:"), dollars(q.Tax)},
-            {QStringLiteral("Total cost:"), dollars(q.Total)},
+            {QStringLiteral("Sub Total:"), dollars(q.subTotal)},
+            {QStringLiteral("Shipping:"), dollars(q.shipping)},
+            {QStringLiteral("Tax:"), dollars(q.tax)},
+            {QStringLiteral("Total cost:"), dollars(q.total)},
         };
         int valueWidth = 0;
         int labelWidth = 0;
         for (const auto &[label, value] : lines) {
-            valueWidth = std::max(valueWidth, t.TextWidth(value));
+            valueWidth = std::max(valueWidth, t.textWidth(value));
             labelWidth = std::max(labelWidth, sw(label));
         }
         const int labelX = amountRight - valueWidth - std::max(sw(QStringLiteral("Sub Total:x")), labelWidth + sw(A));
-        t.CurrentY = totalsTop;
+        t.currentY = totalsTop;
         for (const auto &[label, value] : lines) {
             printAt(labelX, label, true);
-            printAt(amountRight - t.TextWidth(value), value);
+            printAt(amountRight - t.textWidth(value), value);
         }
 
-        if (q.Comments.isEmpty())
+        if (q.comments.isEmpty())
             return;
         body(2, false);
         notes(totalsTop, barY - th[3] / 4, labelX - sw(A) - left);
@@ -163,7 +163,7 @@ public:
     /// does not fit waits for the pages after this one, and the last line says so.
     void notes(int top, int bottom, int width)
     {
-        QStringList paragraphs = QString(q.Comments).remove(u'\r').split(u'\n');
+        QStringList paragraphs = QString(q.comments).remove(u'\r').split(u'\n');
         while (!paragraphs.isEmpty() && paragraphs.last().trimmed().isEmpty())
             paragraphs.removeLast();
         QStringList lines;
@@ -179,10 +179,10 @@ public:
                     from << k;
                 }
             }
-            if (int(lines.size()) * t.TextHeight(A) <= bottom - top || size <= NotesFloor)
+            if (int(lines.size()) * t.textHeight(A) <= bottom - top || size <= NotesFloor)
                 break;
         }
-        const qsizetype room = std::max(1, (bottom - top) / t.TextHeight(A));
+        const qsizetype room = std::max(1, (bottom - top) / t.textHeight(A));
         if (lines.size() > room) {
             // The rest goes on as paragraphs, to be broken again at the next page's width.
             const qsizetype cut = room - 1;
@@ -194,7 +194,7 @@ public:
             lines.resize(cut);
             lines << TextFit::elide(t, QStringLiteral("(continued on the next page)"), width);
         }
-        t.CurrentY = top;
+        t.currentY = top;
         for (const QString &line : std::as_const(lines))
             printAt(left, line);
     }
@@ -209,16 +209,16 @@ public:
             lines << (wrapped.isEmpty() ? QStringList{QString()} : wrapped);
         }
         while (!lines.isEmpty()) {
-            t.NewPage();
+            t.newPage();
             const TextBlock heading = fit(face(4, true), {title + QStringLiteral(", notes continued")}, right - left,
                                           f.size(1));
             heading.draw(t, left, 0, right - left, TextBlock::Align::Left);
             const int top = heading.height() + th[4] / 2;
             bodyAt(f.size(2));
-            const int lineHeight = t.TextHeight(A);
-            const qsizetype room = std::max(1, (t.ScaleHeight() - top) / lineHeight);
+            const int lineHeight = t.textHeight(A);
+            const qsizetype room = std::max(1, (t.scaleHeight() - top) / lineHeight);
             for (qsizetype i = 0; i < std::min(room, lines.size()); ++i) {
-                t.CurrentY = top + int(i) * lineHeight;
+                t.currentY = top + int(i) * lineHeight;
                 printAt(left, lines[i]);
             }
             lines = lines.mid(room);
@@ -239,12 +239,12 @@ public:
         const int to = cellTo(c);
         int size = f.size(2);
         bodyAt(size);
-        while (t.TextWidth(text) > to - from && size > TextFit::MinSize)
+        while (t.textWidth(text) > to - from && size > TextFit::MinSize)
             bodyAt(--size);
         const QString shown = TextFit::elide(t, text, to - from);
-        const int width = t.TextWidth(shown);
+        const int width = t.textWidth(shown);
         const int xPos = align == Align::Left ? from : align == Align::Right ? to - width : (from + to - width) / 2;
-        t.CurrentY = rowTop + (rh - t.TextHeight(A)) / 2;
+        t.currentY = rowTop + (rh - t.textHeight(A)) / 2;
         printAt(xPos, shown);
     }
 
@@ -255,7 +255,7 @@ public:
     {
         const int from = cellFrom(2);
         const int width = cellTo(2) - from;
-        const DescriptionLines split = SplitDescription(text);
+        const DescriptionLines split = splitDescription(text);
         QStringList lines;
         int lineHeight = 0;
         int gap = 0;
@@ -263,11 +263,11 @@ public:
             bodyAt(size);
             lines = split.second.isEmpty() ? TextFit::wrap(t, split.first, width)
                                            : QStringList{split.first, split.second};
-            lineHeight = t.TextHeight(A);
+            lineHeight = t.textHeight(A);
             gap = std::max(1, lineHeight / 10);
             bool fits = lines.size() <= 2 && int(lines.size()) * (lineHeight + gap) <= rh;
             for (const QString &line : std::as_const(lines))
-                fits = fits && t.TextWidth(line) <= width;
+                fits = fits && t.textWidth(line) <= width;
             if (fits || size <= TextFit::MinSize)
                 break;
         }
@@ -278,7 +278,7 @@ public:
         const int block = int(lines.size()) * lineHeight + (int(lines.size()) - 1) * gap;
         const int top = rowTop + (rh - block) / 2;
         for (int i = 0; i < int(lines.size()); ++i) {
-            t.CurrentY = top + i * (lineHeight + gap);
+            t.currentY = top + i * (lineHeight + gap);
             printAt(from, TextFit::elide(t, lines[i], width));
         }
     }
@@ -287,23 +287,23 @@ public:
     {
         // The bar above the box takes the header row's font: a size above the rows'.
         body(3, true);
-        t.Box(left, top, right, bottom);
+        t.box(left, top, right, bottom);
         const int rh = (bottom - top) / rows;
-        t.Line(left, top + rh, right, top + rh);
-        t.Bar(left, top - t.TextHeight(A) / 6, right, top);
+        t.line(left, top + rh, right, top + rh);
+        t.bar(left, top - t.textHeight(A) / 6, right, top);
 
         const QString headers[] = {QStringLiteral("Qty"), QStringLiteral("Item Num."),
                                    QStringLiteral("Description"), QStringLiteral("Each"), QStringLiteral("Cost")};
         for (int c = 0; c < 5; ++c) {
-            t.CurrentY = top + (rh - th[3]) / 2;
+            t.currentY = top + (rh - th[3]) / 2;
             // The amounts' headings stand over the amounts, right-aligned.
-            const int xPos = c < 3 ? cellFrom(c) : cellTo(c) - t.TextWidth(headers[c]);
+            const int xPos = c < 3 ? cellFrom(c) : cellTo(c) - t.textWidth(headers[c]);
             printAt(xPos, headers[c]);
         }
 
         // The line figures as they were frozen when the quote was saved.
-        for (int k = 0; k <= q.ItemTop && k < QuoteRec::MaxLines; ++k) {
-            const auto &line = q.Items[size_t(k)];
+        for (int k = 0; k <= q.itemTop && k < QuoteRec::MaxLines; ++k) {
+            const auto &line = q.items[size_t(k)];
             const int rowTop = top + rh * (k + 1);
 
             const QString &qty = line[QuoteRec::CellQty];
@@ -311,20 +311,20 @@ public:
             cell(1, rowTop, rh, line[QuoteRec::CellItemNum].left(20), Align::Left);
             description(rowTop, rh, line[QuoteRec::CellDescription]);
 
-            const PricedLine &figures = q.Prices[size_t(k)];
+            const PricedLine &figures = q.prices[size_t(k)];
             cell(3, rowTop, rh, MoneyText::grouped(figures.each.formatPrice()), Align::Right);
             cell(4, rowTop, rh, MoneyText::grouped(figures.amount.format()), Align::Right);
         }
         // A saved subtotal override is a row of its own, so the Cost column adds up to Sub Total.
-        if (!q.Adjustment.isZero()) {
+        if (!q.adjustment.isZero()) {
             const int rowTop = top + rh * (q.lineCount() + 1);
             description(rowTop, rh, QStringLiteral("Adjustment"));
-            cell(4, rowTop, rh, MoneyText::grouped(q.Adjustment.format()), Align::Right);
+            cell(4, rowTop, rh, MoneyText::grouped(q.adjustment.format()), Align::Right);
         }
 
         for (int c = 1; c <= 4; ++c) {
             const int lineX = left + x[size_t(c)] - quarterA;
-            t.Line(lineX, top, lineX, bottom);
+            t.line(lineX, top, lineX, bottom);
         }
     }
 
@@ -366,8 +366,8 @@ void drawQuotation(Page &p, const AdminRecord &admin)
     // The title and the date stacked at right; the company's name, beside the
     // logo, takes the rest of the line, set smaller or wrapped.
     const TextBlock::Face titleFace{DocumentFonts::titleFace(), p.f.titleSize, true, false};
-    const QString titleText = QStringLiteral("Quote: ") + q.QuoteNum;
-    const QString dateText = QStringLiteral("Date: ") + q.Date;
+    const QString titleText = QStringLiteral("Quote: ") + q.quoteNum;
+    const QString dateText = QStringLiteral("Date: ") + q.date;
     const int rightWidth = std::min(width / 2, std::max(TextBlock::naturalWidth(t, titleFace, {titleText}),
                                                         TextBlock::naturalWidth(t, p.face(4, true), {dateText})));
     const TextBlock title = p.fit(titleFace, {titleText}, rightWidth, p.f.size(2));
@@ -375,45 +375,45 @@ void drawQuotation(Page &p, const AdminRecord &admin)
     const int nameX = p.left + p.indent;
     const int nameRoom = p.right - rightWidth - p.em - nameX;
     const TextBlock name = p.fit({DocumentFonts::companyFace(), p.f.companySize, true, false},
-                                          {admin.CompanyName}, nameRoom, p.f.size(3));
+                                          {admin.companyName}, nameRoom, p.f.size(3));
     name.draw(t, nameX, g, nameRoom, TextBlock::Align::Left);
     title.draw(t, p.right - rightWidth, g, rightWidth, TextBlock::Align::Right);
     date.draw(t, p.right - rightWidth, g + title.height(), rightWidth, TextBlock::Align::Right);
     int y = std::max({p.logoBottom, g + name.height(), g + title.height() + date.height()});
 
-    if (!admin.Header.isEmpty()) {
-        const TextBlock header = p.fit(p.face(4, true, true), {admin.Header}, width, p.f.size(1));
+    if (!admin.header.isEmpty()) {
+        const TextBlock header = p.fit(p.face(4, true, true), {admin.header}, width, p.f.size(1));
         header.draw(t, p.left, y + g, width, TextBlock::Align::Centre);
         y += g + header.height();
     }
     // Clear of the descenders above.
     y += th4 / 6;
-    t.Bar(p.left, y, p.right, y + th4 / 7);
+    t.bar(p.left, y, p.right, y + th4 / 7);
     y += th4 / 7 + th4 / 6;
 
     // The account at left, the company's phone at right.
-    const int phoneNeeds = TextBlock::naturalWidth(t, p.face(4, false), {admin.CompanyPhone});
-    const QList<std::pair<QString, QString>> account = {{QStringLiteral("Acct:"), q.AcctName}};
+    const int phoneNeeds = TextBlock::naturalWidth(t, p.face(4, false), {admin.companyPhone});
+    const QList<std::pair<QString, QString>> account = {{QStringLiteral("Acct:"), q.acctName}};
     const auto [acctRoom, phoneRoom] = TextBlock::share(width, p.em, p.labelledWidth(account), phoneNeeds);
-    const TextBlock phone = p.fit(p.face(4, false), {admin.CompanyPhone}, phoneRoom, p.f.size(1));
+    const TextBlock phone = p.fit(p.face(4, false), {admin.companyPhone}, phoneRoom, p.f.size(1));
     phone.draw(t, p.right - phoneRoom, y, phoneRoom, TextBlock::Align::Right);
     y = std::max(p.labelledRows(account, p.left, y, acctRoom), y + phone.height());
 
     y += int(th4 * p.s / 6);
     QList<std::pair<QString, QString>> customer = {{QStringLiteral("Name:"), p.customerName()}};
-    if (!q.Company.isEmpty())
-        customer.append({QStringLiteral("Company:"), q.Company});
-    customer.append({QStringLiteral("Address:"), q.Street + QStringLiteral("  ") + q.CityLine});
-    customer.append({QStringLiteral("Phone:"), q.PhoneLine.trimmed()});
+    if (!q.company.isEmpty())
+        customer.append({QStringLiteral("Company:"), q.company});
+    customer.append({QStringLiteral("Address:"), q.street + QStringLiteral("  ") + q.cityLine});
+    customer.append({QStringLiteral("Phone:"), q.phoneLine.trimmed()});
     const int tableTop = p.labelledRows(customer, p.left, y, width) + th4 / 3;
 
     // The company's address and the footer close the page, however many lines they take.
     const int th3 = p.th[3];
-    const TextBlock address = p.fit(p.face(3, true), {admin.Address + QStringLiteral("  ") + admin.CityStZip},
+    const TextBlock address = p.fit(p.face(3, true), {admin.address + QStringLiteral("  ") + admin.cityStZip},
                                              width, p.f.size(1));
-    const TextBlock footer = p.footer(admin.Footer);
-    const int barY = t.ScaleHeight() - footer.height() - footer.lineHeight() / 2 - address.height() - th3 / 2;
-    t.Bar(p.left, barY, p.right, barY + th3 / 7);
+    const TextBlock footer = p.footer(admin.footer);
+    const int barY = t.scaleHeight() - footer.height() - footer.lineHeight() / 2 - address.height() - th3 / 2;
+    t.bar(p.left, barY, p.right, barY + th3 / 7);
     address.draw(t, p.left, barY + th3 / 2, width, TextBlock::Align::Centre);
     footer.draw(t, p.left, barY + th3 / 2 + address.height() + footer.lineHeight() / 2, width,
                 TextBlock::Align::Centre);
@@ -435,23 +435,23 @@ void drawInvoice(Page &p, const AdminRecord &admin, const QString &today)
     // The title centred on the page, clear of the logo.
     const int leftX = p.left + p.indent;
     const TextBlock title = p.fit({p.f.body, p.f.invoiceTitleSize, true, false},
-                                           {QStringLiteral("Invoice: ") + q.QuoteNum}, p.right - leftX, p.f.size(3));
+                                           {QStringLiteral("Invoice: ") + q.quoteNum}, p.right - leftX, p.f.size(3));
     title.draw(t, std::max(leftX, (p.left + p.right) / 2 - title.width() / 2), g, title.width(),
                TextBlock::Align::Left);
     const int top = g + title.height() + g;
 
     // The company at left beside the logo, the invoice's terms at right.
     const TextBlock::Face nameFace = p.face(5, true);
-    const QStringList company = {admin.Address, admin.CityStZip, admin.CompanyPhone};
-    const QStringList terms = {QStringLiteral("Date: ") + q.Date,          QStringLiteral("Terms: ") + q.Terms,
-                               QStringLiteral("F.O.B.: ") + q.FOB,         QStringLiteral("Ship Date: ") + q.ShipDate,
-                               QStringLiteral("Ship Via: ") + q.ShipVia,   QStringLiteral("Printed: ") + today};
+    const QStringList company = {admin.address, admin.cityStZip, admin.companyPhone};
+    const QStringList terms = {QStringLiteral("Date: ") + q.date,          QStringLiteral("Terms: ") + q.terms,
+                               QStringLiteral("F.O.B.: ") + q.fob,         QStringLiteral("Ship Date: ") + q.shipDate,
+                               QStringLiteral("Ship Via: ") + q.shipVia,   QStringLiteral("Printed: ") + today};
     const auto [companyRoom, termsRoom] = TextBlock::share(
         p.right - leftX, p.em,
-        std::max(TextBlock::naturalWidth(t, nameFace, {admin.CompanyName}),
+        std::max(TextBlock::naturalWidth(t, nameFace, {admin.companyName}),
                  TextBlock::naturalWidth(t, p.face(4, false), company)),
         TextBlock::naturalWidth(t, p.face(4, false), terms));
-    const TextBlock name = p.fit(nameFace, {admin.CompanyName}, companyRoom, p.f.size(2));
+    const TextBlock name = p.fit(nameFace, {admin.companyName}, companyRoom, p.f.size(2));
     const TextBlock address = p.fit(p.face(4, false), company, companyRoom, p.f.size(1));
     const TextBlock termsBlock = p.fit(p.face(4, false), terms, termsRoom, p.f.size(1));
     name.draw(t, leftX, top, companyRoom, TextBlock::Align::Left);
@@ -460,15 +460,15 @@ void drawInvoice(Page &p, const AdminRecord &admin, const QString &today)
 
     const int barTop = std::max({p.logoBottom, top + name.height() + address.height(), top + termsBlock.height()}) +
                        th4 / 5;
-    t.Bar(p.left, barTop, p.right, barTop + th4 / 10);
+    t.bar(p.left, barTop, p.right, barTop + th4 / 10);
     const int billY = barTop + th4 / 10 + th4 / 4;
 
     // Bill to at left, ship to at right.
-    QStringList bill = {QStringLiteral("Purchase Order: ") + q.PurchaseOrder, p.customerName()};
-    if (!q.Company.isEmpty())
-        bill << q.Company;
-    bill << q.Street << q.CityLine << q.PhoneLine.trimmed();
-    const QStringList ship(q.ShipTo.begin(), q.ShipTo.end());
+    QStringList bill = {QStringLiteral("Purchase Order: ") + q.purchaseOrder, p.customerName()};
+    if (!q.company.isEmpty())
+        bill << q.company;
+    bill << q.street << q.cityLine << q.phoneLine.trimmed();
+    const QStringList ship(q.shipTo.begin(), q.shipTo.end());
     const TextBlock::Face heading = p.face(5, true);
     const QString billHeading = QStringLiteral("Bill to:");
     const QString shipHeading = QStringLiteral("Ship to:");
@@ -489,15 +489,15 @@ void drawInvoice(Page &p, const AdminRecord &admin, const QString &today)
     const int tableTop = billY + std::max(billTitle.height() + billTo.height(), shipTitle.height() + shipTo.height()) +
                          int(th4 * p.s / 2);
 
-    const TextBlock footer = p.footer(admin.Footer);
+    const TextBlock footer = p.footer(admin.footer);
     const int th3 = p.th[3];
-    const int barY = t.ScaleHeight() - footer.height() - footer.lineHeight() / 2 - th3 / 10;
-    t.Bar(p.left, barY, p.right, barY + th3 / 10);
+    const int barY = t.scaleHeight() - footer.height() - footer.lineHeight() / 2 - th3 / 10;
+    t.bar(p.left, barY, p.right, barY + th3 / 10);
     footer.draw(t, p.left, barY + th3 / 10 + footer.lineHeight() / 2, width, TextBlock::Align::Centre);
 
     const int totalsTop = barY - int(4.5 * th4);
     p.body(4, true);
-    const int tableBottom = totalsTop - int(t.TextHeight(QStringLiteral("a")) * p.s / 2);
+    const int tableBottom = totalsTop - int(t.textHeight(QStringLiteral("a")) * p.s / 2);
     p.totalsAndNotes(totalsTop, barY);
     p.itemTable(tableTop, tableBottom);
 }
@@ -505,17 +505,17 @@ void drawInvoice(Page &p, const AdminRecord &admin, const QString &today)
 // A document prints only figures that add up: each line, the table to Sub Total, on to Total.
 void checkFigures(const QuoteRec &q)
 {
-    Currency lines = q.Adjustment;
+    Currency lines = q.adjustment;
     bool each = true;
-    for (int k = 0; k <= q.ItemTop && k < QuoteRec::MaxLines; ++k) {
-        const PricedLine &l = q.Prices[size_t(k)];
-        each = each && l.each * Pricing::parseQuantity(q.Items[size_t(k)][QuoteRec::CellQty]) == l.amount;
+    for (int k = 0; k <= q.itemTop && k < QuoteRec::MaxLines; ++k) {
+        const PricedLine &l = q.prices[size_t(k)];
+        each = each && l.each * Pricing::parseQuantity(q.items[size_t(k)][QuoteRec::CellQty]) == l.amount;
         lines += l.amount;
     }
-    if (!each || lines != q.SubTotal || q.SubTotal + q.Shipping + q.Tax != q.Total)
+    if (!each || lines != q.subTotal || q.subTotal + q.shipping + q.tax != q.total)
         throw NumberError(QStringLiteral("the stored figures of quote %1 do not add up (its lines %2, Sub Total %3, "
                                          "Total %4)")
-                              .arg(q.QuoteNum, lines.format(), q.SubTotal.format(), q.Total.format())
+                              .arg(q.quoteNum, lines.format(), q.subTotal.format(), q.total.format())
                               .toStdString());
 }
 
@@ -529,7 +529,7 @@ DrawFailure fromNumberError(const NumberError &e)
 } // namespace
 
 QuoteDocument::QuoteDocument(const QuoteRec &quote, const AdminRecord &admin, const Clock &clock)
-    : m_quote(quote), m_admin(admin), m_clock(clock), m_rows(RowsPerPage(quote))
+    : m_quote(quote), m_admin(admin), m_clock(clock), m_rows(rowsPerPageFor(quote))
 {
 }
 
@@ -538,13 +538,13 @@ std::optional<DrawFailure> QuoteDocument::tryDraw(DocumentKind kind, DrawTarget 
     try {
         checkFigures(m_quote);
         Page page(target, m_fonts, m_quote, m_rows);
-        page.start(m_admin.Logo);
+        page.start(m_admin.logo);
         if (kind == DocumentKind::Quotation)
             drawQuotation(page, m_admin);
         else
             drawInvoice(page, m_admin, Clock::formatMdy(m_clock.today()));
         page.continuation((kind == DocumentKind::Quotation ? QStringLiteral("Quote: ") : QStringLiteral("Invoice: ")) +
-                          m_quote.QuoteNum);
+                          m_quote.quoteNum);
     } catch (const DrawFailure &e) {
         return e;
     } catch (const NumberError &e) {

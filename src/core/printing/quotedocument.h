@@ -24,9 +24,9 @@ public:
     static QString logoPicture() { return QStringLiteral("logo"); }
     /// Table rows per page, the header row included: 22 for up to 21 rows (the
     /// lines and an adjustment row), else 26, or one more for 25 lines and an adjustment.
-    static int RowsPerPage(const QuoteRec &quote)
+    static int rowsPerPageFor(const QuoteRec &quote)
     {
-        const int rows = quote.lineCount() + (quote.Adjustment.isZero() ? 0 : 1);
+        const int rows = quote.lineCount() + (quote.adjustment.isZero() ? 0 : 1);
         return rows <= 21 ? 22 : std::max(26, rows + 1);
     }
 

@@ -75,7 +75,7 @@ QString ReportBuilder::today() const
 QString ReportBuilder::period() const
 {
     // A file whose sales counts were never reset counts them since it was made.
-    const QDateTime reset = m_state.AdminInfo.ItemsResetDate;
+    const QDateTime reset = m_state.adminInfo.itemsResetDate;
     return (reset.isValid() ? QStringLiteral(" from ") + shortDate(reset.date())
                             : QStringLiteral(" since the file was made,")) +
            QStringLiteral(" to ") + today();
@@ -86,17 +86,17 @@ ReportBuilder::Outcome ReportBuilder::build(int kind, int option, ReportContent 
     // The kinds the menus and the data tool offer; validKind() tells them.
     Outcome done{Outcome::Result::Failed, DbError::make(DbError::General, QStringLiteral("No such report"))};
     switch (kind) {
-    case SalesByAccount: done = BuildSalesByAccount(out); break;
-    case ItemSales: done = BuildItemSales(option, out); break;
-    case CategoriesByQuantity: done = BuildCategorySales(QStringLiteral("QTY"), out); break;
-    case CategoriesByCost: done = BuildCategorySales(QStringLiteral("PRICE"), out); break;
-    case UnpaidInvoices: done = BuildUnpaidInvoices(option, out); break;
-    case LowStock: done = BuildLowStock(out); break;
-    case OnOrder: done = BuildOnOrder(out); break;
-    case SalesByCustomer: done = BuildSalesByCustomer(out); break;
+    case SalesByAccount: done = buildSalesByAccount(out); break;
+    case ItemSales: done = buildItemSales(option, out); break;
+    case CategoriesByQuantity: done = buildCategorySales(QStringLiteral("QTY"), out); break;
+    case CategoriesByCost: done = buildCategorySales(QStringLiteral("PRICE"), out); break;
+    case UnpaidInvoices: done = buildUnpaidInvoices(option, out); break;
+    case LowStock: done = buildLowStock(out); break;
+    case OnOrder: done = buildOnOrder(out); break;
+    case SalesByCustomer: done = buildSalesByCustomer(out); break;
     default: break;
     }
-    out.BoldLastRow = hasTotalRow(kind);
+    out.boldLastRow = hasTotalRow(kind);
     return done;
 }
 
@@ -133,14 +133,14 @@ ReportBuilder::Outcome ReportBuilder::fill(ReportContent &out, const QString &ti
                          const RowReader &row, const std::function<DbError(ReportContent &)> &finish)
 {
     out = ReportContent();
-    out.RepTitle = title;
-    out.ColCount = int(heads.size());
-    out.ColHead = heads;
-    out.ColChars = widths;
+    out.repTitle = title;
+    out.colCount = int(heads.size());
+    out.colHead = heads;
+    out.colChars = widths;
     DbError error = checkWhole(cells);
     if (!error)
-        error = m_state.db().readRows(sql, values, [&](const StoredRow &q) { return row(q, out.RepCells); });
-    if (!error && out.RepCells.isEmpty()) {
+        error = m_state.db().readRows(sql, values, [&](const StoredRow &q) { return row(q, out.repCells); });
+    if (!error && out.repCells.isEmpty()) {
         out = ReportContent();
         return {Outcome::Result::NoData, {}};
     }
@@ -153,7 +153,7 @@ ReportBuilder::Outcome ReportBuilder::fill(ReportContent &out, const QString &ti
     return {};
 }
 
-ReportBuilder::Outcome ReportBuilder::BuildSalesByAccount(ReportContent &out)
+ReportBuilder::Outcome ReportBuilder::buildSalesByAccount(ReportContent &out)
 {
     Currency sales;
     Currency profit;
@@ -174,13 +174,13 @@ ReportBuilder::Outcome ReportBuilder::BuildSalesByAccount(ReportContent &out)
         },
         [&](ReportContent &c) -> DbError {
             c.separatorRow = c.rowCount();
-            c.RepCells << dashes(19) << dashes(17) << dashes(13);
-            c.RepCells << QStringLiteral("TOTAL") << sales.toPlainText() << profit.toPlainText();
+            c.repCells << dashes(19) << dashes(17) << dashes(13);
+            c.repCells << QStringLiteral("TOTAL") << sales.toPlainText() << profit.toPlainText();
             return {};
         });
 }
 
-ReportBuilder::Outcome ReportBuilder::BuildItemSales(int option, ReportContent &out)
+ReportBuilder::Outcome ReportBuilder::buildItemSales(int option, ReportContent &out)
 {
     // One fixed statement per filter of the menu.
     QString filter;
@@ -207,7 +207,7 @@ ReportBuilder::Outcome ReportBuilder::BuildItemSales(int option, ReportContent &
                 });
 }
 
-ReportBuilder::Outcome ReportBuilder::BuildCategorySales(const QString &order, ReportContent &out)
+ReportBuilder::Outcome ReportBuilder::buildCategorySales(const QString &order, ReportContent &out)
 {
     const QString query = order == QLatin1String("QTY") ? QStringLiteral("ItemsbyCatOrdQTY")
                                                           : QStringLiteral("ItemsbyCatOrdPRICE");
@@ -241,13 +241,13 @@ ReportBuilder::Outcome ReportBuilder::BuildCategorySales(const QString &order, R
         },
         [&](ReportContent &c) -> DbError {
             c.separatorRow = c.rowCount();
-            c.RepCells << dashes(24) << dashes(13) << dashes(13);
-            c.RepCells << QStringLiteral("TOTAL") << NumberText::of(quantity) << amount.format();
+            c.repCells << dashes(24) << dashes(13) << dashes(13);
+            c.repCells << QStringLiteral("TOTAL") << NumberText::of(quantity) << amount.format();
             return {};
         });
 }
 
-ReportBuilder::Outcome ReportBuilder::BuildUnpaidInvoices(int days, ReportContent &out)
+ReportBuilder::Outcome ReportBuilder::buildUnpaidInvoices(int days, ReportContent &out)
 {
     // Dated before the start of the day `days` days ago.
     const QString cutoff = Clock::toStorage(Clock::at(m_state.clock.today().addDays(-days)));
@@ -282,7 +282,7 @@ ReportBuilder::Outcome ReportBuilder::BuildUnpaidInvoices(int days, ReportConten
                 });
 }
 
-ReportBuilder::Outcome ReportBuilder::BuildLowStock(ReportContent &out)
+ReportBuilder::Outcome ReportBuilder::buildLowStock(ReportContent &out)
 {
     return fill(out, QStringLiteral("Items low on stock [") + fileName() + QStringLiteral("] ") + today(),
                 {QStringLiteral("Item #"), QStringLiteral("On hand"), QStringLiteral("Needed"),
@@ -307,7 +307,7 @@ ReportBuilder::Outcome ReportBuilder::BuildLowStock(ReportContent &out)
                 });
 }
 
-ReportBuilder::Outcome ReportBuilder::BuildOnOrder(ReportContent &out)
+ReportBuilder::Outcome ReportBuilder::buildOnOrder(ReportContent &out)
 {
     return fill(out, QStringLiteral("Items on order [") + fileName() + QStringLiteral("] ") + today(),
                 {QStringLiteral("Item #"), QStringLiteral("On order"), QStringLiteral("On hand")}, {26, 16, 8},
@@ -325,7 +325,7 @@ ReportBuilder::Outcome ReportBuilder::BuildOnOrder(ReportContent &out)
                 });
 }
 
-ReportBuilder::Outcome ReportBuilder::BuildSalesByCustomer(ReportContent &out)
+ReportBuilder::Outcome ReportBuilder::buildSalesByCustomer(ReportContent &out)
 {
     return fill(out, QStringLiteral("Sales by Customer[") + fileName() + QStringLiteral("]  ") + today(),
                 {QStringLiteral("Customer"), QStringLiteral("Company"), QStringLiteral("Total Sales")}, {22, 35, 10},

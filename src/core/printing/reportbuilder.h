@@ -42,16 +42,16 @@ public:
     /// The builder of `kind` with its option; BoldLastRow set for the kinds with a TOTAL row.
     [[nodiscard]] Outcome build(int kind, int option, ReportContent &out);
 
-    Outcome BuildSalesByAccount(ReportContent &out);
+    Outcome buildSalesByAccount(ReportContent &out);
     /// 0 all items, 1 one or more sold, 2 none sold.
-    Outcome BuildItemSales(int option, ReportContent &out);
+    Outcome buildItemSales(int option, ReportContent &out);
     /// "QTY" orders by quantity, anything else by amount.
-    Outcome BuildCategorySales(const QString &order, ReportContent &out);
+    Outcome buildCategorySales(const QString &order, ReportContent &out);
     /// Invoiced quotes not yet paid, dated before today minus `days`.
-    Outcome BuildUnpaidInvoices(int days, ReportContent &out);
-    Outcome BuildLowStock(ReportContent &out);
-    Outcome BuildOnOrder(ReportContent &out);
-    Outcome BuildSalesByCustomer(ReportContent &out);
+    Outcome buildUnpaidInvoices(int days, ReportContent &out);
+    Outcome buildLowStock(ReportContent &out);
+    Outcome buildOnOrder(ReportContent &out);
+    Outcome buildSalesByCustomer(ReportContent &out);
 
     /// The kinds of the menus and their options: 2 takes 0, 1 or 2; 5 takes 30, 60
     /// or 90; every other kind 0.

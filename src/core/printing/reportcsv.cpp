@@ -45,13 +45,13 @@ void ReportCsv::write(const ReportContent &content, QIODevice &out, ByteOrderMar
 {
     if (mark == ByteOrderMark::Write)
         out.write("\xEF\xBB\xBF");
-    writeRow(out, content.ColHead.mid(0, content.ColCount));
+    writeRow(out, content.colHead.mid(0, content.colCount));
     QStringList cells;
     for (int r = 0; r < content.rowCount(); ++r) {
         if (r == content.separatorRow)
             continue;
         cells.clear();
-        for (int c = 0; c < content.ColCount; ++c)
+        for (int c = 0; c < content.colCount; ++c)
             cells << content.cell(r, c);
         writeRow(out, cells);
     }

@@ -14,29 +14,29 @@ int headSize(ReportSurface surface)
 }
 } // namespace
 
-void ReportEngine::FitScreenFont(DrawTarget &printer, DrawTarget &window)
+void ReportEngine::fitScreenFont(DrawTarget &printer, DrawTarget &window)
 {
-    printer.setFont(measureFace(), RepFont, false, false);
-    const int a = printer.TextWidth(QStringLiteral("A"));
-    const double printed = a > 0 ? double(printer.ScaleWidth()) / a : 0;
-    ScreenFontSize = 7;
+    printer.setFont(measureFace(), repFont, false, false);
+    const int a = printer.textWidth(QStringLiteral("A"));
+    const double printed = a > 0 ? double(printer.scaleWidth()) / a : 0;
+    screenFontSize = 7;
     for (int s = 3; s <= 7; ++s) {
         window.setFont(windowFace(), s, false, false);
-        const int w = window.TextWidth(QStringLiteral("A"));
-        if (w > 0 && double(window.ScaleWidth()) / w < printed) {
-            ScreenFontSize = s;
+        const int w = window.textWidth(QStringLiteral("A"));
+        if (w > 0 && double(window.scaleWidth()) / w < printed) {
+            screenFontSize = s;
             break;
         }
     }
 }
 
-void ReportEngine::SetReportFont(DrawTarget &target, ReportSurface surface)
+void ReportEngine::setReportFont(DrawTarget &target, ReportSurface surface)
 {
-    m_centerX = target.ScaleWidth() / 2;
+    m_centerX = target.scaleWidth() / 2;
     if (surface == ReportSurface::Window)
-        target.setFont(windowFace(), ScreenFontSize, false, false);
+        target.setFont(windowFace(), screenFontSize, false, false);
     else
-        target.setFont(printerFace(), RepFont, false, false);
+        target.setFont(printerFace(), repFont, false, false);
 }
 
 void ReportEngine::findFigures()
@@ -44,7 +44,7 @@ void ReportEngine::findFigures()
     static const QRegularExpression figure(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
     m_figures.clear();
     m_cents.clear();
-    for (int c = 0; c < m_content.ColCount; ++c) {
+    for (int c = 0; c < m_content.colCount; ++c) {
         bool any = false;
         bool all = true;
         bool cents = false;
@@ -80,25 +80,25 @@ QString ReportEngine::shown(int row, int column) const
 void ReportEngine::placeColumns(DrawTarget &target)
 {
     findFigures();
-    const int gap = target.TextWidth(QStringLiteral("0"));
+    const int gap = target.textWidth(QStringLiteral("0"));
     const int rows = m_content.rowCount();
     m_colW.clear();
     QList<int> least;
-    for (int c = 0; c < m_content.ColCount; ++c) {
+    for (int c = 0; c < m_content.colCount; ++c) {
         int widest = 0;
         for (int r = 0; r < rows; ++r) {
             if (r == m_content.separatorRow)
                 continue;
-            target.setBold(m_content.BoldLastRow && r == rows - 1);
-            widest = std::max(widest, target.TextWidth(shown(r, c)));
+            target.setBold(m_content.boldLastRow && r == rows - 1);
+            widest = std::max(widest, target.textWidth(shown(r, c)));
         }
         target.setBold(true);
-        widest = std::max(widest, target.TextWidth(m_content.ColHead.value(c)));
+        widest = std::max(widest, target.textWidth(m_content.colHead.value(c)));
         target.setBold(false);
-        const int chars = target.TextWidth(QString(m_content.ColChars.value(c), u'0'));
+        const int chars = target.textWidth(QString(m_content.colChars.value(c), u'0'));
         m_colW << std::max(chars, widest + gap);
         // Figures are never cut; a text keeps a few characters and its "…".
-        const int shortest = target.TextWidth(QStringLiteral("0000\u2026")) + gap;
+        const int shortest = target.textWidth(QStringLiteral("0000\u2026")) + gap;
         least << (m_figures.at(c) ? m_colW.last() : std::min(m_colW.last(), shortest));
     }
     int total = 0;
@@ -107,7 +107,7 @@ void ReportEngine::placeColumns(DrawTarget &target)
         total += m_colW.at(c);
         shrinkable += m_colW.at(c) - least.at(c);
     }
-    const int excess = total - target.ScaleWidth();
+    const int excess = total - target.scaleWidth();
     if (excess > 0 && shrinkable > 0) {
         const double share = std::min(1.0, double(excess) / shrinkable);
         total = 0;
@@ -117,7 +117,7 @@ void ReportEngine::placeColumns(DrawTarget &target)
         }
     }
     // Centred; a table wider than the surface starts at its left edge.
-    int x = qMax(0, target.ScaleWidth() / 2 - total / 2);
+    int x = qMax(0, target.scaleWidth() / 2 - total / 2);
     m_colX.clear();
     for (int w : std::as_const(m_colW)) {
         m_colX << x;
@@ -127,39 +127,39 @@ void ReportEngine::placeColumns(DrawTarget &target)
 
 void ReportEngine::printCell(DrawTarget &target, int column, const QString &text)
 {
-    const int gap = target.TextWidth(QStringLiteral("0"));
+    const int gap = target.textWidth(QStringLiteral("0"));
     const int room = m_colW.at(column) - gap;
     if (m_figures.value(column)) {
-        target.CurrentX = m_colX.at(column) + room - target.TextWidth(text);
-        target.Print(text, true);
+        target.currentX = m_colX.at(column) + room - target.textWidth(text);
+        target.print(text, true);
     } else {
-        target.CurrentX = m_colX.at(column);
-        target.Print(TextFit::elide(target, text, room), true);
+        target.currentX = m_colX.at(column);
+        target.print(TextFit::elide(target, text, room), true);
     }
 }
 
 void ReportEngine::pageHead(DrawTarget &target, ReportSurface surface, bool draw)
 {
-    target.CurrentX = 0;
-    target.CurrentY = 0;
+    target.currentX = 0;
+    target.currentY = 0;
     target.setBold(true);
     const int size = target.fontSize();
     target.setFontSize(headSize(surface));
-    target.Print(QString());
+    target.print(QString());
     if (draw) {
-        target.CurrentX = m_centerX - target.TextWidth(m_content.RepTitle) / 2;
-        target.Print(m_content.RepTitle);
+        target.currentX = m_centerX - target.textWidth(m_content.repTitle) / 2;
+        target.print(m_content.repTitle);
     } else {
-        target.Print(QString());
+        target.print(QString());
     }
     target.setFontSize(size);
-    target.Print(QString());
+    target.print(QString());
     target.setFont(target.fontName(), target.fontSize(), true, target.italic(), true);
     if (draw) {
-        for (int j = 0; j < m_content.ColCount && j < m_colX.size(); ++j)
-            printCell(target, j, m_content.ColHead.value(j));
+        for (int j = 0; j < m_content.colCount && j < m_colX.size(); ++j)
+            printCell(target, j, m_content.colHead.value(j));
     }
-    target.Print(QString());
+    target.print(QString());
     target.setFont(target.fontName(), target.fontSize(), false, target.italic(), false);
 }
 
@@ -171,19 +171,19 @@ int ReportEngine::layPage(DrawTarget &target, ReportSurface surface, int first, 
     // The last page starts no later than here: the TOTAL row and its dashes keep a row above them.
     const int lastStart = m_content.separatorRow >= 0 ? m_content.separatorRow - 1 : last - 1;
     for (int r = first; r < rows; ++r) {
-        const bool bold = m_content.BoldLastRow && r == last;
+        const bool bold = m_content.boldLastRow && r == last;
         if (bold)
             target.setBold(true);
         if (draw) {
-            for (int j = 0; j < m_content.ColCount && j < m_colX.size(); ++j)
+            for (int j = 0; j < m_content.colCount && j < m_colX.size(); ++j)
                 printCell(target, j, shown(r, j));
         }
         if (bold)
             target.setBold(false);
-        target.Print(QString());
-        const int line = target.TextHeight(QStringLiteral("A"));
-        if (end < 0 && target.CurrentY + 3 * line > target.ScaleHeight() && r + 1 <= lastStart) {
-            target.Print(QString());
+        target.print(QString());
+        const int line = target.textHeight(QStringLiteral("A"));
+        if (end < 0 && target.currentY + 3 * line > target.scaleHeight() && r + 1 <= lastStart) {
+            target.print(QString());
             return r + 1;
         }
     }
@@ -192,7 +192,7 @@ int ReportEngine::layPage(DrawTarget &target, ReportSurface surface, int first, 
 
 QList<int> ReportEngine::paginate(DrawTarget &target, ReportSurface surface)
 {
-    SetReportFont(target, surface);
+    setReportFont(target, surface);
     placeColumns(target);
     QList<int> pages{0};
     const int rows = m_content.rowCount();
@@ -209,16 +209,16 @@ int ReportEngine::pageEnd(const QList<int> &pages, int page) const
 QList<int> ReportEngine::paginateForWindow(DrawTarget &paper, DrawTarget &window)
 {
     const QList<int> pages = paginate(paper, ReportSurface::Printer);
-    for (; ScreenFontSize > 3; --ScreenFontSize) {
-        SetReportFont(window, ReportSurface::Window);
+    for (; screenFontSize > 3; --screenFontSize) {
+        setReportFont(window, ReportSurface::Window);
         placeColumns(window);
         bool fits = true;
         for (int p = 0; p < pages.size() && fits; ++p) {
             layPage(window, ReportSurface::Window, pages.at(p), false, pageEnd(pages, p));
             // Room for the page number below the rows.
             window.setFontSize(headSize(ReportSurface::Window));
-            fits = window.CurrentY + window.TextHeight(QStringLiteral("A")) * 3 / 2 <= window.ScaleHeight();
-            SetReportFont(window, ReportSurface::Window);
+            fits = window.currentY + window.textHeight(QStringLiteral("A")) * 3 / 2 <= window.scaleHeight();
+            setReportFont(window, ReportSurface::Window);
         }
         if (fits)
             break;
@@ -230,11 +230,11 @@ void ReportEngine::drawPage(DrawTarget &target, ReportSurface surface, const QLi
 {
     if (page < 0 || page >= pages.size())
         return;
-    SetReportFont(target, surface);
+    setReportFont(target, surface);
     placeColumns(target);
     layPage(target, surface, pages.at(page), true, pageEnd(pages, page));
     if (pages.size() > 1)
-        PageFooter(target, surface, page + 1);
+        pageFooter(target, surface, page + 1);
 }
 
 std::optional<DrawFailure> ReportEngine::tryDrawPage(DrawTarget &target, ReportSurface surface,
@@ -251,33 +251,33 @@ std::optional<DrawFailure> ReportEngine::tryDrawPage(DrawTarget &target, ReportS
 std::optional<DrawFailure> ReportEngine::tryRender(DrawTarget &target, ReportSurface surface)
 {
     try {
-        SetReportFont(target, surface);
+        setReportFont(target, surface);
         placeColumns(target);
         const int rows = m_content.rowCount();
         int page = 1;
         int next = layPage(target, surface, 0, true);
         while (next < rows) {
-            PageFooter(target, surface, page);
-            target.NewPage();
+            pageFooter(target, surface, page);
+            target.newPage();
             ++page;
             next = layPage(target, surface, next, true);
         }
         if (page > 1)
-            PageFooter(target, surface, page);
+            pageFooter(target, surface, page);
     } catch (const DrawFailure &e) {
         return e;
     }
     return std::nullopt;
 }
 
-void ReportEngine::PageFooter(DrawTarget &target, ReportSurface surface, int page)
+void ReportEngine::pageFooter(DrawTarget &target, ReportSurface surface, int page)
 {
-    target.CurrentX = target.ScaleWidth() / 2;
+    target.currentX = target.scaleWidth() / 2;
     const int size = target.fontSize();
     target.setFontSize(headSize(surface));
     target.setBold(true);
-    target.CurrentY = target.ScaleHeight() - target.TextHeight(QStringLiteral("A")) * 3 / 2;
-    target.Print(QStringLiteral("(") + QString::number(page) + QStringLiteral(")"));
+    target.currentY = target.scaleHeight() - target.textHeight(QStringLiteral("A")) * 3 / 2;
+    target.print(QStringLiteral("(") + QString::number(page) + QStringLiteral(")"));
     target.setBold(false);
     target.setFontSize(size);
 }

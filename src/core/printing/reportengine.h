@@ -30,15 +30,15 @@ public:
     explicit ReportEngine(const ReportContent &content) : m_content(content) {}
 
     /// The printer's font size (`RepFont`).
-    int RepFont = 10;
+    int repFont = 10;
     /// The body's size on the window, set by FitScreenFont.
-    int ScreenFontSize = 7;
+    int screenFontSize = 7;
 
     /// The smallest size from 3 to 7 at which the window holds fewer characters of
     /// "A" than a printed line does at RepFont (7 when none does).
-    void FitScreenFont(DrawTarget &printer, DrawTarget &window);
+    void fitScreenFont(DrawTarget &printer, DrawTarget &window);
     /// The body font of the surface.
-    void SetReportFont(DrawTarget &target, ReportSurface surface);
+    void setReportFont(DrawTarget &target, ReportSurface surface);
 
     /// The first row of each page on this target.
     QList<int> paginate(DrawTarget &target, ReportSurface surface);
@@ -55,7 +55,7 @@ public:
     /// failure is returned and the rest is not drawn.
     [[nodiscard]] std::optional<DrawFailure> tryRender(DrawTarget &target, ReportSurface surface);
     /// "(2)" at the bottom, in the middle.
-    void PageFooter(DrawTarget &target, ReportSurface surface, int page);
+    void pageFooter(DrawTarget &target, ReportSurface surface, int page);
 
     /// Left edge of each column on the last target laid out.
     const QList<int> &columnX() const { return m_colX; }

@@ -10,7 +10,7 @@ int widest(const DrawTarget &t, const QStringList &lines)
 {
     int w = 0;
     for (const QString &line : lines)
-        w = std::max(w, t.TextWidth(line));
+        w = std::max(w, t.textWidth(line));
     return w;
 }
 } // namespace
@@ -36,9 +36,9 @@ TextBlock TextBlock::fit(DrawTarget &t, const Face &face, const QStringList &tex
         if (widest(t, texts) <= width || b.m_face.size <= std::min(floor, face.size))
             break;
     }
-    b.m_lineHeight = t.TextHeight(QStringLiteral("A"));
+    b.m_lineHeight = t.textHeight(QStringLiteral("A"));
     for (const QString &text : texts) {
-        QStringList wrapped = t.TextWidth(text) <= width ? QStringList{text} : TextFit::wrap(t, text, width);
+        QStringList wrapped = t.textWidth(text) <= width ? QStringList{text} : TextFit::wrap(t, text, width);
         if (wrapped.size() > maxLines) {
             wrapped.resize(maxLines);
             wrapped.last() = TextFit::elide(t, wrapped.last() + QChar(0x2026), width);
@@ -67,10 +67,10 @@ void TextBlock::draw(DrawTarget &t, int x, int top, int room, Align align) const
     select(t);
     int y = top;
     for (const QString &line : m_lines) {
-        const int w = t.TextWidth(line);
-        t.CurrentX = align == Align::Left ? x : align == Align::Right ? x + room - w : x + (room - w) / 2;
-        t.CurrentY = y;
-        t.Print(line);
+        const int w = t.textWidth(line);
+        t.currentX = align == Align::Left ? x : align == Align::Right ? x + room - w : x + (room - w) / 2;
+        t.currentY = y;
+        t.print(line);
         y += m_lineHeight;
     }
 }

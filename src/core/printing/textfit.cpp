@@ -15,7 +15,7 @@ qsizetype charLength(const QString &text, qsizetype at)
 qsizetype fittingLength(const DrawTarget &t, const QString &text, int width)
 {
     qsizetype n = charLength(text, 0);
-    while (n < text.size() && t.TextWidth(text.left(n + charLength(text, n))) <= width)
+    while (n < text.size() && t.textWidth(text.left(n + charLength(text, n))) <= width)
         n += charLength(text, n);
     return n;
 }
@@ -27,7 +27,7 @@ QStringList TextFit::wrap(const DrawTarget &t, const QString &text, int width)
     QStringList lines;
     QString rest = text.trimmed();
     while (!rest.isEmpty()) {
-        if (t.TextWidth(rest) <= width) {
+        if (t.textWidth(rest) <= width) {
             lines << rest;
             break;
         }
@@ -44,11 +44,11 @@ QStringList TextFit::wrap(const DrawTarget &t, const QString &text, int width)
 
 QString TextFit::elide(const DrawTarget &t, const QString &text, int width)
 {
-    if (t.TextWidth(text) <= width)
+    if (t.textWidth(text) <= width)
         return text;
     const QString ellipsis(QChar(0x2026));
     QString cut = text;
-    while (!cut.isEmpty() && t.TextWidth(cut + ellipsis) > width)
+    while (!cut.isEmpty() && t.textWidth(cut + ellipsis) > width)
         cut.chop(cut.size() > 1 && cut.back().isLowSurrogate() && cut.at(cut.size() - 2).isHighSurrogate() ? 2 : 1);
     return cut.trimmed() + ellipsis;
 }

@@ -38,7 +38,7 @@ std::vector<PriceLine> priceLines(const std::vector<FrozenLine> &lines)
 /// service line of the Sub Total.
 Currency taxOf(Currency subTotal, Currency shipping, TaxRate rate)
 {
-    const Totals t = Pricing::CalcTotals({{Schema::serviceCategory(), subTotal.toPlainText(), QStringLiteral("1")}},
+    const Totals t = Pricing::calcTotals({{Schema::serviceCategory(), subTotal.toPlainText(), QStringLiteral("1")}},
                                          PriceTerms{shipping.toPlainText(), QString(), true, rate});
     if (!t.ok())
         throw NumberError(t.error.toStdString());
@@ -210,7 +210,7 @@ void ConsistencyCheck::checkQuote(qint64 number, const StoredRow &row)
     for (const QString &problem : lines.problems)
         add(name + problem);
     // NumSold counts the invoices since the last reset of the sales counts.
-    const QDateTime reset = m_state.AdminInfo.ItemsResetDate;
+    const QDateTime reset = m_state.adminInfo.itemsResetDate;
     if (invoiced && date.isValid() && (!reset.isValid() || date > reset)) {
         for (const FrozenLine &line : lines.lines)
             m_invoiced[line.itemNum] += line.quantity;
@@ -248,7 +248,7 @@ void ConsistencyCheck::checkQuote(qint64 number, const StoredRow &row)
 
     const bool taxable = row.value(CTaxable).toInt() != 0;
     const Totals priced
-        = Pricing::CalcTotals(priceLines(lines.lines), PriceTerms{shipping.toPlainText(), margin, taxable, rate, adjustment});
+        = Pricing::calcTotals(priceLines(lines.lines), PriceTerms{shipping.toPlainText(), margin, taxable, rate, adjustment});
     if (!priced.ok()) {
         add(name + priced.message());
         return;
@@ -284,7 +284,7 @@ void ConsistencyCheck::checkSales()
 {
     // Deleted and purged invoices leave their counts behind, and a reset starts them
     // again: a count may be above what the invoices on file hold, never below.
-    const bool reset = m_state.AdminInfo.ItemsResetDate.isValid();
+    const bool reset = m_state.adminInfo.itemsResetDate.isValid();
     SelectedRows q;
     DbError e = m_state.db().select(q, QStringLiteral("SELECT ItemNum, NumSold FROM items ORDER BY ItemNum"));
     while (!e && q.next()) {

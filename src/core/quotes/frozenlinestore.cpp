@@ -219,8 +219,8 @@ DbError FrozenLineStore::write(Database &db, qint64 number, const std::vector<Fr
 std::vector<FrozenLine> FrozenLineStore::frozen(const QuoteRec &quote, const Totals &priced)
 {
     std::vector<FrozenLine> out;
-    for (int k = 0; k <= quote.ItemTop && k < QuoteRec::MaxLines && size_t(k) < priced.lines.size(); ++k) {
-        const auto &cells = quote.Items[size_t(k)];
+    for (int k = 0; k <= quote.itemTop && k < QuoteRec::MaxLines && size_t(k) < priced.lines.size(); ++k) {
+        const auto &cells = quote.items[size_t(k)];
         FrozenLine line;
         line.itemNum = cells[QuoteRec::CellItemNum].trimmed();
         line.category = cells[QuoteRec::CellCategory].trimmed();
@@ -297,7 +297,7 @@ bool derive(const StoredRow &row, const Catalogue &items, DerivedQuote &q)
     std::vector<PriceLine> lines;
     for (const PackedLine &p : packed)
         lines.push_back({items.value(p.itemNum).category, p.each.toPlainText(), QString::number(p.quantity)});
-    const Totals priced = Pricing::CalcTotals(lines, PriceTerms{QString(), row.text(2), false, TaxRate()});
+    const Totals priced = Pricing::calcTotals(lines, PriceTerms{QString(), row.text(2), false, TaxRate()});
     if (!priced.ok())
         return false;
     Currency sum;

@@ -30,17 +30,17 @@ bool maintained(qint64 count)
 // The quote as stored now, into the caller's copy, so its list row can show it.
 void takeStatus(QuoteRec &quote, const QuoteStore::StoredState &stored)
 {
-    quote.Invoiced = stored.invoiced;
-    quote.Paid = stored.paid;
-    quote.ChangeCount = stored.changeCount;
+    quote.invoiced = stored.invoiced;
+    quote.paid = stored.paid;
+    quote.changeCount = stored.changeCount;
     if (stored.date.isValid())
-        quote.Date = Clock::formatMdy(stored.date);
+        quote.date = Clock::formatMdy(stored.date);
 }
 
 DbError quoteNumber(const QuoteRec &quote, qint64 *number)
 {
     bool ok = false;
-    *number = quote.QuoteNum.trimmed().toLongLong(&ok);
+    *number = quote.quoteNum.trimmed().toLongLong(&ok);
     return ok ? DbError() : DbError::noCurrentRecord();
 }
 
@@ -66,7 +66,7 @@ DbError moveItem(Invoicing::ItemCounts &item, qint64 quantity, const Invoicing::
 
 Invoicing::Invoicing(AppState &state) : m_state(state) {}
 
-Invoicing::Outcome Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
+Invoicing::Outcome Invoicing::applyInvoice(QuoteRec &quote, bool undo)
 {
     Outcome out;
     QuoteStore::StoredState stored;
@@ -88,11 +88,11 @@ Invoicing::Outcome Invoicing::ApplyInvoice(QuoteRec &quote, bool undo)
         out.stockWarning = false;
         return out;
     }
-    quote.Invoiced = !undo;
-    quote.Paid = stored.paid;
-    quote.ChangeCount = stored.changeCount + 1;
+    quote.invoiced = !undo;
+    quote.paid = stored.paid;
+    quote.changeCount = stored.changeCount + 1;
     if (!undo)
-        quote.Date = Clock::formatMdy(invoiceDate);
+        quote.date = Clock::formatMdy(invoiceDate);
     return out;
 }
 
@@ -127,14 +127,14 @@ DbError Invoicing::writeMark(qint64 number, bool undo, const QDateTime &invoiceD
 
 DbError Invoicing::moveStock(const QuoteStore::StoredState &stored, bool undo, bool *stockWarning)
 {
-    const AdminRecord &admin = m_state.AdminInfo;
+    const AdminRecord &admin = m_state.adminInfo;
     Move move;
     move.undo = undo;
-    move.tracking = admin.InvTracking;
+    move.tracking = admin.invTracking;
     // Taking back an invoice counted before the last reset of the sales counts
     // leaves those counts alone.
-    move.sales = !(undo && stored.date.isValid() && admin.ItemsResetDate.isValid()
-                   && stored.date < admin.ItemsResetDate);
+    move.sales = !(undo && stored.date.isValid() && admin.itemsResetDate.isValid()
+                   && stored.date < admin.itemsResetDate);
     if (!move.sales && !move.tracking)
         return {};
     QHash<QString, ItemCounts> items;
@@ -206,7 +206,7 @@ DbError Invoicing::writeItems(const std::vector<ItemCounts> &items)
     return {};
 }
 
-DbError Invoicing::SetPaid(QuoteRec &quote, bool paid)
+DbError Invoicing::setPaid(QuoteRec &quote, bool paid)
 {
     qint64 number = 0;
     if (DbError e = quoteNumber(quote, &number))

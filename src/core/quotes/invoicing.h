@@ -57,14 +57,14 @@ public:
     /// quote.Invoiced and, when invoicing, quote.Date to the invoice date
     /// ("m/d/yyyy"). When another copy already did it, the quote's marks and date
     /// are set to the stored ones. Shows nothing: the caller tells the outcome.
-    [[nodiscard]] Outcome ApplyInvoice(QuoteRec &quote, bool undo);
+    [[nodiscard]] Outcome applyInvoice(QuoteRec &quote, bool undo);
 
     /// Stores the paid flag of invoice `quote.QuoteNum`; shows nothing (the
     /// caller shows the description of a failure). noCurrentRecord() when the
     /// quote has gone; isChanged() when it is no longer an invoice or already
     /// has that flag. On success and on isChanged() the quote's marks and date are
     /// the stored ones.
-    DbError SetPaid(QuoteRec &quote, bool paid);
+    DbError setPaid(QuoteRec &quote, bool paid);
 
     /// How `lines` move the counters of `items` (keyed by item number); a line
     /// whose item is not among them has left the catalogue and moves nothing.

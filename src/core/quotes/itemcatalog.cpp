@@ -27,19 +27,19 @@ DbError ItemCatalog::run(Database &db, const QString &where, const QString &valu
         return e;
     while (q.next()) {
         CatalogItem it;
-        it.ItemNum = q.text(0);
-        it.Description = q.text(1);
+        it.itemNum = q.text(0);
+        it.description = q.text(1);
         qint64 onHand = 0;
-        DbError bad = StoredValue::money(q, 2, &it.Cost);
+        DbError bad = StoredValue::money(q, 2, &it.cost);
         if (!bad)
             bad = StoredValue::count(q, 3, &onHand);
         if (bad) {
             q.finish();
             out.clear();
-            return DbError::make(bad.number, QStringLiteral("item %1: %2").arg(it.ItemNum, bad.description));
+            return DbError::make(bad.number, QStringLiteral("item %1: %2").arg(it.itemNum, bad.description));
         }
-        it.NumOnHand = int(onHand);
-        it.Category = q.text(4).trimmed();
+        it.numOnHand = int(onHand);
+        it.category = q.text(4).trimmed();
         out.append(std::move(it));
     }
     const DbError e = q.error();

@@ -10,11 +10,11 @@ class Database;
 
 /// One catalogue entry as the quote editor lists it.
 struct CatalogItem {
-    QString ItemNum;
-    QString Description;
-    Currency Cost;
-    qint32 NumOnHand = 0;
-    QString Category;  ///< trimmed
+    QString itemNum;
+    QString description;
+    Currency cost;
+    qint32 numOnHand = 0;
+    QString category;  ///< trimmed
 };
 
 /// The item catalogue queries of the quote editor. Both read the items table once,

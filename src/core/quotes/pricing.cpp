@@ -26,7 +26,7 @@ float derivedMargin(Currency subTotal, Currency stdCost)
 
 } // namespace
 
-float Pricing::MarginFactor(float margin)
+float Pricing::marginFactor(float margin)
 {
     if (margin == 0.0f)
         return 1.0f;
@@ -84,7 +84,7 @@ QString Pricing::formatMargin(float margin)
     return s;
 }
 
-Totals Pricing::CalcTotals(const std::vector<PriceLine> &lines, const PriceTerms &terms)
+Totals Pricing::calcTotals(const std::vector<PriceLine> &lines, const PriceTerms &terms)
 {
     Totals out;
     if (lines.empty()) {
@@ -105,7 +105,7 @@ Totals Pricing::CalcTotals(const std::vector<PriceLine> &lines, const PriceTerms
 
         const float margin = parseMargin(terms.margin);
         // Goods that sum to nothing are not marked up.
-        const Currency factor = itemCost > Currency() ? Currency::fromDouble(double(MarginFactor(margin)))
+        const Currency factor = itemCost > Currency() ? Currency::fromDouble(double(marginFactor(margin)))
                                                       : Currency::fromUnits(1);
         Currency subTotal;
         out.lines.reserve(lines.size());
@@ -134,18 +134,18 @@ Totals Pricing::CalcTotals(const std::vector<PriceLine> &lines, const PriceTerms
     return out;
 }
 
-Totals Pricing::CalcTotals(const QuoteRec &quote, TaxRate taxRate)
+Totals Pricing::calcTotals(const QuoteRec &quote, TaxRate taxRate)
 {
     std::vector<PriceLine> lines;
-    for (int k = 0; k <= quote.ItemTop && k < QuoteRec::MaxLines; ++k) {
-        const auto &cells = quote.Items[size_t(k)];
+    for (int k = 0; k <= quote.itemTop && k < QuoteRec::MaxLines; ++k) {
+        const auto &cells = quote.items[size_t(k)];
         lines.push_back({cells[QuoteRec::CellCategory], cells[QuoteRec::CellEach], cells[QuoteRec::CellQty]});
     }
-    return CalcTotals(lines,
-                      PriceTerms{quote.Shipping.toPlainText(), quote.Margin, quote.Taxable, taxRate, quote.Adjustment});
+    return calcTotals(lines,
+                      PriceTerms{quote.shipping.toPlainText(), quote.margin, quote.taxable, taxRate, quote.adjustment});
 }
 
-SubTotalOverride Pricing::OverrideSubTotal(const QString &stdCostCaption, const QString &subTotalText,
+SubTotalOverride Pricing::overrideSubTotal(const QString &stdCostCaption, const QString &subTotalText,
                                            const PriceTerms &terms)
 {
     SubTotalOverride out;

@@ -79,7 +79,7 @@ public:
     static constexpr float MarginLimit = 99.0f;
 
     /// Price multiplier for a margin percentage: 1 + margin / 100, or 1 for 0.
-    static float MarginFactor(float margin);
+    static float marginFactor(float margin);
     /// Margin text: empty (or blanks) is 0, otherwise a strict decimal number;
     /// throws NumberError "Type mismatch" or "Overflow".
     static float parseMargin(const QString &text);
@@ -90,12 +90,12 @@ public:
     static QString formatMargin(float margin);
 
     /// Recomputes the five figures of a quote from its lines and boxes.
-    static Totals CalcTotals(const std::vector<PriceLine> &lines, const PriceTerms &terms);
+    static Totals calcTotals(const std::vector<PriceLine> &lines, const PriceTerms &terms);
     /// The same for a quote in memory (its lines, margin, shipping, tax flag and
     /// adjustment).
-    static Totals CalcTotals(const QuoteRec &quote, TaxRate taxRate);
+    static Totals calcTotals(const QuoteRec &quote, TaxRate taxRate);
     /// The subtotal override: `stdCostCaption` is lbScost's caption, `subTotalText`
     /// the text of txtSubtotal.
-    static SubTotalOverride OverrideSubTotal(const QString &stdCostCaption, const QString &subTotalText,
+    static SubTotalOverride overrideSubTotal(const QString &stdCostCaption, const QString &subTotalText,
                                              const PriceTerms &terms);
 };

@@ -25,8 +25,8 @@ bool isPlainDecimal(const QString &text)
 QuoteLines QuoteLines::fromQuote(const QuoteRec &quote)
 {
     QuoteLines out;
-    for (int k = 0; k <= quote.ItemTop && k < MaxLines; ++k) {
-        const auto &cells = quote.Items[size_t(k)];
+    for (int k = 0; k <= quote.itemTop && k < MaxLines; ++k) {
+        const auto &cells = quote.items[size_t(k)];
         QuoteLine line;
         line.category = cells[QuoteRec::CellCategory];
         line.itemNum = cells[QuoteRec::CellItemNum];
@@ -46,7 +46,7 @@ void QuoteLines::toQuote(QuoteRec &quote) const
 {
     for (size_t k = 0; k < m_lines.size(); ++k) {
         const QuoteLine &line = m_lines[k];
-        auto &cells = quote.Items[k];
+        auto &cells = quote.items[k];
         cells[QuoteRec::CellCategory] = line.category.trimmed();
         cells[QuoteRec::CellDescription] = line.description.trimmed();
         cells[QuoteRec::CellItemNum] = line.itemNum.trimmed();
@@ -55,7 +55,7 @@ void QuoteLines::toQuote(QuoteRec &quote) const
         cells[QuoteRec::CellAdj] = line.adjustment ? line.adjustment->format() : QString();
         cells[QuoteRec::CellCatIndex] = QString::number(line.categoryPosition);
     }
-    quote.ItemTop = qint16(count() - 1);
+    quote.itemTop = qint16(count() - 1);
 }
 
 std::optional<TextRefusal> QuoteLines::lineFromTexts(const QString &quantity, const QString &each, QuoteLine &line)
@@ -133,5 +133,5 @@ std::vector<PriceLine> QuoteLines::priceLines() const
 
 Totals QuoteLines::totals(const PriceTerms &terms) const
 {
-    return Pricing::CalcTotals(priceLines(), terms);
+    return Pricing::calcTotals(priceLines(), terms);
 }

@@ -24,57 +24,57 @@ struct QuoteRec {
     enum Cell { CellCategory = 0, CellDescription = 1, CellItemNum = 2, CellEach = 3,
                 CellQty = 4, CellAdj = 5, CellCatIndex = 6 };
 
-    bool Invoiced = false;
-    bool Paid = false;
-    bool ItemsMissing = false;
-    bool Saved = false;
-    bool IsNew = false;
-    bool Loaded = false;
+    bool invoiced = false;
+    bool paid = false;
+    bool itemsMissing = false;
+    bool saved = false;
+    bool isNew = false;
+    bool loaded = false;
 
-    QString CustName;    ///< first name, blank, last name
-    QString CustomerID;  ///< the customer's number as text
-    QString AcctName;    ///< set by the caller before printing
+    QString custName;    ///< first name, blank, last name
+    QString customerId;  ///< the customer's number as text
+    QString acctName;    ///< set by the caller before printing
 
     // Filled by PrepareQuoteForPrint.
-    QString Company;
-    QString Street;
-    QString CityLine;
-    QString PhoneLine;
-    std::array<QString, 4> ShipTo;
+    QString company;
+    QString street;
+    QString cityLine;
+    QString phoneLine;
+    std::array<QString, 4> shipTo;
 
-    QString QuoteNum;    ///< decimal text
+    QString quoteNum;    ///< decimal text
     /// The stored change counter as loaded: a save that finds another value asks
     /// before overwriting what another copy wrote.
-    qint64 ChangeCount = 0;
-    QString Date;        ///< "m/d/yyyy" when loaded
-    QString PurchaseOrder;
-    QString ShipDate;
-    QString ShipVia;
-    QString Terms;
-    QString FOB;
-    QString Comments;
-    Currency Shipping;
+    qint64 changeCount = 0;
+    QString date;        ///< "m/d/yyyy" when loaded
+    QString purchaseOrder;
+    QString shipDate;
+    QString shipVia;
+    QString terms;
+    QString fob;
+    QString comments;
+    Currency shipping;
 
-    std::array<std::array<QString, Cells>, Rows> Items{};
+    std::array<std::array<QString, Cells>, Rows> items{};
     /// Each line's unit price and amount as they were frozen when the quote was
     /// saved: what the document prints, whatever the item is now.
-    std::array<PricedLine, Rows> Prices{};
-    qint16 ItemTop = -1;
+    std::array<PricedLine, Rows> prices{};
+    qint16 itemTop = -1;
 
-    QString Margin;      ///< as typed, "0" when empty
-    bool Taxable = false;
-    Currency SubTotal;
-    Currency Tax;
-    Currency Total;
-    Currency Profit;
+    QString margin;      ///< as typed, "0" when empty
+    bool taxable = false;
+    Currency subTotal;
+    Currency tax;
+    Currency total;
+    Currency profit;
     /// The subtotal override that was saved: Sub Total less the sum of the line
     /// amounts (0 without one). It lasts until the lines are priced again.
-    Currency Adjustment;
+    Currency adjustment;
     /// The tax rate the quote was taxed at when saved, in thousandths of a
     /// percent (7 % is 7000).
-    qint32 TaxRate = 0;
+    qint32 taxRate = 0;
 
-    QString MissingList; ///< one "Item missing:" entry per missing item, newest first
+    QString missingList; ///< one "Item missing:" entry per missing item, newest first
 
-    int lineCount() const { return ItemTop + 1; }
+    int lineCount() const { return itemTop + 1; }
 };

@@ -42,7 +42,7 @@ std::optional<TextRefusal> QuoteSaveSequence::checkTexts(const QuoteEditorValues
 
 QuoteSaveSequence::Outcome QuoteSaveSequence::run(QuoteEditorValues &values)
 {
-    const QuoteRec &quote = m_state.CurrentQuote;
+    const QuoteRec &quote = m_state.currentQuote;
     if (values.lines.isEmpty()) {
         m_dialogue.nothingToSave();
         return Outcome::Stay;
@@ -51,14 +51,14 @@ QuoteSaveSequence::Outcome QuoteSaveSequence::run(QuoteEditorValues &values)
         m_dialogue.refuse(*refused);
         return Outcome::Stay;
     }
-    if (quote.ItemsMissing && !m_dialogue.saveWithoutMissing())
+    if (quote.itemsMissing && !m_dialogue.saveWithoutMissing())
         return Outcome::Stay;
 
     // The stored figures are priced here, by the routine the editor shows them with;
     // a quote whose calculation fails is never stored.
     values.margin = values.margin.trimmed();
     const Totals totals = values.lines.totals(PriceTerms{values.shipCost.trimmed(), values.margin, values.taxable,
-                                                         m_state.AdminInfo.TaxRate, values.adjustment});
+                                                         m_state.adminInfo.taxRate, values.adjustment});
     if (!totals.ok()) {
         m_dialogue.calculationFailed(totals);
         return Outcome::Stay;
@@ -69,31 +69,31 @@ QuoteSaveSequence::Outcome QuoteSaveSequence::run(QuoteEditorValues &values)
 
 void QuoteSaveSequence::fill(QuoteEditorValues &values, const Totals &totals)
 {
-    QuoteRec &quote = m_state.CurrentQuote;
-    quote.Saved = true;
+    QuoteRec &quote = m_state.currentQuote;
+    quote.saved = true;
     values.lines.toQuote(quote);
-    quote.Taxable = values.taxable;
-    quote.Margin = values.margin.isEmpty() ? QStringLiteral("0") : values.margin;
-    quote.Comments = headerText(values.comments, quote.Comments);
-    quote.PurchaseOrder = headerText(values.purchaseOrder, quote.PurchaseOrder);
-    quote.ShipDate = headerText(values.shipDate, quote.ShipDate);
-    quote.ShipVia = headerText(values.shipVia, quote.ShipVia);
-    quote.Terms = headerText(values.terms, quote.Terms);
-    quote.FOB = headerText(values.fob, quote.FOB);
-    quote.Profit = *totals.profit;
-    quote.Shipping = totals.shipping;
-    quote.SubTotal = *totals.subTotal;
-    quote.Tax = *totals.tax;
-    quote.Total = *totals.total;
-    quote.Adjustment = values.adjustment;
+    quote.taxable = values.taxable;
+    quote.margin = values.margin.isEmpty() ? QStringLiteral("0") : values.margin;
+    quote.comments = headerText(values.comments, quote.comments);
+    quote.purchaseOrder = headerText(values.purchaseOrder, quote.purchaseOrder);
+    quote.shipDate = headerText(values.shipDate, quote.shipDate);
+    quote.shipVia = headerText(values.shipVia, quote.shipVia);
+    quote.terms = headerText(values.terms, quote.terms);
+    quote.fob = headerText(values.fob, quote.fob);
+    quote.profit = *totals.profit;
+    quote.shipping = totals.shipping;
+    quote.subTotal = *totals.subTotal;
+    quote.tax = *totals.tax;
+    quote.total = *totals.total;
+    quote.adjustment = values.adjustment;
 }
 
 QuoteSaveSequence::Outcome QuoteSaveSequence::save()
 {
-    QuoteRec &quote = m_state.CurrentQuote;
+    QuoteRec &quote = m_state.currentQuote;
     for (;;) {
         m_dialogue.busy(true);
-        const QuoteStore::SaveOutcome saved = m_store.SaveQuote(quote);
+        const QuoteStore::SaveOutcome saved = m_store.saveQuote(quote);
         m_dialogue.busy(false);
         if (saved)
             break;
@@ -101,17 +101,17 @@ QuoteSaveSequence::Outcome QuoteSaveSequence::save()
             saved.failure == QuoteStore::SaveFailure::Conflict ? m_store.conflict() : QuoteStore::Conflict::None;
         if (conflict == QuoteStore::Conflict::Changed && m_dialogue.overwriteChanged()) {
             // Saving over exactly the change seen; a newer one asks again.
-            quote.ChangeCount = m_store.storedChangeCount();
+            quote.changeCount = m_store.storedChangeCount();
             continue;
         }
         if (conflict == QuoteStore::Conflict::Invoiced)
             m_dialogue.invoicedElsewhere();
         if (conflict == QuoteStore::Conflict::None && m_dialogue.tryAgain(saved))
             continue;
-        quote.Saved = false;
+        quote.saved = false;
         return conflict == QuoteStore::Conflict::None ? Outcome::Close : Outcome::Stay;
     }
-    quote.Saved = true;
-    quote.ItemsMissing = false;
+    quote.saved = true;
+    quote.itemsMissing = false;
     return Outcome::Hide;
 }

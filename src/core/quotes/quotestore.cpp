@@ -105,9 +105,9 @@ DbError QuoteStore::checkShipping(Currency shipping)
     return {};
 }
 
-QString QuoteStore::CategoryIndex(const QString &name) const
+QString QuoteStore::categoryIndex(const QString &name) const
 {
-    return categoryIndex(m_state.CategoryList, name);
+    return categoryIndex(m_state.categoryList, name);
 }
 
 QString QuoteStore::categoryIndex(const QStringList &list, const QString &name)
@@ -120,7 +120,7 @@ QString QuoteStore::categoryIndex(const QStringList &list, const QString &name)
 
 QString QuoteStore::storedLine(const QuoteRec &quote, int row)
 {
-    const auto &cells = quote.Items[row];
+    const auto &cells = quote.items[row];
     return cells[QuoteRec::CellItemNum] + u'|' + cells[QuoteRec::CellEach] + u'|' + cells[QuoteRec::CellQty];
 }
 
@@ -198,27 +198,27 @@ DbError readHeader(const StoredRow &q, StoredHeader &out)
 // shipping, ship via, terms, F.O.B., adjustment or rate.
 void applyHeader(QuoteRec &quote, const StoredHeader &h, const QDate &today)
 {
-    const bool copy = quote.IsNew;
-    quote.Invoiced = !copy && h.invoiced;
-    quote.Paid = !copy && h.paid;
-    quote.Date = copy ? Clock::formatMdy(today) : Clock::formatMdy(h.date);
-    quote.Shipping = copy ? Currency() : h.shipping;
-    quote.ShipVia = copy ? QString() : h.shipVia;
-    quote.Terms = copy ? QString() : h.terms;
-    quote.FOB = copy ? QString() : h.fob;
-    quote.ChangeCount = copy ? 0 : h.changeCount;
-    quote.Adjustment = copy ? Currency() : h.adjustment;
-    quote.TaxRate = copy ? 0 : qint32(h.taxRate);
-    quote.Loaded = true;
-    quote.Taxable = h.taxable;
-    quote.Margin = h.margin;
-    quote.SubTotal = h.subTotal;
-    quote.Tax = h.tax;
-    quote.Total = h.total;
-    quote.Profit = h.profit;
-    quote.Comments = h.comments;
-    quote.ShipDate = h.shipDate;
-    quote.PurchaseOrder = h.purchaseOrder;
+    const bool copy = quote.isNew;
+    quote.invoiced = !copy && h.invoiced;
+    quote.paid = !copy && h.paid;
+    quote.date = copy ? Clock::formatMdy(today) : Clock::formatMdy(h.date);
+    quote.shipping = copy ? Currency() : h.shipping;
+    quote.shipVia = copy ? QString() : h.shipVia;
+    quote.terms = copy ? QString() : h.terms;
+    quote.fob = copy ? QString() : h.fob;
+    quote.changeCount = copy ? 0 : h.changeCount;
+    quote.adjustment = copy ? Currency() : h.adjustment;
+    quote.taxRate = copy ? 0 : qint32(h.taxRate);
+    quote.loaded = true;
+    quote.taxable = h.taxable;
+    quote.margin = h.margin;
+    quote.subTotal = h.subTotal;
+    quote.tax = h.tax;
+    quote.total = h.total;
+    quote.profit = h.profit;
+    quote.comments = h.comments;
+    quote.shipDate = h.shipDate;
+    quote.purchaseOrder = h.purchaseOrder;
 }
 
 QuoteStore::LoadOutcome unreadable(const DbError &e)
@@ -233,11 +233,11 @@ QuoteStore::LoadOutcome notFound()
 
 } // namespace
 
-QuoteStore::LoadOutcome QuoteStore::LoadQuote(QuoteRec &quote)
+QuoteStore::LoadOutcome QuoteStore::loadQuote(QuoteRec &quote)
 {
-    quote.MissingList.clear();
-    quote.ItemsMissing = false;
-    quote.ItemTop = -1;
+    quote.missingList.clear();
+    quote.itemsMissing = false;
+    quote.itemTop = -1;
     const LoadOutcome loaded = loadInto(quote);
     m_lastError = loaded.error;
     return loaded;
@@ -246,7 +246,7 @@ QuoteStore::LoadOutcome QuoteStore::LoadQuote(QuoteRec &quote)
 QuoteStore::LoadOutcome QuoteStore::loadInto(QuoteRec &quote)
 {
     qint64 number = 0;
-    if (!numberOf(quote.QuoteNum, number))
+    if (!numberOf(quote.quoteNum, number))
         return notFound();
     StoredHeader header;
     {
@@ -259,14 +259,14 @@ QuoteStore::LoadOutcome QuoteStore::loadInto(QuoteRec &quote)
         if (DbError bad = readHeader(q, header))
             return unreadable(bad);
     }
-    quote.CustomerID = header.customerID;
+    quote.customerId = header.customerID;
     // The lines as they were priced when saved; the catalogue only says whether
     // each item is still there and what it costs now (the Adj. column).
     std::vector<FrozenLine> frozen;
     std::vector<ItemNow> items;
     if (DbError e = FrozenLineStore::read(m_state.db(), number, header.lines, frozen, &items))
         return unreadable(e);
-    if (DbError e = linesAsLoaded(frozen, items, m_state.CategoryList, quote))
+    if (DbError e = linesAsLoaded(frozen, items, m_state.categoryList, quote))
         return unreadable(e);
     applyHeader(quote, header, m_state.clock.today());
     return {};
@@ -280,21 +280,21 @@ DbError QuoteStore::linesAsLoaded(const std::vector<FrozenLine> &frozen, const s
         const FrozenLine &line = frozen[k];
         const ItemNow &item = items[k];
         if (!item.found) {
-            quote.MissingList = QStringLiteral("Item missing:") + line.itemNum + u'\n' + quote.MissingList;
-            quote.ItemsMissing = true;
+            quote.missingList = QStringLiteral("Item missing:") + line.itemNum + u'\n' + quote.missingList;
+            quote.itemsMissing = true;
             continue;
         }
-        auto &cells = quote.Items[size_t(++last)];
+        auto &cells = quote.items[size_t(++last)];
         cells[QuoteRec::CellItemNum] = line.itemNum;
         cells[QuoteRec::CellQty] = QString::number(line.quantity);
         // A copy is a new quote of the items as they are today; a stored quote
         // keeps the price with every decimal it has, so a save writes it back unchanged.
-        cells[QuoteRec::CellCategory] = quote.IsNew ? item.category : line.category;
-        cells[QuoteRec::CellDescription] = quote.IsNew ? item.description : line.description;
-        cells[QuoteRec::CellEach] = (quote.IsNew ? item.cost : line.costEach).formatPrice();
+        cells[QuoteRec::CellCategory] = quote.isNew ? item.category : line.category;
+        cells[QuoteRec::CellDescription] = quote.isNew ? item.description : line.description;
+        cells[QuoteRec::CellEach] = (quote.isNew ? item.cost : line.costEach).formatPrice();
         cells[QuoteRec::CellAdj].clear();
-        quote.Prices[size_t(last)] = quote.IsNew ? PricedLine{} : PricedLine{line.price, line.amount};
-        if (!quote.IsNew && item.cost != line.costEach) {
+        quote.prices[size_t(last)] = quote.isNew ? PricedLine{} : PricedLine{line.price, line.amount};
+        if (!quote.isNew && item.cost != line.costEach) {
             try {
                 cells[QuoteRec::CellAdj] = (item.cost - line.costEach).format();
             } catch (const NumberError &e) {
@@ -303,7 +303,7 @@ DbError QuoteStore::linesAsLoaded(const std::vector<FrozenLine> &frozen, const s
         }
         cells[QuoteRec::CellCatIndex] = categoryIndex(categories, cells[QuoteRec::CellCategory]);
     }
-    quote.ItemTop = qint16(last);
+    quote.itemTop = qint16(last);
     return {};
 }
 
@@ -339,7 +339,7 @@ QuoteStore::SaveOutcome QuoteStore::takeNumber(QuoteRec &quote, qint64 &number)
     if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET QuoteNumber = ?"), {free + 1}))
         return {SaveFailure::Numbering, e};
     number = free;
-    quote.QuoteNum = QString::number(number);
+    quote.quoteNum = QString::number(number);
     return {};
 }
 
@@ -349,14 +349,14 @@ QuoteStore::Conflict QuoteStore::conflictWith(const StoredState &stored, const Q
     if (stored.invoiced && !sameLines(stored.lines, quote))
         return Conflict::Invoiced;
     // Another copy wrote the quote after it was read: the caller decides.
-    if (stored.changeCount != quote.ChangeCount)
+    if (stored.changeCount != quote.changeCount)
         return Conflict::Changed;
     return Conflict::None;
 }
 
 QuoteStore::SaveOutcome QuoteStore::checkStored(const QuoteRec &quote, qint64 &number)
 {
-    if (!numberOf(quote.QuoteNum, number))
+    if (!numberOf(quote.quoteNum, number))
         return {SaveFailure::NotFound, notFoundError()};
     StoredState now;
     if (DbError e = readStoredState(number, now))
@@ -373,10 +373,10 @@ QuoteStore::SaveOutcome QuoteStore::checkStored(const QuoteRec &quote, qint64 &n
 QVariantList QuoteStore::saveValues(const QuoteRec &quote, const QStringList &packedLines, qint64 taxRate)
 {
     // The invoice and paid marks and the invoice date belong to invoicing alone.
-    QVariantList values{quote.Terms, quote.FOB, quote.Shipping.raw(), quote.ShipVia, quote.CustomerID,
-                        quote.Margin, quote.ShipDate, quote.PurchaseOrder, quote.Comments, quote.Taxable ? 1 : 0,
-                        quote.SubTotal.raw(), quote.Tax.raw(), quote.Total.raw(), quote.Profit.raw(),
-                        int(quote.ItemTop), quote.Adjustment.raw(), taxRate};
+    QVariantList values{quote.terms, quote.fob, quote.shipping.raw(), quote.shipVia, quote.customerId,
+                        quote.margin, quote.shipDate, quote.purchaseOrder, quote.comments, quote.taxable ? 1 : 0,
+                        quote.subTotal.raw(), quote.tax.raw(), quote.total.raw(), quote.profit.raw(),
+                        int(quote.itemTop), quote.adjustment.raw(), taxRate};
     for (int k = 0; k < Schema::LineColumns; ++k)
         values << (k < packedLines.size() ? packedLines.at(k) : QStringLiteral(""));  // the column takes no Null
     return values;
@@ -390,16 +390,16 @@ QuoteStore::SaveOutcome QuoteStore::writeQuote(const QuoteRec &quote, qint64 num
     std::vector<PackedLine> packed;
     if (DbError e = FrozenLineStore::readPacked(packedLines, packed))
         return {SaveFailure::Checking, e};
-    const Totals priced = Pricing::CalcTotals(quote, TaxRate());
+    const Totals priced = Pricing::calcTotals(quote, TaxRate());
     if (!priced.ok())
         return {SaveFailure::Checking, DbError::make(13, priced.error)};
     frozen = FrozenLineStore::frozen(quote, priced);
     QVariantList values = saveValues(quote, packedLines, taxRate);
     values << number;
-    if (quote.IsNew) {
+    if (quote.isNew) {
         // A date-only text of today is stamped with the time of day, so that
         // quotes of one day keep their order.
-        QDateTime date = Clock::parseMdy(quote.Date);
+        QDateTime date = Clock::parseMdy(quote.date);
         if (!date.isValid())
             return {SaveFailure::Checking, StoredValue::typeMismatch()};
         if (date.time() == QTime(0, 0) && date.date() == m_state.clock.today())
@@ -407,20 +407,20 @@ QuoteStore::SaveOutcome QuoteStore::writeQuote(const QuoteRec &quote, qint64 num
         values << Clock::toStorage(date);
     }
     Database &db = m_state.db();
-    if (DbError e = db.execute(quote.IsNew ? insertStatement() : updateStatement(), values))
+    if (DbError e = db.execute(quote.isNew ? insertStatement() : updateStatement(), values))
         return {SaveFailure::Writing, e};
     if (DbError e = FrozenLineStore::write(db, number, frozen))
         return {SaveFailure::Writing, e};
     return {};
 }
 
-QuoteStore::SaveOutcome QuoteStore::SaveQuote(QuoteRec &quote)
+QuoteStore::SaveOutcome QuoteStore::saveQuote(QuoteRec &quote)
 {
     m_conflict = Conflict::None;
     QStringList packedLines;
-    for (int k = 0; k <= quote.ItemTop && k < Schema::LineColumns; ++k)
+    for (int k = 0; k <= quote.itemTop && k < Schema::LineColumns; ++k)
         packedLines << storedLine(quote, k);
-    const qint64 taxRate = m_state.AdminInfo.TaxRate.thousandths();
+    const qint64 taxRate = m_state.adminInfo.taxRate.thousandths();
     std::vector<FrozenLine> frozen;
     // A failure before the body runs is the start's; after it, the commit's.
     SaveOutcome step{SaveFailure::Busy, {}};
@@ -428,7 +428,7 @@ QuoteStore::SaveOutcome QuoteStore::SaveQuote(QuoteRec &quote)
         // The transaction holds the write lock from here: other copies wait or fail busy.
         m_conflict = Conflict::None;
         qint64 number = -1;
-        step = quote.IsNew ? takeNumber(quote, number) : checkStored(quote, number);
+        step = quote.isNew ? takeNumber(quote, number) : checkStored(quote, number);
         if (step)
             step = writeQuote(quote, number, packedLines, taxRate, frozen);
         if (!step)
@@ -436,17 +436,17 @@ QuoteStore::SaveOutcome QuoteStore::SaveQuote(QuoteRec &quote)
         step = {SaveFailure::Committing, {}};
         return {};
     };
-    const QString numberBefore = quote.QuoteNum;
+    const QString numberBefore = quote.quoteNum;
     m_lastError = Transaction::run(m_state.db(), body);
     if (!m_lastError) {
-        quote.ChangeCount = quote.IsNew ? 0 : m_storedChangeCount + 1;
-        quote.TaxRate = qint32(taxRate);
+        quote.changeCount = quote.isNew ? 0 : m_storedChangeCount + 1;
+        quote.taxRate = qint32(taxRate);
         for (size_t k = 0; k < frozen.size(); ++k)
-            quote.Prices[k] = {frozen[k].price, frozen[k].amount};
+            quote.prices[k] = {frozen[k].price, frozen[k].amount};
         return {};
     }
-    if (quote.IsNew)
-        quote.QuoteNum = numberBefore;  // nothing was stored under the new number
+    if (quote.isNew)
+        quote.quoteNum = numberBefore;  // nothing was stored under the new number
     return {step.failure, m_lastError};
 }
 
@@ -523,7 +523,7 @@ bool QuoteStore::sameLines(const std::vector<FrozenLine> &stored, const QuoteRec
     if (int(stored.size()) != quote.lineCount())
         return false;
     for (size_t k = 0; k < stored.size(); ++k) {
-        const auto &cells = quote.Items[k];
+        const auto &cells = quote.items[k];
         Currency each;
         qint64 qty = 0;
         if (!Currency::tryParseLeading(cells[QuoteRec::CellEach], &each)

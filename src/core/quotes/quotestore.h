@@ -39,7 +39,7 @@ public:
     /// today (no number, status, shipping, ship via, terms, F.O.B. or adjustment
     /// taken over). Lines whose item left the catalogue are dropped and listed in
     /// MissingList. A value the program never writes is refused.
-    LoadOutcome LoadQuote(QuoteRec &quote);
+    LoadOutcome loadQuote(QuoteRec &quote);
 
     /// Why a save of a stored quote did not write: another copy changed it after
     /// it was read (its change counter moved on).
@@ -78,7 +78,7 @@ public:
     /// written here. One attempt: any other failure (busy included) rolls
     /// everything back and names its step. On success quote.ChangeCount is the new
     /// counter and quote.Prices and quote.TaxRate are as stored.
-    SaveOutcome SaveQuote(QuoteRec &quote);
+    SaveOutcome saveQuote(QuoteRec &quote);
     Conflict conflict() const { return m_conflict; }
     /// The counter found by the last save of a stored quote.
     qint64 storedChangeCount() const { return m_storedChangeCount; }
@@ -97,7 +97,7 @@ public:
 
     /// Position of a category in CategoryList as text, "0" when it is not there or
     /// the list has a single entry.
-    QString CategoryIndex(const QString &name) const;
+    QString categoryIndex(const QString &name) const;
     static QString categoryIndex(const QStringList &list, const QString &name);
 
     /// The stored form of line `row` of a quote: item number, "|", Each, "|", quantity.

@@ -41,31 +41,31 @@ bool QuoteTransfer::exportTo(Database &db, const QString &fileName, QString *err
     for (const auto &c : columns)
         names << Database::quotedName(QString::fromLatin1(c.name));
     ReportContent content;
-    content.ColHead = headings();
-    content.ColCount = int(content.ColHead.size());
+    content.colHead = headings();
+    content.colCount = int(content.colHead.size());
     const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No");
     const DbError e = db.readRows(
         QStringLiteral("SELECT %1 FROM quotes ORDER BY QuoteNum").arg(names.join(u',')), {},
         [&](const StoredRow &r) -> DbError {
-            for (int i = 0; i < content.ColCount; ++i) {
+            for (int i = 0; i < content.colCount; ++i) {
                 qint64 whole = 0;
                 switch (columns[i].kind) {
-                case Text: content.RepCells << r.text(i); break;
-                case Number: content.RepCells << (r.integer(i, &whole) ? QString::number(whole) : r.text(i)); break;
+                case Text: content.repCells << r.text(i); break;
+                case Number: content.repCells << (r.integer(i, &whole) ? QString::number(whole) : r.text(i)); break;
                 case Date: {
                     // The date as the windows show it, in ISO form; a text that is no date as it is.
                     const QDate date = Clock::dateFromStorage(r.text(i).trimmed());
-                    content.RepCells << (date.isValid() ? date.toString(Qt::ISODate) : r.text(i));
+                    content.repCells << (date.isValid() ? date.toString(Qt::ISODate) : r.text(i));
                     break;
                 }
                 case Money: {
                     Currency money;
                     if (DbError e = StoredValue::money(r, i, &money))
                         return DbError::make(e.number, QStringLiteral("quote %1: %2").arg(r.text(0), e.description));
-                    content.RepCells << money.formatPrice();
+                    content.repCells << money.formatPrice();
                     break;
                 }
-                case Mark: content.RepCells << (r.integer(i, &whole) && whole != 0 ? yes : no); break;
+                case Mark: content.repCells << (r.integer(i, &whole) && whole != 0 ? yes : no); break;
                 }
             }
             return {};

@@ -40,10 +40,10 @@ void FirstRunGuide::start()
 {
     m_steps.clear();
     m_itemNext = false;
-    if (!m_ctx.state.MainDb)
+    if (!m_ctx.state.mainDb)
         return;
     // A file that cannot be read for this is left to the windows that read it.
-    if (FirstSteps::due(m_ctx.state.db(), m_ctx.state.AdminInfo, &m_steps))
+    if (FirstSteps::due(m_ctx.state.db(), m_ctx.state.adminInfo, &m_steps))
         m_steps.clear();
     m_total = int(m_steps.size());
     m_number = 0;

@@ -13,9 +13,9 @@
 #include "ui/common/printersetup.h"
 #include "ui/common/texttablemodel.h"
 #include "ui/common/uicontext.h"
-#include "ui/customers/customers.h"
-#include "ui/customers/ovdueinv.h"
-#include "ui/inventory/inventory.h"
+#include "ui/customers/customerswindow.h"
+#include "ui/customers/unpaidinvoiceswindow.h"
+#include "ui/inventory/inventorywindow.h"
 #include "ui_businessglance.h"
 
 #include <QChartView>
@@ -89,12 +89,12 @@ void BusinessGlance::build()
         // screen reader reads (it finds the table when the chart is focused).
         const ReportContent content = m_words->table(kind);
         auto *model = new TextTableModel(this);
-        model->setColumnCount(content.ColCount);
+        model->setColumnCount(content.colCount);
         model->setRowCount(content.rowCount());
-        for (int c = 0; c < content.ColCount; ++c)
-            model->setHeading(c, content.ColHead.at(c));
+        for (int c = 0; c < content.colCount; ++c)
+            model->setHeading(c, content.colHead.at(c));
         for (int r = 0; r < content.rowCount(); ++r)
-            for (int c = 0; c < content.ColCount; ++c)
+            for (int c = 0; c < content.colCount; ++c)
                 model->setText(r, c, content.cell(r, c));
         auto *table = new QTableView;
         table->setObjectName(QStringLiteral("table_%1").arg(ChartKinds::name(kind)));
@@ -135,7 +135,7 @@ void BusinessGlance::openBehind(ChartKind kind, int row)
     case ChartKind::OwedByAge: {
         if (row < 0 || row >= int(m_figures.ages.size()))
             return;
-        auto *window = qobject_cast<OvDueInv *>(m_open(QStringLiteral("mnuSalesUnpaid")));
+        auto *window = qobject_cast<UnpaidInvoicesWindow *>(m_open(QStringLiteral("mnuSalesUnpaid")));
         if (!window)
             return;
         // The unpaid window lists the invoices older than 30, 60 or 90 days.
@@ -149,7 +149,7 @@ void BusinessGlance::openBehind(ChartKind kind, int row)
     case ChartKind::TopCustomers: {
         if (row < 0 || row >= int(m_figures.customers.size()))
             return;
-        auto *window = qobject_cast<Customers *>(m_open(QStringLiteral("mnuSalesCustomers")));
+        auto *window = qobject_cast<CustomersWindow *>(m_open(QStringLiteral("mnuSalesCustomers")));
         if (!window)
             return;
         clickIn(window, "opSrch_3");  // Cust#
@@ -165,7 +165,7 @@ void BusinessGlance::openBehind(ChartKind kind, int row)
             return;
         const QString item = row < int(best.size()) ? best[size_t(row)].itemNum : slowest[size_t(row) - best.size()].itemNum;
         // The one inventory window, brought forward when it is open.
-        auto *window = qobject_cast<Inventory *>(m_open(QStringLiteral("mnuInventoryItems")));
+        auto *window = qobject_cast<InventoryWindow *>(m_open(QStringLiteral("mnuInventoryItems")));
         if (!window)
             return;
         if (auto *box = window->findChild<QLineEdit *>(QStringLiteral("txtItemstrg")))
@@ -177,7 +177,7 @@ void BusinessGlance::openBehind(ChartKind kind, int row)
         if (row < 0 || row >= int(m_figures.stock.size()))
             return;
         // The one inventory window, brought forward when it is open.
-        auto *window = qobject_cast<Inventory *>(m_open(QStringLiteral("mnuInventoryItems")));
+        auto *window = qobject_cast<InventoryWindow *>(m_open(QStringLiteral("mnuInventoryItems")));
         if (!window)
             return;
         if (auto *use = window->findChild<QCheckBox *>(QStringLiteral("ckUseItemCats")); use && !use->isChecked())
@@ -219,7 +219,7 @@ void BusinessGlance::print()
                                      [&] { return ChartDrawing::tryDraw(target, kinds, m_figures, *m_words); }))
             return;
         try {
-            target.EndDoc();
+            target.endDoc();
         } catch (const DrawFailure &e) {
             PrintMessages::tell(m_ctx.messenger, e);
         }

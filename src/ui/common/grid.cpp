@@ -55,7 +55,7 @@ TextTableModel *Grid::texts() const
     return model() == m_texts ? m_texts : nullptr;
 }
 
-int Grid::Rows() const
+int Grid::rowCount() const
 {
     return model() ? model()->rowCount() + 1 : 1;
 }
@@ -67,7 +67,7 @@ void Grid::setRows(int rows)
     highlightCurrent();
 }
 
-int Grid::Cols() const
+int Grid::columnCount() const
 {
     return model() ? model()->columnCount() : 0;
 }
@@ -79,13 +79,13 @@ void Grid::setCols(int cols)
     fitStretchCol();
 }
 
-int Grid::Row() const
+int Grid::currentRow() const
 {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() + 1 : 0;
 }
 
-int Grid::Col() const
+int Grid::currentColumn() const
 {
     return qMax(0, currentIndex().column());
 }
@@ -97,13 +97,13 @@ void Grid::setCurrentCell(int row, int col)
 
 void Grid::setRow(int row)
 {
-    if (row >= 1 && row < Rows()) {
-        setCurrentCell(row - 1, Col());
+    if (row >= 1 && row < rowCount()) {
+        setCurrentCell(row - 1, currentColumn());
         highlightCurrent();
     }
 }
 
-QString Grid::TextMatrix(int row, int col) const
+QString Grid::textMatrix(int row, int col) const
 {
     if (!model())
         return QString();
@@ -125,7 +125,7 @@ void Grid::setTextMatrix(int row, int col, const QString &text)
 
 void Grid::setHeadings(const QStringList &headings)
 {
-    if (Cols() < headings.size())
+    if (columnCount() < headings.size())
         setCols(int(headings.size()));
     for (int c = 0; c < headings.size(); ++c)
         setTextMatrix(0, c, headings.at(c));
@@ -175,11 +175,11 @@ void Grid::setStretchCol(int col)
 
 void Grid::fitStretchCol()
 {
-    if (m_stretchCol < 0 || m_stretchCol >= Cols() || m_fitting)
+    if (m_stretchCol < 0 || m_stretchCol >= columnCount() || m_fitting)
         return;
     m_fitting = true;
     int others = 0;
-    for (int c = 0; c < Cols(); ++c) {
+    for (int c = 0; c < columnCount(); ++c) {
         if (c != m_stretchCol && !isColumnHidden(c))
             others += columnWidth(c);
     }
@@ -195,7 +195,7 @@ void Grid::resizeEvent(QResizeEvent *event)
 
 void Grid::highlight(int row, int fromCol, int toCol)
 {
-    if (row < 1 || row >= Rows())
+    if (row < 1 || row >= rowCount())
         return;
     m_blockFrom = fromCol;
     m_blockTo = toCol;
@@ -220,7 +220,7 @@ void Grid::collapseSelection()
 {
     m_blockFrom = m_blockTo = -1;
     clearSelection();
-    if (Rows() <= 1)
+    if (rowCount() <= 1)
         return;
     if (currentIndex().isValid()) {
         setCurrentCell(currentIndex().row(), 0);
@@ -246,7 +246,7 @@ void Grid::insertRowAt(int row)
 void Grid::removeRowAt(int row)
 {
     TextTableModel *t = texts();
-    if (t && row >= 1 && row < Rows()) {
+    if (t && row >= 1 && row < rowCount()) {
         t->removeRowAt(row - 1);
         highlightCurrent();
     }
@@ -254,15 +254,15 @@ void Grid::removeRowAt(int row)
 
 void Grid::clearRow(int row)
 {
-    for (int c = 0; c < Cols(); ++c)
+    for (int c = 0; c < columnCount(); ++c)
         setTextMatrix(row, c, QString());
 }
 
 void Grid::followCurrent(int rowBefore)
 {
     highlightCurrent();
-    if (Row() != rowBefore)
-        emit currentRowMoved(Row());
+    if (currentRow() != rowBefore)
+        emit currentRowMoved(currentRow());
 }
 
 QPoint Grid::currentCellGlobalPos() const
@@ -276,7 +276,7 @@ void Grid::keyPressEvent(QKeyEvent *event)
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
     const bool current = currentIndex().isValid();
-    const int row = Row(), col = Col();
+    const int row = currentRow(), col = currentColumn();
     if (mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         event->accept();
         if (current) {
@@ -299,7 +299,7 @@ void Grid::keyPressEvent(QKeyEvent *event)
         emit popupRequested(at);
         return;
     }
-    const int before = Row();
+    const int before = currentRow();
     if (mods == Qt::NoModifier && (key == Qt::Key_Home || key == Qt::Key_End)) {
         // Home and End go to the first and last row: rows are what a window acts on.
         QKeyEvent toRow(event->type(), key, Qt::ControlModifier, event->text(), event->isAutoRepeat());
@@ -318,14 +318,14 @@ void Grid::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    const int before = Row();
+    const int before = currentRow();
     QTableView::mousePressEvent(event);
     followCurrent(before);
 }
 
 void Grid::mouseMoveEvent(QMouseEvent *event)
 {
-    const int before = Row();
+    const int before = currentRow();
     QTableView::mouseMoveEvent(event);
     followCurrent(before);
 }
@@ -337,7 +337,7 @@ void Grid::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    const int before = Row();
+    const int before = currentRow();
     QTableView::mouseReleaseEvent(event);
     followCurrent(before);
 }

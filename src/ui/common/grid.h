@@ -10,7 +10,7 @@ class TextTableModel;
 
 /// The grid every window lists in: row 0 is the heading row (the model's header),
 /// data rows start at 1. `Rows` counts the heading row too, so a grid with one
-/// blank data row has Rows() == 2.
+/// blank data row has rowCount() == 2.
 ///
 /// A grid starts with a small table of texts of its own, written cell by cell
 /// (setTextMatrix and the row calls). A list that can grow long is a model of the
@@ -32,19 +32,19 @@ public:
     /// Wide enough for every visible column at the width it was given.
     QSize sizeHint() const override;
 
-    int Rows() const;
+    int rowCount() const;
     void setRows(int rows);
-    int Cols() const;
+    int columnCount() const;
     void setCols(int cols);
 
     /// Current row (0 when no data row is current) and column.
-    int Row() const;
-    int Col() const;
+    int currentRow() const;
+    int currentColumn() const;
     /// Makes a row current; the highlighted block moves with it.
     void setRow(int row);
 
     /// A cell's display text; row 0 is the heading row.
-    QString TextMatrix(int row, int col) const;
+    QString textMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString &text);
 
     /// Heading texts and widths in characters of the grid's font ("a" × n or a sample text).
@@ -65,7 +65,7 @@ public:
     /// makes the current cell's first column current.
     void collapseSelection();
 
-    /// Inserts a blank data row before `row` (or appends when row == Rows()).
+    /// Inserts a blank data row before `row` (or appends when row == rowCount()).
     void insertRowAt(int row);
     void removeRowAt(int row);
     /// Blanks every cell of a data row.

@@ -8,12 +8,12 @@ class MainWindowOps {
 public:
     virtual ~MainWindowOps() = default;
     /// Non-empty text shows as the status; empty shows "Ready".
-    virtual void SetStatus(const QString &s) = 0;
+    virtual void setStatus(const QString &s) = 0;
     /// A data window opened (true) or closed (false) its result sets.
-    virtual void SetUserCnt(bool adding) = 0;
+    virtual void setUserCnt(bool adding) = 0;
     /// An administration window opened (true) or closed (false).
-    virtual void AdmNotifyStatus(bool opened) = 0;
-    virtual void SetInvTracking(bool on) = 0;
+    virtual void admNotifyStatus(bool opened) = 0;
+    virtual void setInvTracking(bool on) = 0;
     /// Broadcast to the child windows other than `frm`; no window uses it at present.
-    virtual void UpdateViews(const QString &frm, int utype, const QString &msg, int code) = 0;
+    virtual void updateViews(const QString &frm, int utype, const QString &msg, int code) = 0;
 };

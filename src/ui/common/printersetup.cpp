@@ -27,6 +27,6 @@ bool PrinterSetup::run(DialogRunner &dialogs, AppState &state, QWidget *parent)
         copies = MaxCopies;
         m_printer->setCopyCount(MaxCopies);
     }
-    state.PrintCopies = qMax(1, copies);
+    state.printCopies = qMax(1, copies);
     return true;
 }

@@ -31,7 +31,7 @@ QString ShownText::of(Kind kind, const QString &stored)
 
 QString ShownText::description(const QString &stored)
 {
-    const DescriptionLines lines = SplitDescription(stored);
+    const DescriptionLines lines = splitDescription(stored);
     if (lines.second.trimmed().isEmpty())
         return lines.first;
     return lines.first.trimmed() + QStringLiteral(" \u2014 ") + lines.second.trimmed();

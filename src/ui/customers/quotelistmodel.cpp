@@ -10,7 +10,7 @@ QuoteListModel::QuoteListModel(QObject *parent)
 int QuoteListModel::rowOf(const QString &quoteNum) const
 {
     for (int row = 0; row < count(); ++row) {
-        if (record(row).QuoteNum == quoteNum)
+        if (record(row).quoteNum == quoteNum)
             return row;
     }
     return -1;
@@ -20,11 +20,11 @@ QString QuoteListModel::cell(const QuoteListRow &quote, int col) const
 {
     const auto yesOrEmpty = [](bool flag) { return flag ? QStringLiteral("Yes") : QString(); };
     switch (col) {
-    case ColNumber: return quote.QuoteNum;
-    case ColDate: return quote.Date;
-    case ColPurchaseOrder: return quote.PurchaseOrder;
-    case ColInvoiced: return yesOrEmpty(quote.Invoiced);
-    case ColPaid: return yesOrEmpty(quote.Paid);
+    case ColNumber: return quote.quoteNum;
+    case ColDate: return quote.date;
+    case ColPurchaseOrder: return quote.purchaseOrder;
+    case ColInvoiced: return yesOrEmpty(quote.invoiced);
+    case ColPaid: return yesOrEmpty(quote.paid);
     default: return QString();
     }
 }

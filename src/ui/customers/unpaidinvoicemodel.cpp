@@ -23,12 +23,12 @@ void UnpaidInvoiceModel::setInvoices(std::vector<UnpaidInvoice> rows)
 QString UnpaidInvoiceModel::cell(const UnpaidInvoice &row, int col) const
 {
     switch (col) {
-    case ColCustomer: return QString::number(row.CustomerID);
-    case ColName: return row.CustomerName;
-    case ColInvoice: return QString::number(row.QuoteNum);
-    case ColDate: return row.Date.isValid() ? Clock::formatMdy(row.Date) : QString();
-    case ColAmount: return row.Total.format();
-    case ColPurchaseOrder: return row.PurchaseOrder;
+    case ColCustomer: return QString::number(row.customerId);
+    case ColName: return row.customerName;
+    case ColInvoice: return QString::number(row.quoteNum);
+    case ColDate: return row.date.isValid() ? Clock::formatMdy(row.date) : QString();
+    case ColAmount: return row.total.format();
+    case ColPurchaseOrder: return row.purchaseOrder;
     default: return QString();
     }
 }

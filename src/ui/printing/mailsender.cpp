@@ -18,7 +18,7 @@ bool MailSender::send(UiContext &ctx, QuoteDocument &document, DocumentKind kind
     Messenger &msg = ctx.messenger;
     const QuoteRec &quote = document.quote();
     QString address;
-    if (const DbError e = QuoteMail::customerEmail(ctx.state.db(), quote.CustomerID, &address)) {
+    if (const DbError e = QuoteMail::customerEmail(ctx.state.db(), quote.customerId, &address)) {
         msg.alert(QStringLiteral("Could not read the customer's e-mail address: ") + e.description);
         return false;
     }
@@ -28,14 +28,14 @@ bool MailSender::send(UiContext &ctx, QuoteDocument &document, DocumentKind kind
         msg.alert(QStringLiteral("No room for the attachment in %1: %2").arg(QDir::tempPath(), folder.errorString()));
         return false;
     }
-    const QString pdf = folder.filePath(QuoteMail::attachmentName(kind, quote.QuoteNum));
+    const QString pdf = folder.filePath(QuoteMail::attachmentName(kind, quote.quoteNum));
     if (!PdfExport::write(pdf, ctx.printers.printer().pageLayout(), 1, msg,
                           [&document, kind](DrawTarget &t) { return document.tryDraw(kind, t); }))
         return false;
 
     BusyPointer busy(msg);
     const QuoteMail::Outcome sent = QuoteMail::handOff(
-        QuoteMail::arguments(address, QuoteMail::subject(kind, quote.QuoteNum, ctx.state.AdminInfo.CompanyName), pdf));
+        QuoteMail::arguments(address, QuoteMail::subject(kind, quote.quoteNum, ctx.state.adminInfo.companyName), pdf));
     busy.restore();
     switch (sent.result) {
     case QuoteMail::Result::HandedOff:
@@ -58,12 +58,12 @@ bool MailSender::send(UiContext &ctx, QuoteDocument &document, DocumentKind kind
 
 bool MailSender::sendQuote(UiContext &ctx, QuoteRec &quote)
 {
-    const PrintPreparation::Outcome ready = PrintPreparation(ctx.state).PrepareQuoteForPrint(quote);
+    const PrintPreparation::Outcome ready = PrintPreparation(ctx.state).prepareQuoteForPrint(quote);
     if (!ready.ok()) {
-        PrintMessages::tell(ctx.messenger, ready, quote.QuoteNum);
+        PrintMessages::tell(ctx.messenger, ready, quote.quoteNum);
         return false;
     }
-    ctx.state.CurrentQuote = quote;
-    QuoteDocument document(ctx.state.CurrentQuote, ctx.state.AdminInfo, ctx.state.clock);
-    return send(ctx, document, quote.Invoiced ? DocumentKind::Invoice : DocumentKind::Quotation);
+    ctx.state.currentQuote = quote;
+    QuoteDocument document(ctx.state.currentQuote, ctx.state.adminInfo, ctx.state.clock);
+    return send(ctx, document, quote.invoiced ? DocumentKind::Invoice : DocumentKind::Quotation);
 }

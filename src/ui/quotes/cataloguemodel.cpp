@@ -10,11 +10,11 @@ CatalogueModel::CatalogueModel(QObject *parent)
 QString CatalogueModel::cell(const CatalogItem &item, int col) const
 {
     switch (col) {
-    case ColItemNum: return item.ItemNum;
-    case ColDescription: return item.Description;
-    case ColEach: return item.Cost.format();
-    case ColOnHand: return QString::number(item.NumOnHand);
-    case ColCategory: return item.Category;
+    case ColItemNum: return item.itemNum;
+    case ColDescription: return item.description;
+    case ColEach: return item.cost.format();
+    case ColOnHand: return QString::number(item.numOnHand);
+    case ColCategory: return item.category;
     default: return QString();
     }
 }

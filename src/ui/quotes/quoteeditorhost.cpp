@@ -1,7 +1,7 @@
 #include "ui/quotes/quoteeditorhost.h"
 
 #include "ui/common/windowplacement.h"
-#include "ui/quotes/quotedit.h"
+#include "ui/quotes/quoteeditor.h"
 
 QuoteEditorHost::QuoteEditorHost(UiContext &ctx, QWidget *parent) : m_ctx(ctx), m_parent(parent) {}
 
@@ -10,10 +10,10 @@ QuoteEditorHost::~QuoteEditorHost()
     delete m_editor.data();
 }
 
-QuotEdit *QuoteEditorHost::quoteEditor()
+QuoteEditor *QuoteEditorHost::quoteEditor()
 {
     if (!m_editor) {
-        m_editor = new QuotEdit(m_ctx, m_parent);
+        m_editor = new QuoteEditor(m_ctx, m_parent);
         WindowPlacement::manage(m_editor);
     }
     return m_editor;

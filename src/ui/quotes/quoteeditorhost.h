@@ -3,7 +3,7 @@
 #include <QPointer>
 
 class QWidget;
-class QuotEdit;
+class QuoteEditor;
 struct UiContext;
 
 /// Keeps the program's one quote editor. The main window owns the host and hands
@@ -13,7 +13,7 @@ struct UiContext;
 ///   1. copy the quote record into `state.CurrentQuote`;
 ///   2. `QuotEdit *editor = ctx.quoteEditors->quoteEditor();` (never null: the
 ///      editor is created hidden on first use, and again after it was closed);
-///   3. `editor->SetUp();` then `ctx.dialogs.exec(*editor);`
+///   3. `editor->setUp();` then `ctx.dialogs.exec(*editor);`
 ///   4. when exec returns the editor is hidden; copy `state.CurrentQuote` back and
 ///      refresh the quote list when `CurrentQuote.Saved` is true.
 /// There is no failing SetUp to recover from: asking the host again is enough.
@@ -26,7 +26,7 @@ public:
     QuoteEditorHost &operator=(const QuoteEditorHost &) = delete;
 
     /// The editor, created hidden when there is none.
-    QuotEdit *quoteEditor();
+    QuoteEditor *quoteEditor();
     /// Closes the editor as its close box does (its unload handling runs) and
     /// destroys it. The main window calls this before it opens the administration
     /// window, which may change the lists the editor shows.
@@ -36,5 +36,5 @@ public:
 private:
     UiContext &m_ctx;
     QWidget *m_parent;
-    QPointer<QuotEdit> m_editor;
+    QPointer<QuoteEditor> m_editor;
 };

@@ -20,11 +20,11 @@ class AdminFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state.MainDb = file.open(Database::Mode::Exclusive);
-        ASSERT_TRUE(state.MainDb);
-        ASSERT_EQ(SharedLists::load(db(), state).kind, SharedLists::Outcome::Loaded);
+        m_state.mainDb = m_file.open(Database::Mode::Exclusive);
+        ASSERT_TRUE(m_state.mainDb);
+        ASSERT_EQ(SharedLists::load(db(), m_state).kind, SharedLists::Outcome::Loaded);
     }
-    Database &db() { return state.db(); }
+    Database &db() { return m_state.db(); }
     QStringList column(const QString &sql, const QVariantList &values = {})
     {
         SelectedRows q;
@@ -43,8 +43,8 @@ protected:
                                       .arg(table, QLatin1String(when))));
     }
 
-    TestDataFile file;
-    AppState state;
+    TestDataFile m_file;
+    AppState m_state;
 };
 
 TEST_F(AdminFile, AccountReplacementMovesTheCustomersOrChangesNothing)
@@ -263,14 +263,14 @@ TEST_F(AdminFile, TheSalesResetChangesTheCountsAndTheDateOrNeither)
     CustomerFixture::addItem(db(), QStringLiteral("S1"), QStringLiteral("Service"), QStringLiteral("1.00"), 0, 9);
     const QDateTime now(QDate(2026, 12, 22), QTime(14, 30, 5));
     refuseWrites(QStringLiteral("Admin"));
-    EXPECT_TRUE(StockMaintenance::resetSales(state, now));
+    EXPECT_TRUE(StockMaintenance::resetSales(m_state, now));
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items")), QStringLiteral("9"));
-    EXPECT_FALSE(state.AdminInfo.ItemsResetDate.isValid());
+    EXPECT_FALSE(m_state.adminInfo.itemsResetDate.isValid());
     ASSERT_FALSE(db().execute(QStringLiteral("DROP TRIGGER temp.refuse_Admin")));
-    ASSERT_FALSE(StockMaintenance::resetSales(state, now));
+    ASSERT_FALSE(StockMaintenance::resetSales(m_state, now));
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items")), QStringLiteral("0"));
     EXPECT_EQ(value(QStringLiteral("SELECT ItemsResetDate FROM Admin")), QStringLiteral("2026-12-22 14:30:05"));
-    EXPECT_EQ(state.AdminInfo.ItemsResetDate, now);
+    EXPECT_EQ(m_state.adminInfo.itemsResetDate, now);
 }
 
 TEST_F(AdminFile, TaxTrackingAndNumbersFollowTheFileOnlyWhenStored)
@@ -280,17 +280,17 @@ TEST_F(AdminFile, TaxTrackingAndNumbersFollowTheFileOnlyWhenStored)
         EXPECT_TRUE(TaxRate::parse(QString::fromLatin1(text), &r)) << text;
         return r;
     };
-    ASSERT_FALSE(AdminSettings::setTaxRate(state, rate("7.375")));
-    EXPECT_EQ(state.AdminInfo.TaxRate.thousandths(), 7375);
+    ASSERT_FALSE(AdminSettings::setTaxRate(m_state, rate("7.375")));
+    EXPECT_EQ(m_state.adminInfo.taxRate.thousandths(), 7375);
     // The whole percent beside it is the nearest one.
     EXPECT_EQ(value(QStringLiteral("SELECT TaxRate || '/' || tax FROM Admin")), QStringLiteral("7375/7"));
-    ASSERT_FALSE(AdminSettings::setTracking(state, false));
-    EXPECT_FALSE(state.AdminInfo.InvTracking);
+    ASSERT_FALSE(AdminSettings::setTracking(m_state, false));
+    EXPECT_FALSE(m_state.adminInfo.invTracking);
     refuseWrites(QStringLiteral("Admin"));
-    EXPECT_TRUE(AdminSettings::setTaxRate(state, rate("30")));
-    EXPECT_TRUE(AdminSettings::setTracking(state, true));
-    EXPECT_EQ(state.AdminInfo.TaxRate, rate("7.375"));
-    EXPECT_FALSE(state.AdminInfo.InvTracking);
+    EXPECT_TRUE(AdminSettings::setTaxRate(m_state, rate("30")));
+    EXPECT_TRUE(AdminSettings::setTracking(m_state, true));
+    EXPECT_EQ(m_state.adminInfo.taxRate, rate("7.375"));
+    EXPECT_FALSE(m_state.adminInfo.invTracking);
     ASSERT_FALSE(db().execute(QStringLiteral("DROP TRIGGER temp.refuse_Admin")));
     ASSERT_FALSE(AdminSettings::setNextNumber(db(), true, 99999));
     EXPECT_TRUE(AdminSettings::setNextNumber(db(), false, 100000));

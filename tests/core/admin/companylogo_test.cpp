@@ -118,7 +118,7 @@ TEST(CompanyLogo, AStoredLogoBeyondTheLimitIsNeverLoadedButToldOf)
     EXPECT_TRUE(tooLarge);
     AdminRecord admin;
     ASSERT_FALSE(admin.load(*db));
-    EXPECT_TRUE(admin.Logo.isEmpty());
+    EXPECT_TRUE(admin.logo.isEmpty());
 }
 
 } // namespace

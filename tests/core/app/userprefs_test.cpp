@@ -15,12 +15,12 @@ TEST_F(UserPrefsTest, FirstRunGivesTheMissingKeyDefaults)
 {
     QSettings s(m_dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat);
     const UserPrefs p = UserPrefs::read(s);
-    EXPECT_EQ(p.RepFont, 10);
-    EXPECT_EQ(p.CSelect, 0);
-    EXPECT_EQ(p.CSrch, 0);
-    EXPECT_EQ(p.QEditCat, 1);
-    EXPECT_EQ(p.QEditDown, 1);
-    EXPECT_EQ(p.IEditCat, 1);
+    EXPECT_EQ(p.repFont, 10);
+    EXPECT_EQ(p.cSelect, 0);
+    EXPECT_EQ(p.cSrch, 0);
+    EXPECT_EQ(p.qEditCat, 1);
+    EXPECT_EQ(p.qEditDown, 1);
+    EXPECT_EQ(p.iEditCat, 1);
 }
 
 TEST_F(UserPrefsTest, AValueThatIsNotANumberGivesEveryFieldItsFailedReadValue)
@@ -38,21 +38,21 @@ TEST_F(UserPrefsTest, AValueThatIsNotANumberGivesEveryFieldItsFailedReadValue)
     QSettings s(path, QSettings::IniFormat);
     const UserPrefs p = UserPrefs::read(s);
     EXPECT_EQ(p, UserPrefs::failedRead());
-    EXPECT_EQ(p.CSrch, 4);
-    EXPECT_EQ(p.RepFont, 10);
-    EXPECT_EQ(p.CSelect, 0);
+    EXPECT_EQ(p.cSrch, 4);
+    EXPECT_EQ(p.repFont, 10);
+    EXPECT_EQ(p.cSelect, 0);
 }
 
 TEST_F(UserPrefsTest, SavedValuesComeBackInTheNextRunAsDecimalText)
 {
     const QString path = m_dir.filePath(QStringLiteral("prefs.ini"));
     UserPrefs changed;
-    changed.RepFont = 12;
-    changed.CSelect = 1;
-    changed.CSrch = 5;
-    changed.QEditCat = 0;
-    changed.QEditDown = 0;
-    changed.IEditCat = 0;
+    changed.repFont = 12;
+    changed.cSelect = 1;
+    changed.cSrch = 5;
+    changed.qEditCat = 0;
+    changed.qEditDown = 0;
+    changed.iEditCat = 0;
     {
         QSettings s(path, QSettings::IniFormat);
         changed.save(s);

@@ -60,37 +60,37 @@ protected:
 
     void SetUp() override
     {
-        db = file->open();
-        ASSERT_TRUE(db);
+        m_db = file->open();
+        ASSERT_TRUE(m_db);
         read();
     }
 
     void read()
     {
-        ASSERT_FALSE(db->readRows(QStringLiteral("SELECT QuoteNum, customerID, Date, Invoiced, Paid, total FROM quotes"), {},
+        ASSERT_FALSE(m_db->readRows(QStringLiteral("SELECT QuoteNum, customerID, Date, Invoiced, Paid, total FROM quotes"), {},
                                   [&](const StoredRow &r) -> DbError {
                                       StoredQuote q{r.value(1).toLongLong(), Clock::dateFromStorage(r.text(2)),
                                                     r.value(3).toLongLong() != 0, r.value(4).toLongLong() != 0,
                                                     r.value(5).toLongLong()};
-                                      quotes[r.value(0).toLongLong()] = q;
+                                      m_quotes[r.value(0).toLongLong()] = q;
                                       return {};
                                   }));
-        ASSERT_FALSE(db->readRows(QStringLiteral("SELECT QuoteNum, ItemNum, CostEach, Quantity, Amount FROM QuoteLines"), {},
+        ASSERT_FALSE(m_db->readRows(QStringLiteral("SELECT QuoteNum, ItemNum, CostEach, Quantity, Amount FROM QuoteLines"), {},
                                   [&](const StoredRow &r) -> DbError {
-                                      lines.push_back({r.value(0).toLongLong(), r.text(1), r.value(2).toLongLong(),
+                                      m_lines.push_back({r.value(0).toLongLong(), r.text(1), r.value(2).toLongLong(),
                                                        r.value(3).toLongLong(), r.value(4).toLongLong()});
                                       return {};
                                   }));
-        ASSERT_FALSE(db->readRows(QStringLiteral("SELECT ItemNum, Category, Cost, NumOnHand, ReorderAt FROM items"), {},
+        ASSERT_FALSE(m_db->readRows(QStringLiteral("SELECT ItemNum, Category, Cost, NumOnHand, ReorderAt FROM items"), {},
                                   [&](const StoredRow &r) -> DbError {
-                                      items.push_back({r.text(0), r.text(1), r.value(2).toLongLong(),
+                                      m_items.push_back({r.text(0), r.text(1), r.value(2).toLongLong(),
                                                        r.value(3).toLongLong(), r.value(4).toLongLong()});
                                       return {};
                                   }));
-        ASSERT_FALSE(db->readRows(QStringLiteral("SELECT CustomerID, Company, First_Name, Last_Name FROM customers"), {},
+        ASSERT_FALSE(m_db->readRows(QStringLiteral("SELECT CustomerID, Company, First_Name, Last_Name FROM customers"), {},
                                   [&](const StoredRow &r) -> DbError {
                                       const QString company = r.text(1).trimmed();
-                                      names[r.value(0).toLongLong()] =
+                                      m_names[r.value(0).toLongLong()] =
                                           company.isEmpty() ? (r.text(2).trimmed() + u' ' + r.text(3).trimmed()).trimmed()
                                                             : company;
                                       return {};
@@ -117,11 +117,11 @@ protected:
     }
 
     inline static TestDataFile *file = nullptr;
-    std::unique_ptr<Database> db;
-    std::map<qint64, StoredQuote> quotes;
-    std::vector<StoredLine> lines;
-    std::vector<StoredItem> items;
-    std::map<qint64, QString> names;
+    std::unique_ptr<Database> m_db;
+    std::map<qint64, StoredQuote> m_quotes;
+    std::vector<StoredLine> m_lines;
+    std::vector<StoredItem> m_items;
+    std::map<qint64, QString> m_names;
 };
 
 // Five months after the last demo quote: the newest months of the sales chart hold no sales.
@@ -130,14 +130,14 @@ const QDateTime laterNow = QDateTime::currentDateTime().addMonths(5);
 TEST_F(BusinessFiguresTest, SalesAndProfitByMonthAreTheInvoicedLinesOfEachMonthIncludingEmptyMonths)
 {
     for (const QDateTime &now : {QDateTime::currentDateTime(), laterNow}) {
-        BusinessFigures figures(*db, now);
+        BusinessFigures figures(*m_db, now);
         std::vector<MonthFigures> months;
         ASSERT_FALSE(figures.salesByMonth(&months));
         const QDate first = firstOfMonthsBack(now.date(), 24);
         std::vector<qint64> amount(24), cost(24);
         std::vector<std::set<qint64>> invoices(24);
-        for (const StoredLine &l : lines) {
-            const StoredQuote &q = quotes.at(l.quote);
+        for (const StoredLine &l : m_lines) {
+            const StoredQuote &q = m_quotes.at(l.quote);
             const int at = monthIndex(first, q.date, 24);
             if (!q.invoiced || at < 0)
                 continue;
@@ -164,9 +164,9 @@ TEST_F(BusinessFiguresTest, MoneyOwedByAgeLeavesPaidInvoicesOutAndAgesAsTheUnpai
 {
     for (const QDateTime &now : {QDateTime::currentDateTime(), laterNow}) {
         std::vector<AgeFigures> ages;
-        ASSERT_FALSE(BusinessFigures(*db, now).owedByAge(&ages));
+        ASSERT_FALSE(BusinessFigures(*m_db, now).owedByAge(&ages));
         std::vector<qint64> owed(4), count(4);
-        for (const auto &[number, q] : quotes) {
+        for (const auto &[number, q] : m_quotes) {
             if (!q.invoiced || q.paid)
                 continue;
             const qint64 days = q.date.daysTo(now.date());
@@ -188,12 +188,12 @@ TEST_F(BusinessFiguresTest, TheTenBestCustomersCountPaidInvoicesAsSalesWithTheir
     const QDateTime now = QDateTime::currentDateTime();
     std::vector<CustomerFigures> best;
     Currency all;
-    ASSERT_FALSE(BusinessFigures(*db, now).topCustomers(&best, &all));
+    ASSERT_FALSE(BusinessFigures(*m_db, now).topCustomers(&best, &all));
     const QDate first = firstOfMonthsBack(now.date(), 12);
     std::map<qint64, qint64> sales;
     qint64 total = 0;
-    for (const StoredLine &l : lines) {
-        const StoredQuote &q = quotes.at(l.quote);
+    for (const StoredLine &l : m_lines) {
+        const StoredQuote &q = m_quotes.at(l.quote);
         if (q.invoiced && monthIndex(first, q.date, 12) >= 0) {
             sales[q.customer] += l.amount;
             total += l.amount;
@@ -208,11 +208,11 @@ TEST_F(BusinessFiguresTest, TheTenBestCustomersCountPaidInvoicesAsSalesWithTheir
     bool payer = false;
     for (size_t i = 0; i < ranked.size(); ++i) {
         EXPECT_EQ(best[i].customerId, ranked[i].first);
-        EXPECT_EQ(best[i].name, names[ranked[i].first]);
+        EXPECT_EQ(best[i].name, m_names[ranked[i].first]);
         EXPECT_EQ(best[i].sales.raw(), cents(ranked[i].second));
         EXPECT_EQ(best[i].shareHundredths, qint64(double(cents(ranked[i].second)) * 10000 / double(cents(total)) + 0.5));
         bool unpaid = false;
-        for (const auto &[number, q] : quotes)
+        for (const auto &[number, q] : m_quotes)
             unpaid |= q.customer == best[i].customerId && q.invoiced && !q.paid;
         payer |= !unpaid;
     }
@@ -224,13 +224,13 @@ TEST_F(BusinessFiguresTest, BestAndSlowestItemsCountTheItemsNeverSold)
 {
     const QDateTime now = QDateTime::currentDateTime();
     ItemSalesFigures figures;
-    ASSERT_FALSE(BusinessFigures(*db, now).itemSales(&figures));
+    ASSERT_FALSE(BusinessFigures(*m_db, now).itemSales(&figures));
     const QDate first = firstOfMonthsBack(now.date(), 12);
     std::map<QString, std::pair<qint64, qint64>> sold;
-    for (const StoredItem &i : items)
+    for (const StoredItem &i : m_items)
         sold[i.number] = {0, 0};
-    for (const StoredLine &l : lines) {
-        const StoredQuote &q = quotes.at(l.quote);
+    for (const StoredLine &l : m_lines) {
+        const StoredQuote &q = m_quotes.at(l.quote);
         if (q.invoiced && monthIndex(first, q.date, 12) >= 0 && sold.count(l.item)) {
             sold[l.item].first += l.quantity;
             sold[l.item].second += l.amount;
@@ -242,7 +242,7 @@ TEST_F(BusinessFiguresTest, BestAndSlowestItemsCountTheItemsNeverSold)
         byQuantity.emplace_back(s.first, cents(s.second), number);
         never += s.first == 0;
     }
-    EXPECT_EQ(figures.items, qint64(items.size()));
+    EXPECT_EQ(figures.items, qint64(m_items.size()));
     EXPECT_EQ(figures.neverSold, never);
     EXPECT_GE(never, 1);
     std::sort(byQuantity.begin(), byQuantity.end());
@@ -262,9 +262,9 @@ TEST_F(BusinessFiguresTest, BestAndSlowestItemsCountTheItemsNeverSold)
 TEST_F(BusinessFiguresTest, StockValueByCategoryIsOnHandTimesCostWithTheItemsToReorder)
 {
     std::vector<CategoryFigures> stock;
-    ASSERT_FALSE(BusinessFigures(*db, QDateTime::currentDateTime()).stockByCategory(&stock));
+    ASSERT_FALSE(BusinessFigures(*m_db, QDateTime::currentDateTime()).stockByCategory(&stock));
     std::map<QString, std::tuple<qint64, qint64, qint64>> model;
-    for (const StoredItem &i : items) {
+    for (const StoredItem &i : m_items) {
         auto &[count, reorder, value] = model[i.category];
         ++count;
         reorder += i.onHand < i.reorderAt;
@@ -283,7 +283,7 @@ TEST_F(BusinessFiguresTest, StockValueByCategoryIsOnHandTimesCostWithTheItemsToR
 
 TEST_F(BusinessFiguresTest, EachTableHoldsTheChartsFiguresAndItsTotalAddsUp)
 {
-    BusinessFigures figures(*db, laterNow);
+    BusinessFigures figures(*m_db, laterNow);
     GlanceFigures all;
     for (ChartKind kind : ChartKinds::all)
         ASSERT_FALSE(figures.read(kind, &all));

@@ -21,7 +21,7 @@ const QByteArray Heading = "Customer #,First name,Last name,Ship to street,Margi
 
 class Import : public ::testing::Test {
 protected:
-    Import() : db(file.open())
+    Import() : m_db(m_file.open())
     {
         QStringList fields(CustomerWriter::FieldCount);
         fields[0] = QStringLiteral("Ann");
@@ -30,13 +30,13 @@ protected:
         fields[2] = QString(40, u'W');
         fields[13] = QStringLiteral("1 Main St");
         fields[18] = QStringLiteral("15");
-        EXPECT_FALSE(CustomerWriter::add(*db, fields, QStringLiteral("GENERAL"), false, &stored1));
+        EXPECT_FALSE(CustomerWriter::add(*m_db, fields, QStringLiteral("GENERAL"), false, &m_stored1));
     }
     /// Every stored customer, one text each, change counter included; then the counter.
     QStringList stored()
     {
         QStringList out;
-        EXPECT_FALSE(db->readRows(QStringLiteral("SELECT * FROM customers ORDER BY CustomerID"), {},
+        EXPECT_FALSE(m_db->readRows(QStringLiteral("SELECT * FROM customers ORDER BY CustomerID"), {},
                                   [&](const StoredRow &r) -> DbError {
                                       QStringList cells;
                                       for (int i = 0; i < r.columnCount(); ++i)
@@ -45,24 +45,24 @@ protected:
                                       return {};
                                   }));
         QVariant counter;
-        EXPECT_FALSE(db->scalar(QStringLiteral("SELECT CustomerNumber FROM Admin"), {}, &counter));
+        EXPECT_FALSE(m_db->scalar(QStringLiteral("SELECT CustomerNumber FROM Admin"), {}, &counter));
         return out << counter.toString();
     }
     QStringList accounts()
     {
         QStringList out;
-        EXPECT_FALSE(db->readRows(QStringLiteral("SELECT Name FROM AccountNames ORDER BY Name"), {},
+        EXPECT_FALSE(m_db->readRows(QStringLiteral("SELECT Name FROM AccountNames ORDER BY Name"), {},
                                   [&](const StoredRow &r) -> DbError {
                                       out << r.text(0);
                                       return {};
                                   }));
         return out;
     }
-    int backups() const { return int(QDir(BackupCopy::folderFor(file.path())).entryList(QDir::Files).size()); }
+    int backups() const { return int(QDir(BackupCopy::folderFor(m_file.path())).entryList(QDir::Files).size()); }
 
-    TestDataFile file;
-    std::unique_ptr<Database> db;
-    int stored1 = 0;
+    TestDataFile m_file;
+    std::unique_ptr<Database> m_db;
+    int m_stored1 = 0;
 };
 
 TEST_F(Import, EveryRowIsCheckedByTheEditorsRules)
@@ -104,7 +104,7 @@ TEST_F(Import, EveryRowIsCheckedByTheEditorsRules)
         line += QByteArray(k.row).count('\n') + 1;
     }
     ImportPlan plan;
-    ASSERT_FALSE(CustomerImport::check(*db, csv, {}, &plan));
+    ASSERT_FALSE(CustomerImport::check(*m_db, csv, {}, &plan));
     ASSERT_EQ(plan.refused.size(), qsizetype(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const ImportPlan::Refusal &r = plan.refused.at(qsizetype(i));
@@ -119,11 +119,11 @@ TEST_F(Import, NewCustomersTakeTheCountersNumbersAndMissingAccountsAreMadeWhenAs
 {
     // The counter's next number is taken by a number the file gives: the counter's rows go round it.
     const QByteArray csv = Heading + ",Bob,New,2 Elm,5,retail,No,bob@example.com\r\n" +
-                           QByteArray::number(stored1 + 1) + ",Cid,Given,3 Elm,0,GENERAL,,\r\n" +
+                           QByteArray::number(m_stored1 + 1) + ",Cid,Given,3 Elm,0,GENERAL,,\r\n" +
                            ",Dee,New,4 Elm,7,GENERAL,yes,\r\n";
     const QStringList before = stored();
     ImportPlan plan;
-    ASSERT_FALSE(CustomerImport::write(*db, csv, {}, false, Now, &plan));
+    ASSERT_FALSE(CustomerImport::write(*m_db, csv, {}, false, Now, &plan));
     EXPECT_FALSE(plan.written);
     ASSERT_EQ(plan.refused.size(), 1);
     EXPECT_EQ(plan.refused.at(0).reason, Reason::NoAccount);
@@ -132,7 +132,7 @@ TEST_F(Import, NewCustomersTakeTheCountersNumbersAndMissingAccountsAreMadeWhenAs
 
     ImportPlan::Options create;
     create.createMissing = true;
-    ASSERT_FALSE(CustomerImport::write(*db, csv, create, false, Now, &plan));
+    ASSERT_FALSE(CustomerImport::write(*m_db, csv, create, false, Now, &plan));
     EXPECT_TRUE(plan.written);
     EXPECT_EQ(plan.added, 3);
     EXPECT_EQ(plan.newNames, QStringList{QStringLiteral("RETAIL")});
@@ -141,28 +141,28 @@ TEST_F(Import, NewCustomersTakeTheCountersNumbersAndMissingAccountsAreMadeWhenAs
     const QStringList after = stored();
     ASSERT_EQ(after.size(), 5);
     auto row = [&](int i) { return after.at(i).split(u'/'); };
-    EXPECT_EQ(row(1).at(19), QString::number(stored1 + 1));
+    EXPECT_EQ(row(1).at(19), QString::number(m_stored1 + 1));
     EXPECT_EQ(row(1).at(0), QStringLiteral("Cid"));
     EXPECT_EQ(row(1).at(21), QStringLiteral("1"));  // taxable, as the editor starts a new customer
-    EXPECT_EQ(row(2).at(19), QString::number(stored1 + 2));
+    EXPECT_EQ(row(2).at(19), QString::number(m_stored1 + 2));
     EXPECT_EQ(row(2).at(0), QStringLiteral("Bob"));
     EXPECT_EQ(row(2).at(20), QStringLiteral("RETAIL"));
     EXPECT_EQ(row(2).at(21), QStringLiteral("0"));
     EXPECT_TRUE(after.at(2).contains(QStringLiteral("bob@example.com")));
-    EXPECT_EQ(row(3).at(19), QString::number(stored1 + 3));
-    EXPECT_EQ(after.last(), QString::number(stored1 + 4));
+    EXPECT_EQ(row(3).at(19), QString::number(m_stored1 + 3));
+    EXPECT_EQ(after.last(), QString::number(m_stored1 + 4));
 
     // The editor goes on from the counter.
     int next = 0;
-    ASSERT_FALSE(CustomerWriter::add(*db, QStringList{QStringLiteral("Eve")}, QStringLiteral("GENERAL"), true, &next));
-    EXPECT_EQ(next, stored1 + 4);
+    ASSERT_FALSE(CustomerWriter::add(*m_db, QStringList{QStringLiteral("Eve")}, QStringLiteral("GENERAL"), true, &next));
+    EXPECT_EQ(next, m_stored1 + 4);
 }
 
 TEST_F(Import, AnExportReadBackChangesNothingAndStoredNumbersAreSkippedOrUpdated)
 {
-    const QString out = file.folder() + QStringLiteral("customers.csv");
+    const QString out = m_file.folder() + QStringLiteral("customers.csv");
     QString error;
-    ASSERT_TRUE(CustomerTransfer::exportTo(*db, out, &error)) << error.toStdString();
+    ASSERT_TRUE(CustomerTransfer::exportTo(*m_db, out, &error)) << error.toStdString();
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray exported = f.readAll();
@@ -170,18 +170,18 @@ TEST_F(Import, AnExportReadBackChangesNothingAndStoredNumbersAreSkippedOrUpdated
     ImportPlan::Options update;
     update.existing = ImportPlan::Existing::Update;
     ImportPlan plan;
-    ASSERT_FALSE(CustomerImport::write(*db, exported, update, false, Now, &plan));
+    ASSERT_FALSE(CustomerImport::write(*m_db, exported, update, false, Now, &plan));
     EXPECT_TRUE(plan.refused.isEmpty()) << int(plan.refused.value(0).reason);
     EXPECT_EQ(plan.skipped, 1);
     EXPECT_EQ(plan.changes(), 0);
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(backups(), 0);
 
-    const QByteArray changed = "customerid,LAST NAME,e-mail\n" + QByteArray::number(stored1) + ",Changed,a@b.c\n";
-    ASSERT_FALSE(CustomerImport::write(*db, changed, {}, false, Now, &plan));
+    const QByteArray changed = "customerid,LAST NAME,e-mail\n" + QByteArray::number(m_stored1) + ",Changed,a@b.c\n";
+    ASSERT_FALSE(CustomerImport::write(*m_db, changed, {}, false, Now, &plan));
     EXPECT_EQ(plan.skipped, 1);
     EXPECT_EQ(stored(), before);
-    ASSERT_FALSE(CustomerImport::write(*db, changed, update, false, Now, &plan));
+    ASSERT_FALSE(CustomerImport::write(*m_db, changed, update, false, Now, &plan));
     EXPECT_EQ(plan.updated, 1);
     const QStringList row = stored().at(0).split(u'/');
     EXPECT_EQ(row.at(0), QStringLiteral("Ann"));  // the columns the file leaves out stay
@@ -202,7 +202,7 @@ TEST_F(Import, AFailureHalfWayWritesNothing)
     const auto clash = [&](const QString &sql) {
         return [this, sql](int done, int) {
             if (done == 250) {
-                EXPECT_FALSE(db->execute(sql));
+                EXPECT_FALSE(m_db->execute(sql));
             }
             return true;
         };
@@ -213,22 +213,22 @@ TEST_F(Import, AFailureHalfWayWritesNothing)
     create.createMissing = true;
     ImportPlan plan;
     const DbError e = CustomerImport::write(
-        *db, customers, create, false, Now, &plan,
-        clash(QStringLiteral("INSERT INTO customers (CustomerID) VALUES (%1)").arg(stored1 + 400)));
+        *m_db, customers, create, false, Now, &plan,
+        clash(QStringLiteral("INSERT INTO customers (CustomerID) VALUES (%1)").arg(m_stored1 + 400)));
     EXPECT_TRUE(e.isDuplicate()) << e.description.toStdString();
     EXPECT_FALSE(plan.written);
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(accounts(), accountsBefore);
 
     const DbError itemError = ItemTransfer::write(
-        *db, items, create, false, Now, &plan,
+        *m_db, items, create, false, Now, &plan,
         clash(QStringLiteral("INSERT INTO items (ItemNum, Category) VALUES ('N400', 'Service')")));
     EXPECT_TRUE(itemError.isDuplicate()) << itemError.description.toStdString();
     EXPECT_FALSE(plan.written);
     QVariant count;
-    ASSERT_FALSE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM items"), {}, &count));
+    ASSERT_FALSE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM items"), {}, &count));
     EXPECT_EQ(count.toInt(), 0);
-    ASSERT_FALSE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM categories WHERE Name = 'NewCat'"), {}, &count));
+    ASSERT_FALSE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM categories WHERE Name = 'NewCat'"), {}, &count));
     EXPECT_EQ(count.toInt(), 0);
 }
 
@@ -247,29 +247,29 @@ TEST_F(Import, CancelWritesNothing)
         return done < 500;
     };
     ImportPlan plan;
-    ASSERT_FALSE(CustomerImport::write(*db, customers, {}, false, Now, &plan, cancelLate));
+    ASSERT_FALSE(CustomerImport::write(*m_db, customers, {}, false, Now, &plan, cancelLate));
     EXPECT_TRUE(plan.cancelled);
     EXPECT_FALSE(plan.written);
     EXPECT_EQ(seen, (QList<int>{0, 250, 500}));
     EXPECT_EQ(stored(), before);
 
-    ASSERT_FALSE(ItemTransfer::write(*db, items, {}, false, Now, &plan, cancelLate));
+    ASSERT_FALSE(ItemTransfer::write(*m_db, items, {}, false, Now, &plan, cancelLate));
     EXPECT_TRUE(plan.cancelled);
     QVariant count;
-    ASSERT_FALSE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM items"), {}, &count));
+    ASSERT_FALSE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM items"), {}, &count));
     EXPECT_EQ(count.toInt(), 0);
 }
 
 TEST_F(Import, TheToolImportsCustomersAndListsRefusalsWithTheirLines)
 {
-    const QString csv = file.folder() + QStringLiteral("in.csv");
+    const QString csv = m_file.folder() + QStringLiteral("in.csv");
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(Heading + ",Bob,New,2 Elm,5,GENERAL,No,\r\n,Cid,New,3 Elm,x,GENERAL,No,\r\n");
     f.close();
     const QStringList before = stored();
     QString out, err;
-    const QStringList import = {QStringLiteral("import"), file.path(), QStringLiteral("customers"), csv};
+    const QStringList import = {QStringLiteral("import"), m_file.path(), QStringLiteral("customers"), csv};
     EXPECT_EQ(DataToolRun::run(import + QStringList{QStringLiteral("--dry-run")}, &out, &err), 0);
     EXPECT_TRUE(out.contains(QStringLiteral("line 3: Margin (%) 'x' is not a number"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("to add 1, to update 0, skipped 0, refused 1"))) << out.toStdString();

@@ -27,7 +27,7 @@ class CustomerListLayouts : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(CustomerListLayouts, PadTheColumnsWithoutCutting)
 {
     const LayoutCase &c = GetParam();
-    EXPECT_EQ(CustomerList::FormatEntry("Smith,John", QString::fromUtf8(c.company), "42", c.byName),
+    EXPECT_EQ(CustomerList::formatEntry("Smith,John", QString::fromUtf8(c.company), "42", c.byName),
               QString::fromUtf8(c.line));
 }
 
@@ -37,28 +37,28 @@ INSTANTIATE_TEST_SUITE_P(Customers, CustomerListLayouts, ::testing::ValuesIn(lay
 TEST(CustomerListLayout, ALongNamePartIsNotCutEither)
 {
     const QString name = QStringLiteral("Montgomery-Wellington,Bartholomew");
-    EXPECT_EQ(CustomerList::FormatEntry(name, "Co", "12345", true), name + "[C#12345] Co");
+    EXPECT_EQ(CustomerList::formatEntry(name, "Co", "12345", true), name + "[C#12345] Co");
 }
 
 TEST(CustomerListModel, RemovingAnEntryMovesTheLaterOnesDownAndRenumbersTheLines)
 {
     CustomerList list;
-    EXPECT_EQ(list.LastIndex(), -1);
+    EXPECT_EQ(list.lastIndex(), -1);
     for (const char *n : {"A,a", "B,b", "C,c", "D,d"})
-        list.add({QString::fromUtf8(n), QString(), QString::number(list.LastIndex() + 2)});
-    EXPECT_EQ(list.LastIndex(), 3);
+        list.add({QString::fromUtf8(n), QString(), QString::number(list.lastIndex() + 2)});
+    EXPECT_EQ(list.lastIndex(), 3);
 
     list.remove(1);
-    EXPECT_EQ(list.LastIndex(), 2);
-    EXPECT_EQ(list.at(1).ListName, "C,c");
-    EXPECT_EQ(list.at(2).ListName, "D,d");
+    EXPECT_EQ(list.lastIndex(), 2);
+    EXPECT_EQ(list.at(1).listName, "C,c");
+    EXPECT_EQ(list.at(2).listName, "D,d");
     // Lines carried 0..3; after removing entry 1 the ones above it move down.
     EXPECT_EQ(CustomerList::dataAfterRemoval(0, 1), 0);
     EXPECT_EQ(CustomerList::dataAfterRemoval(2, 1), 1);
     EXPECT_EQ(CustomerList::dataAfterRemoval(3, 1), 2);
     const auto lines = list.lines(false);
     ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[2].first, CustomerList::FormatEntry("D,d", "", "4", false));
+    EXPECT_EQ(lines[2].first, CustomerList::formatEntry("D,d", "", "4", false));
     EXPECT_EQ(lines[2].second, 2);
 }
 

@@ -15,8 +15,8 @@ class CustomerFile : public ::testing::Test {
 protected:
     CustomerFile()
     {
-        state.MainDb = file.open();
-        Database &db = state.db();
+        m_state.mainDb = m_file.open();
+        Database &db = m_state.db();
         CustomerFixture::addCustomer(db, {7, "Ann", "Abbot", "ABC Corp", "Boston", "GENERAL", "15", true});
         CustomerFixture::addCustomer(db, {8, "Bob", "Baker", "", "Bath"});
         using Q = CustomerFixture::Quote;
@@ -29,95 +29,95 @@ protected:
     int count(const QString &sql) const
     {
         QVariant v;
-        EXPECT_FALSE(const_cast<AppState &>(state).db().scalar(sql, {}, &v));
+        EXPECT_FALSE(const_cast<AppState &>(m_state).db().scalar(sql, {}, &v));
         return v.toInt();
     }
 
-    TestDataFile file;
-    AppState state;
-    RecordingMessenger messenger;
+    TestDataFile m_file;
+    AppState m_state;
+    RecordingMessenger m_messenger;
 };
 
 TEST_F(CustomerFile, ReadingTheChosenCustomerGivesMarginTaxAndAccount)
 {
     CustomerSummary s;
     DbError e;
-    EXPECT_EQ(CustomerRecords(state).read("7", &s, &e), CustomerRecords::Read::Found);
+    EXPECT_EQ(CustomerRecords(m_state).read("7", &s, &e), CustomerRecords::Read::Found);
     EXPECT_FALSE(e);
-    EXPECT_EQ(s.Margin, "15");
-    EXPECT_TRUE(s.Taxable);
-    EXPECT_EQ(s.CustomerID, "7");
-    EXPECT_EQ(s.AcctName, "GENERAL");
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_EQ(s.margin, "15");
+    EXPECT_TRUE(s.taxable);
+    EXPECT_EQ(s.customerId, "7");
+    EXPECT_EQ(s.acctName, "GENERAL");
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 }
 
 TEST_F(CustomerFile, ACustomerDeletedMeanwhileIsReportedNotFound)
 {
     CustomerSummary s;
     DbError e;
-    EXPECT_EQ(CustomerRecords(state).read("99", &s, &e), CustomerRecords::Read::NotFound);
+    EXPECT_EQ(CustomerRecords(m_state).read("99", &s, &e), CustomerRecords::Read::NotFound);
     EXPECT_FALSE(e);
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 }
 
 TEST_F(CustomerFile, QuotesAreListedNewestFirstWithTheirStatus)
 {
     QList<QuoteListRow> rows;
-    ASSERT_FALSE(CustomerQuoteList(state).openQuotes("7", &rows));
+    ASSERT_FALSE(CustomerQuoteList(m_state).openQuotes("7", &rows));
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].QuoteNum, "102");
-    EXPECT_EQ(rows[0].Date, "3/9/2024");
-    EXPECT_TRUE(rows[0].Invoiced);
-    EXPECT_FALSE(rows[0].Paid);
-    EXPECT_EQ(rows[1].QuoteNum, "103");
-    EXPECT_TRUE(rows[1].Paid);
-    EXPECT_EQ(rows[2].QuoteNum, "101");
-    EXPECT_EQ(rows[2].PurchaseOrder, "PO-1");
+    EXPECT_EQ(rows[0].quoteNum, "102");
+    EXPECT_EQ(rows[0].date, "3/9/2024");
+    EXPECT_TRUE(rows[0].invoiced);
+    EXPECT_FALSE(rows[0].paid);
+    EXPECT_EQ(rows[1].quoteNum, "103");
+    EXPECT_TRUE(rows[1].paid);
+    EXPECT_EQ(rows[2].quoteNum, "101");
+    EXPECT_EQ(rows[2].purchaseOrder, "PO-1");
 
-    ASSERT_FALSE(CustomerQuoteList(state).openQuotes("9", &rows));
+    ASSERT_FALSE(CustomerQuoteList(m_state).openQuotes("9", &rows));
     EXPECT_TRUE(rows.isEmpty());
 }
 
 TEST_F(CustomerFile, DeletingAQuoteRemovesOnlyItsRow)
 {
     DbError e;
-    EXPECT_EQ(CustomerQuoteList(state).deleteQuote("101", &e), CustomerQuoteList::Deletion::Deleted);
+    EXPECT_EQ(CustomerQuoteList(m_state).deleteQuote("101", &e), CustomerQuoteList::Deletion::Deleted);
     EXPECT_EQ(count("SELECT COUNT(*) FROM quotes"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM quotes WHERE QuoteNum = 101"), 0);
 
-    EXPECT_EQ(CustomerQuoteList(state).deleteQuote("101", &e), CustomerQuoteList::Deletion::NotFound);
+    EXPECT_EQ(CustomerQuoteList(m_state).deleteQuote("101", &e), CustomerQuoteList::Deletion::NotFound);
     EXPECT_EQ(count("SELECT COUNT(*) FROM quotes"), 3);
-    EXPECT_FALSE(state.db().inTransaction());
+    EXPECT_FALSE(m_state.db().inTransaction());
 }
 
 TEST_F(CustomerFile, DeletingACustomerTakesAllItsQuotesAndNothingElse)
 {
-    EXPECT_EQ(CustomerRecords(state).remove("7").result, CustomerRecords::Removal::Removed);
+    EXPECT_EQ(CustomerRecords(m_state).remove("7").result, CustomerRecords::Removal::Removed);
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers WHERE CustomerID = 7"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM quotes WHERE customerID = 7"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM quotes"), 1);
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 }
 
 TEST_F(CustomerFile, AFailedQuoteDeletionLeavesTheCustomerAndItsQuotes)
 {
-    file.exec(QStringLiteral("CREATE TRIGGER keep_quotes BEFORE DELETE ON quotes "
+    m_file.exec(QStringLiteral("CREATE TRIGGER keep_quotes BEFORE DELETE ON quotes "
                              "BEGIN SELECT RAISE(ABORT, 'quotes are kept'); END"));
-    const CustomerRecords::RemoveOutcome out = CustomerRecords(state).remove("7");
+    const CustomerRecords::RemoveOutcome out = CustomerRecords(m_state).remove("7");
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers WHERE CustomerID = 7"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM quotes WHERE customerID = 7"), 3);
     EXPECT_EQ(out.result, CustomerRecords::Removal::Quotes);
     EXPECT_EQ(out.quotesRemoved, 0);
     EXPECT_TRUE(out.error.description.contains("quotes are kept"));
-    EXPECT_FALSE(state.db().inTransaction());
+    EXPECT_FALSE(m_state.db().inTransaction());
 }
 
 TEST_F(CustomerFile, AFailedCustomerDeletionKeepsTheQuotesToo)
 {
-    file.exec(QStringLiteral("CREATE TRIGGER keep_customers BEFORE DELETE ON customers "
+    m_file.exec(QStringLiteral("CREATE TRIGGER keep_customers BEFORE DELETE ON customers "
                              "BEGIN SELECT RAISE(ABORT, 'customers are kept'); END"));
-    const CustomerRecords::RemoveOutcome out = CustomerRecords(state).remove("7");
+    const CustomerRecords::RemoveOutcome out = CustomerRecords(m_state).remove("7");
     EXPECT_EQ(count("SELECT COUNT(*) FROM quotes WHERE customerID = 7"), 3);
     EXPECT_EQ(out.result, CustomerRecords::Removal::Customer);
     EXPECT_EQ(out.error.description, "customers are kept");
@@ -125,9 +125,9 @@ TEST_F(CustomerFile, AFailedCustomerDeletionKeepsTheQuotesToo)
 
 TEST_F(CustomerFile, DeletingACustomerThatHasGoneSaysSo)
 {
-    EXPECT_EQ(CustomerRecords(state).remove("99").result, CustomerRecords::Removal::NotFound);
+    EXPECT_EQ(CustomerRecords(m_state).remove("99").result, CustomerRecords::Removal::NotFound);
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 2);
-    EXPECT_FALSE(state.db().inTransaction());
+    EXPECT_FALSE(m_state.db().inTransaction());
 }
 
 } // namespace
@@ -155,11 +155,11 @@ class StoredCustomerNumbers : public CustomerFile, public ::testing::WithParamIn
 TEST_P(StoredCustomerNumbers, AreReadAsWholeNumbersOrRefusedWithTheReadError)
 {
     const StoredNumberCase &c = GetParam();
-    file.exec(QStringLiteral("UPDATE customers SET ChangeCount = %1, Margin = '150' WHERE CustomerID = 7")
+    m_file.exec(QStringLiteral("UPDATE customers SET ChangeCount = %1, Margin = '150' WHERE CustomerID = 7")
                   .arg(QString::fromLatin1(c.counter)));
     CustomerRec buf;
     DbError e;
-    const CustomerRecords::Read read = CustomerRecords(state).fetchRead("7", buf, &e);
+    const CustomerRecords::Read read = CustomerRecords(m_state).fetchRead("7", buf, &e);
     EXPECT_EQ(e.description, QString::fromLatin1(c.error));
     if (*c.error) {
         EXPECT_EQ(read, CustomerRecords::Read::Failed);
@@ -181,13 +181,13 @@ INSTANTIATE_TEST_SUITE_P(Customers, StoredCustomerNumbers, ::testing::ValuesIn(s
 
 TEST_F(CustomerFile, ANegativeCustomerNumberIsReadAndWrittenBackUnderItself)
 {
-    file.exec(QStringLiteral("UPDATE customers SET CustomerID = -7 WHERE CustomerID = 7"));
+    m_file.exec(QStringLiteral("UPDATE customers SET CustomerID = -7 WHERE CustomerID = 7"));
     CustomerRec buf;
     DbError e;
-    ASSERT_EQ(CustomerRecords(state).fetchRead("-7", buf, &e), CustomerRecords::Read::Found);
+    ASSERT_EQ(CustomerRecords(m_state).fetchRead("-7", buf, &e), CustomerRecords::Read::Found);
     EXPECT_EQ(buf.customerId, -7);
     buf.city = QStringLiteral("Salem");
-    ASSERT_EQ(CustomerRecords(state).storeEdit(buf, [] { return false; }, &e), CustomerRecords::Edited::Stored)
+    ASSERT_EQ(CustomerRecords(m_state).storeEdit(buf, [] { return false; }, &e), CustomerRecords::Edited::Stored)
         << e.description.toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers WHERE CustomerID = -7 AND City = 'Salem'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 2);

@@ -16,7 +16,7 @@ class SearchFile {
 public:
     SearchFile()
     {
-        state.MainDb = file.open();
+        state.mainDb = file.open();
         Database &db = state.db();
         CustomerFixture::addAccount(db, QStringLiteral("ACME"));
         using C = CustomerFixture::Customer;
@@ -67,12 +67,12 @@ class CustomerSearchModes : public ::testing::TestWithParam<SearchCase>, public 
 TEST_P(CustomerSearchModes, FindTheCustomersOfEachRule)
 {
     const SearchCase &c = GetParam();
-    const CustomerSearch::Outcome out = CustomerSearch(state).Find(
+    const CustomerSearch::Outcome out = CustomerSearch(state).find(
         c.mode, QString::fromUtf8(c.text), QString::fromUtf8(c.account));
     EXPECT_EQ(out.kind, c.kind);
     std::vector<int> got;
     for (const CustomerEntry &e : out.entries)
-        got.push_back(e.ListNumber.toInt());
+        got.push_back(e.listNumber.toInt());
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, c.numbers);
     EXPECT_EQ(out.selectFirst, c.selectFirst);
@@ -90,15 +90,15 @@ class CustomerSearchFile : public ::testing::Test, public SearchFile {};
 TEST_F(CustomerSearchFile, EntriesHoldNameCompanyAndNumberWithEmptyTextsForNulls)
 {
     ASSERT_FALSE(state.db().execute(QStringLiteral("INSERT INTO customers (CustomerID, Company) VALUES (77, 'Nullnames')")));
-    const CustomerSearch::Outcome out = CustomerSearch(state).Find(CustomerSearch::Company, "nulln", "");
+    const CustomerSearch::Outcome out = CustomerSearch(state).find(CustomerSearch::Company, "nulln", "");
     ASSERT_EQ(out.entries.size(), 1);
-    EXPECT_EQ(out.entries[0].ListName, ",");
-    EXPECT_EQ(out.entries[0].ListCompany, "Nullnames");
-    EXPECT_EQ(out.entries[0].ListNumber, "77");
+    EXPECT_EQ(out.entries[0].listName, ",");
+    EXPECT_EQ(out.entries[0].listCompany, "Nullnames");
+    EXPECT_EQ(out.entries[0].listNumber, "77");
 
-    const CustomerSearch::Outcome ann = CustomerSearch(state).Find(CustomerSearch::CustNumber, "1", "");
+    const CustomerSearch::Outcome ann = CustomerSearch(state).find(CustomerSearch::CustNumber, "1", "");
     ASSERT_EQ(ann.entries.size(), 1);
-    EXPECT_EQ(ann.entries[0].ListName, "Abbot,Ann");
+    EXPECT_EQ(ann.entries[0].listName, "Abbot,Ann");
     EXPECT_EQ(ann.entries[0].lastName(), "Abbot");
     EXPECT_EQ(ann.entries[0].firstName(), "Ann");
 }
@@ -109,7 +109,7 @@ TEST_F(CustomerSearchFile, MoreThanSixteenBitsOfMatchesAreAllListed)
         "WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < 41000) "
         "INSERT INTO customers (First_Name, Last_Name, Company, CustomerID, AcctName) "
         "SELECT 'F', 'L' || i, 'Bulk ' || i, i, 'GENERAL' FROM n")));
-    const CustomerSearch::Outcome out = CustomerSearch(state).Find(CustomerSearch::Company, "bulk", "");
+    const CustomerSearch::Outcome out = CustomerSearch(state).find(CustomerSearch::Company, "bulk", "");
     EXPECT_EQ(out.kind, CustomerSearch::Outcome::Found);
     EXPECT_EQ(out.entries.size(), 40001);
     EXPECT_EQ(CustomerSearch::countLabel(int(out.entries.size())), ":40001");

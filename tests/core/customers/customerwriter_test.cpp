@@ -20,29 +20,29 @@ class CustomerWriterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db = file.open();
-        ASSERT_TRUE(db);
+        m_db = m_file.open();
+        ASSERT_TRUE(m_db);
     }
     int scalar(const QString &sql, const QVariantList &values = {})
     {
         QVariant v;
-        EXPECT_FALSE(db->scalar(sql, values, &v));
+        EXPECT_FALSE(m_db->scalar(sql, values, &v));
         return v.toInt();
     }
     int counter() { return scalar(QStringLiteral("SELECT CustomerNumber FROM Admin")); }
 
-    TestDataFile file;
-    std::unique_ptr<Database> db;
+    TestDataFile m_file;
+    std::unique_ptr<Database> m_db;
 };
 
 TEST_F(CustomerWriterTest, StoresEveryPositionUnderTheCounterAndAdvancesIt)
 {
     int number = 0;
-    ASSERT_FALSE(CustomerWriter::add(*db, someFields(QStringLiteral("Keller")), QStringLiteral("GENERAL"), true, &number));
+    ASSERT_FALSE(CustomerWriter::add(*m_db, someFields(QStringLiteral("Keller")), QStringLiteral("GENERAL"), true, &number));
     EXPECT_EQ(number, 1);
     EXPECT_EQ(counter(), 2);
     SelectedRows q;
-    ASSERT_FALSE(db->select(q, QStringLiteral("SELECT * FROM customers WHERE CustomerID = 1")));
+    ASSERT_FALSE(m_db->select(q, QStringLiteral("SELECT * FROM customers WHERE CustomerID = 1")));
     ASSERT_TRUE(q.next());
     const QStringList expected = someFields(QStringLiteral("Keller"));
     for (int i = 0; i < CustomerWriter::FieldCount; ++i)
@@ -54,9 +54,9 @@ TEST_F(CustomerWriterTest, StoresEveryPositionUnderTheCounterAndAdvancesIt)
 
 TEST_F(CustomerWriterTest, NumberingStartsAgainAtOneAfterTheLast)
 {
-    ASSERT_FALSE(db->execute(QStringLiteral("UPDATE Admin SET CustomerNumber = 100000")));
+    ASSERT_FALSE(m_db->execute(QStringLiteral("UPDATE Admin SET CustomerNumber = 100000")));
     int number = 0;
-    ASSERT_FALSE(CustomerWriter::add(*db, someFields(QStringLiteral("Olsen")), QString(), false, &number));
+    ASSERT_FALSE(CustomerWriter::add(*m_db, someFields(QStringLiteral("Olsen")), QString(), false, &number));
     EXPECT_EQ(number, 1);
     EXPECT_EQ(counter(), 2);
 }
@@ -64,8 +64,8 @@ TEST_F(CustomerWriterTest, NumberingStartsAgainAtOneAfterTheLast)
 TEST_F(CustomerWriterTest, ANumberInUseIsOverwrittenOnlyWhenTheAnswerIsYes)
 {
     int number = 0;
-    ASSERT_FALSE(CustomerWriter::add(*db, someFields(QStringLiteral("First")), QString(), false, &number));
-    ASSERT_FALSE(db->execute(QStringLiteral("UPDATE Admin SET CustomerNumber = 1")));
+    ASSERT_FALSE(CustomerWriter::add(*m_db, someFields(QStringLiteral("First")), QString(), false, &number));
+    ASSERT_FALSE(m_db->execute(QStringLiteral("UPDATE Admin SET CustomerNumber = 1")));
 
     const struct {
         const char *name;
@@ -85,7 +85,7 @@ TEST_F(CustomerWriterTest, ANumberInUseIsOverwrittenOnlyWhenTheAnswerIsYes)
         CustomerWriter::OverwriteQuestion question;
         if (c.ask)
             question = [&](int n) { asked = n; return c.answer; };
-        const DbError e = CustomerWriter::add(*db, someFields(QStringLiteral("Second")), QString(), false, &number, question);
+        const DbError e = CustomerWriter::add(*m_db, someFields(QStringLiteral("Second")), QString(), false, &number, question);
         EXPECT_EQ(e.isDuplicate(), c.refused) << c.name;
         EXPECT_EQ(number, c.number) << c.name;
         EXPECT_EQ(asked, c.ask ? 1 : 0) << c.name;
@@ -93,28 +93,28 @@ TEST_F(CustomerWriterTest, ANumberInUseIsOverwrittenOnlyWhenTheAnswerIsYes)
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM customers WHERE Last_Name = ?"),
                          {QString::fromLatin1(c.lastName)}), 1) << c.name;
         EXPECT_EQ(counter(), c.counterAfter) << c.name;
-        EXPECT_FALSE(db->inTransaction()) << c.name;
+        EXPECT_FALSE(m_db->inTransaction()) << c.name;
     }
 }
 
 TEST_F(CustomerWriterTest, AFailedWriteLeavesTheCounterAlone)
 {
-    ASSERT_FALSE(db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON customers "
+    ASSERT_FALSE(m_db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON customers "
                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     int number = 7;
-    const DbError e = CustomerWriter::add(*db, someFields(QStringLiteral("Novak")), QString(), false, &number);
+    const DbError e = CustomerWriter::add(*m_db, someFields(QStringLiteral("Novak")), QString(), false, &number);
     EXPECT_TRUE(e);
     EXPECT_TRUE(e.description.contains(QStringLiteral("refused"))) << e.description.toStdString();
     EXPECT_EQ(number, 0);
     EXPECT_EQ(counter(), 1);
-    EXPECT_FALSE(db->inTransaction());
+    EXPECT_FALSE(m_db->inTransaction());
 }
 
 TEST_F(CustomerWriterTest, AnEditWritesOnlyOverTheCounterItWasReadWith)
 {
     int number = 0;
-    ASSERT_FALSE(CustomerWriter::add(*db, someFields(QStringLiteral("First")), QStringLiteral("GENERAL"), true, &number));
-    ASSERT_FALSE(db->execute(QStringLiteral("INSERT INTO quotes (QuoteNum, customerID, Date) VALUES (5, ?, ?)"),
+    ASSERT_FALSE(CustomerWriter::add(*m_db, someFields(QStringLiteral("First")), QStringLiteral("GENERAL"), true, &number));
+    ASSERT_FALSE(m_db->execute(QStringLiteral("INSERT INTO quotes (QuoteNum, customerID, Date) VALUES (5, ?, ?)"),
                              {number, QStringLiteral("2024-01-01 09:00:00")}));
     const struct {
         const char *name;
@@ -132,7 +132,7 @@ TEST_F(CustomerWriterTest, AnEditWritesOnlyOverTheCounterItWasReadWith)
     for (const auto &c : cases) {
         qint64 stored = -1;
         CustomerWriter::EditFailure failure = CustomerWriter::EditFailure::Reading;
-        const DbError e = CustomerWriter::edit(*db, c.customer, someFields(QStringLiteral("Edited")),
+        const DbError e = CustomerWriter::edit(*m_db, c.customer, someFields(QStringLiteral("Edited")),
                                                QStringLiteral("OTHER"), false, c.readWith, &stored, &failure);
         EXPECT_EQ(failure, c.failure) << c.name;
         EXPECT_EQ(bool(e), c.failure != CustomerWriter::EditFailure::None) << c.name;
@@ -143,7 +143,7 @@ TEST_F(CustomerWriterTest, AnEditWritesOnlyOverTheCounterItWasReadWith)
                          {QString::fromLatin1(c.lastName)}), 1) << c.name;
         EXPECT_EQ(scalar(QStringLiteral("SELECT ChangeCount FROM customers WHERE CustomerID = ?"), {number}),
                   c.counterAfter) << c.name;
-        EXPECT_FALSE(db->inTransaction()) << c.name;
+        EXPECT_FALSE(m_db->inTransaction()) << c.name;
     }
     // The number, the quotes and the counter of numbers stay as they were.
     EXPECT_EQ(scalar(QStringLiteral("SELECT CustomerID FROM customers")), number);

@@ -23,9 +23,9 @@ protected:
         m_oldZone = qgetenv("TZ");
         qputenv("TZ", "America/Santiago");
         tzset();
-        state.MainDb = file.open();
-        state.clock.setFixed(Now);
-        CustomerFixture::addCustomer(state.db(), {7, "Ann", "Abbot", "ABC Corp", "Boston"});
+        m_state.mainDb = m_file.open();
+        m_state.clock.setFixed(Now);
+        CustomerFixture::addCustomer(m_state.db(), {7, "Ann", "Abbot", "ABC Corp", "Boston"});
     }
     ~UnpaidFile() override
     {
@@ -38,8 +38,8 @@ protected:
 
     void invoice(int number, int customer, const QDateTime &date, bool paid = false, const char *total = "0")
     {
-        CustomerFixture::addQuote(state.db(), {number, customer, date, "PO", true, paid, {"A1|1.00|1"}});
-        file.exec(QStringLiteral("UPDATE quotes SET total = ? WHERE QuoteNum = ?"),
+        CustomerFixture::addQuote(m_state.db(), {number, customer, date, "PO", true, paid, {"A1|1.00|1"}});
+        m_file.exec(QStringLiteral("UPDATE quotes SET total = ? WHERE QuoteNum = ?"),
                   {Currency::parse(QString::fromLatin1(total)).raw(), number});
     }
     std::vector<qint64> found(int days, UnpaidInvoices::Outcome expected = UnpaidInvoices::Outcome::Found)
@@ -47,18 +47,18 @@ protected:
         std::vector<UnpaidInvoice> rows;
         Currency total;
         DbError e;
-        EXPECT_EQ(UnpaidInvoices(state).Find(days, &rows, &total, &e), expected);
+        EXPECT_EQ(UnpaidInvoices(m_state).find(days, &rows, &total, &e), expected);
         EXPECT_EQ(bool(e), expected == UnpaidInvoices::Outcome::Failed);
         std::vector<qint64> out;
         for (const UnpaidInvoice &r : rows)
-            out.push_back(r.QuoteNum);
+            out.push_back(r.quoteNum);
         return out;
     }
 
     QByteArray m_oldZone;
-    TestDataFile file;
-    AppState state;
-    RecordingMessenger messenger;
+    TestDataFile m_file;
+    AppState m_state;
+    RecordingMessenger m_messenger;
 };
 
 struct CutoffCase {
@@ -101,11 +101,11 @@ TEST_F(UnpaidFile, TheCutoffStartsItsDayWhereClocksSkipMidnight)
 
 TEST_F(UnpaidFile, PaidInvoicesAndPlainQuotesAreNeverListedAndTheOrderIsByCustomer)
 {
-    CustomerFixture::addCustomer(state.db(), {3, "Cy", "Cable", "Cab", "Cabot"});
+    CustomerFixture::addCustomer(m_state.db(), {3, "Cy", "Cable", "Cab", "Cabot"});
     const QDateTime old = Clock::at(QDate(2020, 1, 1), QTime(9, 0));
     invoice(900, 7, old);
     invoice(901, 7, old, true);  // paid
-    CustomerFixture::addQuote(state.db(), {902, 7, old, "", false, false, {"A1|1.00|1"}});  // a quote, however old
+    CustomerFixture::addQuote(m_state.db(), {902, 7, old, "", false, false, {"A1|1.00|1"}});  // a quote, however old
     invoice(800, 3, old.addDays(5));
     invoice(700, 7, old.addDays(9));
     EXPECT_EQ(found(30), (std::vector<qint64>{800, 700, 900}));
@@ -120,10 +120,10 @@ TEST_F(UnpaidFile, TheTotalIsTheSumOfTheListedAmountsToTheCent)
     std::vector<UnpaidInvoice> rows;
     Currency total;
     DbError e;
-    ASSERT_EQ(UnpaidInvoices(state).Find(30, &rows, &total, &e), UnpaidInvoices::Outcome::Found);
+    ASSERT_EQ(UnpaidInvoices(m_state).find(30, &rows, &total, &e), UnpaidInvoices::Outcome::Found);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].Total.format(), "1000.01");
-    EXPECT_EQ(total, rows[0].Total + rows[1].Total);
+    EXPECT_EQ(rows[0].total.format(), "1000.01");
+    EXPECT_EQ(total, rows[0].total + rows[1].total);
     EXPECT_EQ(UnpaidInvoices::summary(qsizetype(rows.size()), total, QLocale::c()), "2 invoices, $4,310.01 unpaid");
 }
 
@@ -152,18 +152,18 @@ TEST(UnpaidSummary, ReadsAsAnOwnerSaysIt)
 TEST_F(UnpaidFile, EachInvoiceNamesItsCustomer)
 {
     const QDateTime old = Clock::at(QDate(2024, 1, 1), QTime(9, 0));
-    CustomerFixture::addCustomer(state.db(), {8, "Bob", "Baker", "", "Salem"});
+    CustomerFixture::addCustomer(m_state.db(), {8, "Bob", "Baker", "", "Salem"});
     invoice(1, 7, old);
     invoice(2, 8, old);
     invoice(3, 9, old);  // its customer was deleted
     std::vector<UnpaidInvoice> rows;
     Currency total;
     DbError e;
-    ASSERT_EQ(UnpaidInvoices(state).Find(30, &rows, &total, &e), UnpaidInvoices::Outcome::Found);
+    ASSERT_EQ(UnpaidInvoices(m_state).find(30, &rows, &total, &e), UnpaidInvoices::Outcome::Found);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].CustomerName, "ABC Corp");
-    EXPECT_EQ(rows[1].CustomerName, "Bob Baker");
-    EXPECT_EQ(rows[2].CustomerName, "");
+    EXPECT_EQ(rows[0].customerName, "ABC Corp");
+    EXPECT_EQ(rows[1].customerName, "Bob Baker");
+    EXPECT_EQ(rows[2].customerName, "");
 }
 
 struct OddAmountCase {
@@ -181,22 +181,22 @@ class UnpaidOddAmount : public UnpaidFile, public ::testing::WithParamInterface<
 
 TEST_P(UnpaidOddAmount, GivesTheErrorAndKeepsTheInvoicesReadBeforeIt)
 {
-    CustomerFixture::addCustomer(state.db(), {9, "Bo", "Bell", "Bell Inc", "Salem"});
+    CustomerFixture::addCustomer(m_state.db(), {9, "Bo", "Bell", "Bell Inc", "Salem"});
     invoice(1, 7, Clock::at(QDate(2024, 1, 1)), false, "10.25");
     invoice(2, 7, Clock::at(QDate(2024, 2, 1)), false, "5.00");
     invoice(3, 9, Clock::at(QDate(2024, 3, 1)), false, "7.00");
     invoice(4, 9, Clock::at(QDate(2024, 4, 1)), false, "1.00");
-    file.exec(QStringLiteral("UPDATE quotes SET total = %1 WHERE QuoteNum = 3").arg(QString::fromLatin1(GetParam().stored)));
+    m_file.exec(QStringLiteral("UPDATE quotes SET total = %1 WHERE QuoteNum = 3").arg(QString::fromLatin1(GetParam().stored)));
     std::vector<UnpaidInvoice> rows(5);
     Currency total;
     DbError e;
-    EXPECT_EQ(UnpaidInvoices(state).Find(30, &rows, &total, &e), UnpaidInvoices::Outcome::Failed);
+    EXPECT_EQ(UnpaidInvoices(m_state).find(30, &rows, &total, &e), UnpaidInvoices::Outcome::Failed);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].QuoteNum, 1);
-    EXPECT_EQ(rows[1].QuoteNum, 2);
+    EXPECT_EQ(rows[0].quoteNum, 1);
+    EXPECT_EQ(rows[1].quoteNum, 2);
     EXPECT_EQ(total, Currency::parse(QStringLiteral("15.25")));
     EXPECT_EQ(e.description, "Type mismatch");
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Unpaid, UnpaidOddAmount, ::testing::ValuesIn(oddAmountCases),
@@ -205,18 +205,18 @@ INSTANTIATE_TEST_SUITE_P(Unpaid, UnpaidOddAmount, ::testing::ValuesIn(oddAmountC
 TEST_F(UnpaidFile, NothingFoundIsNoDataAndShowsNothing)
 {
     EXPECT_TRUE(found(30, UnpaidInvoices::Outcome::NoData).empty());
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 }
 
 TEST_F(UnpaidFile, TheCustomerOfAnInvoiceIsReadOrReportedMissing)
 {
     CustomerRec buf;
     DbError e;
-    EXPECT_EQ(CustomerRecords(state).fetchRead("7", buf, &e), CustomerRecords::Read::Found);
+    EXPECT_EQ(CustomerRecords(m_state).fetchRead("7", buf, &e), CustomerRecords::Read::Found);
     EXPECT_EQ(buf.lastName, "Abbot");
     EXPECT_EQ(buf.customerId, 7);
     EXPECT_FALSE(buf.isNew);
-    EXPECT_EQ(CustomerRecords(state).fetchRead("41", buf, &e), CustomerRecords::Read::NotFound);
+    EXPECT_EQ(CustomerRecords(m_state).fetchRead("41", buf, &e), CustomerRecords::Read::NotFound);
     EXPECT_FALSE(e);
 }
 

@@ -134,19 +134,19 @@ TEST(BackupCopy, CopiesMadeAtOnceInOneSecondAreAllKeptWhole)
 {
     TestDataFile file;
     file.exec(QStringLiteral("UPDATE Admin SET company_name = 'Tally Shop'"));
-    constexpr int Copies = 6;
+    constexpr int copyCount = 6;
     const QDateTime when = Clock::at(QDate(2026, 12, 22), QTime(14, 30, 5));
-    std::vector<QString> written(Copies);
-    std::vector<QString> failed(Copies);
+    std::vector<QString> written(copyCount);
+    std::vector<QString> failed(copyCount);
     std::atomic<int> ready{0};
     std::vector<std::thread> copies;
-    for (int c = 0; c < Copies; ++c) {
+    for (int c = 0; c < copyCount; ++c) {
         copies.emplace_back([&, c] {
             // Each its own connection, as separate copies of the program have.
             DbError e;
             auto db = Database::open(file.path(), Database::Mode::Shared, &e);
             ++ready;
-            while (ready < Copies)
+            while (ready < copyCount)
                 std::this_thread::yield();
             if (db)
                 e = BackupCopy::write(*db, when, &written[std::size_t(c)]);
@@ -156,13 +156,13 @@ TEST(BackupCopy, CopiesMadeAtOnceInOneSecondAreAllKeptWhole)
     for (std::thread &t : copies)
         t.join();
     QStringList names;
-    for (int c = 0; c < Copies; ++c) {
+    for (int c = 0; c < copyCount; ++c) {
         EXPECT_TRUE(failed[std::size_t(c)].isEmpty()) << failed[std::size_t(c)].toStdString();
         names << QFileInfo(written[std::size_t(c)]).fileName();
     }
     names.sort();
     QStringList expected{QStringLiteral("tlydata 2026-12-22 143005.mdb")};
-    for (int n = 2; n <= Copies; ++n)
+    for (int n = 2; n <= copyCount; ++n)
         expected << QStringLiteral("tlydata 2026-12-22 143005-%1.mdb").arg(n);
     expected.sort();
     EXPECT_EQ(names, expected);

@@ -26,7 +26,7 @@ protected:
         auto db = open();
         ASSERT_TRUE(db);
         ASSERT_FALSE(db->execute(QStringLiteral("DELETE FROM quotes WHERE QuoteNum % 2 = 0")));
-        ASSERT_FALSE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM quotes"), {}, &quotes));
+        ASSERT_FALSE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM quotes"), {}, &m_quotes));
     }
     QString path() const { return m_dir.filePath(QStringLiteral("tlydata.mdb")); }
     std::unique_ptr<Database> open() const
@@ -56,14 +56,14 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QVariant quotes;
-    const QDateTime now = Clock::at(QDate(2026, 12, 22), QTime(14, 30, 5));
+    QVariant m_quotes;
+    const QDateTime m_now = Clock::at(QDate(2026, 12, 22), QTime(14, 30, 5));
 };
 
 TEST_F(CompactionTest, ReplacesTheFileWithASmallerSoundCopyAndRecordsTheDate)
 {
     Compaction::Result result;
-    const DbError e = Compaction::run(path(), now, &result);
+    const DbError e = Compaction::run(path(), m_now, &result);
     ASSERT_FALSE(e) << e.description.toStdString();
 
     EXPECT_LT(result.after, result.before);
@@ -78,7 +78,7 @@ TEST_F(CompactionTest, ReplacesTheFileWithASmallerSoundCopyAndRecordsTheDate)
     ASSERT_FALSE(db->scalar(QStringLiteral("SELECT LastCompress FROM Admin"), {}, &v));
     EXPECT_EQ(v.toString(), QStringLiteral("2026-12-22 14:30:05"));
     ASSERT_FALSE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM quotes"), {}, &v));
-    EXPECT_EQ(v, quotes);
+    EXPECT_EQ(v, m_quotes);
 }
 
 TEST_F(CompactionTest, ASecondCopyHoldingTheFileRefusesItAndNamesTheReason)
@@ -88,7 +88,7 @@ TEST_F(CompactionTest, ASecondCopyHoldingTheFileRefusesItAndNamesTheReason)
     ASSERT_TRUE(other.holding());
 
     Compaction::Result result;
-    const DbError e = Compaction::run(path(), now, &result);
+    const DbError e = Compaction::run(path(), m_now, &result);
     EXPECT_EQ(e.number, DbError::LockRefused);
     EXPECT_TRUE(e.description.contains(QStringLiteral("in use"))) << e.description.toStdString();
     QString out, err;
@@ -132,7 +132,7 @@ TEST_F(CompactionTest, AJournalBesideTheFileIsLeftUntouched)
     const QByteArray journalBefore = FileDamage::hash(journal);
 
     Compaction::Result result;
-    const DbError e = Compaction::run(path(), now, &result);
+    const DbError e = Compaction::run(path(), m_now, &result);
     ASSERT_FALSE(e) << e.description.toStdString();
     EXPECT_EQ(FileDamage::hash(journal), journalBefore);
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("tlydata.mdb"), QStringLiteral("tlydata.mdb-journal")}));
@@ -147,7 +147,7 @@ TEST_F(CompactionTest, TheReplacedFileKeepsItsPermissionsAndIsReachedThroughALin
     ASSERT_TRUE(QFile::link(path(), link));
 
     Compaction::Result result;
-    const DbError e = Compaction::run(link, now, &result);
+    const DbError e = Compaction::run(link, m_now, &result);
     ASSERT_FALSE(e) << e.description.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther

@@ -331,9 +331,9 @@ TEST(SchemaUpgrade, AVersionFiveFileKeepsItsWholeTaxRate)
         AdminRecord admin;
         e = admin.load(*db);
         EXPECT_EQ(e.description, QString::fromLatin1(c.refused)) << c.stored;
-        EXPECT_EQ(admin.TaxRate.thousandths(), c.thousandths) << c.stored;
+        EXPECT_EQ(admin.taxRate.thousandths(), c.thousandths) << c.stored;
         if (!*c.refused) {
-            EXPECT_EQ(admin.CompanyName, QStringLiteral("Acme"));
+            EXPECT_EQ(admin.companyName, QStringLiteral("Acme"));
             // The whole percent stays as it was beside the rate.
             EXPECT_EQ(value(*db, QStringLiteral("SELECT tax FROM Admin")).toString(), QString::fromLatin1(c.stored));
         }
@@ -450,13 +450,13 @@ TEST(SchemaUpgrade, AVersionSixFileGetsTheLogoColumnEmptyAndKeepsItsRow)
               QStringLiteral("Tally Shop 7375"));
     AdminRecord admin;
     ASSERT_FALSE(admin.load(*db));
-    EXPECT_TRUE(admin.Logo.isEmpty());
+    EXPECT_TRUE(admin.logo.isEmpty());
     // A logo stored now is read back byte for byte.
     static const char bytes[] = "\x89PNG\r\n\x1a\n\0\xff rest";
     const QByteArray logo(bytes, sizeof bytes - 1);
     ASSERT_FALSE(db->execute(QStringLiteral("UPDATE Admin SET Logo = ?"), {logo}));
     ASSERT_FALSE(admin.load(*db));
-    EXPECT_EQ(admin.Logo, logo);
+    EXPECT_EQ(admin.logo, logo);
 }
 
 struct NotOursCase {

@@ -80,8 +80,8 @@ protected:
     void count()
     {
         for (const char *table : {"customers", "quotes", "items", "categories", "AccountNames"})
-            counts[QString::fromLatin1(table)] = number(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
-        pageSize = int(number(QStringLiteral("PRAGMA page_size")));
+            m_counts[QString::fromLatin1(table)] = number(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
+        m_pageSize = int(number(QStringLiteral("PRAGMA page_size")));
     }
     QString path() const { return m_dir.filePath(QStringLiteral("tlydata.mdb")); }
     qint64 number(const QString &sql) const
@@ -132,7 +132,7 @@ protected:
     DbError repair(Repair::Report *report, bool *asked = nullptr)
     {
         bool questioned = false;
-        const DbError e = Repair::run(path(), now, [&questioned](const Repair::Report &) { return questioned = true; }, report);
+        const DbError e = Repair::run(path(), m_now, [&questioned](const Repair::Report &) { return questioned = true; }, report);
         if (asked)
             *asked = questioned;
         return e;
@@ -140,9 +140,9 @@ protected:
     QStringList folderEntries() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
 
     QTemporaryDir m_dir;
-    QHash<QString, qint64> counts;
-    int pageSize = 0;
-    const QDateTime now = Clock::at(QDate(2026, 12, 22), QTime(14, 30, 5));
+    QHash<QString, qint64> m_counts;
+    int m_pageSize = 0;
+    const QDateTime m_now = Clock::at(QDate(2026, 12, 22), QTime(14, 30, 5));
 };
 
 TEST_F(RepairTest, ASoundFileKeepsEveryRowAndSaysSo)
@@ -155,7 +155,7 @@ TEST_F(RepairTest, ASoundFileKeepsEveryRowAndSaysSo)
     EXPECT_FALSE(asked);
     EXPECT_EQ(report.text(), QStringLiteral("The data file is sound; its indexes were rebuilt."));
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(QStringLiteral("Backups/tlydata 2026-12-22 143005.mdb"))));
-    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM quotes")), counts[QStringLiteral("quotes")]);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM quotes")), m_counts[QStringLiteral("quotes")]);
 }
 
 TEST_F(RepairTest, EachKindOfDamageGivesBackEveryRowItsLeafPagesStillHoldAsItWas)
@@ -167,7 +167,7 @@ TEST_F(RepairTest, EachKindOfDamageGivesBackEveryRowItsLeafPagesStillHoldAsItWas
     const QSet<QString> quotesBefore = rowsOf(base, QStringLiteral("quotes"));
     const QSet<QString> customersBefore = rowsOf(base, QStringLiteral("customers"));
     const qint64 size = QFileInfo(base).size();
-    const int pagesInFile = int(size / pageSize);
+    const int pagesInFile = int(size / m_pageSize);
     const QList<std::pair<int, int>> quoteLeaves = pages(QStringLiteral("quotes"), "leaf");
     const QList<std::pair<int, int>> customerLeaves = pages(QStringLiteral("customers"), "leaf");
     const QList<std::pair<int, int>> quoteInterior = pages(QStringLiteral("quotes"), "internal");
@@ -181,10 +181,10 @@ TEST_F(RepairTest, EachKindOfDamageGivesBackEveryRowItsLeafPagesStillHoldAsItWas
         QList<int> zeroed;    ///< pages overwritten with zeros
     };
     const QList<Damage> cases = {
-        {"cut by its last page", size - pageSize, {}},
-        {"cut by its last 10 pages", size - 10 * pageSize, {}},
-        {"cut to a quarter", size / 4 / pageSize * pageSize, {}},
-        {"cut in the middle of a page", size - 3 * pageSize - 1000, {}},
+        {"cut by its last page", size - m_pageSize, {}},
+        {"cut by its last 10 pages", size - 10 * m_pageSize, {}},
+        {"cut to a quarter", size / 4 / m_pageSize * m_pageSize, {}},
+        {"cut in the middle of a page", size - 3 * m_pageSize - 1000, {}},
         {"the quotes' root page zeroed", 0, {quotesRoot}},
         {"an interior page of the quotes zeroed", 0, {interior}},
         {"the customers' root page zeroed", 0, {rootPage(QStringLiteral("customers"))}},
@@ -203,7 +203,7 @@ TEST_F(RepairTest, EachKindOfDamageGivesBackEveryRowItsLeafPagesStillHoldAsItWas
         for (const int page : d.zeroed)
             FileDamage::zeroPage(path(), page);
         // What is still there: the rows of every leaf page the damage left whole.
-        const int kept = d.cutTo ? int(d.cutTo / pageSize) : pagesInFile;
+        const int kept = d.cutTo ? int(d.cutTo / m_pageSize) : pagesInFile;
         const auto readable = [&](const QList<std::pair<int, int>> &leaves) {
             qint64 n = 0;
             for (const auto &[page, cells] : leaves)
@@ -222,9 +222,9 @@ TEST_F(RepairTest, EachKindOfDamageGivesBackEveryRowItsLeafPagesStillHoldAsItWas
         ASSERT_TRUE(quotes && customers && categories);
         EXPECT_EQ(quotes->recovered, readable(quoteLeaves));
         EXPECT_EQ(customers->recovered, readable(customerLeaves));
-        EXPECT_EQ(categories->recovered, counts[QStringLiteral("categories")]) << "the index holds every category";
+        EXPECT_EQ(categories->recovered, m_counts[QStringLiteral("categories")]) << "the index holds every category";
         for (const Repair::Table &t : report.tables) {
-            EXPECT_TRUE(t.total < 0 || t.total == counts.value(t.label == QLatin1String("Customers") ? QStringLiteral("customers")
+            EXPECT_TRUE(t.total < 0 || t.total == m_counts.value(t.label == QLatin1String("Customers") ? QStringLiteral("customers")
                                                               : t.label == QLatin1String("accounts") ? QStringLiteral("AccountNames")
                                                                                                      : t.label,
                                                               t.total))
@@ -234,10 +234,10 @@ TEST_F(RepairTest, EachKindOfDamageGivesBackEveryRowItsLeafPagesStillHoldAsItWas
             EXPECT_TRUE(report.text().contains(QStringLiteral("Could not be read: quote number"))) << report.text().toStdString();
         }
         // Losing most of the quotes is asked about; losing nothing is not.
-        if (readable(quoteLeaves) * 2 < counts[QStringLiteral("quotes")]) {
+        if (readable(quoteLeaves) * 2 < m_counts[QStringLiteral("quotes")]) {
             EXPECT_TRUE(asked);
         }
-        if (readable(quoteLeaves) == counts[QStringLiteral("quotes")] && readable(customerLeaves) == counts[QStringLiteral("customers")]) {
+        if (readable(quoteLeaves) == m_counts[QStringLiteral("quotes")] && readable(customerLeaves) == m_counts[QStringLiteral("customers")]) {
             EXPECT_FALSE(asked) << report.text().toStdString();
         }
 
@@ -283,8 +283,8 @@ TEST_F(RepairTest, AZeroedPageOfQuotesLosesOnlyItsRowsAndNamesThem)
     ASSERT_FALSE(e) << e.description.toStdString();
     const Repair::Table *quotes = table(report, QStringLiteral("quotes"));
     ASSERT_TRUE(quotes);
-    EXPECT_EQ(quotes->total, counts[QStringLiteral("quotes")]);
-    EXPECT_EQ(quotes->recovered, counts[QStringLiteral("quotes")] - rows);
+    EXPECT_EQ(quotes->total, m_counts[QStringLiteral("quotes")]);
+    EXPECT_EQ(quotes->recovered, m_counts[QStringLiteral("quotes")] - rows);
     std::sort(numbers.begin(), numbers.end());
     ASSERT_EQ(numbers.last() - numbers.first() + 1, rows) << "the demo numbers its quotes in order";
     const QLocale english(QLocale::English);
@@ -323,7 +323,7 @@ TEST_F(RepairTest, TheLogoOnItsOverflowPagesComesBackByteForByte)
     ASSERT_TRUE(db) << opened.description.toStdString();
     AdminRecord admin;
     ASSERT_FALSE(admin.load(*db));
-    EXPECT_EQ(admin.Logo, logo);
+    EXPECT_EQ(admin.logo, logo);
 }
 
 TEST_F(RepairTest, RowsDeletedLongAgoNeverComeBack)
@@ -375,8 +375,8 @@ TEST_F(RepairTest, SchemaTextThatWouldRunForEverIsStoppedAndTheRowsFoundByTheirS
     Repair::Report report;
     const DbError e = repair(&report);
     ASSERT_FALSE(e) << e.description.toStdString();
-    EXPECT_EQ(table(report, QStringLiteral("items"))->recovered, counts[QStringLiteral("items")]);
-    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM items")), counts[QStringLiteral("items")]);
+    EXPECT_EQ(table(report, QStringLiteral("items"))->recovered, m_counts[QStringLiteral("items")]);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM items")), m_counts[QStringLiteral("items")]);
 }
 
 TEST_F(RepairTest, AStrangersTriggerGoesAndEveryRowStays)
@@ -401,7 +401,7 @@ TEST_F(RepairTest, AStrangersTriggerGoesAndEveryRowStays)
     EXPECT_FALSE(asked);
     EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")), 0);
     for (const char *t : {"customers", "quotes", "items"})
-        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), counts[QLatin1String(t)]) << t;
+        EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), m_counts[QLatin1String(t)]) << t;
 }
 
 TEST_F(RepairTest, AFileOfANewerVersionIsLeftAsItIs)
@@ -435,8 +435,8 @@ TEST_F(RepairTest, AZeroedIndexPageLosesNothing)
     for (const Repair::Table &t : report.tables) {
         EXPECT_EQ(t.recovered, t.total) << t.label.toStdString();
     }
-    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM customers")), counts[QStringLiteral("customers")]);
-    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AccountNames")), counts[QStringLiteral("AccountNames")]);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM customers")), m_counts[QStringLiteral("customers")]);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM AccountNames")), m_counts[QStringLiteral("AccountNames")]);
     QString out, err;
     EXPECT_EQ(DataToolRun::run({QStringLiteral("check"), path()}, &out, &err), 0) << err.toStdString();
 }
@@ -469,7 +469,7 @@ TEST_F(RepairTest, ACopyThatLosesMostOfATableReplacesTheFileOnlyWhenAccepted)
     // With the schema page gone, the tables are found by the shape of their rows, and
     // nothing can tell how many rows they held.
     QByteArray b = FileDamage::contents(path());
-    b.replace(100, pageSize - 100, QByteArray(pageSize - 100, '\0'));
+    b.replace(100, m_pageSize - 100, QByteArray(m_pageSize - 100, '\0'));
     QFile f(path());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(b);
@@ -479,7 +479,7 @@ TEST_F(RepairTest, ACopyThatLosesMostOfATableReplacesTheFileOnlyWhenAccepted)
     Repair::Report asked;
     int questions = 0;
     Repair::Report report;
-    DbError e = Repair::run(path(), now, [&](const Repair::Report &r) { asked = r; ++questions; return false; }, &report);
+    DbError e = Repair::run(path(), m_now, [&](const Repair::Report &r) { asked = r; ++questions; return false; }, &report);
     ASSERT_FALSE(e) << e.description.toStdString();
     EXPECT_EQ(questions, 1);
     EXPECT_TRUE(report.declined);
@@ -499,13 +499,13 @@ TEST_F(RepairTest, ACopyThatLosesMostOfATableReplacesTheFileOnlyWhenAccepted)
     EXPECT_EQ(FileDamage::hash(path()), before);
     ASSERT_EQ(DataToolRun::run({QStringLiteral("repair"), path(), QStringLiteral("--accept-loss")}, &out, &err), 0)
         << err.toStdString();
-    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM quotes")), counts[QStringLiteral("quotes")]);
-    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM customers")), counts[QStringLiteral("customers")]);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM quotes")), m_counts[QStringLiteral("quotes")]);
+    EXPECT_EQ(number(QStringLiteral("SELECT COUNT(*) FROM customers")), m_counts[QStringLiteral("customers")]);
 }
 
 TEST_F(RepairTest, AFileWithNoRowLeftIsLeftAsItWasInPlainWords)
 {
-    FileDamage::cutTo(path(), pageSize);
+    FileDamage::cutTo(path(), m_pageSize);
     const QByteArray before = FileDamage::hash(path());
     Repair::Report report;
     const DbError e = repair(&report);

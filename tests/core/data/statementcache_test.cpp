@@ -12,11 +12,11 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(sqlite3_open(":memory:", &m_handle), SQLITE_OK);
-        cache.attach(m_handle);
+        m_cache.attach(m_handle);
     }
     void TearDown() override
     {
-        cache.clear();
+        m_cache.clear();
         sqlite3_close(m_handle);
     }
 
@@ -32,13 +32,13 @@ protected:
     void use(const QString &sql)
     {
         DbError e;
-        const StatementCache::Lease lease = cache.take(sql, &e);
+        const StatementCache::Lease lease = m_cache.take(sql, &e);
         ASSERT_FALSE(e) << e.description.toStdString();
         EXPECT_EQ(sqlite3_step(lease.statement()), SQLITE_ROW);
     }
     static QString text(int n) { return QStringLiteral("SELECT %1").arg(n); }
 
-    StatementCache cache;
+    StatementCache m_cache;
 
 private:
     sqlite3 *m_handle = nullptr;
@@ -50,7 +50,7 @@ TEST_F(StatementCacheTest, ALeaseGivesItsStatementBackResetHoweverItEnds)
     DbError e;
     sqlite3_stmt *first = nullptr;
     {
-        StatementCache::Lease lease = cache.take(sql, &e);
+        StatementCache::Lease lease = m_cache.take(sql, &e);
         ASSERT_FALSE(e);
         first = lease.statement();
         ASSERT_EQ(sqlite3_bind_int(first, 1, 7), SQLITE_OK);
@@ -60,19 +60,19 @@ TEST_F(StatementCacheTest, ALeaseGivesItsStatementBackResetHoweverItEnds)
     // Moved on, a lease is given back once, by its last holder.
     StatementCache::Lease moved;
     {
-        StatementCache::Lease lease = cache.take(sql, &e);
+        StatementCache::Lease lease = m_cache.take(sql, &e);
         EXPECT_EQ(lease.statement(), first);
         ASSERT_EQ(sqlite3_step(first), SQLITE_ROW);
         EXPECT_EQ(sqlite3_column_type(first, 0), SQLITE_NULL);  // its binding was cleared
         moved = std::move(lease);
     }
     EXPECT_TRUE(sqlite3_stmt_busy(first));
-    StatementCache::Lease second = cache.take(sql, &e);
+    StatementCache::Lease second = m_cache.take(sql, &e);
     EXPECT_NE(second.statement(), first);  // still lent: a statement of its own
     second.end();
     moved.end();
     EXPECT_FALSE(sqlite3_stmt_busy(first));
-    EXPECT_EQ(cache.take(sql, &e).statement(), first);
+    EXPECT_EQ(m_cache.take(sql, &e).statement(), first);
     EXPECT_EQ(prepared(), QSet<QString>{sql});
 }
 
@@ -83,7 +83,7 @@ TEST_F(StatementCacheTest, BeyondItsLimitTheTextUsedLongestAgoMakesRoom)
         use(text(n));
         use(text(0));  // used all along: never the oldest
     }
-    EXPECT_EQ(cache.size(), StatementCache::MaxKept);
+    EXPECT_EQ(m_cache.size(), StatementCache::MaxKept);
     QSet<QString> expected{text(0)};
     for (int n = extra + 1; n < StatementCache::MaxKept + extra; ++n)
         expected << text(n);
@@ -98,7 +98,7 @@ TEST_F(StatementCacheTest, BeyondItsLimitTheTextUsedLongestAgoMakesRoom)
 TEST_F(StatementCacheTest, AStatementLentOutIsNeverTheOneThatMakesRoom)
 {
     DbError e;
-    StatementCache::Lease held = cache.take(QStringLiteral("SELECT 'held' UNION ALL SELECT 'more'"), &e);
+    StatementCache::Lease held = m_cache.take(QStringLiteral("SELECT 'held' UNION ALL SELECT 'more'"), &e);
     ASSERT_FALSE(e);
     ASSERT_EQ(sqlite3_step(held.statement()), SQLITE_ROW);
     for (int n = 0; n < 2 * StatementCache::MaxKept; ++n)
@@ -106,7 +106,7 @@ TEST_F(StatementCacheTest, AStatementLentOutIsNeverTheOneThatMakesRoom)
     EXPECT_EQ(sqlite3_step(held.statement()), SQLITE_ROW);
     EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(held.statement(), 0))),
               QStringLiteral("more"));
-    EXPECT_EQ(cache.size(), StatementCache::MaxKept);
+    EXPECT_EQ(m_cache.size(), StatementCache::MaxKept);
     EXPECT_TRUE(prepared().contains(QStringLiteral("SELECT 'held' UNION ALL SELECT 'more'")));
 }
 

@@ -23,12 +23,12 @@ QString turnFile(const TestDataFile &file)
 TEST(WriteTurn, EightCopiesWritingAtOnceAreNeverToldTheFileIsBusy)
 {
     TestDataFile file;
-    constexpr int Copies = 8;
-    constexpr int Writes = 150;
+    constexpr int copyCount = 8;
+    constexpr int writes = 150;
     std::atomic<int> busy{0}, failed{0}, ready{0};
-    std::vector<int> done(Copies, 0);
+    std::vector<int> done(copyCount, 0);
     std::vector<std::thread> copies;
-    for (int c = 0; c < Copies; ++c) {
+    for (int c = 0; c < copyCount; ++c) {
         copies.emplace_back([&, c] {
             // Each copy its own connection and its own turn, as separate programs have.
             DbError e;
@@ -38,9 +38,9 @@ TEST(WriteTurn, EightCopiesWritingAtOnceAreNeverToldTheFileIsBusy)
                 return;
             }
             ++ready;
-            while (ready < Copies)
+            while (ready < copyCount)
                 std::this_thread::yield();
-            for (int i = 0; i < Writes; ++i) {
+            for (int i = 0; i < writes; ++i) {
                 // One attempt, as a quote editor's Save makes.
                 const DbError w = Transaction::run(*db, [&]() -> DbError {
                     // About as much as a quote of 25 lines writes.
@@ -64,12 +64,12 @@ TEST(WriteTurn, EightCopiesWritingAtOnceAreNeverToldTheFileIsBusy)
         t.join();
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(busy, 0) << "writes told the file was busy";
-    for (int c = 0; c < Copies; ++c)
-        EXPECT_EQ(done[size_t(c)], Writes) << "copy " << c;
+    for (int c = 0; c < copyCount; ++c)
+        EXPECT_EQ(done[size_t(c)], writes) << "copy " << c;
     std::unique_ptr<Database> db = file.open();
     QVariant counter;
     ASSERT_FALSE(db->scalar(QStringLiteral("SELECT QuoteNumber FROM Admin"), {}, &counter));
-    EXPECT_EQ(counter.toInt(), 1 + Copies * Writes);
+    EXPECT_EQ(counter.toInt(), 1 + copyCount * writes);
 }
 
 TEST(WriteTurn, ACopyThatHasJustWrittenQueuesBehindTheOneWaiting)

@@ -20,11 +20,11 @@ class Items : public ::testing::Test {
 protected:
     Items()
     {
-        state.MainDb = file.open();
-        state.clock.setFixed(Today);
+        m_state.mainDb = m_file.open();
+        m_state.clock.setFixed(Today);
         for (const char *c : {"Hardware", "Cables"})
-            CustomerFixture::addCategory(state.db(), QString::fromLatin1(c));
-        SharedLists::load(state.db(), state);
+            CustomerFixture::addCategory(m_state.db(), QString::fromLatin1(c));
+        SharedLists::load(m_state.db(), m_state);
         add(QStringLiteral("PC-1"), QStringLiteral("Hardware"), QStringLiteral("Desktop|tower"), 125000, 5, 8, 0);
         add(QStringLiteral("PC-2"), QStringLiteral("Hardware"), QStringLiteral("Desktop"), 99999, 10, 2, 4);
         add(QStringLiteral("C5"), QStringLiteral("Cables"), QStringLiteral("Patch"), 20000, 0, 0, 12);
@@ -37,14 +37,14 @@ protected:
     void add(const QString &num, const QString &cat, const QString &desc, qint64 cost, int onHand, int reorder,
              int onOrder)
     {
-        file.exec(QStringLiteral("INSERT INTO items (ItemNum, Category, Description, Cost, NumOnHand, ReorderAt, "
+        m_file.exec(QStringLiteral("INSERT INTO items (ItemNum, Category, Description, Cost, NumOnHand, ReorderAt, "
                                  "OnOrder, NumSold, \"update\") VALUES (?, ?, ?, ?, ?, ?, ?, 3, '2025-12-01 08:00:00')"),
                   {num, cat, desc, cost, onHand, reorder, onOrder});
     }
     QVariant value(const QString &sql, const QVariantList &values = {})
     {
         QVariant v;
-        EXPECT_FALSE(state.db().scalar(sql, values, &v)) << sql.toStdString();
+        EXPECT_FALSE(m_state.db().scalar(sql, values, &v)) << sql.toStdString();
         return v;
     }
     QStringList numbers(const QList<ItemRec> &rows)
@@ -57,13 +57,13 @@ protected:
     QStringList byNumber(const QString &prefix, ItemStore::StockFilter filter = ItemStore::StockFilter::None)
     {
         QList<ItemRec> rows;
-        EXPECT_FALSE(store.ListByNumber(prefix, filter, rows));
+        EXPECT_FALSE(m_store.listByNumber(prefix, filter, rows));
         return numbers(rows);
     }
     ItemRec listed(const QString &num)
     {
         QList<ItemRec> rows;
-        EXPECT_FALSE(store.ListByNumber(num, ItemStore::StockFilter::None, rows));
+        EXPECT_FALSE(m_store.listByNumber(num, ItemStore::StockFilter::None, rows));
         for (const ItemRec &r : rows)
             if (r.itemNum == num)
                 return r;
@@ -86,16 +86,16 @@ protected:
     ItemStore::Saved saveEdit(ItemRec &it)
     {
         DbError e;
-        const ItemStore::Saved saved = store.SaveEdit(it, [this] { return messenger.show(QStringLiteral("?"), QString(),
+        const ItemStore::Saved saved = m_store.saveEdit(it, [this] { return m_messenger.show(QStringLiteral("?"), QString(),
                                                                                          MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes; },
                                                       &e);
-        lastError = e;
+        m_lastError = e;
         return saved;
     }
     ItemStore::Saved saveNew(ItemRec &it)
     {
-        existing.clear();
-        return store.SaveNew(it, &existing, &lastError);
+        m_existing.clear();
+        return m_store.saveNew(it, &m_existing, &m_lastError);
     }
     static void other(const QStringList &args)
     {
@@ -103,19 +103,19 @@ protected:
         ASSERT_EQ(DataToolRun::run(args, nullptr, &err), 0) << err.toStdString();
     }
 
-    TestDataFile file;
-    RecordingMessenger messenger;
-    AppState state;
-    ItemStore store{state};
-    DbError lastError;
-    QString existing;  ///< the category of the stored item a new number matched
+    TestDataFile m_file;
+    RecordingMessenger m_messenger;
+    AppState m_state;
+    ItemStore m_store{m_state};
+    DbError m_lastError;
+    QString m_existing;  ///< the category of the stored item a new number matched
 };
 using S = ItemStore::Saved;
 
 TEST_F(Items, ACategoryListsItsItemsByNumberAsTheGridShowsThem)
 {
     QList<ItemRec> rows;
-    ASSERT_FALSE(store.ListCategory(QStringLiteral(" Hardware "), rows));
+    ASSERT_FALSE(m_store.listCategory(QStringLiteral(" Hardware "), rows));
     ASSERT_EQ(numbers(rows), (QStringList{QStringLiteral("PC-1"), QStringLiteral("PC-2")}));
     const ItemRec &a = rows.at(0);
     EXPECT_EQ(a.description, QStringLiteral("Desktop|tower"));
@@ -127,9 +127,9 @@ TEST_F(Items, ACategoryListsItsItemsByNumberAsTheGridShowsThem)
     EXPECT_EQ(a.onOrder, 0);
     EXPECT_EQ(a.updated, QStringLiteral("12/1/2025"));
     EXPECT_EQ(a.category, QStringLiteral("Hardware"));
-    ASSERT_FALSE(store.ListCategory(QStringLiteral("Service"), rows));
+    ASSERT_FALSE(m_store.listCategory(QStringLiteral("Service"), rows));
     EXPECT_TRUE(rows.isEmpty());
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 }
 
 struct SearchCase {
@@ -168,10 +168,10 @@ TEST_F(Items, TheQuoteEditorsCatalogueMatchesItemNumbersByTheSameRule)
         if (c.filter != F::None || QString::fromUtf8(c.prefix).trimmed().isEmpty())
             continue;
         QList<CatalogItem> found;
-        ASSERT_FALSE(ItemCatalog::byItemPrefix(state.db(), QString::fromUtf8(c.prefix), found));
+        ASSERT_FALSE(ItemCatalog::byItemPrefix(m_state.db(), QString::fromUtf8(c.prefix), found));
         QStringList got;
         for (const CatalogItem &it : found)
-            got << it.ItemNum;
+            got << it.itemNum;
         EXPECT_EQ(got, c.found) << c.prefix;
     }
 }
@@ -180,7 +180,7 @@ TEST_F(Items, SearchesAndCategoryListsUseTheIndexes)
 {
     const auto plan = [this](const QString &sql, const QVariant &value) {
         SelectedRows q;
-        EXPECT_FALSE(state.db().select(q, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {value}));
+        EXPECT_FALSE(m_state.db().select(q, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {value}));
         QStringList details;
         while (q.next())
             details << q.value(3).toString();
@@ -198,19 +198,19 @@ TEST_F(Items, SearchesAndCategoryListsUseTheIndexes)
 
 TEST_F(Items, AnOddStoredValueStopsTheListWithTheReadErrorAndKeepsTheRowsBeforeIt)
 {
-    file.exec(QStringLiteral("UPDATE items SET Cost = 'lots' WHERE ItemNum = 'PC-2'"));
-    file.exec(QStringLiteral("UPDATE items SET NumOnHand = 3000000000 WHERE ItemNum = 'C5'"));
+    m_file.exec(QStringLiteral("UPDATE items SET Cost = 'lots' WHERE ItemNum = 'PC-2'"));
+    m_file.exec(QStringLiteral("UPDATE items SET NumOnHand = 3000000000 WHERE ItemNum = 'C5'"));
     QList<ItemRec> rows;
-    EXPECT_EQ(store.ListCategory(QStringLiteral("Hardware"), rows).description, QStringLiteral("item PC-2: Type mismatch"));
+    EXPECT_EQ(m_store.listCategory(QStringLiteral("Hardware"), rows).description, QStringLiteral("item PC-2: Type mismatch"));
     EXPECT_EQ(numbers(rows), QStringList{QStringLiteral("PC-1")});
-    EXPECT_EQ(store.ListByNumber(QStringLiteral("C"), F::None, rows).description, QStringLiteral("item C5: Overflow"));
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_EQ(m_store.listByNumber(QStringLiteral("C"), F::None, rows).description, QStringLiteral("item C5: Overflow"));
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 }
 
 TEST_F(Items, StoredCountsAndCostsAreListedAsStoredToTheirLimitsAndWrittenBackSo)
 {
     // Stock sold below zero, the largest 32-bit count, and the widest cost the editor's box holds.
-    file.exec(QStringLiteral("UPDATE items SET NumOnHand = -3, ReorderAt = 2147483647, OnOrder = -2147483648, "
+    m_file.exec(QStringLiteral("UPDATE items SET NumOnHand = -3, ReorderAt = 2147483647, OnOrder = -2147483648, "
                              "Cost = 999999999999 WHERE ItemNum = 'PC-2'"));
     ItemRec it = listed(QStringLiteral("PC-2"));
     EXPECT_EQ(it.onHand, -3);
@@ -218,10 +218,10 @@ TEST_F(Items, StoredCountsAndCostsAreListedAsStoredToTheirLimitsAndWrittenBackSo
     EXPECT_EQ(it.onOrder, -2147483648LL);
     EXPECT_EQ(it.cost.formatPrice(), QStringLiteral("99999999.9999"));
     it.description = QStringLiteral("Changed");
-    ASSERT_EQ(saveEdit(it), S::Stored) << lastError.description.toStdString();
+    ASSERT_EQ(saveEdit(it), S::Stored) << m_lastError.description.toStdString();
     QVariantList row;
     bool found = false;
-    ASSERT_FALSE(state.db().row(QStringLiteral("SELECT NumOnHand, ReorderAt, OnOrder, Cost FROM items WHERE ItemNum = 'PC-2'"),
+    ASSERT_FALSE(m_state.db().row(QStringLiteral("SELECT NumOnHand, ReorderAt, OnOrder, Cost FROM items WHERE ItemNum = 'PC-2'"),
                                 {}, &row, &found));
     ASSERT_TRUE(found);
     EXPECT_EQ(row.at(0).toLongLong(), -3);
@@ -270,10 +270,10 @@ TEST_F(Items, AnEditWritesTheEditorsFieldsDatedNowAndLeavesTheSalesCount)
 {
     ItemRec it = edited(QStringLiteral("PC-1"));
     ASSERT_EQ(saveEdit(it), S::Stored);
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
     QVariantList row;
     bool found = false;
-    ASSERT_FALSE(state.db().row(QStringLiteral("SELECT Description, Cost, NumOnHand, ReorderAt, OnOrder, NumSold, "
+    ASSERT_FALSE(m_state.db().row(QStringLiteral("SELECT Description, Cost, NumOnHand, ReorderAt, OnOrder, NumSold, "
                                                "\"update\", ChangeCount, Category FROM items WHERE ItemNum = 'PC-1'"),
                                 {}, &row, &found));
     ASSERT_TRUE(found);
@@ -288,7 +288,7 @@ TEST_F(Items, AnEditWritesTheEditorsFieldsDatedNowAndLeavesTheSalesCount)
     // The next edit of the same row carries the new counter and asks nothing.
     it.onHand = 41;
     ASSERT_EQ(saveEdit(it), S::Stored);
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'PC-1'")).toInt(), 41);
 }
 
@@ -297,7 +297,7 @@ TEST_F(Items, ACountPastWhatIsStoredIsTheWriteErrorAndWritesNothing)
     ItemRec it = edited(QStringLiteral("PC-1"));
     it.onOrder = 2147483648LL;
     EXPECT_EQ(saveEdit(it), S::Failed);
-    EXPECT_EQ(lastError.description, QStringLiteral("Overflow"));
+    EXPECT_EQ(m_lastError.description, QStringLiteral("Overflow"));
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'PC-1'")).toInt(), 5);
     EXPECT_EQ(value(QStringLiteral("SELECT ChangeCount FROM items WHERE ItemNum = 'PC-1'")).toInt(), 0);
 
@@ -305,34 +305,34 @@ TEST_F(Items, ACountPastWhatIsStoredIsTheWriteErrorAndWritesNothing)
     fresh.itemNum = QStringLiteral("NEW1");
     fresh.onHand = 99999999999LL;
     EXPECT_EQ(saveNew(fresh), S::Failed);
-    EXPECT_EQ(lastError.description, QStringLiteral("Overflow"));
+    EXPECT_EQ(m_lastError.description, QStringLiteral("Overflow"));
     fresh.onHand = -2147483649LL;
     EXPECT_EQ(saveNew(fresh), S::Failed);
-    EXPECT_EQ(lastError.description, QStringLiteral("Overflow"));
+    EXPECT_EQ(m_lastError.description, QStringLiteral("Overflow"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items WHERE ItemNum = 'NEW1'")).toInt(), 0);
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 }
 
 TEST_F(Items, AnItemAnotherCopyChangedIsNotOverwrittenUnlessTheUserSaysSo)
 {
-    state.AdminInfo.InvTracking = true;
-    CustomerFixture::addCustomer(state.db(), {7, "Ann", "Abbot", "ABC", "Boston"});
-    CustomerFixture::addQuote(state.db(), {1042, 7, Today.addDays(-1), "", false, false, {QStringLiteral("PC-1|20.00|2")}});
+    m_state.adminInfo.invTracking = true;
+    CustomerFixture::addCustomer(m_state.db(), {7, "Ann", "Abbot", "ABC", "Boston"});
+    CustomerFixture::addQuote(m_state.db(), {1042, 7, Today.addDays(-1), "", false, false, {QStringLiteral("PC-1|20.00|2")}});
     ItemRec it = edited(QStringLiteral("PC-1"));  // filled from the list: 5 on hand
     // Another copy invoices a quote of two while the editor is open.
-    other({QStringLiteral("invoice"), file.path(), QStringLiteral("1042")});
+    other({QStringLiteral("invoice"), m_file.path(), QStringLiteral("1042")});
     ASSERT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'PC-1'")).toInt(), 3);
 
-    messenger.answer(MsgAnswer::No);
+    m_messenger.answer(MsgAnswer::No);
     EXPECT_EQ(saveEdit(it), S::Declined);
-    ASSERT_EQ(messenger.shown.size(), 1);  // asked once
+    ASSERT_EQ(m_messenger.shown.size(), 1);  // asked once
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'PC-1'")).toInt(), 3);
     EXPECT_EQ(value(QStringLiteral("SELECT Description FROM items WHERE ItemNum = 'PC-1'")).toString(),
               QStringLiteral("Desktop|tower"));
 
-    messenger.answer(MsgAnswer::Yes);
+    m_messenger.answer(MsgAnswer::Yes);
     EXPECT_EQ(saveEdit(it), S::Stored);
-    EXPECT_EQ(messenger.shown.size(), 2);
+    EXPECT_EQ(m_messenger.shown.size(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'PC-1'")).toInt(), 40);
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'PC-1'")).toInt(), 5);  // the sale stays
 }
@@ -340,15 +340,15 @@ TEST_F(Items, AnItemAnotherCopyChangedIsNotOverwrittenUnlessTheUserSaysSo)
 TEST_F(Items, AnItemAnotherCopyDeletedIsReportedNotFoundAndNotWrittenAgain)
 {
     ItemRec it = edited(QStringLiteral("PC-2"));
-    other({QStringLiteral("item"), file.path(), QStringLiteral("PC-2"), QStringLiteral("--delete")});
+    other({QStringLiteral("item"), m_file.path(), QStringLiteral("PC-2"), QStringLiteral("--delete")});
     EXPECT_EQ(saveEdit(it), S::NotFound);
-    EXPECT_FALSE(lastError);
+    EXPECT_FALSE(m_lastError);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items WHERE ItemNum = 'PC-2'")).toInt(), 0);
 
     DbError e;
-    EXPECT_EQ(store.Remove(QStringLiteral("PC-2"), &e), ItemStore::Removed::NotFound);
+    EXPECT_EQ(m_store.remove(QStringLiteral("PC-2"), &e), ItemStore::Removed::NotFound);
     EXPECT_FALSE(e);
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 }
 
 TEST_F(Items, AnExistingNumberIsRefusedWhateverItsCaseNamingItsCategory)
@@ -358,14 +358,14 @@ TEST_F(Items, AnExistingNumberIsRefusedWhateverItsCaseNamingItsCategory)
     it.itemNum = QStringLiteral("pc-1");
     it.category = QStringLiteral("Cables");
     EXPECT_EQ(saveNew(it), S::Exists);
-    EXPECT_EQ(existing, QStringLiteral("Hardware"));
+    EXPECT_EQ(m_existing, QStringLiteral("Hardware"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items")).toInt(), 7);
 
     it.itemNum = QStringLiteral("PC-3");
     ASSERT_EQ(saveNew(it), S::Stored);
     QVariantList row;
     bool found = false;
-    ASSERT_FALSE(state.db().row(QStringLiteral("SELECT Category, NumSold, \"update\", ChangeCount, NumOnHand FROM items "
+    ASSERT_FALSE(m_state.db().row(QStringLiteral("SELECT Category, NumSold, \"update\", ChangeCount, NumOnHand FROM items "
                                                "WHERE ItemNum = 'PC-3'"),
                                 {}, &row, &found));
     ASSERT_TRUE(found);
@@ -376,7 +376,7 @@ TEST_F(Items, AnExistingNumberIsRefusedWhateverItsCaseNamingItsCategory)
     EXPECT_EQ(row.at(4).toInt(), 40);
     // What the other copy sees is what this one wrote.
     QString out;
-    ASSERT_EQ(DataToolRun::run({QStringLiteral("item"), file.path(), QStringLiteral("PC-3")}, &out), 0);
+    ASSERT_EQ(DataToolRun::run({QStringLiteral("item"), m_file.path(), QStringLiteral("PC-3")}, &out), 0);
     EXPECT_EQ(out.trimmed(), QStringLiteral("PC-3\tChanged|here\t12.50\t40\t8\t0\t5/4/2026\tCables"));
 }
 
@@ -407,10 +407,10 @@ TEST_F(Items, TheCostComesListedToTheCentAndWithEveryStoredDecimalWhichAnEditKee
 TEST_F(Items, RemoveDeletesOnlyTheItemNamed)
 {
     DbError e;
-    EXPECT_EQ(store.Remove(QStringLiteral(" C5 "), &e), ItemStore::Removed::Removed);
+    EXPECT_EQ(m_store.remove(QStringLiteral(" C5 "), &e), ItemStore::Removed::Removed);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items WHERE ItemNum = 'C5'")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM items")).toInt(), 6);
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 }
 
 } // namespace

@@ -17,9 +17,9 @@ using Reason = ItemTransfer::Reason;
 
 class Transfer : public ::testing::Test {
 protected:
-    Transfer() : db(file.open())
+    Transfer() : m_db(m_file.open())
     {
-        CustomerFixture::addCategory(*db, QStringLiteral("Hardware"));
+        CustomerFixture::addCategory(*m_db, QStringLiteral("Hardware"));
         add(QStringLiteral("PC-1"), QStringLiteral("Hardware"), QStringLiteral("Desktop|tower"), 125000, 5, 8, 0);
         // Stored values past the editor's boxes and a count that went below zero.
         add(QStringLiteral("W2"), QStringLiteral("Hardware"), QString(60, u'W') + u'|' + QString(50, u'W'), 1250, -3, 0,
@@ -28,7 +28,7 @@ protected:
     void add(const QString &num, const QString &cat, const QString &desc, qint64 cost, int onHand, int reorder,
              int onOrder)
     {
-        file.exec(QStringLiteral("INSERT INTO items (ItemNum, Category, Description, Cost, NumOnHand, ReorderAt, "
+        m_file.exec(QStringLiteral("INSERT INTO items (ItemNum, Category, Description, Cost, NumOnHand, ReorderAt, "
                                  "OnOrder, NumSold, \"update\") VALUES (?, ?, ?, ?, ?, ?, ?, 3, '2025-12-01 08:00:00')"),
                   {num, cat, desc, cost, onHand, reorder, onOrder});
     }
@@ -36,7 +36,7 @@ protected:
     QStringList stored()
     {
         QStringList out;
-        EXPECT_FALSE(db->readRows(QStringLiteral("SELECT ItemNum, Category, Description, Cost, NumOnHand, ReorderAt, "
+        EXPECT_FALSE(m_db->readRows(QStringLiteral("SELECT ItemNum, Category, Description, Cost, NumOnHand, ReorderAt, "
                                                  "OnOrder, NumSold, \"update\", ChangeCount FROM items ORDER BY ItemNum"),
                                   {}, [&](const StoredRow &r) -> DbError {
                                       QStringList cells;
@@ -50,16 +50,16 @@ protected:
     QStringList categories()
     {
         QStringList out;
-        EXPECT_FALSE(SharedLists::loadCategories(*db, out));
+        EXPECT_FALSE(SharedLists::loadCategories(*m_db, out));
         return out;
     }
     int backups() const
     {
-        return int(QDir(BackupCopy::folderFor(file.path())).entryList(QDir::Files).size());
+        return int(QDir(BackupCopy::folderFor(m_file.path())).entryList(QDir::Files).size());
     }
 
-    TestDataFile file;
-    std::unique_ptr<Database> db;
+    TestDataFile m_file;
+    std::unique_ptr<Database> m_db;
 };
 
 TEST_F(Transfer, EveryRowIsCheckedByTheEditorsRules)
@@ -94,7 +94,7 @@ TEST_F(Transfer, EveryRowIsCheckedByTheEditorsRules)
     // The first spelling of a number is taken; a later one is refused.
     csv.replace("pc-1,", "PC-1,Hardware,Desktop|tower,12.5,5\r\npc-1,");
     ItemTransfer::Plan plan;
-    ASSERT_FALSE(ItemTransfer::check(*db, csv, {}, &plan));
+    ASSERT_FALSE(ItemTransfer::check(*m_db, csv, {}, &plan));
     ASSERT_EQ(plan.refused.size(), qsizetype(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const ItemTransfer::Refusal &r = plan.refused.at(qsizetype(i));
@@ -112,20 +112,20 @@ TEST_F(Transfer, ARefusedRowWritesNothingUnlessTheRestIsAskedFor)
     const QByteArray csv = "item #;DESCRIPTION;cost;Colour\nN1;Bolt;1.5;red\nN2;Nut;abc;blue\n";
     ItemTransfer::Plan plan;
     ItemTransfer::Options options;
-    ASSERT_FALSE(ItemTransfer::write(*db, csv, options, false, Now, &plan));
+    ASSERT_FALSE(ItemTransfer::write(*m_db, csv, options, false, Now, &plan));
     EXPECT_EQ(plan.missingHeadings, QStringList{QStringLiteral("Category")});
     EXPECT_FALSE(plan.written);
 
     const QByteArray withCategory = "item #;DESCRIPTION;cost;Colour;category\nN1;Bolt;1.5;red;Parts\n"
                                     "N2;Nut;abc;blue;Parts\nN3;Labour;40;;Service\n";
-    ASSERT_FALSE(ItemTransfer::write(*db, withCategory, options, false, Now, &plan));
+    ASSERT_FALSE(ItemTransfer::write(*m_db, withCategory, options, false, Now, &plan));
     EXPECT_FALSE(plan.written);
     EXPECT_EQ(plan.refused.size(), 2); // Parts is not stored
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(backups(), 0);
 
     options.createMissing = true;
-    ASSERT_FALSE(ItemTransfer::write(*db, withCategory, options, false, Now, &plan));
+    ASSERT_FALSE(ItemTransfer::write(*m_db, withCategory, options, false, Now, &plan));
     EXPECT_FALSE(plan.written);
     ASSERT_EQ(plan.refused.size(), 1);
     EXPECT_EQ(plan.refused.at(0).line, 3);
@@ -133,7 +133,7 @@ TEST_F(Transfer, ARefusedRowWritesNothingUnlessTheRestIsAskedFor)
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(categories(), (QStringList{QStringLiteral("Hardware"), QStringLiteral("Service")}));
 
-    ASSERT_FALSE(ItemTransfer::write(*db, withCategory, options, true, Now, &plan));
+    ASSERT_FALSE(ItemTransfer::write(*m_db, withCategory, options, true, Now, &plan));
     EXPECT_TRUE(plan.written);
     EXPECT_EQ(plan.added, 2);
     EXPECT_EQ(backups(), 1);
@@ -149,9 +149,9 @@ TEST_F(Transfer, ARefusedRowWritesNothingUnlessTheRestIsAskedFor)
 
 TEST_F(Transfer, StoredNumbersAreSkippedOrUpdatedAndAnExportReadBackChangesNothing)
 {
-    const QString out = file.folder() + QStringLiteral("items.csv");
+    const QString out = m_file.folder() + QStringLiteral("items.csv");
     QString error;
-    ASSERT_TRUE(ItemTransfer::exportTo(*db, out, &error)) << error.toStdString();
+    ASSERT_TRUE(ItemTransfer::exportTo(*m_db, out, &error)) << error.toStdString();
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray exported = f.readAll();
@@ -162,7 +162,7 @@ TEST_F(Transfer, StoredNumbersAreSkippedOrUpdatedAndAnExportReadBackChangesNothi
     ItemTransfer::Options update;
     update.existing = ItemTransfer::Existing::Update;
     ItemTransfer::Plan plan;
-    ASSERT_FALSE(ItemTransfer::write(*db, exported, update, false, Now, &plan));
+    ASSERT_FALSE(ItemTransfer::write(*m_db, exported, update, false, Now, &plan));
     EXPECT_TRUE(plan.refused.isEmpty()) << plan.refused.value(0).line;
     EXPECT_EQ(plan.skipped, 2);
     EXPECT_EQ(plan.added + plan.updated, 0);
@@ -170,10 +170,10 @@ TEST_F(Transfer, StoredNumbersAreSkippedOrUpdatedAndAnExportReadBackChangesNothi
     EXPECT_EQ(backups(), 0);
 
     const QByteArray changed = "Item #,Desc.,Cost,Category\npc-1,Desktop|mini,99,Hardware\n";
-    ASSERT_FALSE(ItemTransfer::write(*db, changed, {}, false, Now, &plan));
+    ASSERT_FALSE(ItemTransfer::write(*m_db, changed, {}, false, Now, &plan));
     EXPECT_EQ(plan.skipped, 1);
     EXPECT_EQ(stored(), before);
-    ASSERT_FALSE(ItemTransfer::write(*db, changed, update, false, Now, &plan));
+    ASSERT_FALSE(ItemTransfer::write(*m_db, changed, update, false, Now, &plan));
     EXPECT_EQ(plan.updated, 1);
     // The stored spelling of the number stays, and so do the counts the file leaves out.
     EXPECT_EQ(stored().at(0), QStringLiteral("PC-1/Hardware/Desktop|mini/990000/5/8/0/3/2026-05-04 10:30:15/1"));
@@ -181,28 +181,28 @@ TEST_F(Transfer, StoredNumbersAreSkippedOrUpdatedAndAnExportReadBackChangesNothi
 
 TEST_F(Transfer, AnUnterminatedQuoteWritesNothingAndTheToolNamesItsLine)
 {
-    const QString csv = file.folder() + QStringLiteral("bad.csv");
+    const QString csv = m_file.folder() + QStringLiteral("bad.csv");
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("Item #,Category,Desc.,Cost\nN1,Hardware,Bolt,1\nN2,Hardware,\"Nut,2\nN3,Hardware,Pin,3\n");
     f.close();
     const QStringList before = stored();
     QString out, err;
-    EXPECT_EQ(DataToolRun::run({QStringLiteral("import"), file.path(), QStringLiteral("items"), csv}, &out, &err), 1);
+    EXPECT_EQ(DataToolRun::run({QStringLiteral("import"), m_file.path(), QStringLiteral("items"), csv}, &out, &err), 1);
     EXPECT_TRUE(err.contains(QStringLiteral("line 3: a quote is not closed"))) << err.toStdString();
     EXPECT_EQ(stored(), before);
 }
 
 TEST_F(Transfer, TheToolListsRefusalsAndWritesOnlyWhenTold)
 {
-    const QString csv = file.folder() + QStringLiteral("in.csv");
+    const QString csv = m_file.folder() + QStringLiteral("in.csv");
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("Item #,Category,Desc.,Cost\nN1,Hardware,Bolt,1\nN2,Hardware,Nut,abc\n");
     f.close();
     const QStringList before = stored();
     QString out, err;
-    const QStringList import = {QStringLiteral("import"), file.path(), QStringLiteral("items"), csv};
+    const QStringList import = {QStringLiteral("import"), m_file.path(), QStringLiteral("items"), csv};
     EXPECT_EQ(DataToolRun::run(import, &out, &err), 1);
     EXPECT_TRUE(out.contains(QStringLiteral("line 3: Cost 'abc' is not a number"))) << out.toStdString();
     EXPECT_EQ(stored(), before);

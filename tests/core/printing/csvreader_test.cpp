@@ -77,15 +77,15 @@ TEST(CsvReaderTest, AnUnterminatedQuoteIsRefusedWithTheLineItOpenedOn)
 TEST(CsvReaderTest, TakesBackEveryCellTheWriterWrote)
 {
     ReportContent c;
-    c.ColCount = 2;
-    c.ColHead = {QStringLiteral("=Heading"), QStringLiteral("Desc.")};
+    c.colCount = 2;
+    c.colHead = {QStringLiteral("=Heading"), QStringLiteral("Desc.")};
     const QStringList cells = {
         QStringLiteral("=1+2"), QStringLiteral("'=1+2"), QStringLiteral("''=x"), QStringLiteral("\t=1+2"),
         QStringLiteral("\r=1"), QStringLiteral("-757"), QStringLiteral("'-757"), QStringLiteral("O'Neil"),
         QStringLiteral("Smith, Jones; \"Co\""), QStringLiteral("one\ntwo\r\nthree"), QStringLiteral("\u20ac 5"),
         QStringLiteral("@"), QStringLiteral("x"), QStringLiteral("'"),
     };
-    c.RepCells = cells;
+    c.repCells = cells;
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     ReportCsv::write(c, out);
@@ -94,7 +94,7 @@ TEST(CsvReaderTest, TakesBackEveryCellTheWriterWrote)
     QStringList read;
     for (const QStringList &r : back.records)
         read << r;
-    EXPECT_EQ(read, c.ColHead + cells);
+    EXPECT_EQ(read, c.colHead + cells);
 }
 
 } // namespace

@@ -23,14 +23,14 @@ ToolRun runTool(const QStringList &args)
 
 class PdfCommandTest : public ::testing::Test {
 protected:
-    QString out(const QString &name) const { return file.folder() + name; }
-    TestDataFile file;
+    QString out(const QString &name) const { return m_file.folder() + name; }
+    TestDataFile m_file;
 };
 
 TEST_F(PdfCommandTest, WritesAQuotationWithTheLetterheadLinesAndTotals)
 {
-    SampleQuote::addAll(file);
-    const ToolRun run = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
+    SampleQuote::addAll(m_file);
+    const ToolRun run = runTool({m_file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QString text = PdfText::of(out(QStringLiteral("q.pdf")));
     for (const char *expected : {"Northwind Supply", "Quote: 1042", "Date: 3/14/2026",
@@ -44,15 +44,15 @@ TEST_F(PdfCommandTest, WritesAQuotationWithTheLetterheadLinesAndTotals)
 
 TEST_F(PdfCommandTest, WritesAnInvoiceOnlyForAnInvoicedQuote)
 {
-    SampleQuote::addAll(file);
-    const ToolRun refused = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("i.pdf")),
+    SampleQuote::addAll(m_file);
+    const ToolRun refused = runTool({m_file.path(), QStringLiteral("1042"), out(QStringLiteral("i.pdf")),
                                  QStringLiteral("--invoice")});
     EXPECT_EQ(refused.code, 1);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("not invoiced"))) << refused.err.toStdString();
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("i.pdf"))));
 
-    file.exec(QStringLiteral("UPDATE quotes SET Invoiced = 1"));
-    const ToolRun run = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("i.pdf")),
+    m_file.exec(QStringLiteral("UPDATE quotes SET Invoiced = 1"));
+    const ToolRun run = runTool({m_file.path(), QStringLiteral("1042"), out(QStringLiteral("i.pdf")),
                              QStringLiteral("--invoice")});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QString text = PdfText::of(out(QStringLiteral("i.pdf")));
@@ -64,7 +64,7 @@ TEST_F(PdfCommandTest, WritesAnInvoiceOnlyForAnInvoicedQuote)
 
 TEST_F(PdfCommandTest, WritesOnThePaperAskedForElseOnTheLocalesPaper)
 {
-    SampleQuote::addAll(file);
+    SampleQuote::addAll(m_file);
     const struct {
         const char *lang;
         const char *paper;  ///< --paper, none when null
@@ -80,7 +80,7 @@ TEST_F(PdfCommandTest, WritesOnThePaperAskedForElseOnTheLocalesPaper)
         env.remove(QStringLiteral("LC_PAPER"));
         env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
         const QString pdf = out(QStringLiteral("paper.pdf"));
-        QStringList args{QStringLiteral("pdf"), file.path(), QStringLiteral("1042"), pdf};
+        QStringList args{QStringLiteral("pdf"), m_file.path(), QStringLiteral("1042"), pdf};
         if (c.paper)
             args << QStringLiteral("--paper") << QString::fromLatin1(c.paper);
         DataToolRun run(args, env);
@@ -91,7 +91,7 @@ TEST_F(PdfCommandTest, WritesOnThePaperAskedForElseOnTheLocalesPaper)
         EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QString::fromLatin1(c.size)))
             << c.lang << " " << (c.paper ? c.paper : "");
     }
-    const ToolRun refused = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("x.pdf")),
+    const ToolRun refused = runTool({m_file.path(), QStringLiteral("1042"), out(QStringLiteral("x.pdf")),
                                      QStringLiteral("--paper"), QStringLiteral("legal")});
     EXPECT_EQ(refused.code, 1);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("a4 or letter"))) << refused.err.toStdString();
@@ -100,9 +100,9 @@ TEST_F(PdfCommandTest, WritesOnThePaperAskedForElseOnTheLocalesPaper)
 
 TEST_F(PdfCommandTest, RefusesAQuoteWithMissingItemsAndWritesNothing)
 {
-    SampleQuote::addAll(file);
-    file.exec(QStringLiteral("DELETE FROM items WHERE ItemNum = 'W100'"));
-    const ToolRun run = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
+    SampleQuote::addAll(m_file);
+    m_file.exec(QStringLiteral("DELETE FROM items WHERE ItemNum = 'W100'"));
+    const ToolRun run = runTool({m_file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Print cancelled, items missing"))) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("q.pdf"))));
@@ -110,18 +110,18 @@ TEST_F(PdfCommandTest, RefusesAQuoteWithMissingItemsAndWritesNothing)
 
 TEST_F(PdfCommandTest, AQuoteOrCustomerThatIsNotThereIsToldInTheProgramsWords)
 {
-    SampleQuote::addAll(file);
-    const ToolRun noQuote = runTool({file.path(), QStringLiteral("5"), out(QStringLiteral("q.pdf"))});
+    SampleQuote::addAll(m_file);
+    const ToolRun noQuote = runTool({m_file.path(), QStringLiteral("5"), out(QStringLiteral("q.pdf"))});
     EXPECT_EQ(noQuote.code, 1);
     EXPECT_TRUE(noQuote.err.split(u'\n').contains(QStringLiteral("tallyman-data: ERROR: Quote 5 not found, possibly deleted")))
         << noQuote.err.toStdString();
-    file.exec(QStringLiteral("UPDATE quotes SET customerID = 99 WHERE QuoteNum = 1042"));
-    const ToolRun noCustomer = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
+    m_file.exec(QStringLiteral("UPDATE quotes SET customerID = 99 WHERE QuoteNum = 1042"));
+    const ToolRun noCustomer = runTool({m_file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
     EXPECT_EQ(noCustomer.code, 1);
     EXPECT_TRUE(noCustomer.err.split(u'\n').contains(QStringLiteral("tallyman-data: Can't find customer:No current record.")))
         << noCustomer.err.toStdString();
-    file.exec(QStringLiteral("UPDATE quotes SET customerID = 7, Shipping = 'abc' WHERE QuoteNum = 1042"));
-    const ToolRun unreadable = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
+    m_file.exec(QStringLiteral("UPDATE quotes SET customerID = 7, Shipping = 'abc' WHERE QuoteNum = 1042"));
+    const ToolRun unreadable = runTool({m_file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
     EXPECT_EQ(unreadable.code, 1);
     EXPECT_TRUE(unreadable.err.contains(QStringLiteral("ERROR: Error filling quote:"))) << unreadable.err.toStdString();
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("q.pdf"))));
@@ -129,8 +129,8 @@ TEST_F(PdfCommandTest, AQuoteOrCustomerThatIsNotThereIsToldInTheProgramsWords)
 
 TEST_F(PdfCommandTest, AnUnwritableFileIsReportedWithItsReason)
 {
-    SampleQuote::addAll(file);
-    const ToolRun run = runTool({file.path(), QStringLiteral("1042"), out(QStringLiteral("no/such/folder/q.pdf"))});
+    SampleQuote::addAll(m_file);
+    const ToolRun run = runTool({m_file.path(), QStringLiteral("1042"), out(QStringLiteral("no/such/folder/q.pdf"))});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("75 : Can't write"))) << run.err.toStdString();
 }

@@ -13,71 +13,71 @@ class PrintPreparationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SampleQuote::addAll(file);
-        state.MainDb = file.open();
-        SharedLists::load(*state.MainDb, state);
-        quote.QuoteNum = QStringLiteral("1042");
-        quote.CustomerID = QString::number(SampleQuote::CustomerId);
-        quote.AcctName = QStringLiteral("RETAIL");
+        SampleQuote::addAll(m_file);
+        m_state.mainDb = m_file.open();
+        SharedLists::load(*m_state.mainDb, m_state);
+        m_quote.quoteNum = QStringLiteral("1042");
+        m_quote.customerId = QString::number(SampleQuote::CustomerId);
+        m_quote.acctName = QStringLiteral("RETAIL");
     }
 
-    TestDataFile file;
-    AppState state;
-    RecordingMessenger messenger;
-    QuoteRec quote;
+    TestDataFile m_file;
+    AppState m_state;
+    RecordingMessenger m_messenger;
+    QuoteRec m_quote;
 };
 
 TEST_F(PrintPreparationTest, FillsTheCustomerLinesAndLoadsTheQuote)
 {
-    quote.IsNew = true;
-    quote.Items[24][QuoteRec::CellEach] = QStringLiteral("left over");
-    ASSERT_TRUE(PrintPreparation(state).PrepareQuoteForPrint(quote).ok());
-    EXPECT_TRUE(messenger.shown.isEmpty());
-    EXPECT_EQ(quote.CustName, QStringLiteral("John Smith"));
-    EXPECT_EQ(quote.Company, QStringLiteral("Acme Tools"));
-    EXPECT_EQ(quote.Street, QStringLiteral("400 Main Street"));
-    EXPECT_EQ(quote.CityLine, QStringLiteral("Springfield, IL  62701"));
-    EXPECT_EQ(quote.PhoneLine, QStringLiteral("  Work: 555-0199   Home: 555-0101"));
-    EXPECT_EQ(quote.ShipTo, (std::array<QString, 4>{"Mary Jones", "9 Dock Lane", "Peoria, IL  61602", "555-0123"}));
-    EXPECT_FALSE(quote.IsNew);
-    EXPECT_TRUE(quote.Loaded);
-    EXPECT_EQ(quote.ItemTop, 1);
-    EXPECT_EQ(quote.Items[0][QuoteRec::CellDescription], QStringLiteral("Widget|blue, large"));
-    EXPECT_TRUE(quote.Items[24][QuoteRec::CellEach].isEmpty());
+    m_quote.isNew = true;
+    m_quote.items[24][QuoteRec::CellEach] = QStringLiteral("left over");
+    ASSERT_TRUE(PrintPreparation(m_state).prepareQuoteForPrint(m_quote).ok());
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
+    EXPECT_EQ(m_quote.custName, QStringLiteral("John Smith"));
+    EXPECT_EQ(m_quote.company, QStringLiteral("Acme Tools"));
+    EXPECT_EQ(m_quote.street, QStringLiteral("400 Main Street"));
+    EXPECT_EQ(m_quote.cityLine, QStringLiteral("Springfield, IL  62701"));
+    EXPECT_EQ(m_quote.phoneLine, QStringLiteral("  Work: 555-0199   Home: 555-0101"));
+    EXPECT_EQ(m_quote.shipTo, (std::array<QString, 4>{"Mary Jones", "9 Dock Lane", "Peoria, IL  61602", "555-0123"}));
+    EXPECT_FALSE(m_quote.isNew);
+    EXPECT_TRUE(m_quote.loaded);
+    EXPECT_EQ(m_quote.itemTop, 1);
+    EXPECT_EQ(m_quote.items[0][QuoteRec::CellDescription], QStringLiteral("Widget|blue, large"));
+    EXPECT_TRUE(m_quote.items[24][QuoteRec::CellEach].isEmpty());
 }
 
 TEST_F(PrintPreparationTest, RefusesAQuoteWithMissingItems)
 {
-    file.exec(QStringLiteral("DELETE FROM items WHERE ItemNum = 'S1'"));
-    const PrintPreparation::Outcome ready = PrintPreparation(state).PrepareQuoteForPrint(quote);
+    m_file.exec(QStringLiteral("DELETE FROM items WHERE ItemNum = 'S1'"));
+    const PrintPreparation::Outcome ready = PrintPreparation(m_state).prepareQuoteForPrint(m_quote);
     EXPECT_EQ(ready.problem, PrintPreparation::Problem::ItemsMissing);
-    EXPECT_TRUE(quote.ItemsMissing);
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_TRUE(m_quote.itemsMissing);
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 }
 
 TEST_F(PrintPreparationTest, AnUnknownCustomerIsReported)
 {
-    quote.CustomerID = QStringLiteral("99");
-    const PrintPreparation::Outcome ready = PrintPreparation(state).PrepareQuoteForPrint(quote);
+    m_quote.customerId = QStringLiteral("99");
+    const PrintPreparation::Outcome ready = PrintPreparation(m_state).prepareQuoteForPrint(m_quote);
     EXPECT_EQ(ready.problem, PrintPreparation::Problem::CustomerNotFound);
     EXPECT_TRUE(ready.error.isNotFound());
     EXPECT_EQ(ready.error.description, QStringLiteral("No current record."));
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 }
 
 TEST_F(PrintPreparationTest, ByNumberFindsTheCustomerAndAccount)
 {
     QuoteRec byNumber;
-    byNumber.QuoteNum = QStringLiteral("1042");
-    ASSERT_TRUE(PrintPreparation(state).PrepareByNumber(byNumber).ok());
-    EXPECT_EQ(byNumber.CustomerID, QStringLiteral("7"));
-    EXPECT_EQ(byNumber.AcctName, QStringLiteral("RETAIL"));
-    EXPECT_EQ(byNumber.CustName, QStringLiteral("John Smith"));
+    byNumber.quoteNum = QStringLiteral("1042");
+    ASSERT_TRUE(PrintPreparation(m_state).prepareByNumber(byNumber).ok());
+    EXPECT_EQ(byNumber.customerId, QStringLiteral("7"));
+    EXPECT_EQ(byNumber.acctName, QStringLiteral("RETAIL"));
+    EXPECT_EQ(byNumber.custName, QStringLiteral("John Smith"));
 
     QuoteRec unknown;
-    unknown.QuoteNum = QStringLiteral("5");
-    EXPECT_EQ(PrintPreparation(state).PrepareByNumber(unknown).problem, PrintPreparation::Problem::QuoteNotFound);
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    unknown.quoteNum = QStringLiteral("5");
+    EXPECT_EQ(PrintPreparation(m_state).prepareByNumber(unknown).problem, PrintPreparation::Problem::QuoteNotFound);
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 }
 
 } // namespace

@@ -22,35 +22,35 @@ struct Line {
 // The lines frozen and the figures stored as a save of the quote writes them.
 void freeze(QuoteRec &q)
 {
-    const Totals t = Pricing::CalcTotals(q, TaxRate());
+    const Totals t = Pricing::calcTotals(q, TaxRate());
     if (!t.ok() || !t.subTotal)
         return;
     for (size_t k = 0; k < t.lines.size(); ++k)
-        q.Prices[k] = t.lines[k];
-    q.SubTotal = *t.subTotal;
-    q.Profit = *t.profit;
-    q.Total = q.SubTotal + q.Shipping + q.Tax;
+        q.prices[k] = t.lines[k];
+    q.subTotal = *t.subTotal;
+    q.profit = *t.profit;
+    q.total = q.subTotal + q.shipping + q.tax;
 }
 
 QuoteRec quoteWith(std::initializer_list<Line> lines, const QString &margin = QStringLiteral("25"))
 {
     QuoteRec q;
-    q.QuoteNum = QStringLiteral("1042");
-    q.Date = QStringLiteral("3/14/2026");
-    q.CustName = QStringLiteral("John Smith");
-    q.CustomerID = QStringLiteral("7");
-    q.AcctName = QStringLiteral("RETAIL");
-    q.Margin = margin;
+    q.quoteNum = QStringLiteral("1042");
+    q.date = QStringLiteral("3/14/2026");
+    q.custName = QStringLiteral("John Smith");
+    q.customerId = QStringLiteral("7");
+    q.acctName = QStringLiteral("RETAIL");
+    q.margin = margin;
     int k = 0;
     for (const Line &l : lines) {
-        auto &row = q.Items[size_t(k++)];
+        auto &row = q.items[size_t(k++)];
         row[QuoteRec::CellCategory] = QString::fromLatin1(l.category);
         row[QuoteRec::CellDescription] = QString::fromLatin1(l.description);
         row[QuoteRec::CellItemNum] = QString::fromLatin1(l.itemNum);
         row[QuoteRec::CellEach] = QString::fromLatin1(l.each);
         row[QuoteRec::CellQty] = QString::fromLatin1(l.qty);
     }
-    q.ItemTop = qint16(k - 1);
+    q.itemTop = qint16(k - 1);
     freeze(q);
     return q;
 }
@@ -59,14 +59,14 @@ QuoteRec quoteOfLines(int count)
 {
     QuoteRec q = quoteWith({});
     for (int k = 0; k < count; ++k) {
-        auto &row = q.Items[size_t(k)];
+        auto &row = q.items[size_t(k)];
         row[QuoteRec::CellCategory] = QStringLiteral("Hardware");
         row[QuoteRec::CellDescription] = QStringLiteral("Part %1").arg(k);
         row[QuoteRec::CellItemNum] = QStringLiteral("P%1").arg(k);
         row[QuoteRec::CellEach] = QStringLiteral("1.00");
         row[QuoteRec::CellQty] = QStringLiteral("1");
     }
-    q.ItemTop = qint16(count - 1);
+    q.itemTop = qint16(count - 1);
     freeze(q);
     return q;
 }
@@ -76,17 +76,17 @@ protected:
     RecordingTarget draw(const QuoteRec &q, DocumentKind kind = DocumentKind::Quotation)
     {
         RecordingTarget t;
-        QuoteDocument doc(q, admin, clock);
-        failure = doc.tryDraw(kind, t);
-        ok = !failure;
+        QuoteDocument doc(q, m_admin, m_clock);
+        m_failure = doc.tryDraw(kind, t);
+        m_ok = !m_failure;
         return t;
     }
 
-    AdminRecord admin;
-    Clock clock;
-    RecordingMessenger messenger;
-    std::optional<DrawFailure> failure;
-    bool ok = false;
+    AdminRecord m_admin;
+    Clock m_clock;
+    RecordingMessenger m_messenger;
+    std::optional<DrawFailure> m_failure;
+    bool m_ok = false;
 };
 
 // Texts drawn on the same text line as `anchor`.
@@ -109,7 +109,7 @@ TEST_F(QuoteDocumentTest, GoodsAreMarkedUpAndServiceLinesPrintTheirEach)
         const RecordingTarget t = draw(quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"},
                                                   {"Service", "On-site setup", "S1", "50.00", "2"}}),
                                        kind);
-        ASSERT_TRUE(ok);
+        ASSERT_TRUE(m_ok);
         EXPECT_EQ(rowOf(t, QStringLiteral("W100")),
                   (QStringList{"3", "W100", "Widget", "100.00", "300.00"}));
         EXPECT_EQ(rowOf(t, QStringLiteral("S1")),
@@ -160,11 +160,11 @@ TEST_P(LongDescription, StaysInItsColumnAndRowOnAtMostTwoLines)
     QuoteRec q = quoteWith({{"Hardware", stored.constData(), "W100", "80.00", "3"}});
     // Enough lines for the 26-row page, with the longest description on the last.
     for (int k = 0; k < 24; ++k)
-        q.Items[size_t(k + 1)] = q.Items[0];
-    q.Items[0][QuoteRec::CellDescription] = QStringLiteral("Widget");
-    q.ItemTop = 24;
+        q.items[size_t(k + 1)] = q.items[0];
+    q.items[0][QuoteRec::CellDescription] = QStringLiteral("Widget");
+    q.itemTop = 24;
     const RecordingTarget t = draw(q);
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(m_ok);
 
     const auto boxes = t.ofKind(Kind::Box);
     ASSERT_EQ(boxes.size(), 1);
@@ -208,7 +208,7 @@ TEST_F(QuoteDocumentTest, RowsPerPageAre22UpTo21LinesThen26)
 {
     for (const auto &[lines, rows] : {std::pair{21, 22}, std::pair{22, 26}, std::pair{1, 22}, std::pair{25, 26}}) {
         const QuoteRec q = quoteOfLines(lines);
-        EXPECT_EQ(QuoteDocument::RowsPerPage(q), rows) << lines << " lines";
+        EXPECT_EQ(QuoteDocument::rowsPerPageFor(q), rows) << lines << " lines";
         const RecordingTarget t = draw(q);
         const auto box = t.ofKind(Kind::Box).value(0);
         const auto headerLine = t.ofKind(Kind::Line).value(0);
@@ -220,10 +220,10 @@ TEST_F(QuoteDocumentTest, RowsPerPageAre22UpTo21LinesThen26)
 TEST_F(QuoteDocumentTest, TotalsPrintWithDollarSignsBesideTheirLabels)
 {
     QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
-    q.SubTotal = Currency::parse(QStringLiteral("300"));
-    q.Shipping = Currency::parse(QStringLiteral("10"));
-    q.Tax = Currency::parse(QStringLiteral("18.6"));
-    q.Total = Currency::parse(QStringLiteral("328.6"));
+    q.subTotal = Currency::parse(QStringLiteral("300"));
+    q.shipping = Currency::parse(QStringLiteral("10"));
+    q.tax = Currency::parse(QStringLiteral("18.6"));
+    q.total = Currency::parse(QStringLiteral("328.6"));
     for (DocumentKind kind : {DocumentKind::Quotation, DocumentKind::Invoice}) {
         const RecordingTarget t = draw(q, kind);
         const std::pair<QString, QString> expected[] = {{"Sub Total:", "$300.00"},
@@ -253,7 +253,7 @@ TEST_F(QuoteDocumentTest, TotalsPrintWithDollarSignsBesideTheirLabels)
 TEST_F(QuoteDocumentTest, NotesPrintUpToTheFirstEmptyLine)
 {
     QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
-    q.Comments = QString(74, u'a') + u' ' + QString(55, u'b');
+    q.comments = QString(74, u'a') + u' ' + QString(55, u'b');
     const RecordingTarget t = draw(q);
     const auto *first = t.text(QString(74, u'a'));
     const auto *second = t.text(QString(55, u'b'));
@@ -265,7 +265,7 @@ TEST_F(QuoteDocumentTest, NotesPrintUpToTheFirstEmptyLine)
 TEST_F(QuoteDocumentTest, ANotesLineBreaksAreKept)
 {
     QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
-    q.Comments = QStringLiteral("Deliver to the rear\r\nCall first\n\nGate code 42");
+    q.comments = QStringLiteral("Deliver to the rear\r\nCall first\n\nGate code 42");
     const RecordingTarget t = draw(q);
     const auto *first = t.text(QStringLiteral("Deliver to the rear"));
     const auto *second = t.text(QStringLiteral("Call first"));
@@ -278,13 +278,13 @@ TEST_F(QuoteDocumentTest, ANotesLineBreaksAreKept)
 
 TEST_F(QuoteDocumentTest, HeadersAndCustomerBlock)
 {
-    admin.CompanyName = QStringLiteral("Northwind Supply");
-    admin.Header = QStringLiteral("Since 1988");
+    m_admin.companyName = QStringLiteral("Northwind Supply");
+    m_admin.header = QStringLiteral("Since 1988");
     QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
-    q.Company = QStringLiteral("Acme Tools");
-    q.ShipTo = {QStringLiteral("Mary Jones"), QStringLiteral("9 Dock Lane"), QStringLiteral("Peoria, IL  61602"),
+    q.company = QStringLiteral("Acme Tools");
+    q.shipTo = {QStringLiteral("Mary Jones"), QStringLiteral("9 Dock Lane"), QStringLiteral("Peoria, IL  61602"),
                 QStringLiteral("555-0123")};
-    clock.setFixed(QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
+    m_clock.setFixed(QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
 
     const QStringList quotation = draw(q).texts();
     // The customer's own texts are set apart from the labels around them.
@@ -304,21 +304,21 @@ TEST_F(QuoteDocumentTest, HeadersAndCustomerBlock)
 TEST_F(QuoteDocumentTest, TheLogoPaintsAtTheTopLeftAndTheFooterEndsThePage)
 {
     const QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
-    admin.Footer = QStringLiteral("Thank you");
+    m_admin.footer = QStringLiteral("Thank you");
 
     RecordingTarget withLogo;
-    QuoteDocument doc(q, admin, clock);
+    QuoteDocument doc(q, m_admin, m_clock);
     ASSERT_FALSE(doc.tryDraw(DocumentKind::Quotation, withLogo));
     ASSERT_EQ(withLogo.ofKind(Kind::Picture).size(), 1);
     EXPECT_EQ(withLogo.ofKind(Kind::Picture)[0].text, QuoteDocument::logoPicture());
     const int footerLine = 12 * DocumentFonts::forPrinter().footerSize;
-    EXPECT_EQ(withLogo.text(QStringLiteral("Thank you"))->y + footerLine, withLogo.ScaleHeight());
+    EXPECT_EQ(withLogo.text(QStringLiteral("Thank you"))->y + footerLine, withLogo.scaleHeight());
 
     QuoteDocument twoLines(q, [&] {
-        AdminRecord a = admin;
-        a.Footer = QStringLiteral("Thank you\nSee you");
+        AdminRecord a = m_admin;
+        a.footer = QStringLiteral("Thank you\nSee you");
         return a;
-    }(), clock);
+    }(), m_clock);
     RecordingTarget footerOfTwo;
     ASSERT_FALSE(twoLines.tryDraw(DocumentKind::Quotation, footerOfTwo));
     EXPECT_EQ(footerOfTwo.text(QStringLiteral("See you"))->y, footerOfTwo.text(QStringLiteral("Thank you"))->y + footerLine);
@@ -337,8 +337,8 @@ TEST_F(QuoteDocumentTest, TheLogoPaintsAtTheTopLeftAndTheFooterEndsThePage)
 TEST_F(QuoteDocumentTest, TheBusinesssLogoPrintsInPlaceOfTheProgramsFittedAndClearOfTheName)
 {
     const QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
-    admin.CompanyName = QStringLiteral("Tally Shop");
-    admin.Logo = QByteArray("\x89PNG\r\n\x1a\n", 8);  // what the bytes decode to is the target's to say
+    m_admin.companyName = QStringLiteral("Tally Shop");
+    m_admin.logo = QByteArray("\x89PNG\r\n\x1a\n", 8);  // what the bytes decode to is the target's to say
     const struct {
         const char *name;
         QSize natural;
@@ -349,10 +349,10 @@ TEST_F(QuoteDocumentTest, TheBusinesssLogoPrintsInPlaceOfTheProgramsFittedAndCle
     for (DocumentKind kind : {DocumentKind::Quotation, DocumentKind::Invoice}) {
         RecordingTarget programs;
         QuoteDocument plain(q, [&] {
-            AdminRecord a = admin;
-            a.Logo.clear();
+            AdminRecord a = m_admin;
+            a.logo.clear();
             return a;
-        }(), clock);
+        }(), m_clock);
         ASSERT_FALSE(plain.tryDraw(kind, programs));
         ASSERT_EQ(programs.ofKind(Kind::Picture).size(), 1);
         const RecordingTarget::Op square = programs.ofKind(Kind::Picture)[0];
@@ -361,7 +361,7 @@ TEST_F(QuoteDocumentTest, TheBusinesssLogoPrintsInPlaceOfTheProgramsFittedAndCle
             SCOPED_TRACE(c.name);
             RecordingTarget t;
             t.logoNatural = c.natural;
-            QuoteDocument doc(q, admin, clock);
+            QuoteDocument doc(q, m_admin, m_clock);
             ASSERT_FALSE(doc.tryDraw(kind, t));
             EXPECT_TRUE(t.ofKind(Kind::Picture).isEmpty()) << "the program's logo as well";
             ASSERT_EQ(t.ofKind(Kind::Logo).size(), 1);
@@ -383,33 +383,33 @@ TEST_F(QuoteDocumentTest, TheBusinesssLogoPrintsInPlaceOfTheProgramsFittedAndCle
             EXPECT_GT(name->x, logo.x2);
 
             // Every letterhead text at its box's limit in the widest capitals stays clear of it.
-            AdminRecord full = admin;
-            full.CompanyName = QString(25, u'W');
-            full.Header = QString(70, u'W');
-            full.CompanyPhone = QString(50, u'M');
-            full.Address = QString(35, u'W');
-            full.CityStZip = QString(35, u'M');
+            AdminRecord full = m_admin;
+            full.companyName = QString(25, u'W');
+            full.header = QString(70, u'W');
+            full.companyPhone = QString(50, u'M');
+            full.address = QString(35, u'W');
+            full.cityStZip = QString(35, u'M');
             RecordingTarget atLimits;
             atLimits.logoNatural = c.natural;
-            QuoteDocument limits(q, full, clock);
+            QuoteDocument limits(q, full, m_clock);
             ASSERT_FALSE(limits.tryDraw(kind, atLimits));
             const RecordingTarget::Op box = atLimits.ofKind(Kind::Logo).value(0);
             const QRect logoRect(QPoint(box.x, box.y), QPoint(box.x2 - 1, box.y2 - 1));
             for (const RecordingTarget::Op &text : atLimits.ofKind(Kind::Text)) {
                 const QRect r(text.x, text.y, int(text.text.size()) * text.size * 5, text.size * 12);
                 EXPECT_FALSE(r.intersects(logoRect)) << text.text.toStdString();
-                EXPECT_LE(r.right(), atLimits.ScaleWidth()) << text.text.toStdString();
+                EXPECT_LE(r.right(), atLimits.scaleWidth()) << text.text.toStdString();
             }
         }
         // Bytes that make no picture print the document without a logo.
         RecordingTarget damaged;
-        QuoteDocument doc(q, admin, clock);
+        QuoteDocument doc(q, m_admin, m_clock);
         ASSERT_FALSE(doc.tryDraw(kind, damaged));
         EXPECT_TRUE(damaged.ofKind(Kind::Logo).isEmpty());
         EXPECT_TRUE(damaged.ofKind(Kind::Picture).isEmpty());
         ASSERT_TRUE(damaged.text(QStringLiteral("W100")));
         EXPECT_LT(damaged.text(QStringLiteral("Tally Shop"))->x, programs.text(QStringLiteral("Tally Shop"))->x);
-        EXPECT_TRUE(messenger.shown.isEmpty());
+        EXPECT_TRUE(m_messenger.shown.isEmpty());
     }
 }
 
@@ -417,22 +417,22 @@ TEST_F(QuoteDocumentTest, AFailureIsReturnedWithItsNumberAndDescription)
 {
     RecordingTarget t;
     t.failAfterTexts = 3;
-    QuoteDocument doc(quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}}), admin, clock);
+    QuoteDocument doc(quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}}), m_admin, m_clock);
     const std::optional<DrawFailure> outOfPaper = doc.tryDraw(DocumentKind::Quotation, t);
     ASSERT_TRUE(outOfPaper);
     EXPECT_EQ(outOfPaper->number(), DrawFailure::PrinterError);
     EXPECT_EQ(outOfPaper->text(), QStringLiteral("482 : Out of paper"));
     EXPECT_EQ(t.texts().size(), 3);
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 
     // Stored figures that do not add up are never printed: nothing is drawn.
     QuoteRec q = quoteWith({{"Hardware", "Widget", "W100", "80.00", "3"}});
-    q.SubTotal = Currency::parse(QStringLiteral("301"));
-    q.Total = q.SubTotal;
+    q.subTotal = Currency::parse(QStringLiteral("301"));
+    q.total = q.subTotal;
     EXPECT_TRUE(draw(q).texts().isEmpty());
-    EXPECT_FALSE(ok);
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->text(), QStringLiteral("13 : the stored figures of quote 1042 do not add up (its lines "
+    EXPECT_FALSE(m_ok);
+    ASSERT_TRUE(m_failure);
+    EXPECT_EQ(m_failure->text(), QStringLiteral("13 : the stored figures of quote 1042 do not add up (its lines "
                                               "300.00, Sub Total 301.00, Total 301.00)"));
 }
 

@@ -20,79 +20,79 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        state.clock.setFixed(QDateTime(QDate(2026, 3, 20), QTime(15, 30)));
-        state.DataFileName = file.name();
-        state.AdminInfo.ItemsResetDate = Clock::at(QDate(2026, 1, 2));
+        m_state.clock.setFixed(QDateTime(QDate(2026, 3, 20), QTime(15, 30)));
+        m_state.dataFileName = m_file.name();
+        m_state.adminInfo.itemsResetDate = Clock::at(QDate(2026, 1, 2));
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     bool build(int kind, int option = 0)
     {
-        state.MainDb = file.open();
-        outcome = ReportBuilder(state).build(kind, option, content);
-        state.MainDb.reset();
-        return outcome.ok();
+        m_state.mainDb = m_file.open();
+        m_outcome = ReportBuilder(m_state).build(kind, option, m_content);
+        m_state.mainDb.reset();
+        return m_outcome.ok();
     }
     QStringList row(int r) const
     {
         QStringList cells;
-        for (int c = 0; c < content.ColCount; ++c)
-            cells << content.cell(r, c);
+        for (int c = 0; c < m_content.colCount; ++c)
+            cells << m_content.cell(r, c);
         return cells;
     }
     QStringList column(int c) const
     {
         QStringList cells;
-        for (int r = 0; r < content.rowCount(); ++r)
-            cells << content.cell(r, c);
+        for (int r = 0; r < m_content.rowCount(); ++r)
+            cells << m_content.cell(r, c);
         return cells;
     }
     QDateTime daysAgo(int days, QTime time = QTime(9, 0)) const
     {
-        return Clock::at(state.clock.today().addDays(-days), time);
+        return Clock::at(m_state.clock.today().addDays(-days), time);
     }
 
-    TestDataFile file;
-    ReportFixture add{file};
-    AppState state;
-    RecordingMessenger messenger;
-    ReportBuilder::Outcome outcome;
-    ReportContent content;
+    TestDataFile m_file;
+    ReportFixture m_add{m_file};
+    AppState m_state;
+    RecordingMessenger m_messenger;
+    ReportBuilder::Outcome m_outcome;
+    ReportContent m_content;
 };
 
 TEST_F(ReportBuilderTest, SalesByAccountListsEveryAccountThenDashesAndABoldTotal)
 {
-    add.account(QStringLiteral("RETAIL"));
-    add.account(QStringLiteral("WHOLESALE"));
-    add.customer(1, QStringLiteral("Smith"), QStringLiteral("Acme"), QStringLiteral("RETAIL"));
-    add.customer(2, QStringLiteral("Jones"), QStringLiteral("Bolt"), QStringLiteral("WHOLESALE"));
-    add.quote(1001, 1, daysAgo(5), money("100.25"), money("20.10"), true);
-    add.quote(1002, 1, daysAgo(4), money("50.50"), money("10.05"), true);
-    add.quote(1003, 2, daysAgo(3), money("0.10"), money("0.20"), true);
-    add.quote(1004, 2, daysAgo(2), money("999"), money("999"), false);  // a quote, not a sale
+    m_add.account(QStringLiteral("RETAIL"));
+    m_add.account(QStringLiteral("WHOLESALE"));
+    m_add.customer(1, QStringLiteral("Smith"), QStringLiteral("Acme"), QStringLiteral("RETAIL"));
+    m_add.customer(2, QStringLiteral("Jones"), QStringLiteral("Bolt"), QStringLiteral("WHOLESALE"));
+    m_add.quote(1001, 1, daysAgo(5), money("100.25"), money("20.10"), true);
+    m_add.quote(1002, 1, daysAgo(4), money("50.50"), money("10.05"), true);
+    m_add.quote(1003, 2, daysAgo(3), money("0.10"), money("0.20"), true);
+    m_add.quote(1004, 2, daysAgo(2), money("999"), money("999"), false);  // a quote, not a sale
 
-    ASSERT_TRUE(build(ReportBuilder::SalesByAccount)) << outcome.error.description.toStdString();
-    EXPECT_EQ(content.RepTitle, QStringLiteral("Sales by Account[tlydata.mdb]  3/20/26"));
-    EXPECT_EQ(content.ColHead, (QStringList{"Account", "Total sales", "Total Profit"}));
-    EXPECT_EQ(content.ColChars, (QList<int>{22, 20, 16}));
-    ASSERT_EQ(content.rowCount(), 5);
+    ASSERT_TRUE(build(ReportBuilder::SalesByAccount)) << m_outcome.error.description.toStdString();
+    EXPECT_EQ(m_content.repTitle, QStringLiteral("Sales by Account[tlydata.mdb]  3/20/26"));
+    EXPECT_EQ(m_content.colHead, (QStringList{"Account", "Total sales", "Total Profit"}));
+    EXPECT_EQ(m_content.colChars, (QList<int>{22, 20, 16}));
+    ASSERT_EQ(m_content.rowCount(), 5);
     EXPECT_EQ(row(0), (QStringList{"GENERAL", "0", "0"}));
     EXPECT_EQ(row(1), (QStringList{"RETAIL", "150.75", "30.15"}));
     EXPECT_EQ(row(2), (QStringList{"WHOLESALE", "0.1", "0.2"}));
     EXPECT_EQ(row(3), (QStringList{QString(19, u'-'), QString(17, u'-'), QString(13, u'-')}));
     EXPECT_EQ(row(4), (QStringList{"TOTAL", "150.85", "30.35"}));
-    EXPECT_EQ(content.separatorRow, 3);
-    EXPECT_TRUE(content.BoldLastRow);
-    EXPECT_TRUE(messenger.shown.isEmpty());
-    EXPECT_FALSE(messenger.busy);
+    EXPECT_EQ(m_content.separatorRow, 3);
+    EXPECT_TRUE(m_content.boldLastRow);
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
+    EXPECT_FALSE(m_messenger.busy);
 }
 
 TEST_F(ReportBuilderTest, ItemSalesFiltersBySoldQuantitySmallestFirst)
 {
-    add.item(QStringLiteral("B2"), QStringLiteral("Parts"), money("1"), 0, 0, 0, 5);
-    add.item(QStringLiteral("A1"), QStringLiteral("Parts"), money("1"), 0, 0, 0, 0);
-    add.item(QStringLiteral("C3"), QStringLiteral("Tools"), money("1"), 0, 0, 0, 2);
-    add.item(QStringLiteral("D4"), QStringLiteral("Tools"), money("1"), 0, 0, 0, 0);
+    m_add.item(QStringLiteral("B2"), QStringLiteral("Parts"), money("1"), 0, 0, 0, 5);
+    m_add.item(QStringLiteral("A1"), QStringLiteral("Parts"), money("1"), 0, 0, 0, 0);
+    m_add.item(QStringLiteral("C3"), QStringLiteral("Tools"), money("1"), 0, 0, 0, 2);
+    m_add.item(QStringLiteral("D4"), QStringLiteral("Tools"), money("1"), 0, 0, 0, 0);
     const struct {
         int option;
         QStringList items;
@@ -106,187 +106,187 @@ TEST_F(ReportBuilderTest, ItemSalesFiltersBySoldQuantitySmallestFirst)
         ASSERT_TRUE(build(ReportBuilder::ItemSales, c.option)) << c.option;
         EXPECT_EQ(column(0), c.items) << c.option;
         EXPECT_EQ(column(2), c.sold) << c.option;
-        EXPECT_FALSE(content.BoldLastRow);
-        EXPECT_EQ(content.separatorRow, -1);
+        EXPECT_FALSE(m_content.boldLastRow);
+        EXPECT_EQ(m_content.separatorRow, -1);
     }
     EXPECT_EQ(row(0), (QStringList{"A1", "Parts", "0"}));
-    EXPECT_EQ(content.RepTitle, QStringLiteral("Item sales [tlydata.mdb] from 1/2/26 to 3/20/26"));
-    EXPECT_EQ(content.ColChars, (QList<int>{24, 23, 16}));
+    EXPECT_EQ(m_content.repTitle, QStringLiteral("Item sales [tlydata.mdb] from 1/2/26 to 3/20/26"));
+    EXPECT_EQ(m_content.colChars, (QList<int>{24, 23, 16}));
 
     // A file whose counts were never reset.
-    state.AdminInfo.ItemsResetDate = QDateTime();
+    m_state.adminInfo.itemsResetDate = QDateTime();
     ASSERT_TRUE(build(ReportBuilder::ItemSales, 0));
-    EXPECT_EQ(content.RepTitle, QStringLiteral("Item sales [tlydata.mdb] since the file was made, to 3/20/26"));
+    EXPECT_EQ(m_content.repTitle, QStringLiteral("Item sales [tlydata.mdb] since the file was made, to 3/20/26"));
     ASSERT_TRUE(build(ReportBuilder::CategoriesByQuantity, 0));
-    EXPECT_EQ(content.RepTitle, QStringLiteral("Item Category sales[tlydata.mdb] since the file was made, to 3/20/26"));
+    EXPECT_EQ(m_content.repTitle, QStringLiteral("Item Category sales[tlydata.mdb] since the file was made, to 3/20/26"));
 }
 
 TEST_F(ReportBuilderTest, UnpaidInvoicesListsInvoicedUnpaidQuotesOlderThanTheCutOff)
 {
-    add.quote(2001, 7, daysAgo(29), money("10"), money("1"), true);
-    add.quote(2002, 8, daysAgo(31), money("10"), money("1"), true);
-    add.quote(2003, 9, daysAgo(31), money("10"), money("1"), true, true);   // paid
-    add.quote(2004, 9, daysAgo(45), money("10"), money("1"), false);        // not invoiced
-    add.quote(2005, 6, daysAgo(61), money("10"), money("1"), true);
+    m_add.quote(2001, 7, daysAgo(29), money("10"), money("1"), true);
+    m_add.quote(2002, 8, daysAgo(31), money("10"), money("1"), true);
+    m_add.quote(2003, 9, daysAgo(31), money("10"), money("1"), true, true);   // paid
+    m_add.quote(2004, 9, daysAgo(45), money("10"), money("1"), false);        // not invoiced
+    m_add.quote(2005, 6, daysAgo(61), money("10"), money("1"), true);
     // Exactly thirty days ago, before midnight of the cut-off day: not yet older.
-    add.quote(2006, 5, daysAgo(30, QTime(0, 0)), money("10"), money("1"), true);
+    m_add.quote(2006, 5, daysAgo(30, QTime(0, 0)), money("10"), money("1"), true);
 
     ASSERT_TRUE(build(ReportBuilder::UnpaidInvoices, 30));
-    EXPECT_EQ(content.RepTitle, QStringLiteral("Unpaid Invoices [tlydata.mdb] 3/20/26"));
-    EXPECT_EQ(content.ColChars, (QList<int>{16, 16, 8}));
-    ASSERT_EQ(content.rowCount(), 2);
+    EXPECT_EQ(m_content.repTitle, QStringLiteral("Unpaid Invoices [tlydata.mdb] 3/20/26"));
+    EXPECT_EQ(m_content.colChars, (QList<int>{16, 16, 8}));
+    ASSERT_EQ(m_content.rowCount(), 2);
     EXPECT_EQ(row(0), (QStringList{"6", "2005", "1/18/26"}));
     EXPECT_EQ(row(1), (QStringList{"8", "2002", "2/17/26"}));
 
     ASSERT_TRUE(build(ReportBuilder::UnpaidInvoices, 60));
     EXPECT_EQ(column(1), (QStringList{"2005"}));
     EXPECT_FALSE(build(ReportBuilder::UnpaidInvoices, 90));
-    EXPECT_EQ(outcome.result, ReportBuilder::Outcome::Result::NoData);
+    EXPECT_EQ(m_outcome.result, ReportBuilder::Outcome::Result::NoData);
 }
 
 TEST_F(ReportBuilderTest, LowStockShowsWhatIsNeededToReachTheReorderLevel)
 {
-    add.item(QStringLiteral("W200"), QStringLiteral("Parts"), money("2.5"), 3, 10, 4, 0);
-    add.item(QStringLiteral("W100"), QStringLiteral("Parts"), money("2.5"), 0, 1, 0, 0);
-    add.item(QStringLiteral("W300"), QStringLiteral("Parts"), money("2.5"), 10, 10, 6, 0);  // at the level
-    add.item(QStringLiteral("W400"), QStringLiteral("Parts"), money("2.5"), 11, 10, 0, 0);
+    m_add.item(QStringLiteral("W200"), QStringLiteral("Parts"), money("2.5"), 3, 10, 4, 0);
+    m_add.item(QStringLiteral("W100"), QStringLiteral("Parts"), money("2.5"), 0, 1, 0, 0);
+    m_add.item(QStringLiteral("W300"), QStringLiteral("Parts"), money("2.5"), 10, 10, 6, 0);  // at the level
+    m_add.item(QStringLiteral("W400"), QStringLiteral("Parts"), money("2.5"), 11, 10, 0, 0);
     ASSERT_TRUE(build(ReportBuilder::LowStock));
-    EXPECT_EQ(content.ColCount, 4);
-    EXPECT_EQ(content.ColHead, (QStringList{"Item #", "On hand", "Needed", "On order"}));
-    EXPECT_EQ(content.ColChars, (QList<int>{26, 12, 12, 12}));
-    ASSERT_EQ(content.rowCount(), 2);
+    EXPECT_EQ(m_content.colCount, 4);
+    EXPECT_EQ(m_content.colHead, (QStringList{"Item #", "On hand", "Needed", "On order"}));
+    EXPECT_EQ(m_content.colChars, (QList<int>{26, 12, 12, 12}));
+    ASSERT_EQ(m_content.rowCount(), 2);
     EXPECT_EQ(row(0), (QStringList{"W100", "0", "1", "0"}));
     EXPECT_EQ(row(1), (QStringList{"W200", "3", "7", "4"}));
-    EXPECT_EQ(content.RepTitle, QStringLiteral("Items low on stock [tlydata.mdb] 3/20/26"));
+    EXPECT_EQ(m_content.repTitle, QStringLiteral("Items low on stock [tlydata.mdb] 3/20/26"));
 }
 
 TEST_F(ReportBuilderTest, OnOrderListsItemsWithAPositiveQuantityOnOrder)
 {
-    add.item(QStringLiteral("Z9"), QStringLiteral("Parts"), money("1"), 2, 0, 12, 0);
-    add.item(QStringLiteral("A5"), QStringLiteral("Parts"), money("1"), 0, 0, 1, 0);
-    add.item(QStringLiteral("M1"), QStringLiteral("Parts"), money("1"), 9, 0, 0, 0);
+    m_add.item(QStringLiteral("Z9"), QStringLiteral("Parts"), money("1"), 2, 0, 12, 0);
+    m_add.item(QStringLiteral("A5"), QStringLiteral("Parts"), money("1"), 0, 0, 1, 0);
+    m_add.item(QStringLiteral("M1"), QStringLiteral("Parts"), money("1"), 9, 0, 0, 0);
     ASSERT_TRUE(build(ReportBuilder::OnOrder));
-    EXPECT_EQ(content.ColHead, (QStringList{"Item #", "On order", "On hand"}));
-    ASSERT_EQ(content.rowCount(), 2);
+    EXPECT_EQ(m_content.colHead, (QStringList{"Item #", "On order", "On hand"}));
+    ASSERT_EQ(m_content.rowCount(), 2);
     EXPECT_EQ(row(0), (QStringList{"A5", "1", "0"}));
     EXPECT_EQ(row(1), (QStringList{"Z9", "12", "2"}));
-    EXPECT_EQ(content.RepTitle, QStringLiteral("Items on order [tlydata.mdb] 3/20/26"));
+    EXPECT_EQ(m_content.repTitle, QStringLiteral("Items on order [tlydata.mdb] 3/20/26"));
 }
 
 TEST_F(ReportBuilderTest, SalesByCustomerJoinsTheNumberAndTheLastName)
 {
-    add.customer(12, QStringLiteral("Adams"), QStringLiteral("Acme"), QStringLiteral("GENERAL"));
-    add.customer(7, QString(), QStringLiteral("Nameless Ltd"), QStringLiteral("GENERAL"));
-    add.quote(1, 12, daysAgo(3), money("10.5"), money("1"), true);
-    add.quote(2, 12, daysAgo(3), money("4.5"), money("1"), true);
-    add.quote(3, 7, daysAgo(3), money("3"), money("1"), true);
+    m_add.customer(12, QStringLiteral("Adams"), QStringLiteral("Acme"), QStringLiteral("GENERAL"));
+    m_add.customer(7, QString(), QStringLiteral("Nameless Ltd"), QStringLiteral("GENERAL"));
+    m_add.quote(1, 12, daysAgo(3), money("10.5"), money("1"), true);
+    m_add.quote(2, 12, daysAgo(3), money("4.5"), money("1"), true);
+    m_add.quote(3, 7, daysAgo(3), money("3"), money("1"), true);
     ASSERT_TRUE(build(ReportBuilder::SalesByCustomer));
-    EXPECT_EQ(content.RepTitle, QStringLiteral("Sales by Customer[tlydata.mdb]  3/20/26"));
-    EXPECT_EQ(content.ColChars, (QList<int>{22, 35, 10}));
-    ASSERT_EQ(content.rowCount(), 2);
+    EXPECT_EQ(m_content.repTitle, QStringLiteral("Sales by Customer[tlydata.mdb]  3/20/26"));
+    EXPECT_EQ(m_content.colChars, (QList<int>{22, 35, 10}));
+    ASSERT_EQ(m_content.rowCount(), 2);
     const QStringList first = column(0);
     EXPECT_TRUE(first.contains(QStringLiteral("#12  Adams")));
     EXPECT_TRUE(first.contains(QStringLiteral("#7  ")));
     const int adams = int(first.indexOf(QStringLiteral("#12  Adams")));
     EXPECT_EQ(row(adams), (QStringList{"#12  Adams", "Acme", "15"}));
-    EXPECT_FALSE(content.BoldLastRow);
+    EXPECT_FALSE(m_content.boldLastRow);
 }
 
 TEST_F(ReportBuilderTest, CategorySalesByQuantityAndByCostDifferOnlyInOrder)
 {
-    add.item(QStringLiteral("P1"), QStringLiteral("Parts"), money("0.335"), 0, 0, 0, 30);   // 10.05
-    add.item(QStringLiteral("P2"), QStringLiteral("Parts"), money("1"), 0, 0, 0, 1);        // 1
-    add.item(QStringLiteral("T1"), QStringLiteral("Tools"), money("25"), 0, 0, 0, 2);       // 50
+    m_add.item(QStringLiteral("P1"), QStringLiteral("Parts"), money("0.335"), 0, 0, 0, 30);   // 10.05
+    m_add.item(QStringLiteral("P2"), QStringLiteral("Parts"), money("1"), 0, 0, 0, 1);        // 1
+    m_add.item(QStringLiteral("T1"), QStringLiteral("Tools"), money("25"), 0, 0, 0, 2);       // 50
     ASSERT_TRUE(build(ReportBuilder::CategoriesByQuantity));
-    EXPECT_EQ(content.RepTitle, QStringLiteral("Item Category sales[tlydata.mdb] from 1/2/26 to 3/20/26"));
-    EXPECT_EQ(content.ColChars, (QList<int>{27, 16, 16}));
-    ASSERT_EQ(content.rowCount(), 4);
+    EXPECT_EQ(m_content.repTitle, QStringLiteral("Item Category sales[tlydata.mdb] from 1/2/26 to 3/20/26"));
+    EXPECT_EQ(m_content.colChars, (QList<int>{27, 16, 16}));
+    ASSERT_EQ(m_content.rowCount(), 4);
     EXPECT_EQ(row(0), (QStringList{"Parts", "31", "11.05"}));
     EXPECT_EQ(row(1), (QStringList{"Tools", "2", "50.00"}));
     EXPECT_EQ(row(2), (QStringList{QString(24, u'-'), QString(13, u'-'), QString(13, u'-')}));
     EXPECT_EQ(row(3), (QStringList{"TOTAL", "33", "61.05"}));
-    EXPECT_TRUE(content.BoldLastRow);
+    EXPECT_TRUE(m_content.boldLastRow);
 
     ASSERT_TRUE(build(ReportBuilder::CategoriesByCost));
     EXPECT_EQ(column(0), (QStringList{"Tools", "Parts", QString(24, u'-'), "TOTAL"}));
     EXPECT_EQ(row(3), (QStringList{"TOTAL", "33", "61.05"}));
-    EXPECT_TRUE(content.BoldLastRow);
+    EXPECT_TRUE(m_content.boldLastRow);
 }
 
 TEST_F(ReportBuilderTest, ReportsReadWhileAnotherCopyWritesAndNeverHoldItUp)
 {
-    ASSERT_EQ(DataToolRun::run({QStringLiteral("demo"), file.path(), QStringLiteral("--customers"), QStringLiteral("40"),
+    ASSERT_EQ(DataToolRun::run({QStringLiteral("demo"), m_file.path(), QStringLiteral("--customers"), QStringLiteral("40"),
                                 QStringLiteral("--items"), QStringLiteral("30"), QStringLiteral("--quotes"),
                                 QStringLiteral("50")}),
               0);
     // Another copy adds quotes, fifty to a transaction, while the reports are read again and again.
-    DataToolRun writer({QStringLiteral("demo"), file.path(), QStringLiteral("--quotes"), QStringLiteral("400"),
+    DataToolRun writer({QStringLiteral("demo"), m_file.path(), QStringLiteral("--quotes"), QStringLiteral("400"),
                         QStringLiteral("--seed"), QStringLiteral("3")});
-    state.MainDb = file.open();
+    m_state.mainDb = m_file.open();
     int builds = 0;
     while (!writer.waitForFinished(0) && builds < 2000) {
         for (int kind : {int(ReportBuilder::SalesByAccount), int(ReportBuilder::SalesByCustomer)}) {
-            const ReportBuilder::Outcome built = ReportBuilder(state).build(kind, 0, content);
+            const ReportBuilder::Outcome built = ReportBuilder(m_state).build(kind, 0, m_content);
             ASSERT_TRUE(built.ok()) << built.error.description.toStdString();
             ++builds;
             // The TOTAL row adds up the rows read in the same statement.
             if (kind == ReportBuilder::SalesByAccount) {
                 Currency sum;
-                for (int r = 0; r < content.separatorRow; ++r)
-                    sum += Currency::parse(content.cell(r, 1));
-                EXPECT_EQ(sum.toPlainText(), content.cell(content.rowCount() - 1, 1));
+                for (int r = 0; r < m_content.separatorRow; ++r)
+                    sum += Currency::parse(m_content.cell(r, 1));
+                EXPECT_EQ(sum.toPlainText(), m_content.cell(m_content.rowCount() - 1, 1));
             }
         }
     }
-    state.MainDb.reset();
+    m_state.mainDb.reset();
     EXPECT_EQ(writer.finish(), 0) << writer.err().toStdString();
     EXPECT_GT(builds, 0);
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 }
 
 TEST_F(ReportBuilderTest, AnEmptyItemsTableHasNoDataForTheItemReports)
 {
     for (int kind : {ReportBuilder::ItemSales, ReportBuilder::LowStock, ReportBuilder::OnOrder}) {
         EXPECT_FALSE(build(kind)) << kind;
-        EXPECT_EQ(outcome.result, ReportBuilder::Outcome::Result::NoData) << kind;
-        EXPECT_TRUE(outcome.error.ok()) << kind;
-        EXPECT_TRUE(messenger.shown.isEmpty());
-        EXPECT_EQ(content.rowCount(), 0);
+        EXPECT_EQ(m_outcome.result, ReportBuilder::Outcome::Result::NoData) << kind;
+        EXPECT_TRUE(m_outcome.error.ok()) << kind;
+        EXPECT_TRUE(m_messenger.shown.isEmpty());
+        EXPECT_EQ(m_content.rowCount(), 0);
     }
 }
 
 TEST_F(ReportBuilderTest, AStoredValueThatIsNoNumberStopsTheReportWithItsMessage)
 {
-    add.item(QStringLiteral("P1"), QStringLiteral("Parts"), money("1"), 0, 0, 0, 3);
-    file.exec(QStringLiteral("UPDATE items SET NumSold = 'lots'"));
+    m_add.item(QStringLiteral("P1"), QStringLiteral("Parts"), money("1"), 0, 0, 0, 3);
+    m_file.exec(QStringLiteral("UPDATE items SET NumSold = 'lots'"));
     EXPECT_FALSE(build(ReportBuilder::ItemSales));
-    EXPECT_EQ(outcome.result, ReportBuilder::Outcome::Result::Failed);
-    EXPECT_EQ(outcome.error.description, QStringLiteral("Type mismatch"));
-    EXPECT_EQ(content.rowCount(), 0);
+    EXPECT_EQ(m_outcome.result, ReportBuilder::Outcome::Result::Failed);
+    EXPECT_EQ(m_outcome.error.description, QStringLiteral("Type mismatch"));
+    EXPECT_EQ(m_content.rowCount(), 0);
 
     // Sums past the range of the quantity total.
-    file.exec(QStringLiteral("UPDATE items SET NumSold = 2147483647"));
-    add.item(QStringLiteral("P2"), QStringLiteral("Parts"), money("0"), 0, 0, 0, 1);
-    add.item(QStringLiteral("T2"), QStringLiteral("Tools"), money("0"), 0, 0, 0, 1);
+    m_file.exec(QStringLiteral("UPDATE items SET NumSold = 2147483647"));
+    m_add.item(QStringLiteral("P2"), QStringLiteral("Parts"), money("0"), 0, 0, 0, 1);
+    m_add.item(QStringLiteral("T2"), QStringLiteral("Tools"), money("0"), 0, 0, 0, 1);
     EXPECT_FALSE(build(ReportBuilder::CategoriesByQuantity));
-    EXPECT_EQ(outcome.error.description, QStringLiteral("Overflow"));
+    EXPECT_EQ(m_outcome.error.description, QStringLiteral("Overflow"));
 }
 
 TEST_F(ReportBuilderTest, TheCategoryTotalIsTheSumOfTheAmountsAsPrinted)
 {
     // Half a cent in each category: each row shows a whole cent, and so must their sum.
-    add.item(QStringLiteral("P1"), QStringLiteral("Parts"), money("0.0025"), 0, 0, 0, 2);
-    add.item(QStringLiteral("T1"), QStringLiteral("Tools"), money("0.0025"), 0, 0, 0, 2);
-    add.item(QStringLiteral("W1"), QStringLiteral("Wire"), money("1.0049"), 0, 0, 0, 1);
-    add.item(QStringLiteral("W2"), QStringLiteral("Wire"), money("0.0002"), 0, 0, 0, 1);
+    m_add.item(QStringLiteral("P1"), QStringLiteral("Parts"), money("0.0025"), 0, 0, 0, 2);
+    m_add.item(QStringLiteral("T1"), QStringLiteral("Tools"), money("0.0025"), 0, 0, 0, 2);
+    m_add.item(QStringLiteral("W1"), QStringLiteral("Wire"), money("1.0049"), 0, 0, 0, 1);
+    m_add.item(QStringLiteral("W2"), QStringLiteral("Wire"), money("0.0002"), 0, 0, 0, 1);
     for (int kind : {int(ReportBuilder::CategoriesByQuantity), int(ReportBuilder::CategoriesByCost)}) {
-        ASSERT_TRUE(build(kind)) << outcome.error.description.toStdString();
-        ASSERT_EQ(content.rowCount(), 5) << kind;
+        ASSERT_TRUE(build(kind)) << m_outcome.error.description.toStdString();
+        ASSERT_EQ(m_content.rowCount(), 5) << kind;
         Currency printed;
-        for (int r = 0; r < content.separatorRow; ++r)
-            printed += Currency::parse(content.cell(r, 2));
-        EXPECT_EQ(content.cell(4, 2), printed.format()) << kind;
-        EXPECT_EQ(content.cell(4, 2), QStringLiteral("1.03")) << kind;
+        for (int r = 0; r < m_content.separatorRow; ++r)
+            printed += Currency::parse(m_content.cell(r, 2));
+        EXPECT_EQ(m_content.cell(4, 2), printed.format()) << kind;
+        EXPECT_EQ(m_content.cell(4, 2), QStringLiteral("1.03")) << kind;
     }
     EXPECT_EQ(column(2), (QStringList{"1.01", "0.01", "0.01", QString(13, u'-'), "1.03"}));
 }
@@ -321,21 +321,21 @@ class ReportTextCells : public ReportBuilderTest, public ::testing::WithParamInt
 
 TEST_P(ReportTextCells, GiveTheErrorInsteadOfAWrongFigure)
 {
-    add.customer(1, QStringLiteral("Smith"), QStringLiteral("Acme"), QStringLiteral("GENERAL"));
-    add.quote(1001, 1, daysAgo(5), money("100.25"), money("20.10"), true);
-    add.quote(1002, 1, daysAgo(4), money("50.50"), money("10.05"), true);
-    add.item(QStringLiteral("P1"), QStringLiteral("Parts"), money("1.25"), 2, 5, 3, 0);
-    add.item(QStringLiteral("P2"), QStringLiteral("Parts"), money("2"), 9, 1, 1, 4);
-    add.item(QStringLiteral("T1"), QStringLiteral("Tools"), money("25"), 1, 3, 2, 2);
+    m_add.customer(1, QStringLiteral("Smith"), QStringLiteral("Acme"), QStringLiteral("GENERAL"));
+    m_add.quote(1001, 1, daysAgo(5), money("100.25"), money("20.10"), true);
+    m_add.quote(1002, 1, daysAgo(4), money("50.50"), money("10.05"), true);
+    m_add.item(QStringLiteral("P1"), QStringLiteral("Parts"), money("1.25"), 2, 5, 3, 0);
+    m_add.item(QStringLiteral("P2"), QStringLiteral("Parts"), money("2"), 9, 1, 1, 4);
+    m_add.item(QStringLiteral("T1"), QStringLiteral("Tools"), money("25"), 1, 3, 2, 2);
     const TextCellCase &c = GetParam();
-    ASSERT_TRUE(build(c.kind, c.option)) << outcome.error.description.toStdString();
+    ASSERT_TRUE(build(c.kind, c.option)) << m_outcome.error.description.toStdString();
 
-    file.exec(QString::fromLatin1(c.sql));
+    m_file.exec(QString::fromLatin1(c.sql));
     EXPECT_FALSE(build(c.kind, c.option));
-    EXPECT_EQ(outcome.result, ReportBuilder::Outcome::Result::Failed);
-    EXPECT_EQ(outcome.error.description, QStringLiteral("Type mismatch"));
-    EXPECT_EQ(content.rowCount(), 0);
-    EXPECT_TRUE(messenger.shown.isEmpty());
+    EXPECT_EQ(m_outcome.result, ReportBuilder::Outcome::Result::Failed);
+    EXPECT_EQ(m_outcome.error.description, QStringLiteral("Type mismatch"));
+    EXPECT_EQ(m_content.rowCount(), 0);
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportTextCells, ::testing::ValuesIn(textCellCases),

@@ -12,10 +12,10 @@ class ReportCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        add.item(QStringLiteral("W200"), QStringLiteral("Parts, small"), Currency::fromUnits(2), 3, 10, 4, 5);
-        add.item(QStringLiteral("W100"), QStringLiteral("Tools"), Currency::fromUnits(1), 0, 1, 0, 0);
+        m_add.item(QStringLiteral("W200"), QStringLiteral("Parts, small"), Currency::fromUnits(2), 3, 10, 4, 5);
+        m_add.item(QStringLiteral("W100"), QStringLiteral("Tools"), Currency::fromUnits(1), 0, 1, 0, 0);
     }
-    QString out(const QString &name) const { return file.folder() + name; }
+    QString out(const QString &name) const { return m_file.folder() + name; }
     int run(const QStringList &args, QString *err = nullptr)
     {
         return DataToolRun::run(QStringList{QStringLiteral("report")} + args, nullptr, err);
@@ -26,20 +26,20 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    TestDataFile file;
-    ReportFixture add{file};
+    TestDataFile m_file;
+    ReportFixture m_add{m_file};
 };
 
 TEST_F(ReportCommandTest, WritesAReportAsCsvWithEitherFormOfTheOptions)
 {
     QString err;
-    ASSERT_EQ(run({file.path(), QStringLiteral("6"), QStringLiteral("--csv"), out(QStringLiteral("low.csv"))}, &err), 0)
+    ASSERT_EQ(run({m_file.path(), QStringLiteral("6"), QStringLiteral("--csv"), out(QStringLiteral("low.csv"))}, &err), 0)
         << err.toStdString();
     EXPECT_EQ(contents(out(QStringLiteral("low.csv"))),
               QByteArray("\xEF\xBB\xBF" "Item #,On hand,Needed,On order\r\nW100,0,1,0\r\nW200,3,7,4\r\n"));
 
     // --no-bom for programs that do not want the byte-order mark.
-    ASSERT_EQ(run({file.path(), QStringLiteral("2"), QStringLiteral("--option=1"),
+    ASSERT_EQ(run({m_file.path(), QStringLiteral("2"), QStringLiteral("--option=1"),
                    QStringLiteral("--csv=") + out(QStringLiteral("sold.csv")), QStringLiteral("--no-bom")}, &err), 0)
         << err.toStdString();
     EXPECT_EQ(contents(out(QStringLiteral("sold.csv"))),
@@ -49,7 +49,7 @@ TEST_F(ReportCommandTest, WritesAReportAsCsvWithEitherFormOfTheOptions)
 TEST_F(ReportCommandTest, WritesAReportAsPdfAsItPrints)
 {
     QString err;
-    ASSERT_EQ(run({file.path(), QStringLiteral("3"), QStringLiteral("--pdf"), out(QStringLiteral("c.pdf"))}, &err), 0)
+    ASSERT_EQ(run({m_file.path(), QStringLiteral("3"), QStringLiteral("--pdf"), out(QStringLiteral("c.pdf"))}, &err), 0)
         << err.toStdString();
     const QString text = PdfText::of(out(QStringLiteral("c.pdf")));
     for (const char *expected : {"Item Category sales[tlydata.mdb]", "Category", "Quantity", "Amount", "Parts, small",
@@ -83,7 +83,7 @@ TEST_F(ReportCommandTest, RefusesWhatTheMenusDoNotOfferWithOneLineAndWritesNothi
          "Unknown option 'colour'."},
     };
     for (const auto &c : cases) {
-        QStringList args{file.path()};
+        QStringList args{m_file.path()};
         for (const QString &a : c.args)
             args << (a.startsWith(QLatin1String("r.")) ? out(a) : a);
         QString err;
@@ -97,9 +97,9 @@ TEST_F(ReportCommandTest, RefusesWhatTheMenusDoNotOfferWithOneLineAndWritesNothi
 
 TEST_F(ReportCommandTest, AReportWithoutDataSaysSoAndWritesNothing)
 {
-    file.exec(QStringLiteral("DELETE FROM items"));
+    m_file.exec(QStringLiteral("DELETE FROM items"));
     QString err;
-    EXPECT_EQ(run({file.path(), QStringLiteral("7"), QStringLiteral("--csv"), out(QStringLiteral("r.csv"))}, &err), 1);
+    EXPECT_EQ(run({m_file.path(), QStringLiteral("7"), QStringLiteral("--csv"), out(QStringLiteral("r.csv"))}, &err), 1);
     EXPECT_TRUE(err.contains(QStringLiteral("No data is available"))) << err.toStdString();
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("r.csv"))));
 }

@@ -59,9 +59,9 @@ QList<QStringList> readCsv(const QString &text, bool *wellFormed)
 TEST(ReportCsvTest, CellsWithCommasQuotesAndLineBreaksReadBackAsTheyWere)
 {
     ReportContent c;
-    c.ColCount = 3;
-    c.ColChars = {22, 35, 10};
-    c.ColHead = {QStringLiteral("Customer"), QStringLiteral("Company"), QStringLiteral("Total Sales")};
+    c.colCount = 3;
+    c.colChars = {22, 35, 10};
+    c.colHead = {QStringLiteral("Customer"), QStringLiteral("Company"), QStringLiteral("Total Sales")};
     const QList<QStringList> rows = {
         {QStringLiteral("#12  Adams"), QStringLiteral("Smith, Jones & Co"), QStringLiteral("1500.5")},
         {QStringLiteral("#7  "), QStringLiteral("The \"Best\" Tools"), QStringLiteral("-3")},
@@ -70,7 +70,7 @@ TEST(ReportCsvTest, CellsWithCommasQuotesAndLineBreaksReadBackAsTheyWere)
         {QString(), QStringLiteral("\"\""), QStringLiteral(",")},
     };
     for (const QStringList &r : rows)
-        c.RepCells << r;
+        c.repCells << r;
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("r.csv"));
@@ -86,7 +86,7 @@ TEST(ReportCsvTest, CellsWithCommasQuotesAndLineBreaksReadBackAsTheyWere)
     const QList<QStringList> back = readCsv(QString::fromUtf8(bytes), &wellFormed);
     EXPECT_TRUE(wellFormed);
     ASSERT_EQ(back.size(), rows.size() + 1);
-    EXPECT_EQ(back[0], c.ColHead);
+    EXPECT_EQ(back[0], c.colHead);
     for (int r = 0; r < rows.size(); ++r)
         EXPECT_EQ(back[r + 1], rows[r]) << r;
 }
@@ -94,9 +94,9 @@ TEST(ReportCsvTest, CellsWithCommasQuotesAndLineBreaksReadBackAsTheyWere)
 TEST(ReportCsvTest, TheRowOfDashesIsLeftOutAndTheTotalKept)
 {
     ReportContent c;
-    c.ColCount = 3;
-    c.ColHead = {QStringLiteral("Category"), QStringLiteral("Quantity"), QStringLiteral("Amount")};
-    c.RepCells = {QStringLiteral("Parts"), QStringLiteral("31"), QStringLiteral("11.05"),
+    c.colCount = 3;
+    c.colHead = {QStringLiteral("Category"), QStringLiteral("Quantity"), QStringLiteral("Amount")};
+    c.repCells = {QStringLiteral("Parts"), QStringLiteral("31"), QStringLiteral("11.05"),
                   QString(24, u'-'), QString(13, u'-'), QString(13, u'-'),
                   QStringLiteral("TOTAL"), QStringLiteral("31"), QStringLiteral("11.05")};
     c.separatorRow = 1;
@@ -142,10 +142,10 @@ TEST(ReportCsvTest, WhatACustomerTypedIsNeverRunByASpreadsheetAndNumbersStayNumb
         {"", ""},
     };
     ReportContent c;
-    c.ColCount = 1;
-    c.ColHead = {QStringLiteral("=Heading")};
+    c.colCount = 1;
+    c.colHead = {QStringLiteral("=Heading")};
     for (const auto &k : cases)
-        c.RepCells << QString::fromUtf8(k.typed);
+        c.repCells << QString::fromUtf8(k.typed);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     ReportCsv::write(c, out, ReportCsv::ByteOrderMark::Omit);
@@ -165,8 +165,8 @@ TEST(ReportCsvTest, WhatACustomerTypedIsNeverRunByASpreadsheetAndNumbersStayNumb
 TEST(ReportCsvTest, AFileThatCannotBeWrittenIsRefusedAndNothingIsLeft)
 {
     ReportContent c;
-    c.ColHead = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
-    c.RepCells = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    c.colHead = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    c.repCells = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/folder/r.csv"));
     QString error;

@@ -9,17 +9,17 @@ namespace {
 ReportContent sample(int rows, bool total)
 {
     ReportContent c;
-    c.RepTitle = QStringLiteral("Sales by Account[t.mdb]  1/2/26");
-    c.ColCount = 3;
-    c.ColChars = {22, 20, 16};
-    c.ColHead = {QStringLiteral("Account"), QStringLiteral("Total sales"), QStringLiteral("Total Profit")};
+    c.repTitle = QStringLiteral("Sales by Account[t.mdb]  1/2/26");
+    c.colCount = 3;
+    c.colChars = {22, 20, 16};
+    c.colHead = {QStringLiteral("Account"), QStringLiteral("Total sales"), QStringLiteral("Total Profit")};
     for (int r = 0; r < rows; ++r)
-        c.RepCells << QStringLiteral("ACCT%1").arg(r) << QString::number(r) << QString::number(r * 2);
+        c.repCells << QStringLiteral("ACCT%1").arg(r) << QString::number(r) << QString::number(r * 2);
     if (total) {
         c.separatorRow = rows;
-        c.RepCells << QString(19, u'-') << QString(17, u'-') << QString(13, u'-');
-        c.RepCells << QStringLiteral("TOTAL") << QStringLiteral("1") << QStringLiteral("2");
-        c.BoldLastRow = true;
+        c.repCells << QString(19, u'-') << QString(17, u'-') << QString(13, u'-');
+        c.repCells << QStringLiteral("TOTAL") << QStringLiteral("1") << QStringLiteral("2");
+        c.boldLastRow = true;
     }
     return c;
 }
@@ -44,18 +44,18 @@ TEST(ReportEngineTest, AOnePageReportHasHeadingsRowsAndNoPageNumber)
 {
     const ReportContent c = sample(3, true);
     ReportEngine engine(c);
-    engine.RepFont = 10;
+    engine.repFont = 10;
     RecordingTarget paper(6000, 8000);
     ASSERT_FALSE(engine.tryRender(paper, ReportSurface::Printer));
     EXPECT_TRUE(paper.ofKind(RecordingTarget::Kind::NewPage).isEmpty());
     EXPECT_FALSE(paper.text(QStringLiteral("(1)")));
 
     // Title bold at 12 and centred; headings at the columns; the table centred.
-    const RecordingTarget::Op *title = paper.text(c.RepTitle);
+    const RecordingTarget::Op *title = paper.text(c.repTitle);
     ASSERT_TRUE(title);
     EXPECT_EQ(title->size, 12);
     EXPECT_TRUE(title->bold);
-    EXPECT_EQ(title->x, 3000 - int(c.RepTitle.size()) * 60 / 2);
+    EXPECT_EQ(title->x, 3000 - int(c.repTitle.size()) * 60 / 2);
     const int tableWidth = 58 * 50;
     const RecordingTarget::Op *account = paper.text(QStringLiteral("Account"));
     ASSERT_TRUE(account);
@@ -79,7 +79,7 @@ TEST(ReportEngineTest, PagesRepeatTheHeadsAreNumberedAndNeverLeaveTheTotalAlone)
     for (int rows = 1; rows <= 60; ++rows) {
         const ReportContent c = sample(rows, true);
         ReportEngine engine(c);
-        engine.RepFont = 10;
+        engine.repFont = 10;
         RecordingTarget paper(6000, 2000);
             ASSERT_FALSE(engine.tryRender(paper, ReportSurface::Printer));
         const QList<QStringList> pages = pagesOf(paper);
@@ -90,7 +90,7 @@ TEST(ReportEngineTest, PagesRepeatTheHeadsAreNumberedAndNeverLeaveTheTotalAlone)
         EXPECT_EQ(drawn, rows + 2) << rows;
         EXPECT_GE(pages.last().size(), 3) << rows << ": the TOTAL and its dashes keep a row above them";
         EXPECT_EQ(pages.last().last(), QStringLiteral("TOTAL")) << rows;
-        EXPECT_EQ(paper.texts().count(c.RepTitle), n) << rows;
+        EXPECT_EQ(paper.texts().count(c.repTitle), n) << rows;
         EXPECT_EQ(paper.texts().count(QStringLiteral("Account")), n) << rows;
         for (int p = 1; p <= n; ++p)
             EXPECT_EQ(paper.texts().count(QStringLiteral("(%1)").arg(p)), n > 1 ? 1 : 0) << rows << " page " << p;
@@ -116,7 +116,7 @@ TEST(ReportEngineTest, TheWindowDrawsOnePageAtATimeInItsSmallFace)
 {
     const ReportContent c = sample(40, false);
     ReportEngine engine(c);
-    engine.ScreenFontSize = 5;
+    engine.screenFontSize = 5;
     RecordingTarget window(4000, 1500);
     const QList<int> pages = engine.paginate(window, ReportSurface::Window);
     ASSERT_GT(pages.size(), 2);
@@ -131,7 +131,7 @@ TEST(ReportEngineTest, TheWindowDrawsOnePageAtATimeInItsSmallFace)
     EXPECT_FALSE(second.text(QStringLiteral("ACCT%1").arg(pages.at(1) - 1)));
     EXPECT_FALSE(second.text(QStringLiteral("ACCT%1").arg(pages.at(2))));
     EXPECT_TRUE(second.text(QStringLiteral("ACCT%1").arg(pages.at(2) - 1)));
-    EXPECT_EQ(second.text(c.RepTitle)->size, 7);
+    EXPECT_EQ(second.text(c.repTitle)->size, 7);
     ASSERT_TRUE(second.text(QStringLiteral("(2)")));
     EXPECT_EQ(second.text(QStringLiteral("(2)"))->size, 7);
     EXPECT_TRUE(second.text(QStringLiteral("(2)"))->bold);
@@ -156,11 +156,11 @@ TEST(ReportEngineTest, TheScreenFontMirrorsThePrintedLine)
     for (const auto &k : cases) {
         const ReportContent c = sample(1, false);
         ReportEngine engine(c);
-        engine.RepFont = k.repFont;
+        engine.repFont = k.repFont;
         RecordingTarget paper(6000, 8000);
         RecordingTarget window(k.windowWidth, 1000);
-        engine.FitScreenFont(paper, window);
-        EXPECT_EQ(engine.ScreenFontSize, k.expected) << k.repFont << " " << k.windowWidth;
+        engine.fitScreenFont(paper, window);
+        EXPECT_EQ(engine.screenFontSize, k.expected) << k.repFont << " " << k.windowWidth;
     }
 }
 
@@ -184,22 +184,22 @@ TEST(ReportEngineTest, TheWindowShowsEachPrintedPageWholeAtASmallerFont)
 {
     const ReportContent c = sample(40, true);
     ReportEngine engine(c);
-    engine.RepFont = 10;
-    engine.ScreenFontSize = 7;
+    engine.repFont = 10;
+    engine.screenFontSize = 7;
     RecordingTarget paper(6000, 8000);
     RecordingTarget window(3000, 2400);
     const QList<int> pages = engine.paginateForWindow(paper, window);
     RecordingTarget printed(6000, 8000);
     ASSERT_FALSE(engine.tryRender(printed, ReportSurface::Printer));
     EXPECT_EQ(pages.size(), printed.ofKind(RecordingTarget::Kind::NewPage).size() + 1);
-    EXPECT_LT(engine.ScreenFontSize, 7);
+    EXPECT_LT(engine.screenFontSize, 7);
     for (int p = 0; p < pages.size(); ++p) {
         RecordingTarget shown(3000, 2400);
         engine.drawPage(shown, ReportSurface::Window, pages, p);
         const int end = p + 1 < pages.size() ? pages.at(p + 1) : c.rowCount();
         int rows = 0;
         for (const RecordingTarget::Op &op : shown.ofKind(RecordingTarget::Kind::Text)) {
-            EXPECT_LE(op.y + 12 * op.size, shown.ScaleHeight()) << op.text.toStdString();
+            EXPECT_LE(op.y + 12 * op.size, shown.scaleHeight()) << op.text.toStdString();
             rows += op.text.startsWith(QLatin1String("ACCT")) || op.text == QLatin1String("TOTAL");
         }
         EXPECT_EQ(rows, end - pages.at(p) - (end == c.rowCount() ? 1 : 0)) << "page " << p;

@@ -34,7 +34,7 @@ TEST(TextBlock, SetsSmallerDownToTheFloorThenWraps)
     EXPECT_TRUE(lines.lines()[0].isEmpty());
     EXPECT_TRUE(lines.lines()[2].endsWith(QChar(0x2026)));
     for (const QString &line : lines.lines())
-        EXPECT_LE(t.TextWidth(line), 400);
+        EXPECT_LE(t.textWidth(line), 400);
 }
 
 TEST(TextBlock, TwoBlocksShareAWidth)

@@ -31,7 +31,7 @@ TEST_P(TextFitWrap, BreaksAtBlanksAndInsideRunsWiderThanTheWidth)
         expected << QString::fromUtf8(line);
     EXPECT_EQ(lines.join(u'/').toStdString(), expected.join(u'/').toStdString());
     for (const QString &line : lines)
-        EXPECT_LE(t.TextWidth(line), c.columns * 50) << line.toStdString();
+        EXPECT_LE(t.textWidth(line), c.columns * 50) << line.toStdString();
 }
 
 const WrapCase wrapCases[] = {
@@ -56,7 +56,7 @@ TEST(TextFit, ElidesOnlyWhatIsWiderThanTheWidth)
     EXPECT_EQ(TextFit::elide(t, QStringLiteral("abcdefghij"), 500), QStringLiteral("abcdefghij"));
     const QString cut = TextFit::elide(t, QStringLiteral("abcdefghijkl"), 500);
     EXPECT_EQ(cut, QStringLiteral("abcdefghi") + QChar(0x2026));
-    EXPECT_LE(t.TextWidth(cut), 500);
+    EXPECT_LE(t.textWidth(cut), 500);
     const QString emoji = TextFit::elide(t, QStringLiteral("abcdefgh\U0001F600xyz"), 500);
     EXPECT_EQ(emoji, QStringLiteral("abcdefgh") + QChar(0x2026));
 }

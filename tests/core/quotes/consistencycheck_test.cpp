@@ -61,8 +61,8 @@ public:
         AppState state;
         RecordingMessenger messenger;
         DbError e;
-        state.MainDb = Database::open(path(), Database::Mode::Shared, &e);
-        ASSERT_TRUE(state.MainDb) << e.description.toStdString();
+        state.mainDb = Database::open(path(), Database::Mode::Shared, &e);
+        ASSERT_TRUE(state.mainDb) << e.description.toStdString();
         ASSERT_EQ(SharedLists::load(state.db(), state).kind, SharedLists::Outcome::Loaded);
         action(state);
         EXPECT_TRUE(messenger.shown.isEmpty()) << messenger.texts().join(u'\n').toStdString();
@@ -73,13 +73,13 @@ public:
         inProgram([&](AppState &state) {
             ItemStore store(state);
             QList<ItemRec> found;
-            ASSERT_FALSE(store.ListByNumber(number, ItemStore::StockFilter::None, found));
+            ASSERT_FALSE(store.listByNumber(number, ItemStore::StockFilter::None, found));
             ASSERT_FALSE(found.isEmpty());
             ItemRec item = found.first();
             ASSERT_EQ(item.itemNum, number);
             change(item);
             DbError e;
-            EXPECT_EQ(store.SaveEdit(item, [] { return false; }, &e), ItemStore::Saved::Stored);
+            EXPECT_EQ(store.saveEdit(item, [] { return false; }, &e), ItemStore::Saved::Stored);
         });
     }
 

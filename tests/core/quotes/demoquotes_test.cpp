@@ -36,26 +36,26 @@ void expectStoredTotalsAgreeWithPricing(AppState &state)
     ASSERT_FALSE(numbers.isEmpty());
     for (const QString &n : numbers) {
         QuoteRec rec;
-        rec.QuoteNum = n;
-        ASSERT_TRUE(store.LoadQuote(rec));
+        rec.quoteNum = n;
+        ASSERT_TRUE(store.loadQuote(rec));
         std::vector<PriceLine> lines;
-        for (int k = 0; k <= rec.ItemTop; ++k)
-            lines.push_back({rec.Items[k][QuoteRec::CellCategory], rec.Items[k][QuoteRec::CellEach],
-                             rec.Items[k][QuoteRec::CellQty]});
-        const Totals t = Pricing::CalcTotals(
-            lines, PriceTerms{rec.Shipping.toPlainText(), rec.Margin, rec.Taxable, state.AdminInfo.TaxRate});
+        for (int k = 0; k <= rec.itemTop; ++k)
+            lines.push_back({rec.items[k][QuoteRec::CellCategory], rec.items[k][QuoteRec::CellEach],
+                             rec.items[k][QuoteRec::CellQty]});
+        const Totals t = Pricing::calcTotals(
+            lines, PriceTerms{rec.shipping.toPlainText(), rec.margin, rec.taxable, state.adminInfo.taxRate});
         ASSERT_TRUE(t.ok()) << n.toStdString();
-        EXPECT_EQ(rec.SubTotal.format(), t.subTotal->format()) << "quote " << n.toStdString();
-        EXPECT_EQ(rec.Tax.format(), t.tax->format()) << "quote " << n.toStdString();
-        EXPECT_EQ(rec.Total.format(), t.total->format()) << "quote " << n.toStdString();
-        EXPECT_EQ(rec.Profit.format(), t.profit->format()) << "quote " << n.toStdString();
+        EXPECT_EQ(rec.subTotal.format(), t.subTotal->format()) << "quote " << n.toStdString();
+        EXPECT_EQ(rec.tax.format(), t.tax->format()) << "quote " << n.toStdString();
+        EXPECT_EQ(rec.total.format(), t.total->format()) << "quote " << n.toStdString();
+        EXPECT_EQ(rec.profit.format(), t.profit->format()) << "quote " << n.toStdString();
     }
 }
 
 struct OpenFile {
     explicit OpenFile(const TestDataFile &file)
     {
-        state.MainDb = file.open();
+        state.mainDb = file.open();
         SharedLists::load(state.db(), state);
     }
     RecordingMessenger messenger;
@@ -68,12 +68,12 @@ TEST(DemoQuotes, FourProcessesAtOnceGiveEveryQuoteItsOwnNumber)
     ASSERT_EQ(runTool({QStringLiteral("demo"), file.path(), QStringLiteral("--customers"), QStringLiteral("20"),
                        QStringLiteral("--items"), QStringLiteral("40")}),
               0);
-    constexpr int Each = 60;
+    constexpr int each = 60;
     std::vector<std::unique_ptr<QProcess>> runs;
     for (int i = 0; i < 4; ++i) {
         runs.push_back(std::make_unique<QProcess>());
         runs.back()->start(QStringLiteral(TALLYMAN_DATA_TOOL),
-                           {QStringLiteral("demo"), file.path(), QStringLiteral("--quotes"), QString::number(Each),
+                           {QStringLiteral("demo"), file.path(), QStringLiteral("--quotes"), QString::number(each),
                             QStringLiteral("--seed"), QString::number(i + 10)});
     }
     for (auto &p : runs) {
@@ -88,12 +88,12 @@ TEST(DemoQuotes, FourProcessesAtOnceGiveEveryQuoteItsOwnNumber)
     while (q.next())
         numbers.insert(q.value(0).toInt());
     q.finish();
-    EXPECT_EQ(numbers.size(), 4 * Each);
-    for (int n = 1; n <= 4 * Each; ++n)
+    EXPECT_EQ(numbers.size(), 4 * each);
+    for (int n = 1; n <= 4 * each; ++n)
         EXPECT_TRUE(numbers.contains(n)) << n;
     QVariant counter;
     ASSERT_FALSE(open.state.db().scalar(QStringLiteral("SELECT QuoteNumber FROM Admin"), {}, &counter));
-    EXPECT_EQ(counter.toInt(), 4 * Each + 1);
+    EXPECT_EQ(counter.toInt(), 4 * each + 1);
     expectStoredTotalsAgreeWithPricing(open.state);
 }
 
@@ -143,8 +143,8 @@ TEST(DemoQuotes, NewDemoFileHoldsQuotesPricedAsTheEditorPricesThem)
     RecordingMessenger messenger;
     AppState state;
     DbError e;
-    state.MainDb = Database::open(path, Database::Mode::Shared, &e);
-    ASSERT_TRUE(state.MainDb) << e.description.toStdString();
+    state.mainDb = Database::open(path, Database::Mode::Shared, &e);
+    ASSERT_TRUE(state.mainDb) << e.description.toStdString();
     SharedLists::load(state.db(), state);
     QVariant counts;
     ASSERT_FALSE(state.db().scalar(QStringLiteral("SELECT COUNT(*) || '/' || (SUM(Invoiced) > 0) || '/' || (SUM(Paid) > 0) "

@@ -17,7 +17,7 @@ class FrozenLines : public QuoteFixture, public ::testing::Test {
 protected:
     FrozenLines()
     {
-        state.AdminInfo.InvTracking = true;
+        state.adminInfo.invTracking = true;
         file.exec(QStringLiteral("INSERT INTO customers (CustomerID, First_Name, Last_Name, AcctName) "
                                  "VALUES (7, 'Ann', 'Lee', 'GENERAL')"));
         file.exec(QStringLiteral("UPDATE Admin SET CustomerNumber = 9"));
@@ -27,15 +27,15 @@ protected:
     qint64 saveQuoted(const std::vector<Line> &lines, const QString &margin)
     {
         QuoteRec q = newQuote(lines);
-        q.Margin = margin;
-        const Totals t = Pricing::CalcTotals(q, state.AdminInfo.TaxRate);
+        q.margin = margin;
+        const Totals t = Pricing::calcTotals(q, state.adminInfo.taxRate);
         EXPECT_TRUE(t.ok()) << t.error.toStdString();
-        q.SubTotal = *t.subTotal;
-        q.Profit = *t.profit;
-        q.Tax = *t.tax;
-        q.Total = *t.total;
-        EXPECT_TRUE(store.SaveQuote(q)) << messenger.lastText().toStdString();
-        return q.QuoteNum.toLongLong();
+        q.subTotal = *t.subTotal;
+        q.profit = *t.profit;
+        q.tax = *t.tax;
+        q.total = *t.total;
+        EXPECT_TRUE(store.saveQuote(q)) << messenger.lastText().toStdString();
+        return q.quoteNum.toLongLong();
     }
 
     /// The quote as `tallyman-data pdf` prints it, as text.
@@ -53,11 +53,11 @@ protected:
     /// `tallyman-data check`, which holds the file alone: this copy closes it meanwhile.
     QString check()
     {
-        state.MainDb.reset();
+        state.mainDb.reset();
         QString out, err;
         EXPECT_EQ(DataToolRun::run({QStringLiteral("check"), file.path()}, &out, &err), 0)
             << out.toStdString() << err.toStdString();
-        state.MainDb = file.open();
+        state.mainDb = file.open();
         return out.trimmed();
     }
 
@@ -65,14 +65,14 @@ protected:
     void editItem(const QString &number, const QString &category, const QString &description, const QString &cost)
     {
         QList<ItemRec> found;
-        ASSERT_FALSE(ItemStore(state).ListByNumber(number, ItemStore::StockFilter::None, found));
+        ASSERT_FALSE(ItemStore(state).listByNumber(number, ItemStore::StockFilter::None, found));
         ASSERT_EQ(found.size(), 1);
         ItemRec item = found.first();
         item.category = category;
         item.description = description;
         item.cost = Currency::parse(cost);
         DbError e;
-        ASSERT_EQ(ItemStore(state).SaveEdit(item, [] { return false; }, &e), ItemStore::Saved::Stored)
+        ASSERT_EQ(ItemStore(state).saveEdit(item, [] { return false; }, &e), ItemStore::Saved::Stored)
             << e.description.toStdString();
     }
 };
@@ -85,7 +85,7 @@ TEST_F(FrozenLines, AnItemMovedToServiceAfterItsInvoiceChangesNoFigureDocumentOr
                                  {QStringLiteral("CAB-1"), QStringLiteral("2.50"), QStringLiteral("4")}},
                                 QStringLiteral("15"));
     QuoteRec invoice = load(n);
-    ASSERT_TRUE(Invoicing(state).ApplyInvoice(invoice, false).ok());
+    ASSERT_TRUE(Invoicing(state).applyInvoice(invoice, false).ok());
     const QString quotationBefore = printed(n);
     const QString invoiceBefore = printed(n, true);
     for (const QString &text : {quotationBefore, invoiceBefore}) {
@@ -100,14 +100,14 @@ TEST_F(FrozenLines, AnItemMovedToServiceAfterItsInvoiceChangesNoFigureDocumentOr
 
     const QuoteRec q = load(n);
     ASSERT_EQ(q.lineCount(), 2);
-    const auto &cells = q.Items[0];
+    const auto &cells = q.items[0];
     EXPECT_EQ(cells[QuoteRec::CellCategory], QStringLiteral("Hardware"));
     EXPECT_EQ(cells[QuoteRec::CellDescription], QStringLiteral("Item REM-2775"));
     EXPECT_EQ(cells[QuoteRec::CellEach], QStringLiteral("35.00"));
     EXPECT_EQ(cells[QuoteRec::CellAdj], QStringLiteral("-4.00"));  // how the cost moved since
-    EXPECT_EQ(q.Prices[0].each.format(), QStringLiteral("40.25"));
-    EXPECT_EQ(q.Prices[0].amount.format(), QStringLiteral("241.50"));
-    EXPECT_EQ(q.SubTotal.format(), QStringLiteral("253.02"));  // 241.50 + 4 x 2.88
+    EXPECT_EQ(q.prices[0].each.format(), QStringLiteral("40.25"));
+    EXPECT_EQ(q.prices[0].amount.format(), QStringLiteral("241.50"));
+    EXPECT_EQ(q.subTotal.format(), QStringLiteral("253.02"));  // 241.50 + 4 x 2.88
 
     EXPECT_EQ(printed(n), quotationBefore);
     const QString invoiceAfter = printed(n, true);
@@ -117,9 +117,9 @@ TEST_F(FrozenLines, AnItemMovedToServiceAfterItsInvoiceChangesNoFigureDocumentOr
 
     // A copy is a new quote of the items as they are today.
     const QuoteRec copy = load(n, true);
-    EXPECT_EQ(copy.Items[0][QuoteRec::CellCategory], QStringLiteral("Service"));
-    EXPECT_EQ(copy.Items[0][QuoteRec::CellDescription], QStringLiteral("Remote, refurbished"));
-    EXPECT_EQ(copy.Items[0][QuoteRec::CellEach], QStringLiteral("31.00"));
+    EXPECT_EQ(copy.items[0][QuoteRec::CellCategory], QStringLiteral("Service"));
+    EXPECT_EQ(copy.items[0][QuoteRec::CellDescription], QStringLiteral("Remote, refurbished"));
+    EXPECT_EQ(copy.items[0][QuoteRec::CellEach], QStringLiteral("31.00"));
 }
 
 TEST_F(FrozenLines, TheLinesTableIsWrittenWithEverySaveInStepWithTheLineColumns)
@@ -151,9 +151,9 @@ TEST_F(FrozenLines, TheLinesTableIsWrittenWithEverySaveInStepWithTheLineColumns)
 
     // A save with a line taken away and another quantity rewrites both, together.
     QuoteRec q = load(n);
-    q.ItemTop = 0;
-    q.Items[0][QuoteRec::CellQty] = QStringLiteral("5");
-    ASSERT_TRUE(store.SaveQuote(q));
+    q.itemTop = 0;
+    q.items[0][QuoteRec::CellQty] = QStringLiteral("5");
+    ASSERT_TRUE(store.saveQuote(q));
     EXPECT_EQ(lines(), QStringList{QStringLiteral("0|A|Hardware|Item A|100050|110100|5|550500")});
     EXPECT_EQ(storedRow(n).first(), QStringLiteral("A|10.005|5"));
     EXPECT_EQ(storedRow(n).at(1), QString());
@@ -175,9 +175,9 @@ TEST_F(FrozenLines, AnItemNumberHoldingTheSeparatorReadsWholeAndPrints)
                                 QStringLiteral("0"));
     EXPECT_EQ(storedRow(n).first(), QStringLiteral("AB|7|4.00|3"));
     const QuoteRec q = load(n);
-    EXPECT_FALSE(q.ItemsMissing);
-    EXPECT_EQ(q.Items[0][QuoteRec::CellItemNum], QStringLiteral("AB|7"));
-    EXPECT_EQ(q.Items[0][QuoteRec::CellQty], QStringLiteral("3"));
+    EXPECT_FALSE(q.itemsMissing);
+    EXPECT_EQ(q.items[0][QuoteRec::CellItemNum], QStringLiteral("AB|7"));
+    EXPECT_EQ(q.items[0][QuoteRec::CellQty], QStringLiteral("3"));
     EXPECT_TRUE(printed(n).contains(QStringLiteral("AB|7")));
 }
 
@@ -194,22 +194,22 @@ TEST_F(FrozenLines, AfterTheLastQuoteNumberTheNextIsOne)
 TEST_F(FrozenLines, EachQuoteKeepsTheTaxRateOfItsSave)
 {
     addItem(QStringLiteral("A"), QStringLiteral("Hardware"), QStringLiteral("100.00"));
-    ASSERT_TRUE(TaxRate::fromThousandths(7000, &state.AdminInfo.TaxRate));
+    ASSERT_TRUE(TaxRate::fromThousandths(7000, &state.adminInfo.taxRate));
     QuoteRec q = newQuote({{QStringLiteral("A"), QStringLiteral("100.00"), QStringLiteral("1")}});
-    q.Margin = QStringLiteral("0");
-    q.Taxable = true;
-    const Totals t = Pricing::CalcTotals(q, state.AdminInfo.TaxRate);
-    q.SubTotal = *t.subTotal;
-    q.Profit = *t.profit;
-    q.Tax = *t.tax;
-    q.Total = *t.total;
-    ASSERT_TRUE(store.SaveQuote(q));
-    const qint64 n = q.QuoteNum.toLongLong();
+    q.margin = QStringLiteral("0");
+    q.taxable = true;
+    const Totals t = Pricing::calcTotals(q, state.adminInfo.taxRate);
+    q.subTotal = *t.subTotal;
+    q.profit = *t.profit;
+    q.tax = *t.tax;
+    q.total = *t.total;
+    ASSERT_TRUE(store.saveQuote(q));
+    const qint64 n = q.quoteNum.toLongLong();
     EXPECT_EQ(value(QStringLiteral("SELECT TaxRate FROM quotes WHERE QuoteNum = ?"), {n}).toInt(), 7000);
 
     // The rate of the day changes; the quote reprints and checks at its own.
     file.exec(QStringLiteral("UPDATE Admin SET tax = 8"));
-    EXPECT_EQ(load(n).TaxRate, 7000);
+    EXPECT_EQ(load(n).taxRate, 7000);
     const QString text = printed(n);
     EXPECT_TRUE(text.contains(QStringLiteral("$7.00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("$107.00")));
@@ -238,7 +238,7 @@ TEST_F(FrozenLines, AQuoteOfAnOlderFileGetsItsLinesOnceFromTheItemsOfThatDay)
         auto db = Database::open(older.path(), Database::Mode::Shared, &e);
         ASSERT_TRUE(db) << e.description.toStdString();
     }
-    state.MainDb = older.open();
+    state.mainDb = older.open();
     const auto scalar = [&](const QString &sql) {
         QVariant v;
         EXPECT_FALSE(state.db().scalar(sql, {}, &v)) << sql.toStdString();
@@ -257,13 +257,13 @@ TEST_F(FrozenLines, AQuoteOfAnOlderFileGetsItsLinesOnceFromTheItemsOfThatDay)
     ASSERT_FALSE(state.db().execute(QStringLiteral("UPDATE items SET Category = 'Cables', Description = 'New' "
                                                    "WHERE ItemNum = 'REM-1'")));
     QuoteRec q;
-    q.QuoteNum = QStringLiteral("1");
-    ASSERT_TRUE(store.LoadQuote(q)) << messenger.lastText().toStdString();
-    EXPECT_EQ(q.Items[0][QuoteRec::CellCategory], QStringLiteral("Service"));
-    EXPECT_EQ(q.Items[0][QuoteRec::CellDescription], QStringLiteral("Remote"));
-    EXPECT_EQ(q.Prices[0].amount.format(), QStringLiteral("210.00"));
-    EXPECT_EQ(q.Adjustment.format(), QStringLiteral("31.50"));
-    state.MainDb.reset();
+    q.quoteNum = QStringLiteral("1");
+    ASSERT_TRUE(store.loadQuote(q)) << messenger.lastText().toStdString();
+    EXPECT_EQ(q.items[0][QuoteRec::CellCategory], QStringLiteral("Service"));
+    EXPECT_EQ(q.items[0][QuoteRec::CellDescription], QStringLiteral("Remote"));
+    EXPECT_EQ(q.prices[0].amount.format(), QStringLiteral("210.00"));
+    EXPECT_EQ(q.adjustment.format(), QStringLiteral("31.50"));
+    state.mainDb.reset();
     QString out, err;
     EXPECT_EQ(DataToolRun::run({QStringLiteral("check"), older.path()}, &out, &err), 0) << out.toStdString();
     const QString pdf = older.folder() + QStringLiteral("q1.pdf");

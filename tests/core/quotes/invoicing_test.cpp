@@ -22,23 +22,23 @@ class InvoicingEffect : public ::testing::TestWithParam<InvoiceCase>, public Quo
 TEST_P(InvoicingEffect, MovesTheCountersInOneTransaction)
 {
     const InvoiceCase &c = GetParam();
-    state.AdminInfo.InvTracking = c.tracking;
+    state.adminInfo.invTracking = c.tracking;
     addItem(QStringLiteral("A"), QString::fromLatin1(c.category), QStringLiteral("4.00"), c.sold, c.onHand);
     const qint64 n = saveNew({{QStringLiteral("A"), QStringLiteral("4.00"), QStringLiteral("3")}});
     Invoicing invoicing(state);
     QuoteRec q = load(n);
     state.clock.setFixed(QDateTime(QDate(2024, 5, 1), QTime(14, 0)));
-    const Invoicing::Outcome invoiced = invoicing.ApplyInvoice(q, false);
+    const Invoicing::Outcome invoiced = invoicing.applyInvoice(q, false);
     ASSERT_TRUE(invoiced.ok()) << invoiced.error.description.toStdString();
     int warnings = invoiced.stockWarning;
-    EXPECT_TRUE(q.Invoiced);
-    EXPECT_EQ(q.Date, QStringLiteral("5/1/2024"));
+    EXPECT_TRUE(q.invoiced);
+    EXPECT_EQ(q.date, QStringLiteral("5/1/2024"));
     if (c.takeBack) {
         if (c.resetBetween)
-            state.AdminInfo.ItemsResetDate = QDateTime(QDate(2024, 6, 1), QTime(0, 0));
+            state.adminInfo.itemsResetDate = QDateTime(QDate(2024, 6, 1), QTime(0, 0));
         state.clock.setFixed(QDateTime(QDate(2024, 7, 1), QTime(9, 0)));
         q = load(n);
-        const Invoicing::Outcome back = invoicing.ApplyInvoice(q, true);
+        const Invoicing::Outcome back = invoicing.applyInvoice(q, true);
         ASSERT_TRUE(back.ok());
         warnings += back.stockWarning;
     }
@@ -71,12 +71,12 @@ class InvoicingSeveralLines : public ::testing::Test, public QuoteFixture {
 protected:
     void SetUp() override
     {
-        state.AdminInfo.InvTracking = true;
+        state.adminInfo.invTracking = true;
         addItem(QStringLiteral("A"), QStringLiteral("Hardware"), QStringLiteral("1.00"), 0, -200000);
         addItem(QStringLiteral("B"), QStringLiteral("Hardware"), QStringLiteral("1.00"), 0, 150000);
         addItem(QStringLiteral("C"), QStringLiteral("Cables"), QStringLiteral("1.00"), 0, 10);
     }
-    Invoicing invoicing{state};
+    Invoicing m_invoicing{state};
 };
 
 TEST_F(InvoicingSeveralLines, OneWarningAfterTheCommitForManyItems)
@@ -86,7 +86,7 @@ TEST_F(InvoicingSeveralLines, OneWarningAfterTheCommitForManyItems)
                               {QStringLiteral("C"), QStringLiteral("1.00"), QStringLiteral("1")}});
     QuoteRec q = load(n);
     messenger.clear();
-    const Invoicing::Outcome done = invoicing.ApplyInvoice(q, false);
+    const Invoicing::Outcome done = m_invoicing.applyInvoice(q, false);
     ASSERT_TRUE(done.ok());
     EXPECT_TRUE(done.stockWarning);
     EXPECT_TRUE(messenger.shown.isEmpty());
@@ -121,7 +121,7 @@ TEST_F(InvoicingSeveralLines, ItemDeletedSinceTheLoadIsSkipped)
     QuoteRec q = load(n);
     file.exec(QStringLiteral("DELETE FROM items WHERE ItemNum = 'A'"));
     messenger.clear();
-    const Invoicing::Outcome done = invoicing.ApplyInvoice(q, false);
+    const Invoicing::Outcome done = m_invoicing.applyInvoice(q, false);
     ASSERT_TRUE(done.ok());
     EXPECT_FALSE(done.stockWarning);
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'C'")).toInt(), 2);
@@ -133,13 +133,13 @@ TEST_F(InvoicingSeveralLines, AnItemOnSeveralLinesMovesByEveryOneOfThem)
                               {QStringLiteral("B"), QStringLiteral("1.00"), QStringLiteral("1")},
                               {QStringLiteral("C"), QStringLiteral("1.00"), QStringLiteral("3")}});
     QuoteRec q = load(n);
-    ASSERT_TRUE(invoicing.ApplyInvoice(q, false).ok());
+    ASSERT_TRUE(m_invoicing.applyInvoice(q, false).ok());
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'C'")).toInt(), 5);
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'C'")).toInt(), 5);
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'B'")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'B'")).toInt(), 150000);  // not maintained
     q = load(n);
-    ASSERT_TRUE(invoicing.ApplyInvoice(q, true).ok());
+    ASSERT_TRUE(m_invoicing.applyInvoice(q, true).ok());
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'C'")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'C'")).toInt(), 10);
 }
@@ -152,13 +152,13 @@ TEST_F(InvoicingSeveralLines, FailureRollsEverythingBackAndReturnsTheDescription
     // The stored lines are what invoicing reads, whatever the caller holds.
     file.exec(QStringLiteral("UPDATE quotes SET Line1 = 'B|1.00|two'"));
     messenger.clear();
-    const Invoicing::Outcome done = invoicing.ApplyInvoice(q, false);
+    const Invoicing::Outcome done = m_invoicing.applyInvoice(q, false);
     EXPECT_FALSE(done.ok());
     EXPECT_FALSE(done.error.isChanged());
     EXPECT_EQ(done.error.description,
               QStringLiteral("line 2: Quantity \"two\" of item B is not a whole number; edit the quote to correct it."));
     EXPECT_TRUE(messenger.shown.isEmpty());
-    EXPECT_FALSE(q.Invoiced);
+    EXPECT_FALSE(q.invoiced);
     EXPECT_EQ(value(QStringLiteral("SELECT Invoiced FROM quotes")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items WHERE ItemNum = 'C'")).toInt(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT NumOnHand FROM items WHERE ItemNum = 'C'")).toInt(), 10);
@@ -168,17 +168,17 @@ TEST_F(InvoicingSeveralLines, PaidFlagIsStoredAndAVanishedQuoteReported)
 {
     const qint64 n = saveNew({{QStringLiteral("C"), QStringLiteral("1.00"), QStringLiteral("2")}});
     QuoteRec q = load(n);
-    ASSERT_TRUE(invoicing.ApplyInvoice(q, false).ok());
-    EXPECT_FALSE(invoicing.SetPaid(q, true));
-    EXPECT_TRUE(q.Paid);
+    ASSERT_TRUE(m_invoicing.applyInvoice(q, false).ok());
+    EXPECT_FALSE(m_invoicing.setPaid(q, true));
+    EXPECT_TRUE(q.paid);
     EXPECT_EQ(value(QStringLiteral("SELECT Paid FROM quotes")).toInt(), 1);
-    EXPECT_FALSE(invoicing.SetPaid(q, false));
+    EXPECT_FALSE(m_invoicing.setPaid(q, false));
     EXPECT_EQ(value(QStringLiteral("SELECT Paid FROM quotes")).toInt(), 0);
-    q.QuoteNum = QStringLiteral("999");
-    const DbError gone = invoicing.SetPaid(q, true);
+    q.quoteNum = QStringLiteral("999");
+    const DbError gone = m_invoicing.setPaid(q, true);
     EXPECT_EQ(gone.description, QStringLiteral("No current record."));
     EXPECT_TRUE(gone.isNotFound());
-    const Invoicing::Outcome invoicedGone = invoicing.ApplyInvoice(q, false);
+    const Invoicing::Outcome invoicedGone = m_invoicing.applyInvoice(q, false);
     EXPECT_EQ(invoicedGone.error.description, QStringLiteral("No current record."));
     EXPECT_TRUE(invoicedGone.error.isNotFound());
 }

@@ -16,13 +16,13 @@ protected:
         addItem(QStringLiteral("A_2"), QStringLiteral("Paint"), QStringLiteral("Underscore"), 0, 0);
         addItem(QStringLiteral("AX2"), QStringLiteral("Paint"), QStringLiteral("Plain"), 0, 0);
         addItem(QStringLiteral("ab7"), QStringLiteral("Service"), QStringLiteral("Lower case"), 0, 0);
-        db = file.open();
-        ASSERT_TRUE(db);
+        m_db = m_file.open();
+        ASSERT_TRUE(m_db);
     }
 
     void addItem(const QString &num, const QString &cat, const QString &desc, qint64 costRaw, int onHand)
     {
-        file.exec(QStringLiteral("INSERT INTO items (ItemNum, Category, Description, Cost, NumOnHand) "
+        m_file.exec(QStringLiteral("INSERT INTO items (ItemNum, Category, Description, Cost, NumOnHand) "
                                  "VALUES (?, ?, ?, ?, ?)"),
                   {num, cat, desc, costRaw, onHand});
     }
@@ -31,27 +31,27 @@ protected:
     {
         QStringList out;
         for (const CatalogItem &it : items)
-            out << it.ItemNum;
+            out << it.itemNum;
         return out;
     }
 
-    TestDataFile file;
-    std::unique_ptr<Database> db;
+    TestDataFile m_file;
+    std::unique_ptr<Database> m_db;
 };
 
 TEST_F(ItemCatalogTest, CategoryListsItsItemsByNumberWithEveryColumn)
 {
     QList<CatalogItem> items;
-    ASSERT_TRUE(ItemCatalog::byCategory(*db, QStringLiteral("  Hardware "), items).ok());
+    ASSERT_TRUE(ItemCatalog::byCategory(*m_db, QStringLiteral("  Hardware "), items).ok());
     EXPECT_EQ(numbers(items), (QStringList{QStringLiteral("B200")}))
         << "a stored name with trailing blanks is a different category";
     ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items[0].Description, QStringLiteral("Bracket"));
-    EXPECT_EQ(items[0].Cost.format(), QStringLiteral("1.25"));
-    EXPECT_EQ(items[0].NumOnHand, 4);
-    EXPECT_EQ(items[0].Category, QStringLiteral("Hardware"));
+    EXPECT_EQ(items[0].description, QStringLiteral("Bracket"));
+    EXPECT_EQ(items[0].cost.format(), QStringLiteral("1.25"));
+    EXPECT_EQ(items[0].numOnHand, 4);
+    EXPECT_EQ(items[0].category, QStringLiteral("Hardware"));
 
-    ASSERT_TRUE(ItemCatalog::byCategory(*db, QStringLiteral("Paint"), items).ok());
+    ASSERT_TRUE(ItemCatalog::byCategory(*m_db, QStringLiteral("Paint"), items).ok());
     EXPECT_EQ(numbers(items), (QStringList{QStringLiteral("A%1"), QStringLiteral("AB10"), QStringLiteral("AX2"),
                                            QStringLiteral("A_2")}));
 }
@@ -73,16 +73,16 @@ TEST_F(ItemCatalogTest, PrefixMatchesWildcardsLiterallyAndIgnoresCase)
     };
     for (const Case &c : cases) {
         QList<CatalogItem> items;
-        ASSERT_TRUE(ItemCatalog::byItemPrefix(*db, QString::fromUtf8(c.prefix), items).ok());
+        ASSERT_TRUE(ItemCatalog::byItemPrefix(*m_db, QString::fromUtf8(c.prefix), items).ok());
         EXPECT_EQ(numbers(items), c.expected) << "prefix " << c.prefix;
     }
 }
 
 TEST_F(ItemCatalogTest, FailureIsReportedWithTheEnginesDescriptionAndNoRows)
 {
-    file.exec(QStringLiteral("ALTER TABLE items RENAME TO items_gone"));
+    m_file.exec(QStringLiteral("ALTER TABLE items RENAME TO items_gone"));
     QList<CatalogItem> items{CatalogItem{}};
-    const DbError e = ItemCatalog::byCategory(*db, QStringLiteral("Paint"), items);
+    const DbError e = ItemCatalog::byCategory(*m_db, QStringLiteral("Paint"), items);
     EXPECT_FALSE(e.ok());
     EXPECT_FALSE(e.description.isEmpty());
     EXPECT_TRUE(items.isEmpty());

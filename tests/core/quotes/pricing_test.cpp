@@ -36,9 +36,9 @@ QString render(const Totals &t)
 // figures are recalculated.
 QString renderOverride(const std::vector<PriceLine> &lines, const PriceTerms &in, const QString &typed)
 {
-    const Totals before = Pricing::CalcTotals(lines, in);
+    const Totals before = Pricing::calcTotals(lines, in);
     const SubTotalOverride o =
-        Pricing::OverrideSubTotal(before.stdCost.value_or(Currency()).format(), typed, in);
+        Pricing::overrideSubTotal(before.stdCost.value_or(Currency()).format(), typed, in);
     switch (o.kind) {
     case SubTotalOverride::Kind::Refused:
         return QStringLiteral("refused");
@@ -51,7 +51,7 @@ QString renderOverride(const std::vector<PriceLine> &lines, const PriceTerms &in
     case SubTotalOverride::Kind::NewMargin: {
         PriceTerms after = in;
         after.margin = o.margin;
-        return QStringLiteral("margin %1 => %2").arg(o.margin, render(Pricing::CalcTotals(lines, after)));
+        return QStringLiteral("margin %1 => %2").arg(o.margin, render(Pricing::calcTotals(lines, after)));
     }
     case SubTotalOverride::Kind::Failed:
         return render(o.figures);
@@ -73,7 +73,7 @@ TEST_P(PricingExamples, GiveTheFiguresTheEditorShows)
 {
     const PricingCase &c = GetParam();
     const QString got = c.typedSubTotal ? renderOverride(c.lines, c.terms, QString::fromLatin1(c.typedSubTotal))
-                                        : render(Pricing::CalcTotals(c.lines, c.terms));
+                                        : render(Pricing::calcTotals(c.lines, c.terms));
     EXPECT_EQ(got.toStdString(), c.expected);
 }
 
@@ -126,9 +126,9 @@ INSTANTIATE_TEST_SUITE_P(Quotes, PricingExamples, ::testing::ValuesIn(pricingCas
 
 TEST(Pricing, MarginFactorIsOneForZeroAndAMarkUpOtherwise)
 {
-    EXPECT_EQ(Pricing::MarginFactor(0.0f), 1.0f);
-    EXPECT_EQ(Pricing::MarginFactor(25.0f), 1.25f);
-    EXPECT_EQ(Currency::fromDouble(Pricing::MarginFactor(10.0f)).toPlainText(), QStringLiteral("1.1"));
+    EXPECT_EQ(Pricing::marginFactor(0.0f), 1.0f);
+    EXPECT_EQ(Pricing::marginFactor(25.0f), 1.25f);
+    EXPECT_EQ(Currency::fromDouble(Pricing::marginFactor(10.0f)).toPlainText(), QStringLiteral("1.1"));
 }
 
 TEST(Pricing, MarginDisplayHasOneToThreeDecimals)

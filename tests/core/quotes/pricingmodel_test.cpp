@@ -148,7 +148,7 @@ TEST(PricingModel, GeneratedQuotesAgreeToTheCentAndAddUp)
         ASSERT_TRUE(TaxRate::fromThousandths(q.rateThousandths, &rate));
         const PriceTerms terms{q.shippingCents ? decimalText(q.shippingCents * 100) : QString(),
                                QString::fromStdString(q.margin), q.taxable, rate};
-        const Totals got = Pricing::CalcTotals(lines, terms);
+        const Totals got = Pricing::calcTotals(lines, terms);
         ASSERT_TRUE(got.ok()) << got.error.toStdString();
         ASSERT_EQ(got.lines.size(), q.lines.size());
 
@@ -182,7 +182,7 @@ TEST(PricingModel, GeneratedQuotesAgreeToTheCentAndAddUp)
 TEST(PricingModel, HalfCentTiesRoundUpAndTheWorkedExamplesStand)
 {
     const auto totals = [](const char *each, const char *qty, const char *margin, const char *category = "Hardware") {
-        return Pricing::CalcTotals({{QString::fromLatin1(category), QString::fromLatin1(each), QString::fromLatin1(qty)}},
+        return Pricing::calcTotals({{QString::fromLatin1(category), QString::fromLatin1(each), QString::fromLatin1(qty)}},
                                    PriceTerms{QString(), QString::fromLatin1(margin), false, TaxRate()});
     };
     // 0.01 at 50 % is 0.015: one cent and a half, shown as 0.02 each.

@@ -8,12 +8,12 @@
 
 QuoteFixture::QuoteFixture()
 {
-    state.MainDb = file.open();
+    state.mainDb = file.open();
     state.clock.setFixed(QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0)));
     file.exec(QStringLiteral("DELETE FROM categories"));
     for (const char *c : {"Hardware", "Cables", "Service"})
         file.exec(QStringLiteral("INSERT INTO categories (Name) VALUES (?)"), {QString::fromLatin1(c)});
-    SharedLists::load(*state.MainDb, state);
+    SharedLists::load(*state.mainDb, state);
 }
 
 void QuoteFixture::addItem(const QString &num, const QString &category, const QString &cost, int sold, int onHand)
@@ -26,34 +26,34 @@ void QuoteFixture::addItem(const QString &num, const QString &category, const QS
 QuoteRec QuoteFixture::newQuote(const std::vector<Line> &lines) const
 {
     QuoteRec q;
-    q.IsNew = true;
-    q.CustomerID = QStringLiteral("7");
-    q.CustName = QStringLiteral("Ann Lee");
-    q.Date = Clock::formatMdy(state.clock.today());
-    q.Margin = QStringLiteral("10");
-    q.Terms = QStringLiteral("Net 30");
+    q.isNew = true;
+    q.customerId = QStringLiteral("7");
+    q.custName = QStringLiteral("Ann Lee");
+    q.date = Clock::formatMdy(state.clock.today());
+    q.margin = QStringLiteral("10");
+    q.terms = QStringLiteral("Net 30");
     for (size_t k = 0; k < lines.size(); ++k) {
         // As the editor adds a line: the item's category and description with it.
         QVariantList row;
         bool found = false;
-        EXPECT_FALSE(state.MainDb->row(QStringLiteral("SELECT Category, Description FROM items WHERE ItemNum = ?"),
+        EXPECT_FALSE(state.mainDb->row(QStringLiteral("SELECT Category, Description FROM items WHERE ItemNum = ?"),
                                        {lines[k].item}, &row, &found));
         if (found) {
-            q.Items[k][QuoteRec::CellCategory] = row.at(0).toString();
-            q.Items[k][QuoteRec::CellDescription] = row.at(1).toString();
+            q.items[k][QuoteRec::CellCategory] = row.at(0).toString();
+            q.items[k][QuoteRec::CellDescription] = row.at(1).toString();
         }
-        q.Items[k][QuoteRec::CellItemNum] = lines[k].item;
-        q.Items[k][QuoteRec::CellEach] = lines[k].each;
-        q.Items[k][QuoteRec::CellQty] = lines[k].qty;
+        q.items[k][QuoteRec::CellItemNum] = lines[k].item;
+        q.items[k][QuoteRec::CellEach] = lines[k].each;
+        q.items[k][QuoteRec::CellQty] = lines[k].qty;
     }
-    q.ItemTop = qint16(int(lines.size()) - 1);
+    q.itemTop = qint16(int(lines.size()) - 1);
     // The figures as the editor's Save stores them, when the lines can be priced.
-    const Totals t = Pricing::CalcTotals(q, state.AdminInfo.TaxRate);
+    const Totals t = Pricing::calcTotals(q, state.adminInfo.taxRate);
     if (t.ok() && t.subTotal) {
-        q.SubTotal = *t.subTotal;
-        q.Profit = *t.profit;
-        q.Tax = *t.tax;
-        q.Total = *t.total;
+        q.subTotal = *t.subTotal;
+        q.profit = *t.profit;
+        q.tax = *t.tax;
+        q.total = *t.total;
     }
     return q;
 }
@@ -61,11 +61,11 @@ QuoteRec QuoteFixture::newQuote(const std::vector<Line> &lines) const
 qint64 QuoteFixture::saveNew(const std::vector<Line> &lines)
 {
     QuoteRec q = newQuote(lines);
-    if (const QuoteStore::SaveOutcome saved = store.SaveQuote(q); !saved) {
+    if (const QuoteStore::SaveOutcome saved = store.saveQuote(q); !saved) {
         ADD_FAILURE() << "save failed: " << saved.error.description.toStdString();
         return -1;
     }
-    return q.QuoteNum.toLongLong();
+    return q.quoteNum.toLongLong();
 }
 
 QStringList QuoteFixture::storedRow(qint64 number) const
@@ -75,7 +75,7 @@ QStringList QuoteFixture::storedRow(qint64 number) const
         cols << Schema::lineColumn(k);
     SelectedRows q;
     QStringList out;
-    EXPECT_FALSE(state.MainDb->select(q, QStringLiteral("SELECT %1, ItemTop FROM quotes WHERE QuoteNum = ?")
+    EXPECT_FALSE(state.mainDb->select(q, QStringLiteral("SELECT %1, ItemTop FROM quotes WHERE QuoteNum = ?")
                                              .arg(cols.join(u',')),
                                       {number}));
     if (!q.next())
@@ -88,29 +88,29 @@ QStringList QuoteFixture::storedRow(qint64 number) const
 QVariant QuoteFixture::value(const QString &sql, const QVariantList &values) const
 {
     QVariant v;
-    EXPECT_FALSE(state.MainDb->scalar(sql, values, &v));
+    EXPECT_FALSE(state.mainDb->scalar(sql, values, &v));
     return v;
 }
 
 QuoteRec QuoteFixture::load(qint64 number, bool copy)
 {
     QuoteRec q;
-    q.QuoteNum = QString::number(number);
-    q.IsNew = copy;
+    q.quoteNum = QString::number(number);
+    q.isNew = copy;
     EXPECT_TRUE(loadTelling(q)) << messenger.lastText().toStdString();
     return q;
 }
 
 bool QuoteFixture::loadTelling(QuoteRec &q)
 {
-    const QuoteStore::LoadOutcome loaded = store.LoadQuote(q);
-    QuoteMessages::tellLoadFailure(messenger, loaded, q.QuoteNum);
+    const QuoteStore::LoadOutcome loaded = store.loadQuote(q);
+    QuoteMessages::tellLoadFailure(messenger, loaded, q.quoteNum);
     return loaded.ok();
 }
 
 bool QuoteFixture::saveTelling(QuoteRec &q)
 {
-    const QuoteStore::SaveOutcome saved = store.SaveQuote(q);
+    const QuoteStore::SaveOutcome saved = store.saveQuote(q);
     QuoteMessages::tellSaveFailure(messenger, saved);
     return saved.ok();
 }

@@ -159,9 +159,9 @@ TEST(QuoteLinesRules, TheQuoteRecordsCellsComeBackAsTheyWere)
     QuoteRec q;
     const std::array<QString, 7> first{"Hardware", "Item A1", "A1", "9.5", "2", "2.00", "0"};
     const std::array<QString, 7> second{"Service", "Item S1", "S1", "40.00", "1", "", "2"};
-    q.Items[0] = first;
-    q.Items[1] = second;
-    q.ItemTop = 1;
+    q.items[0] = first;
+    q.items[1] = second;
+    q.itemTop = 1;
     const QuoteLines lines = QuoteLines::fromQuote(q);
     ASSERT_EQ(lines.count(), 2);
     EXPECT_EQ(lines.at(0).each, Currency::parse(QStringLiteral("9.50")));
@@ -171,9 +171,9 @@ TEST(QuoteLinesRules, TheQuoteRecordsCellsComeBackAsTheyWere)
 
     QuoteRec back;
     lines.toQuote(back);
-    EXPECT_EQ(back.ItemTop, 1);
-    EXPECT_EQ(back.Items[0], first);
-    EXPECT_EQ(back.Items[1], second);
+    EXPECT_EQ(back.itemTop, 1);
+    EXPECT_EQ(back.items[0], first);
+    EXPECT_EQ(back.items[1], second);
 }
 
 struct TextCase {

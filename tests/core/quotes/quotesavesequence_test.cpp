@@ -10,11 +10,11 @@ protected:
     void SetUp() override
     {
         addItem(QStringLiteral("A1"), QStringLiteral("Hardware"), QStringLiteral("80.00"));
-        state.CurrentQuote = newQuote({});
-        values.lines.add(line(QStringLiteral("3"), QStringLiteral("80.00")));
-        values.margin = QStringLiteral(" 25 ");
-        values.comments = QStringLiteral("  rush  ");
-        values.shipCost = QStringLiteral("10");
+        state.currentQuote = newQuote({});
+        m_values.lines.add(line(QStringLiteral("3"), QStringLiteral("80.00")));
+        m_values.margin = QStringLiteral(" 25 ");
+        m_values.comments = QStringLiteral("  rush  ");
+        m_values.shipCost = QStringLiteral("10");
     }
     static QuoteLine line(const QString &qty, const QString &each)
     {
@@ -22,21 +22,21 @@ protected:
         EXPECT_FALSE(QuoteLines::lineFromTexts(qty, each, l));
         return l;
     }
-    QuoteEditorValues values;
-    QuoteSaveSequence sequence{state, store, words};
+    QuoteEditorValues m_values;
+    QuoteSaveSequence m_sequence{state, store, words};
 };
 
 TEST_F(SaveSequence, StoresTheEditorsValuesAndHides)
 {
-    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Hide);
-    const QuoteRec &q = state.CurrentQuote;
-    EXPECT_TRUE(q.Saved);
-    EXPECT_EQ(q.QuoteNum, QStringLiteral("1"));
-    EXPECT_EQ(values.margin, QStringLiteral("25"));
-    EXPECT_EQ(q.Margin, QStringLiteral("25"));
-    EXPECT_EQ(q.Comments, QStringLiteral("rush"));
-    EXPECT_EQ(q.Items[0][QuoteRec::CellItemNum], QStringLiteral("A1"));
-    EXPECT_EQ(q.Items[0][QuoteRec::CellDescription], QStringLiteral("Item A1"));
+    EXPECT_EQ(m_sequence.run(m_values), QuoteSaveSequence::Outcome::Hide);
+    const QuoteRec &q = state.currentQuote;
+    EXPECT_TRUE(q.saved);
+    EXPECT_EQ(q.quoteNum, QStringLiteral("1"));
+    EXPECT_EQ(m_values.margin, QStringLiteral("25"));
+    EXPECT_EQ(q.margin, QStringLiteral("25"));
+    EXPECT_EQ(q.comments, QStringLiteral("rush"));
+    EXPECT_EQ(q.items[0][QuoteRec::CellItemNum], QStringLiteral("A1"));
+    EXPECT_EQ(q.items[0][QuoteRec::CellDescription], QStringLiteral("Item A1"));
     EXPECT_EQ(storedRow(1).first(), QStringLiteral("A1|80.00|3"));
     EXPECT_EQ(value(QStringLiteral("SELECT Shipping || '/' || total || '/' || Profit || '/' || Margin FROM quotes"))
                   .toString(),
@@ -45,44 +45,44 @@ TEST_F(SaveSequence, StoresTheEditorsValuesAndHides)
 
 TEST_F(SaveSequence, EmptyMarginIsStoredAsZero)
 {
-    values.margin = QStringLiteral("  ");
-    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Hide);
-    EXPECT_EQ(state.CurrentQuote.Margin, QStringLiteral("0"));
+    m_values.margin = QStringLiteral("  ");
+    EXPECT_EQ(m_sequence.run(m_values), QuoteSaveSequence::Outcome::Hide);
+    EXPECT_EQ(state.currentQuote.margin, QStringLiteral("0"));
 }
 
 TEST_F(SaveSequence, NothingToSave)
 {
-    values.lines.clear();
-    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Stay);
+    m_values.lines.clear();
+    EXPECT_EQ(m_sequence.run(m_values), QuoteSaveSequence::Outcome::Stay);
     EXPECT_EQ(messenger.texts(), QStringList{QStringLiteral("Nothing in quote to save.")});
     EXPECT_EQ(messenger.beeps, 1);
-    EXPECT_FALSE(state.CurrentQuote.Saved);
+    EXPECT_FALSE(state.currentQuote.saved);
 }
 
 TEST_F(SaveSequence, MissingItemsWarningCanBeCancelledOrAccepted)
 {
-    state.CurrentQuote.ItemsMissing = true;
+    state.currentQuote.itemsMissing = true;
     messenger.answer(MsgAnswer::Cancel);
-    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Stay);
+    EXPECT_EQ(m_sequence.run(m_values), QuoteSaveSequence::Outcome::Stay);
     EXPECT_EQ(messenger.shown.last().title, QStringLiteral("WARNING"));
     EXPECT_EQ(messenger.lastText(), QStringLiteral("Missing items(s) will NOT be saved"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM quotes")).toInt(), 0);
 
     messenger.answer(MsgAnswer::Ok);
-    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Hide);
-    EXPECT_FALSE(state.CurrentQuote.ItemsMissing);
+    EXPECT_EQ(m_sequence.run(m_values), QuoteSaveSequence::Outcome::Hide);
+    EXPECT_FALSE(state.currentQuote.itemsMissing);
 }
 
 TEST_F(SaveSequence, FailedSaveOffersRetriesUntilTheUserGivesUp)
 {
-    state.CurrentQuote.IsNew = false;
-    state.CurrentQuote.QuoteNum = QStringLiteral("77");  // deleted meanwhile
+    state.currentQuote.isNew = false;
+    state.currentQuote.quoteNum = QStringLiteral("77");  // deleted meanwhile
     messenger.answer(MsgAnswer::Ok);   // the not-found message
     messenger.answer(MsgAnswer::Yes);  // try again
     messenger.answer(MsgAnswer::Ok);
     messenger.answer(MsgAnswer::No);
-    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Close);
-    EXPECT_FALSE(state.CurrentQuote.Saved);
+    EXPECT_EQ(m_sequence.run(m_values), QuoteSaveSequence::Outcome::Close);
+    EXPECT_FALSE(state.currentQuote.saved);
     const QStringList expected{QStringLiteral("Quote not found, possibly deleted:  :: "), QStringLiteral("Try to save again"),
                                QStringLiteral("Quote not found, possibly deleted:  :: "), QStringLiteral("Try to save again")};
     EXPECT_EQ(messenger.texts(), expected);
@@ -108,14 +108,14 @@ TEST_P(SaveRefuses, TextsThatGotPastTheBoxesAndFailedCalculations)
     if (const auto refused = QuoteLines::lineFromTexts(QString::fromLatin1(c.qty), QString::fromLatin1(c.each), l)) {
         words.refuse(*refused);  // a line's texts are refused where the editor is given them
     } else {
-        values.lines.clear();
-        values.lines.add(l);
-        values.margin = QString::fromLatin1(c.margin);
-        values.shipCost = QString::fromLatin1(c.shipping);
-        EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Stay);
+        m_values.lines.clear();
+        m_values.lines.add(l);
+        m_values.margin = QString::fromLatin1(c.margin);
+        m_values.shipCost = QString::fromLatin1(c.shipping);
+        EXPECT_EQ(m_sequence.run(m_values), QuoteSaveSequence::Outcome::Stay);
     }
     EXPECT_EQ(messenger.lastText(), QString::fromLatin1(c.message));
-    EXPECT_FALSE(state.CurrentQuote.Saved);
+    EXPECT_FALSE(state.currentQuote.saved);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM quotes")).toInt(), 0);
 }
 
@@ -133,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SaveSequence, StoredFiguresAreRepricedWhateverTheLabelsShowed)
 {
     // 80.00 x 3 at 25 % with 10 shipping, taxed at 6 %: 300.00 + 10.00 + 18.60.
-    TaxRate::fromPercent(6, &state.AdminInfo.TaxRate);
-    values.taxable = true;
-    EXPECT_EQ(sequence.run(values), QuoteSaveSequence::Outcome::Hide);
+    TaxRate::fromPercent(6, &state.adminInfo.taxRate);
+    m_values.taxable = true;
+    EXPECT_EQ(m_sequence.run(m_values), QuoteSaveSequence::Outcome::Hide);
     EXPECT_EQ(value(QStringLiteral("SELECT SubTotal || '/' || tax || '/' || total || '/' || Profit FROM quotes"))
                   .toString(),
               QStringLiteral("3000000/186000/3286000/600000"));

@@ -15,7 +15,7 @@ protected:
         addItem(QStringLiteral("B7"), QStringLiteral("Cables"), QStringLiteral("0.99"));
         addItem(QStringLiteral("S1"), QStringLiteral("Service"), QStringLiteral("40.00"));
     }
-    const std::vector<Line> threeLines{{QStringLiteral("A1"), QStringLiteral("12.50"), QStringLiteral("2")},
+    const std::vector<Line> m_threeLines{{QStringLiteral("A1"), QStringLiteral("12.50"), QStringLiteral("2")},
                                        {QStringLiteral("B7"), QStringLiteral("0.99"), QStringLiteral("10")},
                                        {QStringLiteral("S1"), QStringLiteral("40.00"), QStringLiteral("1")}};
 
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(QuoteStorage, ThreeLinesAreStoredAsItemPriceQuantityAndReadBackWithTheCatalogue)
 {
-    const qint64 n = saveNew(threeLines);
+    const qint64 n = saveNew(m_threeLines);
     ASSERT_EQ(n, 1);
     const QStringList row = storedRow(n);
     ASSERT_EQ(row.size(), 26);
@@ -40,16 +40,16 @@ TEST_F(QuoteStorage, ThreeLinesAreStoredAsItemPriceQuantityAndReadBackWithTheCat
     EXPECT_EQ(value(QStringLiteral("SELECT Date FROM quotes")).toString(), QStringLiteral("2024-03-15 10:30:00"));
 
     const QuoteRec q = load(n);
-    EXPECT_EQ(q.ItemTop, 2);
-    EXPECT_TRUE(q.Loaded);
-    EXPECT_FALSE(q.ItemsMissing);
-    EXPECT_EQ(q.Date, QStringLiteral("3/15/2024"));
-    EXPECT_EQ(q.Terms, QStringLiteral("Net 30"));
-    EXPECT_EQ(q.CustomerID, QStringLiteral("7"));
+    EXPECT_EQ(q.itemTop, 2);
+    EXPECT_TRUE(q.loaded);
+    EXPECT_FALSE(q.itemsMissing);
+    EXPECT_EQ(q.date, QStringLiteral("3/15/2024"));
+    EXPECT_EQ(q.terms, QStringLiteral("Net 30"));
+    EXPECT_EQ(q.customerId, QStringLiteral("7"));
     const std::array<QString, 7> first{"Hardware", "Item A1", "A1", "12.50", "2", "", "0"};
     const std::array<QString, 7> third{"Service", "Item S1", "S1", "40.00", "1", "", "2"};
-    EXPECT_EQ(q.Items[0], first);
-    EXPECT_EQ(q.Items[2], third);
+    EXPECT_EQ(q.items[0], first);
+    EXPECT_EQ(q.items[2], third);
 }
 
 struct RoundTrip {
@@ -73,9 +73,9 @@ TEST_P(QuoteLineCounts, SurviveSaveAndLoad)
     const QuoteRec q = load(n);
     ASSERT_EQ(q.lineCount(), GetParam().lines);
     for (int k = 0; k < GetParam().lines; ++k) {
-        EXPECT_EQ(q.Items[k][QuoteRec::CellItemNum], lines[k].item);
-        EXPECT_EQ(q.Items[k][QuoteRec::CellEach], lines[k].each);
-        EXPECT_EQ(q.Items[k][QuoteRec::CellQty], lines[k].qty);
+        EXPECT_EQ(q.items[k][QuoteRec::CellItemNum], lines[k].item);
+        EXPECT_EQ(q.items[k][QuoteRec::CellEach], lines[k].each);
+        EXPECT_EQ(q.items[k][QuoteRec::CellQty], lines[k].qty);
     }
 }
 
@@ -95,10 +95,10 @@ TEST_F(QuoteStorage, ALineColumnTheProgramNeverWritesIsTheLoadsError)
         {QStringLiteral("X9|5.00|1"), QStringLiteral("Error filling quote:line 1 is not the line its line column holds")},
     };
     for (const auto &[line, message] : cases) {
-        const qint64 n = saveNew(threeLines);
+        const qint64 n = saveNew(m_threeLines);
         setLine(n, 0, line, 0);
         QuoteRec q;
-        q.QuoteNum = QString::number(n);
+        q.quoteNum = QString::number(n);
         messenger.clear();
         EXPECT_FALSE(loadTelling(q)) << line.toStdString();
         EXPECT_EQ(messenger.lastText(), message);
@@ -120,7 +120,7 @@ TEST_P(QuoteNumbering, GivesTheNextFreeNumberAndAdvancesTheCounter)
     for (int taken : GetParam().stored)
         file.exec(QStringLiteral("INSERT INTO quotes (QuoteNum, customerID, Comments) VALUES (?, 1, 'kept')"), {taken});
     file.exec(QStringLiteral("UPDATE Admin SET QuoteNumber = ?"), {GetParam().counter});
-    EXPECT_EQ(saveNew(threeLines), GetParam().expectedNumber) << messenger.lastText().toStdString();
+    EXPECT_EQ(saveNew(m_threeLines), GetParam().expectedNumber) << messenger.lastText().toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT QuoteNumber FROM Admin")).toInt(), GetParam().expectedCounter);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM quotes WHERE Comments = 'kept'")).toInt(),
               int(GetParam().stored.size()));
@@ -139,12 +139,12 @@ TEST_F(QuoteStorage, SaveWhileAnotherCopyHoldsTheFileChangesNothing)
 {
     std::unique_ptr<Database> other = file.open();
     ASSERT_FALSE(other->begin());
-    QuoteRec q = newQuote(threeLines);
+    QuoteRec q = newQuote(m_threeLines);
     EXPECT_FALSE(saveTelling(q));
     EXPECT_TRUE(messenger.lastText().startsWith(QStringLiteral("Information may be busy :: ")))
         << messenger.lastText().toStdString();
     EXPECT_TRUE(store.lastError().isBusy());
-    EXPECT_TRUE(q.QuoteNum.isEmpty());
+    EXPECT_TRUE(q.quoteNum.isEmpty());
     EXPECT_FALSE(other->rollback());
     EXPECT_EQ(value(QStringLiteral("SELECT QuoteNumber FROM Admin")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM quotes")).toInt(), 0);
@@ -152,10 +152,10 @@ TEST_F(QuoteStorage, SaveWhileAnotherCopyHoldsTheFileChangesNothing)
 
 TEST_F(QuoteStorage, CategoryIndexIsThePositionOrZero)
 {
-    EXPECT_EQ(store.CategoryIndex(QStringLiteral("Cables")), QStringLiteral("1"));
-    EXPECT_EQ(store.CategoryIndex(QStringLiteral("Nowhere")), QStringLiteral("0"));
-    state.CategoryList = QStringList{QStringLiteral("Service")};
-    EXPECT_EQ(store.CategoryIndex(QStringLiteral("Service")), QStringLiteral("0"));
+    EXPECT_EQ(store.categoryIndex(QStringLiteral("Cables")), QStringLiteral("1"));
+    EXPECT_EQ(store.categoryIndex(QStringLiteral("Nowhere")), QStringLiteral("0"));
+    state.categoryList = QStringList{QStringLiteral("Service")};
+    EXPECT_EQ(store.categoryIndex(QStringLiteral("Service")), QStringLiteral("0"));
 }
 
 } // namespace
@@ -189,25 +189,25 @@ TEST_F(ClocksForwardAtMidnight, QuotesOfThatDaySaveLoadAndInvoice)
     // The zone really skips the hour in this environment: that local midnight is no time at all.
     ASSERT_FALSE(QDateTime(QDate(2026, 9, 6), QTime(0, 0)).isValid());
     state.clock.setFixed(Clock::at(QDate(2026, 9, 6), QTime(10, 15)));
-    const qint64 today = saveNew(threeLines);
+    const qint64 today = saveNew(m_threeLines);
     ASSERT_GE(today, 0) << messenger.lastText().toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT Date FROM quotes WHERE QuoteNum = ?"), {today}).toString(),
               QStringLiteral("2026-09-06 10:15:00"));
 
     // A quote dated that day but saved the next keeps the bare date.
     state.clock.setFixed(Clock::at(QDate(2026, 9, 7), QTime(9, 0)));
-    QuoteRec q = newQuote(threeLines);
-    q.Date = QStringLiteral("9/6/2026");
-    ASSERT_TRUE(store.SaveQuote(q)) << messenger.lastText().toStdString();
-    const qint64 other = q.QuoteNum.toLongLong();
+    QuoteRec q = newQuote(m_threeLines);
+    q.date = QStringLiteral("9/6/2026");
+    ASSERT_TRUE(store.saveQuote(q)) << messenger.lastText().toStdString();
+    const qint64 other = q.quoteNum.toLongLong();
     EXPECT_EQ(value(QStringLiteral("SELECT Date FROM quotes WHERE QuoteNum = ?"), {other}).toString(),
               QStringLiteral("2026-09-06 00:00:00"));
-    EXPECT_EQ(load(other).Date, QStringLiteral("9/6/2026"));
+    EXPECT_EQ(load(other).date, QStringLiteral("9/6/2026"));
 
     // Taken back after a sales reset at that midnight: the order still holds.
-    state.AdminInfo.ItemsResetDate = Clock::fromStorage(QStringLiteral("2026-09-06 00:00:00"));
-    ASSERT_TRUE(state.AdminInfo.ItemsResetDate.isValid());
-    EXPECT_LT(Clock::fromStorage(QStringLiteral("2026-09-05 23:59:59")), state.AdminInfo.ItemsResetDate);
+    state.adminInfo.itemsResetDate = Clock::fromStorage(QStringLiteral("2026-09-06 00:00:00"));
+    ASSERT_TRUE(state.adminInfo.itemsResetDate.isValid());
+    EXPECT_LT(Clock::fromStorage(QStringLiteral("2026-09-05 23:59:59")), state.adminInfo.itemsResetDate);
 }
 
 TEST_F(QuoteStorage, ADateTheFileCannotHoldIsRefusedAndNothingIsStored)
@@ -220,13 +220,13 @@ TEST_F(QuoteStorage, ADateTheFileCannotHoldIsRefusedAndNothingIsStored)
     for (const Typed &t : {Typed{"11/1/202603 1:30:00", false}, Typed{"11/1/-5", false}, Typed{"11/1/0", false},
                            Typed{"12/31/9999", true}, Typed{"2/29/2024", true}}) {
         const QVariant before = value(QStringLiteral("SELECT COUNT(*) FROM quotes"));
-        QuoteRec q = newQuote(threeLines);
-        q.Date = QString::fromLatin1(t.date);
-        EXPECT_EQ(store.SaveQuote(q).ok(), t.saves) << t.date;
+        QuoteRec q = newQuote(m_threeLines);
+        q.date = QString::fromLatin1(t.date);
+        EXPECT_EQ(store.saveQuote(q).ok(), t.saves) << t.date;
         EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM quotes")).toInt(), before.toInt() + (t.saves ? 1 : 0))
             << t.date;
         if (t.saves) {
-            EXPECT_EQ(load(q.QuoteNum.toLongLong()).Date, QString::fromLatin1(t.date)) << t.date;
+            EXPECT_EQ(load(q.quoteNum.toLongLong()).date, QString::fromLatin1(t.date)) << t.date;
         }
     }
 }
@@ -236,11 +236,11 @@ TEST_F(QuoteStorage, APriceWithMoreDecimalsKeepsItsValueThroughLoadAndSave)
     addItem(QStringLiteral("P"), QStringLiteral("Hardware"), QStringLiteral("12.345"));
     const qint64 n = saveNew({{QStringLiteral("P"), QStringLiteral("12.345"), QStringLiteral("1000")}});
     QuoteRec q = load(n);
-    EXPECT_EQ(q.Items[0][QuoteRec::CellEach], QStringLiteral("12.345"));
-    EXPECT_EQ(q.Items[0][QuoteRec::CellAdj], QString());
-    ASSERT_TRUE(store.SaveQuote(q));
+    EXPECT_EQ(q.items[0][QuoteRec::CellEach], QStringLiteral("12.345"));
+    EXPECT_EQ(q.items[0][QuoteRec::CellAdj], QString());
+    ASSERT_TRUE(store.saveQuote(q));
     EXPECT_EQ(storedRow(n).first(), QStringLiteral("P|12.345|1000"));
-    EXPECT_EQ(load(n).Items[0][QuoteRec::CellEach], QStringLiteral("12.345"));
+    EXPECT_EQ(load(n).items[0][QuoteRec::CellEach], QStringLiteral("12.345"));
 }
 
 } // namespace

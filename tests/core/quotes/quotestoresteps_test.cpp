@@ -27,11 +27,11 @@ INSTANTIATE_TEST_SUITE_P(
 QuoteRec oneLine(const char *qty, qint64 changeCount)
 {
     QuoteRec q;
-    q.Items[0][QuoteRec::CellItemNum] = QStringLiteral("A1");
-    q.Items[0][QuoteRec::CellEach] = QStringLiteral("4.00");
-    q.Items[0][QuoteRec::CellQty] = QString::fromLatin1(qty);
-    q.ItemTop = 0;
-    q.ChangeCount = changeCount;
+    q.items[0][QuoteRec::CellItemNum] = QStringLiteral("A1");
+    q.items[0][QuoteRec::CellEach] = QStringLiteral("4.00");
+    q.items[0][QuoteRec::CellQty] = QString::fromLatin1(qty);
+    q.itemTop = 0;
+    q.changeCount = changeCount;
     return q;
 }
 
@@ -101,21 +101,21 @@ TEST_P(LinesAsLoaded, KeepWhatWasSavedAndListWhatLeftTheCatalogue)
                        Currency::parse(QString::fromLatin1(l.costNow))});
     }
     QuoteRec q;
-    q.IsNew = c.copy;
+    q.isNew = c.copy;
     ASSERT_FALSE(QuoteStore::linesAsLoaded(frozen, now, {"Hardware", "Cables", "Service"}, q));
     ASSERT_EQ(q.lineCount(), c.items.size());
     for (int k = 0; k < q.lineCount(); ++k) {
-        const auto &cells = q.Items[size_t(k)];
+        const auto &cells = q.items[size_t(k)];
         EXPECT_EQ(cells[QuoteRec::CellItemNum], c.items[k]);
         EXPECT_EQ(cells[QuoteRec::CellEach], c.each[k]);
         EXPECT_EQ(cells[QuoteRec::CellAdj], c.adj[k]);
         EXPECT_EQ(cells[QuoteRec::CellQty], QStringLiteral("2"));
         EXPECT_EQ(cells[QuoteRec::CellCategory], c.copy ? QStringLiteral("Hardware") : QStringLiteral("Cables"));
         EXPECT_EQ(cells[QuoteRec::CellCatIndex], c.copy ? QStringLiteral("0") : QStringLiteral("1"));
-        EXPECT_EQ(q.Prices[size_t(k)].amount, c.copy ? Currency() : Currency::parse(QStringLiteral("17.60")));
+        EXPECT_EQ(q.prices[size_t(k)].amount, c.copy ? Currency() : Currency::parse(QStringLiteral("17.60")));
     }
-    EXPECT_EQ(q.MissingList, QString::fromLatin1(c.missing));
-    EXPECT_EQ(q.ItemsMissing, !q.MissingList.isEmpty());
+    EXPECT_EQ(q.missingList, QString::fromLatin1(c.missing));
+    EXPECT_EQ(q.itemsMissing, !q.missingList.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -24,7 +24,7 @@ class StoredValues : public ::testing::TestWithParam<Hostile>, public QuoteFixtu
 TEST_P(StoredValues, GiveTheOperationsOwnErrorNeverACrash)
 {
     const Hostile &c = GetParam();
-    state.AdminInfo.InvTracking = true;
+    state.adminInfo.invTracking = true;
     addItem(QStringLiteral("A"), QStringLiteral("Hardware"), QStringLiteral("4.00"), 10, 50);
     const qint64 n = saveNew({{QStringLiteral("A"), QStringLiteral("4.00"), QStringLiteral("3")}});
     file.exec(QStringLiteral("INSERT INTO customers (CustomerID, First_Name, Last_Name, AcctName) "
@@ -37,14 +37,14 @@ TEST_P(StoredValues, GiveTheOperationsOwnErrorNeverACrash)
     switch (c.reader) {
     case Reader::Load: {
         QuoteRec q;
-        q.QuoteNum = QString::number(n);
+        q.quoteNum = QString::number(n);
         ok = loadTelling(q);
         shown = messenger.lastText();
         break;
     }
     case Reader::Invoice: {
         QuoteRec q = load(n);
-        const Invoicing::Outcome done = Invoicing(state).ApplyInvoice(q, false);
+        const Invoicing::Outcome done = Invoicing(state).applyInvoice(q, false);
         ok = done.ok();
         shown = done.error.description;
         break;

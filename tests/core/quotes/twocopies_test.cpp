@@ -16,11 +16,11 @@ class TwoCopies : public ::testing::Test, public QuoteFixture {
 protected:
     void SetUp() override
     {
-        state.AdminInfo.InvTracking = true;
+        state.adminInfo.invTracking = true;
         addItem(QStringLiteral("A"), QStringLiteral("Hardware"), QStringLiteral("4.00"), 92, 500);
-        number = saveNew({{QStringLiteral("A"), QStringLiteral("4.00"), QStringLiteral("22")}});
+        m_number = saveNew({{QStringLiteral("A"), QStringLiteral("4.00"), QStringLiteral("22")}});
     }
-    QString num() const { return QString::number(number); }
+    QString num() const { return QString::number(m_number); }
     int sold() const { return value(QStringLiteral("SELECT NumSold FROM items")).toInt(); }
     int onHand() const { return value(QStringLiteral("SELECT NumOnHand FROM items")).toInt(); }
     void other(const QStringList &args)
@@ -29,8 +29,8 @@ protected:
         ASSERT_EQ(DataToolRun::run(args, nullptr, &err), 0) << err.toStdString();
     }
 
-    qint64 number = -1;
-    Invoicing invoicing{state};
+    qint64 m_number = -1;
+    Invoicing m_invoicing{state};
 };
 
 TEST_F(TwoCopies, TwoProcessesInvoicingTheSameQuoteAtOnceMoveTheStockOnce)
@@ -41,7 +41,7 @@ TEST_F(TwoCopies, TwoProcessesInvoicingTheSameQuoteAtOnceMoveTheStockOnce)
     const int b = second.finish();
     EXPECT_EQ((a == 0) + (b == 0), 1) << first.err().toStdString() << second.err().toStdString();
     EXPECT_EQ((a == 1) + (b == 1), 1);
-    EXPECT_TRUE((first.err() + second.err()).contains(QStringLiteral("Quote %1 was already invoiced by another user.").arg(number)))
+    EXPECT_TRUE((first.err() + second.err()).contains(QStringLiteral("Quote %1 was already invoiced by another user.").arg(m_number)))
         << (first.err() + second.err()).toStdString();
     EXPECT_EQ(sold(), 114);
     EXPECT_EQ(onHand(), 478);
@@ -49,43 +49,43 @@ TEST_F(TwoCopies, TwoProcessesInvoicingTheSameQuoteAtOnceMoveTheStockOnce)
 
 TEST_F(TwoCopies, InvoicingWhatAnotherCopyInvoicedMeanwhileChangesNothingAndSaysWhy)
 {
-    QuoteRec q = load(number);  // the row this copy shows: not invoiced
+    QuoteRec q = load(m_number);  // the row this copy shows: not invoiced
     other({QStringLiteral("invoice"), file.path(), num()});
-    const Invoicing::Outcome again = invoicing.ApplyInvoice(q, false);
+    const Invoicing::Outcome again = m_invoicing.applyInvoice(q, false);
     EXPECT_TRUE(again.error.isChanged());
-    EXPECT_EQ(again.error.description, QStringLiteral("Quote %1 was already invoiced by another user.").arg(number));
-    EXPECT_TRUE(q.Invoiced);  // the caller's row now shows the stored state
+    EXPECT_EQ(again.error.description, QStringLiteral("Quote %1 was already invoiced by another user.").arg(m_number));
+    EXPECT_TRUE(q.invoiced);  // the caller's row now shows the stored state
     EXPECT_EQ(sold(), 114);
     EXPECT_EQ(onHand(), 478);
 
     // Taken back elsewhere, then taken back here: once.
     other({QStringLiteral("invoice"), file.path(), num(), QStringLiteral("--undo")});
-    const Invoicing::Outcome back = invoicing.ApplyInvoice(q, true);
+    const Invoicing::Outcome back = m_invoicing.applyInvoice(q, true);
     EXPECT_TRUE(back.error.isChanged());
-    EXPECT_EQ(back.error.description, QStringLiteral("Invoice %1 was already taken back by another user.").arg(number));
-    EXPECT_FALSE(q.Invoiced);
+    EXPECT_EQ(back.error.description, QStringLiteral("Invoice %1 was already taken back by another user.").arg(m_number));
+    EXPECT_FALSE(q.invoiced);
     EXPECT_EQ(sold(), 92);
     EXPECT_EQ(onHand(), 500);
 }
 
 TEST_F(TwoCopies, AnInvoicePaidMeanwhileIsNotTakenBackAndNotPaidTwice)
 {
-    ASSERT_TRUE(invoicing.ApplyInvoice(*std::make_unique<QuoteRec>(load(number)), false).ok());
-    QuoteRec q = load(number);
+    ASSERT_TRUE(m_invoicing.applyInvoice(*std::make_unique<QuoteRec>(load(m_number)), false).ok());
+    QuoteRec q = load(m_number);
     other({QStringLiteral("paid"), file.path(), num()});
-    const Invoicing::Outcome back = invoicing.ApplyInvoice(q, true);
+    const Invoicing::Outcome back = m_invoicing.applyInvoice(q, true);
     EXPECT_TRUE(back.error.isChanged());
     EXPECT_EQ(back.error.description,
-              QStringLiteral("Invoice %1 was marked paid by another user; set it as not paid first.").arg(number));
-    EXPECT_TRUE(q.Paid);
+              QStringLiteral("Invoice %1 was marked paid by another user; set it as not paid first.").arg(m_number));
+    EXPECT_TRUE(q.paid);
     EXPECT_EQ(value(QStringLiteral("SELECT Invoiced FROM quotes")).toInt(), 1);
     EXPECT_EQ(sold(), 114);
 
-    q.Paid = false;  // the stale row offers "Set as paid"
-    const DbError e = invoicing.SetPaid(q, true);
+    q.paid = false;  // the stale row offers "Set as paid"
+    const DbError e = m_invoicing.setPaid(q, true);
     EXPECT_TRUE(e.isChanged());
-    EXPECT_EQ(e.description, QStringLiteral("Invoice %1 was already marked paid by another user.").arg(number));
-    EXPECT_TRUE(q.Paid);
+    EXPECT_EQ(e.description, QStringLiteral("Invoice %1 was already marked paid by another user.").arg(m_number));
+    EXPECT_TRUE(q.paid);
 }
 
 struct StaleSave {
@@ -103,16 +103,16 @@ class StaleEditorSave : public TwoCopies, public ::testing::WithParamInterface<S
 TEST_P(StaleEditorSave, AsksBeforeOverwritingAndNeverTouchesTheInvoiceMarks)
 {
     const StaleSave &c = GetParam();
-    state.CurrentQuote = load(number);  // the editor opens the quote
+    state.currentQuote = load(m_number);  // the editor opens the quote
     QuoteEditorValues v;
-    const QuoteRec &q = state.CurrentQuote;
+    const QuoteRec &q = state.currentQuote;
     v.lines = QuoteLines::fromQuote(q);
     for (int k = 0; c.changeLines && k < v.lines.count(); ++k) {
         QuoteLine line = v.lines.at(k);
         line.quantity = 5;
         v.lines.change(k, line);
     }
-    v.margin = q.Margin;
+    v.margin = q.margin;
     v.comments = QStringLiteral("Deliver Friday");
     if (c.otherInvoices)
         other({QStringLiteral("invoice"), file.path(), num()});
@@ -134,7 +134,7 @@ TEST_P(StaleEditorSave, AsksBeforeOverwritingAndNeverTouchesTheInvoiceMarks)
     EXPECT_EQ(value(QStringLiteral("SELECT Invoiced FROM quotes")).toInt(), c.otherInvoices ? 1 : 0);
     EXPECT_EQ(sold(), soldBefore);
     if (!c.expectSaved) {
-        EXPECT_EQ(storedRow(number).first(), QStringLiteral("A|4.00|22"));
+        EXPECT_EQ(storedRow(m_number).first(), QStringLiteral("A|4.00|22"));
     }
 }
 
@@ -154,44 +154,44 @@ TEST_F(TwoCopies, SaveAnywayOverAnInvoiceAnotherCopyChangedNeverWritesItsOldLine
     file.exec(QStringLiteral("UPDATE items SET NumSold = 0"));
     // A line changed as the editor changes it: the figures priced again with it.
     const auto setQuantity = [&](QuoteRec &q, const char *qty) {
-        q.Items[0][QuoteRec::CellQty] = QString::fromLatin1(qty);
-        const Totals t = Pricing::CalcTotals(q, state.AdminInfo.TaxRate);
-        q.SubTotal = *t.subTotal;
-        q.Profit = *t.profit;
-        q.Tax = *t.tax;
-        q.Total = *t.total;
+        q.items[0][QuoteRec::CellQty] = QString::fromLatin1(qty);
+        const Totals t = Pricing::calcTotals(q, state.adminInfo.taxRate);
+        q.subTotal = *t.subTotal;
+        q.profit = *t.profit;
+        q.tax = *t.tax;
+        q.total = *t.total;
     };
     // The quote is invoiced with 4, and this copy opens the invoice in the editor.
-    QuoteRec four = load(number);
+    QuoteRec four = load(m_number);
     setQuantity(four, "4");
-    ASSERT_TRUE(store.SaveQuote(four));
+    ASSERT_TRUE(store.saveQuote(four));
     other({QStringLiteral("invoice"), file.path(), num()});
     const int soldBefore = sold();
     EXPECT_EQ(soldBefore, 4);
-    state.CurrentQuote = load(number);
-    ASSERT_TRUE(state.CurrentQuote.Invoiced);
+    state.currentQuote = load(m_number);
+    ASSERT_TRUE(state.currentQuote.invoiced);
 
     // Another copy takes the invoice back, makes it 5 and invoices it again.
     other({QStringLiteral("invoice"), file.path(), num(), QStringLiteral("--undo")});
     {
         AppState second;
         RecordingMessenger quiet;
-        second.MainDb = file.open();
+        second.mainDb = file.open();
         QuoteStore theirs(second);
         QuoteRec five;
-        five.QuoteNum = num();
-        ASSERT_TRUE(theirs.LoadQuote(five));
+        five.quoteNum = num();
+        ASSERT_TRUE(theirs.loadQuote(five));
         setQuantity(five, "5");
-        ASSERT_TRUE(theirs.SaveQuote(five));
+        ASSERT_TRUE(theirs.saveQuote(five));
     }
     other({QStringLiteral("invoice"), file.path(), num()});
     EXPECT_EQ(sold(), soldBefore + 1);
 
     // Here: a new note, Save, and "Save anyway" to every question.
     QuoteEditorValues v;
-    const QuoteRec &q = state.CurrentQuote;
+    const QuoteRec &q = state.currentQuote;
     v.lines = QuoteLines::fromQuote(q);
-    v.margin = q.Margin;
+    v.margin = q.margin;
     v.comments = QStringLiteral("Deliver Friday");
     messenger.clear();
     messenger.answer(MsgAnswer::Yes);
@@ -200,12 +200,12 @@ TEST_F(TwoCopies, SaveAnywayOverAnInvoiceAnotherCopyChangedNeverWritesItsOldLine
         << messenger.texts().join(u'/').toStdString();
 
     // The stored lines are the ones the stock moved by, and the file checks clean.
-    EXPECT_EQ(storedRow(number).first(), QStringLiteral("A|4.00|5"));
-    EXPECT_EQ(value(QStringLiteral("SELECT Quantity FROM QuoteLines WHERE QuoteNum = ?"), {number}).toInt(), 5);
+    EXPECT_EQ(storedRow(m_number).first(), QStringLiteral("A|4.00|5"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Quantity FROM QuoteLines WHERE QuoteNum = ?"), {m_number}).toInt(), 5);
     EXPECT_EQ(value(QStringLiteral("SELECT Comments FROM quotes")).toString(), QString());
     EXPECT_EQ(sold(), soldBefore + 1);
     EXPECT_EQ(sold(), 5);
-    state.MainDb.reset();
+    state.mainDb.reset();
     QString out, err;
     EXPECT_EQ(DataToolRun::run({QStringLiteral("check"), file.path()}, &out, &err), 0)
         << out.toStdString() << err.toStdString();
@@ -213,19 +213,19 @@ TEST_F(TwoCopies, SaveAnywayOverAnInvoiceAnotherCopyChangedNeverWritesItsOldLine
 
 TEST_F(TwoCopies, ASaveAfterAnotherCopysSaveAsksAgainOnlyForANewerChange)
 {
-    QuoteRec mine = load(number);
-    QuoteRec theirs = load(number);
-    theirs.Comments = QStringLiteral("theirs");
-    ASSERT_TRUE(store.SaveQuote(theirs));
-    mine.Comments = QStringLiteral("mine");
-    EXPECT_FALSE(store.SaveQuote(mine));
+    QuoteRec mine = load(m_number);
+    QuoteRec theirs = load(m_number);
+    theirs.comments = QStringLiteral("theirs");
+    ASSERT_TRUE(store.saveQuote(theirs));
+    mine.comments = QStringLiteral("mine");
+    EXPECT_FALSE(store.saveQuote(mine));
     EXPECT_EQ(store.conflict(), QuoteStore::Conflict::Changed);
     EXPECT_EQ(value(QStringLiteral("SELECT Comments FROM quotes")).toString(), QStringLiteral("theirs"));
-    mine.ChangeCount = store.storedChangeCount();
-    ASSERT_TRUE(store.SaveQuote(mine));
+    mine.changeCount = store.storedChangeCount();
+    ASSERT_TRUE(store.saveQuote(mine));
     EXPECT_EQ(value(QStringLiteral("SELECT Comments FROM quotes")).toString(), QStringLiteral("mine"));
-    mine.Comments = QStringLiteral("mine again");
-    EXPECT_TRUE(store.SaveQuote(mine));  // its own save moved the counter with it
+    mine.comments = QStringLiteral("mine again");
+    EXPECT_TRUE(store.saveQuote(mine));  // its own save moved the counter with it
 }
 
 TEST(EightCopies, AddingCustomersAndQuotesAtOnceAllSucceed)

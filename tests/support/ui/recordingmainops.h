@@ -7,11 +7,11 @@
 /// Stands in for the main window in window tests: keeps what it is told.
 class RecordingMainOps : public MainWindowOps {
 public:
-    void SetStatus(const QString &s) override { status = s.isEmpty() ? QStringLiteral("Ready") : s; statuses << status; }
-    void SetUserCnt(bool adding) override { userCount += adding ? 1 : -1; }
-    void AdmNotifyStatus(bool opened) override { adminCount += opened ? 1 : -1; }
-    void SetInvTracking(bool on) override { tracking = on; }
-    void UpdateViews(const QString &, int, const QString &, int) override {}
+    void setStatus(const QString &s) override { status = s.isEmpty() ? QStringLiteral("Ready") : s; statuses << status; }
+    void setUserCnt(bool adding) override { userCount += adding ? 1 : -1; }
+    void admNotifyStatus(bool opened) override { adminCount += opened ? 1 : -1; }
+    void setInvTracking(bool on) override { tracking = on; }
+    void updateViews(const QString &, int, const QString &, int) override {}
 
     QString status = QStringLiteral("Ready");
     QStringList statuses;

@@ -10,9 +10,9 @@ WindowContext::~WindowContext() = default;
 
 void WindowContext::attach(std::unique_ptr<Database> db, const QString &folder, const QString &name)
 {
-    state.ProgramFolder = folder;
-    state.DataFileName = name;
-    state.MainDb = std::move(db);
+    state.programFolder = folder;
+    state.dataFileName = name;
+    state.mainDb = std::move(db);
     reload();
     menus = std::make_unique<ContextMenus>(&menuOwner);
     ctx = std::make_unique<UiContext>(UiContext{state, messenger, dialogs, *menus, main, printers});
@@ -22,9 +22,9 @@ void WindowContext::attach(std::unique_ptr<Database> db, const QString &folder, 
 
 void WindowContext::reload()
 {
-    if (!state.MainDb)
+    if (!state.mainDb)
         return;
-    const SharedLists::Outcome o = SharedLists::load(*state.MainDb, state);
+    const SharedLists::Outcome o = SharedLists::load(*state.mainDb, state);
     if (o.kind == SharedLists::Outcome::Failed)
         ADD_FAILURE() << "loading shared lists failed: " << o.error.description.toStdString();
 }

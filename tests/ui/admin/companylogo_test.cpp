@@ -7,8 +7,8 @@
 #include "support/datatoolrun.h"
 #include "support/samplequote.h"
 #include "support/ui/testui.h"
-#include "ui/admin/company.h"
-#include "ui/printing/preview.h"
+#include "ui/admin/companywindow.h"
+#include "ui/printing/printpreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,55 +62,55 @@ QStringList imagesOf(const QString &pdf)
     return out;
 }
 
-class CompanyLogoWindow : public ::testing::Test {
+class CompanyWindowLogoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SampleQuote::addAll(ui.file);
-        ui.file.exec(QStringLiteral("UPDATE Admin SET company_name = 'Tally Shop', Footer = 'Thanks'"));
-        ui.reload();
+        SampleQuote::addAll(m_ui.file);
+        m_ui.file.exec(QStringLiteral("UPDATE Admin SET company_name = 'Tally Shop', Footer = 'Thanks'"));
+        m_ui.reload();
     }
-    std::unique_ptr<Company> open()
+    std::unique_ptr<CompanyWindow> open()
     {
-        auto w = std::make_unique<Company>(*ui.ctx);
+        auto w = std::make_unique<CompanyWindow>(*m_ui.ctx);
         w->show();
         return w;
     }
-    static QPushButton *button(Company &w, const char *name) { return w.findChild<QPushButton *>(QString::fromLatin1(name)); }
-    static QLabel *shown(Company &w) { return w.findChild<QLabel *>(QStringLiteral("picLogo")); }
+    static QPushButton *button(CompanyWindow &w, const char *name) { return w.findChild<QPushButton *>(QString::fromLatin1(name)); }
+    static QLabel *shown(CompanyWindow &w) { return w.findChild<QLabel *>(QStringLiteral("picLogo")); }
     QString write(const QString &name, const QByteArray &bytes)
     {
-        QFile f(ui.file.folder() + name);
+        QFile f(m_ui.file.folder() + name);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         return f.fileName();
     }
     /// Chooses `path` through the window's "&Logo..." file chooser.
-    void choose(Company &w, const QString &path)
+    void choose(CompanyWindow &w, const QString &path)
     {
-        ui.dialogs.onOpenFile(path);
+        m_ui.dialogs.onOpenFile(path);
         button(w, "cmdLogo")->click();
     }
     QVariant storedLogo()
     {
         QVariant v;
-        EXPECT_FALSE(ui.state.db().scalar(QStringLiteral("SELECT Logo FROM Admin"), {}, &v));
+        EXPECT_FALSE(m_ui.state.db().scalar(QStringLiteral("SELECT Logo FROM Admin"), {}, &v));
         return v;
     }
     /// The quotation written by `tallyman-data pdf`, as another copy prints it.
     QString toolPdf(const QString &name)
     {
-        const QString out = ui.file.folder() + name;
+        const QString out = m_ui.file.folder() + name;
         QString err;
-        EXPECT_EQ(DataToolRun::run({QStringLiteral("pdf"), ui.file.path(), QStringLiteral("1042"), out}, nullptr, &err), 0)
+        EXPECT_EQ(DataToolRun::run({QStringLiteral("pdf"), m_ui.file.path(), QStringLiteral("1042"), out}, nullptr, &err), 0)
             << err.toStdString();
         return out;
     }
 
-    TestUi ui;
+    TestUi m_ui;
 };
 
-TEST_F(CompanyLogoWindow, ALogoChosenIsShownSavedAndPrintedInPlaceOfTheProgramsThenRemoved)
+TEST_F(CompanyWindowLogoTest, ALogoChosenIsShownSavedAndPrintedInPlaceOfTheProgramsThenRemoved)
 {
     const QByteArray bytes = png(kLogoSize);
     const QStringList programs = imagesOf(toolPdf(QStringLiteral("before.pdf")));
@@ -121,8 +121,8 @@ TEST_F(CompanyLogoWindow, ALogoChosenIsShownSavedAndPrintedInPlaceOfTheProgramsT
         EXPECT_FALSE(button(*w, "cmdRemoveLogo")->isEnabled());
         EXPECT_TRUE(shown(*w)->pixmap().isNull());
         choose(*w, write(QStringLiteral("shop.png"), bytes));
-        EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
-        EXPECT_EQ(ui.dialogs.lastOpenFilter, QStringLiteral("Pictures (*.png *.jpg *.jpeg *.svg)"));
+        EXPECT_TRUE(m_ui.messenger.shown.isEmpty()) << m_ui.messenger.lastText().toStdString();
+        EXPECT_EQ(m_ui.dialogs.lastOpenFilter, QStringLiteral("Pictures (*.png *.jpg *.jpeg *.svg)"));
         const QPixmap preview = shown(*w)->pixmap();
         ASSERT_FALSE(preview.isNull());
         // Fitted in the window's box with its proportions.
@@ -134,18 +134,18 @@ TEST_F(CompanyLogoWindow, ALogoChosenIsShownSavedAndPrintedInPlaceOfTheProgramsT
         EXPECT_FALSE(w->isVisible());
     }
     EXPECT_EQ(storedLogo().toByteArray(), bytes);
-    EXPECT_EQ(ui.state.AdminInfo.Logo, bytes);
+    EXPECT_EQ(m_ui.state.adminInfo.logo, bytes);
 
     // Another copy prints it, at its own resolution and not as a lossy copy.
     EXPECT_EQ(imagesOf(toolPdf(QStringLiteral("tool.pdf"))), QStringList{QStringLiteral("347x123")});
     // The preview shows it where the program's stood, and saves it as PDF.
     QuoteRec quote;
-    quote.QuoteNum = QStringLiteral("1042");
-    quote.CustomerID = QString::number(SampleQuote::CustomerId);
-    quote.AcctName = QStringLiteral("RETAIL");
-    const QString saved = ui.file.folder() + QStringLiteral("saved.pdf");
-    ui.dialogs.onSaveFile(saved);
-    ui.dialogs.onDialog([&](QDialog &d) {
+    quote.quoteNum = QStringLiteral("1042");
+    quote.customerId = QString::number(SampleQuote::CustomerId);
+    quote.acctName = QStringLiteral("RETAIL");
+    const QString saved = m_ui.file.folder() + QStringLiteral("saved.pdf");
+    m_ui.dialogs.onSaveFile(saved);
+    m_ui.dialogs.onDialog([&](QDialog &d) {
         d.show();
         const QImage page = d.findChild<QWidget *>(QStringLiteral("picPage"))->grab().toImage();
         int red = 0;
@@ -157,7 +157,7 @@ TEST_F(CompanyLogoWindow, ALogoChosenIsShownSavedAndPrintedInPlaceOfTheProgramsT
         d.hide();
         return int(QDialog::Rejected);
     });
-    ASSERT_TRUE(Preview::showFor(*ui.ctx, quote, nullptr));
+    ASSERT_TRUE(PrintPreview::showFor(*m_ui.ctx, quote, nullptr));
     EXPECT_EQ(imagesOf(saved), QStringList{QStringLiteral("347x123")});
 
     {
@@ -169,29 +169,29 @@ TEST_F(CompanyLogoWindow, ALogoChosenIsShownSavedAndPrintedInPlaceOfTheProgramsT
         button(*w, "cmdSave")->click();
     }
     EXPECT_TRUE(storedLogo().isNull());
-    EXPECT_TRUE(ui.state.AdminInfo.Logo.isEmpty());
+    EXPECT_TRUE(m_ui.state.adminInfo.logo.isEmpty());
     EXPECT_EQ(imagesOf(toolPdf(QStringLiteral("after.pdf"))), programs);
 }
 
-TEST_F(CompanyLogoWindow, AltLChoosesTheLogoAndAltGRemovesIt)
+TEST_F(CompanyWindowLogoTest, AltLChoosesTheLogoAndAltGRemovesIt)
 {
     auto w = open();
     QApplication::setActiveWindow(w.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     w->findChild<QLineEdit *>(QStringLiteral("txtCompany"))->setFocus();
-    ui.dialogs.onOpenFile(write(QStringLiteral("shop.png"), png(kLogoSize)));
+    m_ui.dialogs.onOpenFile(write(QStringLiteral("shop.png"), png(kLogoSize)));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
     // An access key presses its button as a click would, visibly.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(*w)->pixmap().isNull(); }, 2000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(*w)->pixmap().isNull(); }, 2000));
-    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+    EXPECT_TRUE(m_ui.messenger.shown.isEmpty()) << m_ui.messenger.lastText().toStdString();
 }
 
-TEST_F(CompanyLogoWindow, WhatIsNotAPictureOrTooLargeIsRefusedAndTheLogoKept)
+TEST_F(CompanyWindowLogoTest, WhatIsNotAPictureOrTooLargeIsRefusedAndTheLogoKept)
 {
     const QByteArray kept = png(QSize(40, 20));
-    ui.file.exec(QStringLiteral("UPDATE Admin SET Logo = ?"), {kept});
+    m_ui.file.exec(QStringLiteral("UPDATE Admin SET Logo = ?"), {kept});
     QImage huge(CompanyLogo::MaxPixels + 1, 8, QImage::Format_Mono);
     huge.fill(0);
     QByteArray hugeBytes;
@@ -216,35 +216,35 @@ TEST_F(CompanyLogoWindow, WhatIsNotAPictureOrTooLargeIsRefusedAndTheLogoKept)
     const QImage before = shown(*w)->pixmap().toImage();
     ASSERT_FALSE(before.isNull());
     for (const auto &c : cases) {
-        ui.messenger.shown.clear();
+        m_ui.messenger.shown.clear();
         choose(*w, write(QString::fromLatin1(c.file), c.bytes));
-        ASSERT_EQ(ui.messenger.shown.size(), 1) << c.file;
-        EXPECT_EQ(ui.messenger.shown[0].text, QString::fromLatin1(c.message));
-        EXPECT_EQ(ui.messenger.shown[0].title, QStringLiteral("ERROR"));
-        EXPECT_EQ(ui.messenger.shown[0].icon, MsgIcon::Exclamation);
+        ASSERT_EQ(m_ui.messenger.shown.size(), 1) << c.file;
+        EXPECT_EQ(m_ui.messenger.shown[0].text, QString::fromLatin1(c.message));
+        EXPECT_EQ(m_ui.messenger.shown[0].title, QStringLiteral("ERROR"));
+        EXPECT_EQ(m_ui.messenger.shown[0].icon, MsgIcon::Exclamation);
         EXPECT_EQ(shown(*w)->pixmap().toImage(), before) << c.file;
     }
     button(*w, "cmdSave")->click();
     EXPECT_EQ(storedLogo().toByteArray(), kept);
 }
 
-TEST_F(CompanyLogoWindow, SavingTheTextsLeavesTheLogoAsStoredUnlessTheUserChangedIt)
+TEST_F(CompanyWindowLogoTest, SavingTheTextsLeavesTheLogoAsStoredUnlessTheUserChangedIt)
 {
     auto w = open();
     // Another copy stores a logo while the window is open.
     const QByteArray theirs = png(QSize(60, 30));
-    ui.file.exec(QStringLiteral("UPDATE Admin SET Logo = ?"), {theirs});
+    m_ui.file.exec(QStringLiteral("UPDATE Admin SET Logo = ?"), {theirs});
     w->findChild<QLineEdit *>(QStringLiteral("txtCompany"))->setText(QStringLiteral("Tally & Sons"));
     button(*w, "cmdSave")->click();
-    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+    EXPECT_TRUE(m_ui.messenger.shown.isEmpty()) << m_ui.messenger.lastText().toStdString();
     EXPECT_EQ(storedLogo().toByteArray(), theirs);
 }
 
-TEST_F(CompanyLogoWindow, ADamagedStoredLogoIsToldAndRemovableAndTheDocumentPrintsWithoutALogo)
+TEST_F(CompanyWindowLogoTest, ADamagedStoredLogoIsToldAndRemovableAndTheDocumentPrintsWithoutALogo)
 {
     const QByteArray damaged = png(kLogoSize).left(200);
-    ui.file.exec(QStringLiteral("UPDATE Admin SET Logo = ?"), {damaged});
-    ui.reload();
+    m_ui.file.exec(QStringLiteral("UPDATE Admin SET Logo = ?"), {damaged});
+    m_ui.reload();
     EXPECT_TRUE(imagesOf(toolPdf(QStringLiteral("damaged.pdf"))).isEmpty());
     auto w = open();
     EXPECT_TRUE(shown(*w)->pixmap().isNull());
@@ -256,25 +256,25 @@ TEST_F(CompanyLogoWindow, ADamagedStoredLogoIsToldAndRemovableAndTheDocumentPrin
     EXPECT_TRUE(storedLogo().isNull());
 }
 
-TEST_F(CompanyLogoWindow, AnSvgLogoPrintsAsVectorsSharpAtAnyResolution)
+TEST_F(CompanyWindowLogoTest, AnSvgLogoPrintsAsVectorsSharpAtAnyResolution)
 {
     auto w = open();
     choose(*w, write(QStringLiteral("shop.svg"), kSvg));
-    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+    EXPECT_TRUE(m_ui.messenger.shown.isEmpty()) << m_ui.messenger.lastText().toStdString();
     ASSERT_FALSE(shown(*w)->pixmap().isNull());
     button(*w, "cmdSave")->click();
-    EXPECT_EQ(ui.state.AdminInfo.Logo, kSvg);
+    EXPECT_EQ(m_ui.state.adminInfo.logo, kSvg);
 
     // No picture in the PDF: the logo is drawn, not pasted as pixels.
     EXPECT_TRUE(imagesOf(toolPdf(QStringLiteral("svg.pdf"))).isEmpty());
     // On a page of 300 dpi it fills its box to the edge, twice as wide as tall.
     QuoteRec quote;
-    quote.QuoteNum = QStringLiteral("1042");
-    ASSERT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote).ok());
-    QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock);
+    quote.quoteNum = QStringLiteral("1042");
+    ASSERT_TRUE(PrintPreparation(m_ui.state).prepareByNumber(quote).ok());
+    QuoteDocument document(quote, m_ui.state.adminInfo, m_ui.state.clock);
     ImageTarget target(QSizeF(612, 792), 300);
     ASSERT_FALSE(document.tryDraw(DocumentKind::Quotation, target));
-    target.EndDoc();
+    target.endDoc();
     const QImage &page = target.image();
     int left = page.width();
     int right = -1;

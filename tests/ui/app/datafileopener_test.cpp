@@ -24,7 +24,7 @@ class OpenRoutine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state.ProgramFolder = m_dir.path() + u'/';
+        m_state.programFolder = m_dir.path() + u'/';
         for (const char *name : {"tlydata.mdb", "other.mdb", "noaccounts.mdb", "notable.mdb", "noadmin.mdb", "trigger.mdb",
                                  "damaged.mdb"})
             ASSERT_FALSE(Schema::create(path(QString::fromLatin1(name))));
@@ -41,7 +41,7 @@ protected:
     }
 
     static QByteArray textContent() { return QByteArray("Quotes 2024, not a data file\n").repeated(100); }
-    QString path(const QString &name) const { return state.ProgramFolder + name; }
+    QString path(const QString &name) const { return m_state.programFolder + name; }
     void change(const QString &name, const QString &sql)
     {
         DbError e;
@@ -52,18 +52,18 @@ protected:
     /// Opens a file as the open routine does, then forgets what that showed.
     void openFirst(const QString &name)
     {
-        frame.picks.push_back(name);
-        ASSERT_TRUE(opener.openRoutine());
-        messenger.clear();
-        frame.reset();
+        m_frame.picks.push_back(name);
+        ASSERT_TRUE(m_opener.openRoutine());
+        m_messenger.clear();
+        m_frame.reset();
     }
 
     QTemporaryDir m_dir;
-    AppState state;
-    RecordingMessenger messenger;
-    RecordingFrame frame{state};
-    DataFileMessages notices{messenger, {}};
-    DataFileOpener opener{state, notices, frame};
+    AppState m_state;
+    RecordingMessenger m_messenger;
+    RecordingFrame m_frame{m_state};
+    DataFileMessages m_notices{m_messenger, {}};
+    DataFileOpener m_opener{m_state, m_notices, m_frame};
 };
 
 struct OpenCase {
@@ -111,30 +111,30 @@ TEST_P(OpenRoutineCase, EndsAsTheUserWasTold)
     const OpenCase &c = GetParam();
     if (*c.open)
         openFirst(QString::fromLatin1(c.open));
-    frame.picks.push_back(QString::fromLatin1(c.pick));
-    EXPECT_EQ(opener.openRoutine(), c.result);
-    EXPECT_EQ(state.DataFileName, QString::fromLatin1(c.fileAfter));
-    EXPECT_EQ(state.MainDb != nullptr, c.dbOpen);
-    EXPECT_EQ(frame.childrenClosed, c.childrenClosed);
-    EXPECT_EQ(frame.mainClosed, c.mainClosed);
-    EXPECT_EQ(frame.opened, c.opened);
-    EXPECT_EQ(messenger.beeps, c.beeps);
-    EXPECT_FALSE(messenger.busy);
+    m_frame.picks.push_back(QString::fromLatin1(c.pick));
+    EXPECT_EQ(m_opener.openRoutine(), c.result);
+    EXPECT_EQ(m_state.dataFileName, QString::fromLatin1(c.fileAfter));
+    EXPECT_EQ(m_state.mainDb != nullptr, c.dbOpen);
+    EXPECT_EQ(m_frame.childrenClosed, c.childrenClosed);
+    EXPECT_EQ(m_frame.mainClosed, c.mainClosed);
+    EXPECT_EQ(m_frame.opened, c.opened);
+    EXPECT_EQ(m_messenger.beeps, c.beeps);
+    EXPECT_FALSE(m_messenger.busy);
     if (*c.message) {
-        ASSERT_EQ(messenger.shown.size(), 1);
-        const QString message = QString::fromLatin1(c.message).replace(QStringLiteral("%1"), state.ProgramFolder);
-        EXPECT_TRUE(messenger.lastText().startsWith(message)) << messenger.lastText().toStdString();
+        ASSERT_EQ(m_messenger.shown.size(), 1);
+        const QString message = QString::fromLatin1(c.message).replace(QStringLiteral("%1"), m_state.programFolder);
+        EXPECT_TRUE(m_messenger.lastText().startsWith(message)) << m_messenger.lastText().toStdString();
         if (c.message != kNoAccounts) {  // the engine's description follows
-            EXPECT_GT(messenger.lastText().size(), int(qstrlen(c.message)));
+            EXPECT_GT(m_messenger.lastText().size(), int(qstrlen(c.message)));
         }
-        EXPECT_EQ(messenger.shown.first().title, QString::fromLatin1(c.title));
-        EXPECT_EQ(messenger.shown.first().icon, c.icon);
+        EXPECT_EQ(m_messenger.shown.first().title, QString::fromLatin1(c.title));
+        EXPECT_EQ(m_messenger.shown.first().icon, c.icon);
     } else {
-        EXPECT_TRUE(messenger.shown.isEmpty()) << messenger.lastText().toStdString();
+        EXPECT_TRUE(m_messenger.shown.isEmpty()) << m_messenger.lastText().toStdString();
     }
     if (c.dbOpen) {
-        EXPECT_EQ(state.MainDb->path(), state.fullDataPath());
-        EXPECT_EQ(state.MainDb->mode(), Database::Mode::Shared);
+        EXPECT_EQ(m_state.mainDb->path(), m_state.fullDataPath());
+        EXPECT_EQ(m_state.mainDb->mode(), Database::Mode::Shared);
     }
 }
 
@@ -145,65 +145,65 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenRoutineCase, ::testing::ValuesIn(kOpenCases)
 // database (no file is open): the repair is offered at once.
 TEST_F(OpenRoutine, ADamagedFileAtStartUpIsOfferedRepairAndNoEndsTheProgram)
 {
-    messenger.answer(MsgAnswer::No);
-    frame.picks.push_back(QStringLiteral("damaged.mdb"));
-    EXPECT_FALSE(opener.openRoutine());
-    ASSERT_EQ(messenger.shown.size(), 1) << messenger.texts().join(u'\n').toStdString();
-    const auto &asked = messenger.shown.first();
+    m_messenger.answer(MsgAnswer::No);
+    m_frame.picks.push_back(QStringLiteral("damaged.mdb"));
+    EXPECT_FALSE(m_opener.openRoutine());
+    ASSERT_EQ(m_messenger.shown.size(), 1) << m_messenger.texts().join(u'\n').toStdString();
+    const auto &asked = m_messenger.shown.first();
     EXPECT_TRUE(asked.text.startsWith(QStringLiteral("'%1' is damaged (").arg(path(QStringLiteral("damaged.mdb")))))
         << asked.text.toStdString();
     EXPECT_TRUE(asked.text.endsWith(QStringLiteral("Repair it now?"))) << asked.text.toStdString();
     EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
     EXPECT_EQ(asked.icon, MsgIcon::Exclamation);
-    EXPECT_EQ(messenger.beeps, 1);
-    EXPECT_EQ(frame.mainClosed, 1);
-    EXPECT_EQ(frame.opened, 0);
-    EXPECT_FALSE(state.MainDb);
-    EXPECT_FALSE(messenger.busy);
-    EXPECT_FALSE(QFileInfo::exists(state.ProgramFolder + QStringLiteral("Backups"))) << "No repaired something";
+    EXPECT_EQ(m_messenger.beeps, 1);
+    EXPECT_EQ(m_frame.mainClosed, 1);
+    EXPECT_EQ(m_frame.opened, 0);
+    EXPECT_FALSE(m_state.mainDb);
+    EXPECT_FALSE(m_messenger.busy);
+    EXPECT_FALSE(QFileInfo::exists(m_state.programFolder + QStringLiteral("Backups"))) << "No repaired something";
 }
 
 TEST_F(OpenRoutine, YesRepairsTheDamagedFileAsTheAdminMenuDoesAndOpensIt)
 {
-    messenger.answer(MsgAnswer::Yes);
-    frame.picks.push_back(QStringLiteral("damaged.mdb"));
-    EXPECT_TRUE(opener.openRoutine()) << messenger.texts().join(u'\n').toStdString();
-    ASSERT_TRUE(state.MainDb);
-    EXPECT_EQ(state.MainDb->mode(), Database::Mode::Shared);
-    EXPECT_EQ(state.MainDb->integrityProblems(), QString());
-    EXPECT_EQ(frame.opened, 1);
-    EXPECT_EQ(frame.mainClosed, 0);
-    EXPECT_FALSE(messenger.busy);
+    m_messenger.answer(MsgAnswer::Yes);
+    m_frame.picks.push_back(QStringLiteral("damaged.mdb"));
+    EXPECT_TRUE(m_opener.openRoutine()) << m_messenger.texts().join(u'\n').toStdString();
+    ASSERT_TRUE(m_state.mainDb);
+    EXPECT_EQ(m_state.mainDb->mode(), Database::Mode::Shared);
+    EXPECT_EQ(m_state.mainDb->integrityProblems(), QString());
+    EXPECT_EQ(m_frame.opened, 1);
+    EXPECT_EQ(m_frame.mainClosed, 0);
+    EXPECT_FALSE(m_messenger.busy);
     // The question, then the repair's own report, as the menu shows it.
-    ASSERT_EQ(messenger.shown.size(), 2) << messenger.texts().join(u'\n').toStdString();
-    EXPECT_TRUE(messenger.shown[1].text.contains(QStringLiteral(" recovered. The damaged file was kept as '")))
-        << messenger.shown[1].text.toStdString();
-    EXPECT_EQ(messenger.shown[1].icon, MsgIcon::Information);
-    EXPECT_EQ(state.AccountList, QStringList{Schema::defaultAccount()});
-    EXPECT_EQ(QDir(state.ProgramFolder + QStringLiteral("Backups")).entryList({QStringLiteral("damaged *damaged.mdb")}).size(), 1);
+    ASSERT_EQ(m_messenger.shown.size(), 2) << m_messenger.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(m_messenger.shown[1].text.contains(QStringLiteral(" recovered. The damaged file was kept as '")))
+        << m_messenger.shown[1].text.toStdString();
+    EXPECT_EQ(m_messenger.shown[1].icon, MsgIcon::Information);
+    EXPECT_EQ(m_state.accountList, QStringList{Schema::defaultAccount()});
+    EXPECT_EQ(QDir(m_state.programFolder + QStringLiteral("Backups")).entryList({QStringLiteral("damaged *damaged.mdb")}).size(), 1);
 }
 
 TEST_F(OpenRoutine, ANonDatabaseFileIsLeftUnchanged)
 {
-    frame.picks.push_back(QStringLiteral("text.mdb"));
-    EXPECT_FALSE(opener.openRoutine());
+    m_frame.picks.push_back(QStringLiteral("text.mdb"));
+    EXPECT_FALSE(m_opener.openRoutine());
     QFile text(path(QStringLiteral("text.mdb")));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_EQ(text.readAll(), textContent());
-    EXPECT_EQ(messenger.shown.first().icon, MsgIcon::Exclamation);
+    EXPECT_EQ(m_messenger.shown.first().icon, MsgIcon::Exclamation);
 }
 
 TEST_F(OpenRoutine, LoadsTheSharedListsAndResetsPrintCopies)
 {
-    state.PrintCopies = 4;
+    m_state.printCopies = 4;
     change(QStringLiteral("other.mdb"), QStringLiteral("UPDATE Admin SET TaxRate = 8000, Header = NULL"));
     change(QStringLiteral("other.mdb"), QStringLiteral("INSERT INTO AccountNames (Name) VALUES ('  RETAIL ')"));
     openFirst(QStringLiteral("other.mdb"));
-    EXPECT_EQ(state.PrintCopies, 1);
-    EXPECT_EQ(state.AdminInfo.TaxRate.thousandths(), 8000);
-    EXPECT_TRUE(state.AdminInfo.Header.isEmpty());
-    EXPECT_EQ(state.AccountList, (QStringList{Schema::defaultAccount(), QStringLiteral("RETAIL")}));
-    EXPECT_EQ(state.CategoryList, QStringList{Schema::serviceCategory()});
+    EXPECT_EQ(m_state.printCopies, 1);
+    EXPECT_EQ(m_state.adminInfo.taxRate.thousandths(), 8000);
+    EXPECT_TRUE(m_state.adminInfo.header.isEmpty());
+    EXPECT_EQ(m_state.accountList, (QStringList{Schema::defaultAccount(), QStringLiteral("RETAIL")}));
+    EXPECT_EQ(m_state.categoryList, QStringList{Schema::serviceCategory()});
 }
 
 TEST_F(OpenRoutine, SwitchingFilesStartsEveryValueOfTheFileAfresh)
@@ -218,29 +218,29 @@ TEST_F(OpenRoutine, SwitchingFilesStartsEveryValueOfTheFileAfresh)
            QStringLiteral("UPDATE Admin SET company_name = NULL, company_phone = NULL, Address = NULL, CityStZip = NULL, "
                           "Header = NULL, Footer = NULL"));
     openFirst(QStringLiteral("tlydata.mdb"));
-    ASSERT_EQ(state.AdminInfo.CompanyName, QStringLiteral("Old Letterhead Ltd"));
-    state.CurrentQuote.QuoteNum = QStringLiteral("1042");
-    state.CurrentQuote.CustomerID = QStringLiteral("7");
-    state.PrintCopies = 4;
-    state.UserSettings.RepFont = 12;
+    ASSERT_EQ(m_state.adminInfo.companyName, QStringLiteral("Old Letterhead Ltd"));
+    m_state.currentQuote.quoteNum = QStringLiteral("1042");
+    m_state.currentQuote.customerId = QStringLiteral("7");
+    m_state.printCopies = 4;
+    m_state.userSettings.repFont = 12;
 
-    frame.picks.push_back(QStringLiteral("other.mdb"));
-    ASSERT_TRUE(opener.openRoutine());
-    const AdminRecord &admin = state.AdminInfo;
-    for (const QString *text : {&admin.CompanyName, &admin.CompanyPhone, &admin.Address, &admin.CityStZip, &admin.Header,
-                                &admin.Footer})
+    m_frame.picks.push_back(QStringLiteral("other.mdb"));
+    ASSERT_TRUE(m_opener.openRoutine());
+    const AdminRecord &admin = m_state.adminInfo;
+    for (const QString *text : {&admin.companyName, &admin.companyPhone, &admin.address, &admin.cityStZip, &admin.header,
+                                &admin.footer})
         EXPECT_TRUE(text->isEmpty()) << text->toStdString();
-    EXPECT_EQ(admin.TaxRate, TaxRate());
-    EXPECT_TRUE(admin.InvTracking);
-    EXPECT_FALSE(admin.ItemsResetDate.isValid());
-    EXPECT_EQ(state.AccountList, QStringList{Schema::defaultAccount()});
-    EXPECT_EQ(state.CategoryList, QStringList{Schema::serviceCategory()});
-    EXPECT_TRUE(state.CurrentQuote.QuoteNum.isEmpty());
-    EXPECT_TRUE(state.CurrentQuote.CustomerID.isEmpty());
-    EXPECT_EQ(state.PrintCopies, 1);
+    EXPECT_EQ(admin.taxRate, TaxRate());
+    EXPECT_TRUE(admin.invTracking);
+    EXPECT_FALSE(admin.itemsResetDate.isValid());
+    EXPECT_EQ(m_state.accountList, QStringList{Schema::defaultAccount()});
+    EXPECT_EQ(m_state.categoryList, QStringList{Schema::serviceCategory()});
+    EXPECT_TRUE(m_state.currentQuote.quoteNum.isEmpty());
+    EXPECT_TRUE(m_state.currentQuote.customerId.isEmpty());
+    EXPECT_EQ(m_state.printCopies, 1);
     // What belongs to the user and the program, not to the file, stays.
-    EXPECT_EQ(state.UserSettings.RepFont, 12);
-    EXPECT_EQ(state.ProgramFolder, m_dir.path() + u'/');
+    EXPECT_EQ(m_state.userSettings.repFont, 12);
+    EXPECT_EQ(m_state.programFolder, m_dir.path() + u'/');
 }
 
 TEST_F(OpenRoutine, AFileWithoutAccountsGivesBackTheFileInUseWithItsValues)
@@ -248,16 +248,16 @@ TEST_F(OpenRoutine, AFileWithoutAccountsGivesBackTheFileInUseWithItsValues)
     change(QStringLiteral("tlydata.mdb"), QStringLiteral("UPDATE Admin SET company_name = 'Ours', TaxRate = 6000"));
     change(QStringLiteral("noaccounts.mdb"), QStringLiteral("UPDATE Admin SET company_name = 'Theirs', TaxRate = 9000"));
     openFirst(QStringLiteral("tlydata.mdb"));
-    frame.picks.push_back(QStringLiteral("noaccounts.mdb"));
-    EXPECT_FALSE(opener.openRoutine());
-    EXPECT_EQ(messenger.texts(), QStringList{QString::fromLatin1(kNoAccounts)});
-    EXPECT_EQ(state.DataFileName, QStringLiteral("tlydata.mdb"));
-    ASSERT_TRUE(state.MainDb);
-    EXPECT_EQ(state.MainDb->path(), path(QStringLiteral("tlydata.mdb")));
-    EXPECT_EQ(state.AdminInfo.CompanyName, QStringLiteral("Ours"));
-    EXPECT_EQ(state.AdminInfo.TaxRate.thousandths(), 6000);
-    EXPECT_EQ(state.AccountList, QStringList{Schema::defaultAccount()});
-    EXPECT_FALSE(messenger.busy);
+    m_frame.picks.push_back(QStringLiteral("noaccounts.mdb"));
+    EXPECT_FALSE(m_opener.openRoutine());
+    EXPECT_EQ(m_messenger.texts(), QStringList{QString::fromLatin1(kNoAccounts)});
+    EXPECT_EQ(m_state.dataFileName, QStringLiteral("tlydata.mdb"));
+    ASSERT_TRUE(m_state.mainDb);
+    EXPECT_EQ(m_state.mainDb->path(), path(QStringLiteral("tlydata.mdb")));
+    EXPECT_EQ(m_state.adminInfo.companyName, QStringLiteral("Ours"));
+    EXPECT_EQ(m_state.adminInfo.taxRate.thousandths(), 6000);
+    EXPECT_EQ(m_state.accountList, QStringList{Schema::defaultAccount()});
+    EXPECT_FALSE(m_messenger.busy);
     // The refused file is let go: another program may have it exclusively.
     DbError e;
     EXPECT_TRUE(Database::open(path(QStringLiteral("noaccounts.mdb")), Database::Mode::Exclusive, &e))
@@ -268,34 +268,34 @@ TEST_F(OpenRoutine, ExclusiveReopenIsRefusedWhileAnotherProcessHasTheFileOpen)
 {
     openFirst(QStringLiteral("tlydata.mdb"));
     {
-        OtherProcess other(state.fullDataPath());
+        OtherProcess other(m_state.fullDataPath());
         ASSERT_TRUE(other.holding());
-        EXPECT_FALSE(opener.exclusiveReopen());
-        EXPECT_EQ(messenger.texts(), QStringList{QStringLiteral("Need exclusive access to database, other users on system.")});
-        EXPECT_EQ(messenger.shown.first().title, QString());
-        EXPECT_EQ(messenger.beeps, 1);
-        ASSERT_TRUE(state.MainDb);
-        EXPECT_EQ(state.MainDb->mode(), Database::Mode::Shared);
-        EXPECT_EQ(frame.mainClosed, 0);
+        EXPECT_FALSE(m_opener.exclusiveReopen());
+        EXPECT_EQ(m_messenger.texts(), QStringList{QStringLiteral("Need exclusive access to database, other users on system.")});
+        EXPECT_EQ(m_messenger.shown.first().title, QString());
+        EXPECT_EQ(m_messenger.beeps, 1);
+        ASSERT_TRUE(m_state.mainDb);
+        EXPECT_EQ(m_state.mainDb->mode(), Database::Mode::Shared);
+        EXPECT_EQ(m_frame.mainClosed, 0);
     }
-    messenger.clear();
-    ASSERT_TRUE(opener.exclusiveReopen());
-    EXPECT_EQ(state.MainDb->mode(), Database::Mode::Exclusive);
-    EXPECT_TRUE(messenger.shown.isEmpty());
-    ASSERT_TRUE(opener.sharedReopen());
-    EXPECT_EQ(state.MainDb->mode(), Database::Mode::Shared);
+    m_messenger.clear();
+    ASSERT_TRUE(m_opener.exclusiveReopen());
+    EXPECT_EQ(m_state.mainDb->mode(), Database::Mode::Exclusive);
+    EXPECT_TRUE(m_messenger.shown.isEmpty());
+    ASSERT_TRUE(m_opener.sharedReopen());
+    EXPECT_EQ(m_state.mainDb->mode(), Database::Mode::Shared);
 }
 
 TEST_F(OpenRoutine, AFailedSharedReopenIsToldLikeAFailedOpen)
 {
     openFirst(QStringLiteral("tlydata.mdb"));
-    state.MainDb.reset();
-    ASSERT_TRUE(QFile::remove(state.fullDataPath()));
-    EXPECT_FALSE(opener.sharedReopen());
-    ASSERT_EQ(messenger.shown.size(), 1);
-    EXPECT_TRUE(messenger.lastText().startsWith(QStringLiteral("FATAL Database Error: ")));
-    EXPECT_EQ(frame.mainClosed, 1);
-    EXPECT_FALSE(state.MainDb);
+    m_state.mainDb.reset();
+    ASSERT_TRUE(QFile::remove(m_state.fullDataPath()));
+    EXPECT_FALSE(m_opener.sharedReopen());
+    ASSERT_EQ(m_messenger.shown.size(), 1);
+    EXPECT_TRUE(m_messenger.lastText().startsWith(QStringLiteral("FATAL Database Error: ")));
+    EXPECT_EQ(m_frame.mainClosed, 1);
+    EXPECT_FALSE(m_state.mainDb);
 }
 
 } // namespace

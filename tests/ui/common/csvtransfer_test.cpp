@@ -5,8 +5,8 @@
 #include "support/customerfixture.h"
 #include "support/datatoolrun.h"
 #include "support/ui/testui.h"
-#include "ui/customers/customers.h"
-#include "ui/inventory/inventory.h"
+#include "ui/customers/customerswindow.h"
+#include "ui/inventory/inventorywindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,13 +32,13 @@ class CsvWindows : public ::testing::Test {
 protected:
     CsvWindows()
     {
-        ui.state.clock.setFixed(Today);
-        CustomerFixture::addCategory(ui.state.db(), QStringLiteral("Hardware"));
-        ui.reload();
+        m_ui.state.clock.setFixed(Today);
+        CustomerFixture::addCategory(m_ui.state.db(), QStringLiteral("Hardware"));
+        m_ui.reload();
     }
     QString write(const QString &name, const QByteArray &bytes)
     {
-        const QString path = ui.file.folder() + name;
+        const QString path = m_ui.file.folder() + name;
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -47,12 +47,12 @@ protected:
     int count(const QString &sql)
     {
         QVariant v;
-        EXPECT_FALSE(ui.state.db().scalar(sql, {}, &v)) << sql.toStdString();
+        EXPECT_FALSE(m_ui.state.db().scalar(sql, {}, &v)) << sql.toStdString();
         return v.toInt();
     }
     int backups() const
     {
-        return int(QDir(BackupCopy::folderFor(ui.file.path())).entryList(QDir::Files).size());
+        return int(QDir(BackupCopy::folderFor(m_ui.file.path())).entryList(QDir::Files).size());
     }
     /// The window's menu entry, found in its own menu bar.
     static QAction *entry(QWidget &window, const QString &name)
@@ -70,12 +70,12 @@ protected:
         return found;
     }
 
-    TestUi ui;
+    TestUi m_ui;
 };
 
 TEST_F(CsvWindows, TheInventoryWindowPreviewsAndImportsTheAcceptedRows)
 {
-    Inventory window(*ui.ctx);
+    InventoryWindow window(*m_ui.ctx);
     window.show();
     QApplication::processEvents();
     QAction *import = entry(window, QStringLiteral("mnuImportItems"));
@@ -86,9 +86,9 @@ TEST_F(CsvWindows, TheInventoryWindowPreviewsAndImportsTheAcceptedRows)
                                                            "N1,Parts,Bolt,1.5,red\nN2,Hardware,Nut,abc,blue\n"
                                                            "N3,Hardware,Pin,2,\n");
     // Cancelled at the preview: nothing is written.
-    ui.dialogs.onOpenFile(csv);
+    m_ui.dialogs.onOpenFile(csv);
     QStringList counts;
-    ui.dialogs.onDialog([&](QDialog &d) {
+    m_ui.dialogs.onDialog([&](QDialog &d) {
         counts << in<QLabel>(d, QStringLiteral("lbCounts"))->text();
         in<QPushButton>(d, QStringLiteral("cmdCancel"))->click();
         return d.result();
@@ -98,9 +98,9 @@ TEST_F(CsvWindows, TheInventoryWindowPreviewsAndImportsTheAcceptedRows)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM items")), 0);
     EXPECT_EQ(backups(), 0);
 
-    ui.dialogs.onOpenFile(csv);
+    m_ui.dialogs.onOpenFile(csv);
     QStringList refused;
-    ui.dialogs.onDialog([&](QDialog &d) {
+    m_ui.dialogs.onDialog([&](QDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Import items"));
         in<QCheckBox>(d, QStringLiteral("ckCreateMissing"))->click();
         counts << in<QLabel>(d, QStringLiteral("lbCounts"))->text();
@@ -116,8 +116,8 @@ TEST_F(CsvWindows, TheInventoryWindowPreviewsAndImportsTheAcceptedRows)
     EXPECT_EQ(refused, QStringList{QStringLiteral("line 3: Cost 'abc' is not a number")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM items")), 2);
     EXPECT_EQ(backups(), 1);
-    EXPECT_TRUE(ui.messenger.lastText().startsWith(QStringLiteral("Imported: 2 added, 0 updated, 0 skipped, 1 refused.")))
-        << ui.messenger.lastText().toStdString();
+    EXPECT_TRUE(m_ui.messenger.lastText().startsWith(QStringLiteral("Imported: 2 added, 0 updated, 0 skipped, 1 refused.")))
+        << m_ui.messenger.lastText().toStdString();
     // The new category is offered at once.
     auto *cats = window.findChild<QComboBox *>(QStringLiteral("cmbCats"));
     EXPECT_GE(cats->findText(QStringLiteral("Parts")), 0);
@@ -125,17 +125,17 @@ TEST_F(CsvWindows, TheInventoryWindowPreviewsAndImportsTheAcceptedRows)
 
 TEST_F(CsvWindows, AnItemAnotherCopyAddsAfterThePreviewIsNotWrittenOver)
 {
-    Inventory window(*ui.ctx);
+    InventoryWindow window(*m_ui.ctx);
     window.show();
     QApplication::processEvents();
-    ui.dialogs.onOpenFile(write(QStringLiteral("items.csv"), "Item #,Category,Desc.,Cost\nN1,Hardware,Bolt,1\n"
+    m_ui.dialogs.onOpenFile(write(QStringLiteral("items.csv"), "Item #,Category,Desc.,Cost\nN1,Hardware,Bolt,1\n"
                                                              "N2,Hardware,Nut,2\n"));
     QString shown;
-    ui.dialogs.onDialog([&](QDialog &d) {
+    m_ui.dialogs.onDialog([&](QDialog &d) {
         shown = in<QLabel>(d, QStringLiteral("lbCounts"))->text();
         // Another copy of the program adds N1 while the preview is open.
         QString out, err;
-        EXPECT_EQ(DataToolRun::run({QStringLiteral("item"), ui.file.path(), QStringLiteral("N1"),
+        EXPECT_EQ(DataToolRun::run({QStringLiteral("item"), m_ui.file.path(), QStringLiteral("N1"),
                                     QStringLiteral("--set"), QStringLiteral("Category=Hardware"), QStringLiteral("--set"),
                                     QStringLiteral("Description=Theirs"), QStringLiteral("--set"),
                                     QStringLiteral("Cost=9")},
@@ -147,16 +147,16 @@ TEST_F(CsvWindows, AnItemAnotherCopyAddsAfterThePreviewIsNotWrittenOver)
     });
     entry(window, QStringLiteral("mnuImportItems"))->trigger();
     EXPECT_EQ(shown, QStringLiteral("2 to add, 0 to update, 0 skipped, 0 refused."));
-    EXPECT_TRUE(ui.messenger.lastText().startsWith(QStringLiteral("Imported: 1 added, 0 updated, 1 skipped, 0 refused.")))
-        << ui.messenger.lastText().toStdString();
+    EXPECT_TRUE(m_ui.messenger.lastText().startsWith(QStringLiteral("Imported: 1 added, 0 updated, 1 skipped, 0 refused.")))
+        << m_ui.messenger.lastText().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM items WHERE ItemNum = 'N1' AND Description = 'Theirs'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM items")), 2);
 }
 
 TEST_F(CsvWindows, EachWindowsMenuOpensFromTheKeyboard)
 {
-    Inventory inventory(*ui.ctx);
-    Customers customers(*ui.ctx);
+    InventoryWindow inventory(*m_ui.ctx);
+    CustomersWindow customers(*m_ui.ctx);
     for (auto [window, key, menu] : {std::tuple<QWidget *, Qt::Key, const char *>{&inventory, Qt::Key_N, "mnuInventory"},
                                      {&customers, Qt::Key_T, "mnuCustomers"}}) {
         window->show();
@@ -177,13 +177,13 @@ TEST_F(CsvWindows, CancelOnTheProgressBarWritesNothing)
     for (int i = 0; i < 1200; ++i)
         csv += "Ann,Doe" + QByteArray::number(i) + ",1 Elm,10,GENERAL\n";
     const QString path = write(QStringLiteral("customers.csv"), csv);
-    Customers window(*ui.ctx);
+    CustomersWindow window(*m_ui.ctx);
     window.show();
     QApplication::processEvents();
     const int before = count(QStringLiteral("SELECT COUNT(*) FROM customers"));
-    ui.dialogs.onOpenFile(path);
+    m_ui.dialogs.onOpenFile(path);
     int maximum = 0;
-    ui.dialogs.onDialog([&](QDialog &d) {
+    m_ui.dialogs.onDialog([&](QDialog &d) {
         // Pressed while the rows are written, as soon as the bar is drawn.
         QTimer::singleShot(0, &window, [&] {
             auto *progress = window.findChild<QProgressDialog *>(QStringLiteral("ImportProgress"));
@@ -196,20 +196,20 @@ TEST_F(CsvWindows, CancelOnTheProgressBarWritesNothing)
     });
     entry(window, QStringLiteral("mnuImportCustomers"))->trigger();
     EXPECT_EQ(maximum, 1200);
-    EXPECT_EQ(ui.messenger.lastText(), QStringLiteral("The import was cancelled; nothing was written."));
+    EXPECT_EQ(m_ui.messenger.lastText(), QStringLiteral("The import was cancelled; nothing was written."));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM customers")), before);
     EXPECT_EQ(window.findChild<QProgressDialog *>(QStringLiteral("ImportProgress")), nullptr);
 }
 
 TEST_F(CsvWindows, CustomersGoOutAndComeBackUnchangedAndNewAccountsAreOffered)
 {
-    CustomerFixture::addCustomer(ui.state.db(), {1, QStringLiteral("Ann"), QStringLiteral("Smith, \"Jr\""),
+    CustomerFixture::addCustomer(m_ui.state.db(), {1, QStringLiteral("Ann"), QStringLiteral("Smith, \"Jr\""),
                                                  QStringLiteral("=Acme"), QStringLiteral("Springfield")});
-    Customers window(*ui.ctx);
+    CustomersWindow window(*m_ui.ctx);
     window.show();
     QApplication::processEvents();
-    const QString out = ui.file.folder() + QStringLiteral("out.csv");
-    ui.dialogs.onSaveFile(out);
+    const QString out = m_ui.file.folder() + QStringLiteral("out.csv");
+    m_ui.dialogs.onSaveFile(out);
     entry(window, QStringLiteral("mnuExportCustomers"))->trigger();
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -220,9 +220,9 @@ TEST_F(CsvWindows, CustomersGoOutAndComeBackUnchangedAndNewAccountsAreOffered)
     EXPECT_EQ(back.records.at(1).at(3), QStringLiteral("=Acme"));
 
     // Read back with Update ticked: nothing differs, so there is nothing to import.
-    ui.dialogs.onOpenFile(out);
+    m_ui.dialogs.onOpenFile(out);
     bool importable = true;
-    ui.dialogs.onDialog([&](QDialog &d) {
+    m_ui.dialogs.onDialog([&](QDialog &d) {
         in<QCheckBox>(d, QStringLiteral("ckUpdate"))->click();
         importable = in<QPushButton>(d, QStringLiteral("cmdImport"))->isEnabled();
         in<QPushButton>(d, QStringLiteral("cmdCancel"))->click();
@@ -233,8 +233,8 @@ TEST_F(CsvWindows, CustomersGoOutAndComeBackUnchangedAndNewAccountsAreOffered)
 
     const QString csv = write(QStringLiteral("new.csv"), "First name,Last name,Ship to street,Margin (%),Account\n"
                                                          "Bob,Jones,2 Elm,5,retail\n");
-    ui.dialogs.onOpenFile(csv);
-    ui.dialogs.onDialog([&](QDialog &d) {
+    m_ui.dialogs.onOpenFile(csv);
+    m_ui.dialogs.onDialog([&](QDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Import customers"));
         in<QCheckBox>(d, QStringLiteral("ckCreateMissing"))->click();
         in<QPushButton>(d, QStringLiteral("cmdImport"))->click();

@@ -37,32 +37,32 @@ class GridOverAModel : public ::testing::Test {
 protected:
     GridOverAModel()
     {
-        grid.setModel(&list);
-        grid.resize(400, 300);
-        grid.show();
+        m_grid.setModel(&m_list);
+        m_grid.resize(400, 300);
+        m_grid.show();
         QApplication::processEvents();
-        grid.setFocus();
+        m_grid.setFocus();
     }
     /// The highlighted block as (row, first column, last column), or (0, 0, 0).
     std::tuple<int, int, int> highlight() const
     {
-        const QItemSelection h = grid.selectionModel()->selection();
+        const QItemSelection h = m_grid.selectionModel()->selection();
         if (h.size() != 1 || h[0].top() != h[0].bottom())
             return {0, 0, 0};
         return {h[0].top() + 1, h[0].left(), h[0].right()};
     }
-    QPoint cellAt(int row, int col) const { return grid.visualRect(list.index(row - 1, col)).center(); }
+    QPoint cellAt(int row, int col) const { return m_grid.visualRect(m_list.index(row - 1, col)).center(); }
 
-    LongList list;
-    Grid grid;
+    LongList m_list;
+    Grid m_grid;
 };
 
 TEST_F(GridOverAModel, ReadsTheModelAsItsRows)
 {
-    EXPECT_EQ(grid.Rows(), LongList::Rows + 1);
-    EXPECT_EQ(grid.Cols(), 5);
-    EXPECT_EQ(grid.TextMatrix(0, 2), QStringLiteral("Heading 2"));
-    EXPECT_EQ(grid.TextMatrix(LongList::Rows, 4), QStringLiteral("10000/4"));
+    EXPECT_EQ(m_grid.rowCount(), LongList::Rows + 1);
+    EXPECT_EQ(m_grid.columnCount(), 5);
+    EXPECT_EQ(m_grid.textMatrix(0, 2), QStringLiteral("Heading 2"));
+    EXPECT_EQ(m_grid.textMatrix(LongList::Rows, 4), QStringLiteral("10000/4"));
 }
 
 struct MoveCase {
@@ -84,11 +84,11 @@ class GridMoves : public GridOverAModel, public ::testing::WithParamInterface<Mo
 TEST_P(GridMoves, TheHighlightFollowsTheCurrentRowAndTheMoveIsTold)
 {
     const MoveCase &c = GetParam();
-    grid.highlight(c.from, 1, 3);
+    m_grid.highlight(c.from, 1, 3);
     ASSERT_EQ(highlight(), std::make_tuple(c.from, 1, 3));
-    QSignalSpy moved(&grid, &Grid::currentRowMoved);
-    QTest::keyClick(&grid, c.key, c.mods);
-    const int now = grid.Row();
+    QSignalSpy moved(&m_grid, &Grid::currentRowMoved);
+    QTest::keyClick(&m_grid, c.key, c.mods);
+    const int now = m_grid.currentRow();
     if (c.to != 0)
         EXPECT_EQ(now, c.to);
     else
@@ -100,7 +100,7 @@ TEST_P(GridMoves, TheHighlightFollowsTheCurrentRowAndTheMoveIsTold)
         ASSERT_EQ(moved.count(), 1);
         EXPECT_EQ(moved.first().first().toInt(), now);
     }
-    EXPECT_TRUE(grid.visualRect(list.index(now - 1, 1)).intersects(grid.viewport()->rect())) << "the row is in view";
+    EXPECT_TRUE(m_grid.visualRect(m_list.index(now - 1, 1)).intersects(m_grid.viewport()->rect())) << "the row is in view";
 }
 
 const MoveCase moveCases[] = {
@@ -118,22 +118,22 @@ INSTANTIATE_TEST_SUITE_P(Keys, GridMoves, ::testing::ValuesIn(moveCases),
 
 TEST_F(GridOverAModel, KeysDoWhatTheMouseDoesOnTheCurrentRow)
 {
-    grid.highlight(7, 1, 3);
-    QSignalSpy clicked(&grid, &Grid::cellClickedAt);
-    QSignalSpy doubled(&grid, &Grid::cellDoubleClickedAt);
-    QSignalSpy popup(&grid, &Grid::popupRequested);
+    m_grid.highlight(7, 1, 3);
+    QSignalSpy clicked(&m_grid, &Grid::cellClickedAt);
+    QSignalSpy doubled(&m_grid, &Grid::cellDoubleClickedAt);
+    QSignalSpy popup(&m_grid, &Grid::popupRequested);
 
-    QTest::keyClick(&grid, Qt::Key_Return);
+    QTest::keyClick(&m_grid, Qt::Key_Return);
     ASSERT_EQ(doubled.count(), 1);
     EXPECT_EQ(doubled.first(), (QList<QVariant>{7, 1}));
-    QTest::keyClick(&grid, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(&m_grid, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(doubled.count(), 2);
 
     clicked.clear();
-    QTest::keyClick(&grid, Qt::Key_Menu);
-    QTest::keyClick(&grid, Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(&m_grid, Qt::Key_Menu);
+    QTest::keyClick(&m_grid, Qt::Key_F10, Qt::ShiftModifier);
     ASSERT_EQ(popup.count(), 2);
-    const QPoint atCell = grid.viewport()->mapToGlobal(cellAt(7, 1));
+    const QPoint atCell = m_grid.viewport()->mapToGlobal(cellAt(7, 1));
     EXPECT_EQ(popup.at(0).first().toPoint(), atCell);
     EXPECT_EQ(popup.at(1).first().toPoint(), atCell);
     EXPECT_EQ(clicked.count(), 2);
@@ -141,13 +141,13 @@ TEST_F(GridOverAModel, KeysDoWhatTheMouseDoesOnTheCurrentRow)
 
     // The right button asks for the popup where it is released, over the current row as it was.
     popup.clear();
-    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, cellAt(9, 2));
+    QTest::mouseClick(m_grid.viewport(), Qt::RightButton, {}, cellAt(9, 2));
     ASSERT_EQ(popup.count(), 1);
-    EXPECT_EQ(popup.first().first().toPoint(), grid.viewport()->mapToGlobal(cellAt(9, 2)));
+    EXPECT_EQ(popup.first().first().toPoint(), m_grid.viewport()->mapToGlobal(cellAt(9, 2)));
     EXPECT_EQ(highlight(), std::make_tuple(7, 1, 3));
 
     // A left click moves the block to the clicked row.
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellAt(9, 4));
+    QTest::mouseClick(m_grid.viewport(), Qt::LeftButton, {}, cellAt(9, 4));
     EXPECT_EQ(highlight(), std::make_tuple(9, 1, 3));
     EXPECT_EQ(clicked.last(), (QList<QVariant>{9, 4}));
 }

@@ -3,8 +3,8 @@
 #include "ui/common/dialogrunner.h"
 #include "ui/common/printersetup.h"
 #include "ui/common/qtmessenger.h"
-#include "ui/printing/preview.h"
-#include "ui/quotes/setitem.h"
+#include "ui/printing/printpreview.h"
+#include "ui/quotes/quotelinedialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,12 +31,12 @@ class ModalDialogParentDeleted : public ::testing::TestWithParam<DialogCase> {
 protected:
     void SetUp() override
     {
-        SampleQuote::addAll(ui.file);
-        ui.reload();
+        SampleQuote::addAll(m_ui.file);
+        m_ui.reload();
     }
 
-    TestUi ui;
-    QtDialogRunner realDialogs;
+    TestUi m_ui;
+    QtDialogRunner m_realDialogs;
 };
 
 // The window behind a modal dialog goes away while the dialog's exec() runs (as
@@ -44,8 +44,8 @@ protected:
 // deletes the dialog once; the call that opened it returns as after a cancel.
 TEST_P(ModalDialogParentDeleted, TheDialogIsFreedOnceAndTheCallReturnsAsCancelled)
 {
-    UiContext real{ui.state, ui.messenger, realDialogs, *ui.menus, ui.main, ui.printers};
-    real.quoteEditors = ui.quoteEditors.get();
+    UiContext real{m_ui.state, m_ui.messenger, m_realDialogs, *m_ui.menus, m_ui.main, m_ui.printers};
+    real.quoteEditors = m_ui.quoteEditors.get();
     auto *parent = new QWidget;
     parent->show();
 
@@ -89,17 +89,17 @@ const DialogCase dialogCases[] = {
     {"PrintPreview",
      [](UiContext &ctx, QWidget *parent) {
          QuoteRec quote;
-         quote.QuoteNum = QStringLiteral("1042");
-         quote.CustomerID = QString::number(SampleQuote::CustomerId);
-         quote.AcctName = QStringLiteral("RETAIL");
+         quote.quoteNum = QStringLiteral("1042");
+         quote.customerId = QString::number(SampleQuote::CustomerId);
+         quote.acctName = QStringLiteral("RETAIL");
          // The print request itself went through; there is nothing to accept.
-         return Preview::showFor(ctx, quote, parent) ? QStringLiteral("cancelled") : QStringLiteral("refused");
+         return PrintPreview::showFor(ctx, quote, parent) ? QStringLiteral("cancelled") : QStringLiteral("refused");
      }},
     {"QuantityAndPrice",
      [](UiContext &ctx, QWidget *parent) {
          QString quantity = QStringLiteral("1");
          QString each = QStringLiteral("80.00");
-         return cancelledIf(!SetItem::ask(ctx, parent, QStringLiteral("Add item W100"), quantity, each));
+         return cancelledIf(!QuoteLineDialog::ask(ctx, parent, QStringLiteral("Add item W100"), quantity, each));
      }},
     {"PrintSetup",
      [](UiContext &ctx, QWidget *parent) {
@@ -115,7 +115,7 @@ const DialogCase dialogCases[] = {
     {"SavePdfFile",
      [](UiContext &ctx, QWidget *parent) {
          const QString file = ctx.dialogs.saveFileName(parent, QStringLiteral("Save as PDF"),
-                                                       ctx.state.ProgramFolder + QStringLiteral("Quote 1042.pdf"),
+                                                       ctx.state.programFolder + QStringLiteral("Quote 1042.pdf"),
                                                        QStringLiteral("PDF files (*.pdf)"));
          return cancelledIf(file.isEmpty());
      }},

@@ -38,16 +38,16 @@ class PrintedLayout : public ::testing::TestWithParam<LayoutCase> {
 protected:
     void SetUp() override
     {
-        SampleQuote::addLongest(ui.file, true);
-        ui.reload();
+        SampleQuote::addLongest(m_ui.file, true);
+        m_ui.reload();
     }
 
     QString write()
     {
         const LayoutCase &c = GetParam();
-        const QString out = ui.file.folder() + QStringLiteral("longest.pdf");
+        const QString out = m_ui.file.folder() + QStringLiteral("longest.pdf");
         if (c.paper == Source::DataTool) {
-            QStringList args{QStringLiteral("pdf"), ui.file.path(), QStringLiteral("1042"), out};
+            QStringList args{QStringLiteral("pdf"), m_ui.file.path(), QStringLiteral("1042"), out};
             if (c.kind == DocumentKind::Invoice)
                 args << QStringLiteral("--invoice");
             QProcess tool;
@@ -58,18 +58,18 @@ protected:
         }
         const QPageLayout layout =
             c.paper == Source::ProgramPrinter
-                ? ui.printers.printer().pageLayout()
+                ? m_ui.printers.printer().pageLayout()
                 : QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
         QuoteRec quote;
-        quote.QuoteNum = QStringLiteral("1042");
-        EXPECT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote).ok());
-        QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock);
-        EXPECT_TRUE(PdfExport::write(out, layout, 1, ui.messenger,
+        quote.quoteNum = QStringLiteral("1042");
+        EXPECT_TRUE(PrintPreparation(m_ui.state).prepareByNumber(quote).ok());
+        QuoteDocument document(quote, m_ui.state.adminInfo, m_ui.state.clock);
+        EXPECT_TRUE(PdfExport::write(out, layout, 1, m_ui.messenger,
                                      [&](DrawTarget &t) { return document.tryDraw(c.kind, t); }));
         return out;
     }
 
-    TestUi ui;
+    TestUi m_ui;
 };
 
 QString joined(QList<PdfPage::Word> words)

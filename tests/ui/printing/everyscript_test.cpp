@@ -78,7 +78,7 @@ TEST(EveryScript, ALineInEachScriptIsInThePdfsTextAndBlanksAreSpaces)
         for (const char *face : {"times new roman", "MS Sans Serif"}) {
             t.setFont(QString::fromLatin1(face), 12, false, false);
             for (const Sample &s : samples)
-                t.Print(QString::fromUtf8(s.text));
+                t.print(QString::fromUtf8(s.text));
         }
         return std::nullopt;
     }));

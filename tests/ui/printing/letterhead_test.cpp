@@ -49,11 +49,11 @@ struct LimitCase {
 /// Two texts may touch (lines of one block sit on each other) but never overlap.
 void expectNoOverlaps(const PdfPage &page)
 {
-    constexpr double Touch = 0.4;
+    constexpr double touch = 0.4;
     for (qsizetype i = 0; i < page.words.size(); ++i) {
         for (qsizetype j = i + 1; j < page.words.size(); ++j) {
             const QRectF common = page.words[i].box.intersected(page.words[j].box);
-            EXPECT_FALSE(common.width() > Touch && common.height() > Touch)
+            EXPECT_FALSE(common.width() > touch && common.height() > touch)
                 << page.words[i].text.toStdString() << " overlaps " << page.words[j].text.toStdString();
         }
     }
@@ -70,40 +70,40 @@ class LetterheadAtLimits : public ::testing::TestWithParam<LimitCase> {
 protected:
     void SetUp() override
     {
-        SampleQuote::addLongest(ui.file, true);
+        SampleQuote::addLongest(m_ui.file, true);
         const LimitCase &c = GetParam();
-        std::unique_ptr<Database> db = ui.file.open();
+        std::unique_ptr<Database> db = m_ui.file.open();
         for (const Box &b : boxes) {
             const int size = db->definedSize(QString::fromLatin1(b.table), QString::fromLatin1(b.column));
             ASSERT_GT(size, 0) << b.column;
             const QString text = QString(size, c.letter);
             if (QLatin1String(b.column) == QLatin1String("AcctName"))
-                ui.file.exec(QStringLiteral("INSERT INTO AccountNames (Name) VALUES (?)"), {text});
-            ui.file.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(QLatin1String(b.table), QLatin1String(b.column)),
+                m_ui.file.exec(QStringLiteral("INSERT INTO AccountNames (Name) VALUES (?)"), {text});
+            m_ui.file.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(QLatin1String(b.table), QLatin1String(b.column)),
                          {text});
             const bool printed = c.kind == DocumentKind::Quotation ? b.onQuotation : b.onInvoice;
             if (printed)
-                expected += size;
+                m_expected += size;
         }
         db.reset();
-        ui.reload();
+        m_ui.reload();
     }
 
     PdfPage print()
     {
         const LimitCase &c = GetParam();
-        const QString out = ui.file.folder() + QStringLiteral("limits.pdf");
+        const QString out = m_ui.file.folder() + QStringLiteral("limits.pdf");
         QuoteRec quote;
-        quote.QuoteNum = QStringLiteral("1042");
-        EXPECT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote).ok());
-        QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock);
-        EXPECT_TRUE(PdfExport::write(out, PaperArea::pageLayout(c.paper), 1, ui.messenger,
+        quote.quoteNum = QStringLiteral("1042");
+        EXPECT_TRUE(PrintPreparation(m_ui.state).prepareByNumber(quote).ok());
+        QuoteDocument document(quote, m_ui.state.adminInfo, m_ui.state.clock);
+        EXPECT_TRUE(PdfExport::write(out, PaperArea::pageLayout(c.paper), 1, m_ui.messenger,
                                      [&](DrawTarget &t) { return document.tryDraw(c.kind, t); }));
         return PdfPage::read(out);
     }
 
-    TestUi ui;
-    int expected = 0;  ///< letters the boxes put on the page
+    TestUi m_ui;
+    int m_expected = 0;  ///< letters the boxes put on the page
 };
 
 TEST_P(LetterheadAtLimits, NoTwoTextsOverlapNoneLeavesThePageNoneIsCut)
@@ -132,7 +132,7 @@ TEST_P(LetterheadAtLimits, NoTwoTextsOverlapNoneLeavesThePageNoneIsCut)
         if (!table.contains(w.box))
             printed += int(w.text.count(letter));
     }
-    EXPECT_EQ(printed, expected + (letter == u'W' ? 1 : 0));
+    EXPECT_EQ(printed, m_expected + (letter == u'W' ? 1 : 0));
 }
 
 TEST(StoredValueLongerThanItsBox, IsCutWithAnEllipsisAndTheDocumentKeepsItsShape)
@@ -145,9 +145,9 @@ TEST(StoredValueLongerThanItsBox, IsCutWithAnEllipsisAndTheDocumentKeepsItsShape
     ui.reload();
     for (const DocumentKind kind : {DocumentKind::Quotation, DocumentKind::Invoice}) {
         QuoteRec quote;
-        quote.QuoteNum = QStringLiteral("1042");
-        ASSERT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote).ok());
-        QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock);
+        quote.quoteNum = QStringLiteral("1042");
+        ASSERT_TRUE(PrintPreparation(ui.state).prepareByNumber(quote).ok());
+        QuoteDocument document(quote, ui.state.adminInfo, ui.state.clock);
         const QString out = ui.file.folder() + QStringLiteral("huge.pdf");
         ASSERT_TRUE(PdfExport::write(out, PaperArea::pageLayout(Paper::Size::Letter), 1, ui.messenger,
                                      [&](DrawTarget &t) { return document.tryDraw(kind, t); }));
@@ -170,9 +170,9 @@ TEST(Logo, PrintsSharpAndUnblurred)
     SampleQuote::addAll(ui.file);
     ui.reload();
     QuoteRec quote;
-    quote.QuoteNum = QStringLiteral("1042");
-    ASSERT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote).ok());
-    QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock);
+    quote.quoteNum = QStringLiteral("1042");
+    ASSERT_TRUE(PrintPreparation(ui.state).prepareByNumber(quote).ok());
+    QuoteDocument document(quote, ui.state.adminInfo, ui.state.clock);
     const QString out = ui.file.folder() + QStringLiteral("logo.pdf");
     ASSERT_TRUE(PdfExport::write(out, PaperArea::pageLayout(Paper::Size::Letter), 1, ui.messenger,
                                  [&](DrawTarget &t) { return document.tryDraw(DocumentKind::Quotation, t); }));
@@ -204,9 +204,9 @@ TEST(LongNote, ShrinksThenGoesOnOnTheNextPageAndLosesNothing)
     ui.file.exec(QStringLiteral("UPDATE quotes SET Comments = ?"), {note});
     ui.reload();
     QuoteRec quote;
-    quote.QuoteNum = QStringLiteral("1042");
-    ASSERT_TRUE(PrintPreparation(ui.state).PrepareByNumber(quote).ok());
-    QuoteDocument document(quote, ui.state.AdminInfo, ui.state.clock);
+    quote.quoteNum = QStringLiteral("1042");
+    ASSERT_TRUE(PrintPreparation(ui.state).prepareByNumber(quote).ok());
+    QuoteDocument document(quote, ui.state.adminInfo, ui.state.clock);
     const QString out = ui.file.folder() + QStringLiteral("note.pdf");
     ASSERT_TRUE(PdfExport::write(out, PaperArea::pageLayout(Paper::Size::A4), 1, ui.messenger,
                                  [&](DrawTarget &t) { return document.tryDraw(DocumentKind::Quotation, t); }));

@@ -4,7 +4,7 @@
 #include "support/ui/testui.h"
 #include "ui/common/contextmenus.h"
 #include "ui/printing/mailsender.h"
-#include "ui/printing/preview.h"
+#include "ui/printing/printpreview.h"
 
 #include <QAction>
 #include <QDir>
@@ -81,27 +81,27 @@ class MailSenderTest : public ::testing::Test {
 protected:
     void prepare(bool invoiced)
     {
-        SampleQuote::addAll(ui.file, invoiced);
-        ui.file.exec(QStringLiteral("UPDATE Admin SET company_name = 'WWWWWWWWWWWWWWWWWWWWWWWWW'"));
-        ui.file.exec(QStringLiteral("UPDATE customers SET Email = ? WHERE CustomerID = ?"),
+        SampleQuote::addAll(m_ui.file, invoiced);
+        m_ui.file.exec(QStringLiteral("UPDATE Admin SET company_name = 'WWWWWWWWWWWWWWWWWWWWWWWWW'"));
+        m_ui.file.exec(QStringLiteral("UPDATE customers SET Email = ? WHERE CustomerID = ?"),
                      {QStringLiteral("Ann.Buyer@example.com"), SampleQuote::CustomerId});
-        ui.reload();
-        quote.QuoteNum = QStringLiteral("1042");
-        quote.CustomerID = QString::number(SampleQuote::CustomerId);
-        quote.AcctName = QStringLiteral("RETAIL");
+        m_ui.reload();
+        m_quote.quoteNum = QStringLiteral("1042");
+        m_quote.customerId = QString::number(SampleQuote::CustomerId);
+        m_quote.acctName = QStringLiteral("RETAIL");
     }
     /// The preview's "Send by e-mail...".
     void sendFromPreview()
     {
-        ui.dialogs.onDialog([](QDialog &d) {
+        m_ui.dialogs.onDialog([](QDialog &d) {
             d.findChild<QAction *>(QStringLiteral("mnuSendEmail"))->trigger();
             return int(QDialog::Rejected);
         });
-        ASSERT_TRUE(Preview::showFor(*ui.ctx, quote, nullptr));
+        ASSERT_TRUE(PrintPreview::showFor(*m_ui.ctx, m_quote, nullptr));
     }
 
-    TestUi ui;
-    QuoteRec quote;
+    TestUi m_ui;
+    QuoteRec m_quote;
 };
 
 TEST_F(MailSenderTest, ThePreviewHandsTheQuotationAsAPdfToTheMailProgramWithTheCustomersAddress)
@@ -109,7 +109,7 @@ TEST_F(MailSenderTest, ThePreviewHandsTheQuotationAsAPdfToTheMailProgramWithTheC
     prepare(false);
     MailStandIn mail;
     sendFromPreview();
-    EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.lastText().toStdString();
+    EXPECT_TRUE(m_ui.messenger.shown.isEmpty()) << m_ui.messenger.lastText().toStdString();
     const QStringList args = mail.arguments();
     ASSERT_EQ(args.size(), 6) << args.join(u' ').toStdString();
     EXPECT_EQ(args.mid(0, 3), (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"),
@@ -128,9 +128,9 @@ TEST_F(MailSenderTest, ThePreviewHandsTheQuotationAsAPdfToTheMailProgramWithTheC
 TEST_F(MailSenderTest, TheCustomersPopupSendsAnInvoiceAsTheInvoice)
 {
     prepare(true);
-    ui.file.exec(QStringLiteral("UPDATE customers SET Email = '' WHERE CustomerID = ?"), {SampleQuote::CustomerId});
+    m_ui.file.exec(QStringLiteral("UPDATE customers SET Email = '' WHERE CustomerID = ?"), {SampleQuote::CustomerId});
     MailStandIn mail;
-    ASSERT_TRUE(MailSender::sendQuote(*ui.ctx, quote));
+    ASSERT_TRUE(MailSender::sendQuote(*m_ui.ctx, m_quote));
     const QStringList args = mail.arguments();
     // No address stored: the user types one in the mail program.
     ASSERT_EQ(args.size(), 5) << args.join(u' ').toStdString();
@@ -140,7 +140,7 @@ TEST_F(MailSenderTest, TheCustomersPopupSendsAnInvoiceAsTheInvoice)
     QDir(QFileInfo(args.at(4)).absolutePath()).removeRecursively();
     // The entry is in the customers window's popup.
     bool listed = false;
-    for (QAction *a : ui.menus->mnuCustGrid->actions())
+    for (QAction *a : m_ui.menus->mnuCustGrid->actions())
         listed = listed || a->text() == QStringLiteral("Send by e-&mail...");
     EXPECT_TRUE(listed);
 }
@@ -150,15 +150,15 @@ TEST_F(MailSenderTest, WithoutAMailProgramTheUserIsToldAndNoAttachmentIsLeft)
     prepare(false);
     for (const bool installed : {true, false}) {
         SCOPED_TRACE(installed ? "xdg-email finds no mail program" : "no xdg-email");
-        ui.messenger.clear();
+        m_ui.messenger.clear();
         MailStandIn mail(installed);
         mail.exitWith(3);
         const QStringList before = QDir::temp().entryList({QStringLiteral("tallyman-mail-*")}, QDir::Dirs);
         sendFromPreview();
-        EXPECT_EQ(ui.messenger.texts(),
+        EXPECT_EQ(m_ui.messenger.texts(),
                   QStringList{installed ? MailSender::noMailProgram() : MailSender::noXdgEmail()});
         EXPECT_EQ(QDir::temp().entryList({QStringLiteral("tallyman-mail-*")}, QDir::Dirs), before);
-        EXPECT_FALSE(ui.messenger.busy);
+        EXPECT_FALSE(m_ui.messenger.busy);
     }
 }
 

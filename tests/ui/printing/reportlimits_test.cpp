@@ -18,21 +18,21 @@ protected:
     void SetUp() override
     {
         const QString account = QString(20, u'W');
-        add.account(account);
+        m_add.account(account);
         for (int k = 0; k < 3; ++k) {
             // 5-digit customer numbers, 15-letter last names, 25-letter companies.
             const int id = 99997 + k;
-            add.customer(id, QString(15, k == 1 ? u'M' : u'W'), QString(25, u'W'), account);
-            add.quote(100000 + k, id, QDateTime(QDate(2026, 1, 5 + k), QTime(10, 0)),
+            m_add.customer(id, QString(15, k == 1 ? u'M' : u'W'), QString(25, u'W'), account);
+            m_add.quote(100000 + k, id, QDateTime(QDate(2026, 1, 5 + k), QTime(10, 0)),
                       Currency::fromUnits(99999999), Currency::fromUnits(-9999999), true);
-            add.item(QString(20, u'W').left(19) + QString::number(k), QString(25, u'M'), Currency::fromUnits(999999),
+            m_add.item(QString(20, u'W').left(19) + QString::number(k), QString(25, u'M'), Currency::fromUnits(999999),
                      99999, 999999, 99999, 999999);
         }
-        ui.reload();
+        m_ui.reload();
     }
 
-    TestUi ui;
-    ReportFixture add{ui.file};
+    TestUi m_ui;
+    ReportFixture m_add{m_ui.file};
 };
 
 TEST_P(ReportAtLimits, NoTextRunsIntoTheNextColumnOrOffThePage)
@@ -40,13 +40,13 @@ TEST_P(ReportAtLimits, NoTextRunsIntoTheNextColumnOrOffThePage)
     const int kind = GetParam();
     const int option = kind == ReportBuilder::UnpaidInvoices ? 30 : 0;
     ReportContent content;
-    const ReportBuilder::Outcome built = ReportBuilder(ui.state).build(kind, option, content);
+    const ReportBuilder::Outcome built = ReportBuilder(m_ui.state).build(kind, option, content);
     ASSERT_TRUE(built.ok()) << built.error.description.toStdString();
     for (const int font : {8, 10, 12}) {
         ReportEngine engine(content);
-        engine.RepFont = font;
-        const QString out = ui.file.folder() + QStringLiteral("report.pdf");
-        ASSERT_TRUE(PdfExport::write(out, PaperArea::pageLayout(Paper::Size::A4), 1, ui.messenger, [&](DrawTarget &t) {
+        engine.repFont = font;
+        const QString out = m_ui.file.folder() + QStringLiteral("report.pdf");
+        ASSERT_TRUE(PdfExport::write(out, PaperArea::pageLayout(Paper::Size::A4), 1, m_ui.messenger, [&](DrawTarget &t) {
             return engine.tryRender(t, ReportSurface::Printer);
         }));
         const PdfPage page = PdfPage::read(out);
