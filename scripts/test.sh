@@ -14,32 +14,34 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 stamp() { echo "== $(date -u +%H:%M:%S) $*"; }
 
 stamp "build"
+# Line tables are debug information enough for a test's stack trace, and build in
+# about two thirds of the time of full debug information.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYMAN_TESTS=ON -DTALLYMAN_WERROR=ON \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}"
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "${launcher[@]}"
 cmake --build build -j"$jobs"
 
 # Every translation unit of src/ and tools/ (and the headers they include) against the
-# function size and complexity limits of .clang-tidy. A file clang-tidy cannot read fails
-# the run. An over-limit function is reported as a warning while older long functions
-# remain; TALLYMAN_TIDY_LIMITS=error makes it fail the run.
+# function size and complexity limits and the naming convention of .clang-tidy. A file
+# clang-tidy cannot read fails the run, and so does a function over the limits or a name
+# off the convention (TALLYMAN_TIDY_LIMITS=warn only reports them).
 stamp "clang-tidy"
-limits=readability-function-size,readability-function-cognitive-complexity
+limits=readability-function-size,readability-function-cognitive-complexity,readability-identifier-naming
 tidy_args=(-p build -j"$jobs" -quiet -checks="-*,$limits")
-if [ "${TALLYMAN_TIDY_LIMITS:-warn}" = error ]; then tidy_args+=(-warnings-as-errors="$limits"); fi
+if [ "${TALLYMAN_TIDY_LIMITS:-error}" = error ]; then tidy_args+=(-warnings-as-errors="$limits"); fi
 tidy_ok=true
 run-clang-tidy-14 "${tidy_args[@]}" "^$PWD/(src|tools)/" >build/clang-tidy.log 2>&1 || tidy_ok=false
 sed -i 's/\x1b\[[0-9;]*m//g' build/clang-tidy.log  # it always colours
 grep -v -e '^clang-tidy-14 ' -e ' warnings\? generated\.$' -e '^Suppressed ' -e '^Use -header-filter' \
   build/clang-tidy.log || true
-echo "== clang-tidy: $(grep -o '^[^ ]*: warning: .*\[readability-function-[a-z-]*\]$' build/clang-tidy.log |
-  sort -u | wc -l) warnings of the limits"
+echo "== clang-tidy: $(grep -oE '^[^ ]*: (warning|error): .*\[readability-(function|identifier)-[a-z-]*(,-warnings-as-errors)?\]$' build/clang-tidy.log |
+  sort -u | wc -l) functions over the limits or names off the convention"
 $tidy_ok || { echo "== clang-tidy failed (build/clang-tidy.log)"; exit 1; }
 stamp "tests"
 rm -rf build/figures
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 stamp "sanitizer build"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DTALLYMAN_SANITIZE=ON \
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTALLYMAN_SANITIZE=ON \
   -DTALLYMAN_BENCHMARKS=OFF -DTALLYMAN_WERROR=ON "${launcher[@]}"
 cmake --build build-asan -j"$jobs"
 stamp "tests under the sanitizers"
