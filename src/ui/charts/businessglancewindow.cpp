@@ -1,4 +1,4 @@
-#include "ui/charts/businessglance.h"
+#include "ui/charts/businessglancewindow.h"
 
 #include "charts/chartdrawing.h"
 #include "charts/glancechart.h"
@@ -16,7 +16,7 @@
 #include "ui/customers/customerswindow.h"
 #include "ui/customers/unpaidinvoiceswindow.h"
 #include "ui/inventory/inventorywindow.h"
-#include "ui_businessglance.h"
+#include "ui_businessglancewindow.h"
 
 #include <QChartView>
 #include <QCheckBox>
@@ -42,8 +42,8 @@ void clickIn(QWidget *window, const char *name)
 }
 } // namespace
 
-BusinessGlance::BusinessGlance(UiContext &ctx, OpenWindow open, QWidget *parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::BusinessGlance>()), m_ctx(ctx), m_open(std::move(open))
+BusinessGlanceWindow::BusinessGlanceWindow(UiContext &ctx, OpenWindow open, QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::BusinessGlanceWindow>()), m_ctx(ctx), m_open(std::move(open))
 {
     m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -62,15 +62,15 @@ BusinessGlance::BusinessGlance(UiContext &ctx, OpenWindow open, QWidget *parent)
     resize(1100, 720);
 }
 
-BusinessGlance::~BusinessGlance() = default;
+BusinessGlanceWindow::~BusinessGlanceWindow() = default;
 
-void BusinessGlance::build()
+void BusinessGlanceWindow::build()
 {
     for (ChartKind kind : ChartKinds::all)
         m_ui->cboChart->addItem(m_words->title(kind));
-    connect(m_ui->cmdPrint, &QPushButton::clicked, this, &BusinessGlance::print);
-    connect(m_ui->cmdSavePdf, &QPushButton::clicked, this, &BusinessGlance::saveAsPdf);
-    connect(m_ui->cmdSavePng, &QPushButton::clicked, this, &BusinessGlance::saveAsPng);
+    connect(m_ui->cmdPrint, &QPushButton::clicked, this, &BusinessGlanceWindow::print);
+    connect(m_ui->cmdSavePdf, &QPushButton::clicked, this, &BusinessGlanceWindow::saveAsPdf);
+    connect(m_ui->cmdSavePng, &QPushButton::clicked, this, &BusinessGlanceWindow::saveAsPng);
     QGridLayout *grid = m_ui->layoutCharts;
     int at = 0;
     for (ChartKind kind : ChartKinds::all) {
@@ -115,17 +115,17 @@ void BusinessGlance::build()
     }
 }
 
-QChartView *BusinessGlance::chartView(ChartKind kind) const
+QChartView *BusinessGlanceWindow::chartView(ChartKind kind) const
 {
     return m_views.at(size_t(kind));
 }
 
-QTableView *BusinessGlance::tableView(ChartKind kind) const
+QTableView *BusinessGlanceWindow::tableView(ChartKind kind) const
 {
     return m_tableViews.at(size_t(kind));
 }
 
-void BusinessGlance::openBehind(ChartKind kind, int row)
+void BusinessGlanceWindow::openBehind(ChartKind kind, int row)
 {
     // The table row follows the click, so that what opens is what is marked.
     tableView(kind)->selectRow(row);
@@ -194,7 +194,7 @@ void BusinessGlance::openBehind(ChartKind kind, int row)
     }
 }
 
-std::vector<ChartKind> BusinessGlance::chosen() const
+std::vector<ChartKind> BusinessGlanceWindow::chosen() const
 {
     const int index = m_ui->cboChart->currentIndex();
     if (index <= 0)
@@ -202,14 +202,14 @@ std::vector<ChartKind> BusinessGlance::chosen() const
     return {ChartKinds::all[index - 1]};
 }
 
-QString BusinessGlance::askFileName(const QString &caption, const QString &suffix, const QString &filter)
+QString BusinessGlanceWindow::askFileName(const QString &caption, const QString &suffix, const QString &filter)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QDir().mkpath(folder);
     return m_ctx.dialogs.saveFileName(this, caption, folder + QStringLiteral("/Business at a glance") + suffix, filter);
 }
 
-void BusinessGlance::print()
+void BusinessGlanceWindow::print()
 {
     QPrinter &printer = m_ctx.printers.printer();
     if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()) {
@@ -233,28 +233,28 @@ void BusinessGlance::print()
         writePdf(file);
 }
 
-void BusinessGlance::saveAsPdf()
+void BusinessGlanceWindow::saveAsPdf()
 {
     const QString file = askFileName(QStringLiteral("Save as PDF"), QStringLiteral(".pdf"), QStringLiteral("PDF files (*.pdf)"));
     if (!file.isEmpty())
         writePdf(file);
 }
 
-void BusinessGlance::saveAsPng()
+void BusinessGlanceWindow::saveAsPng()
 {
     const QString file = askFileName(QStringLiteral("Save as PNG"), QStringLiteral(".png"), QStringLiteral("PNG images (*.png)"));
     if (!file.isEmpty())
         writePng(file);
 }
 
-bool BusinessGlance::writePdf(const QString &fileName)
+bool BusinessGlanceWindow::writePdf(const QString &fileName)
 {
     const std::vector<ChartKind> kinds = chosen();
     return PdfExport::write(fileName, m_ctx.printers.printer().pageLayout(), 1, m_ctx.messenger,
                             [&](DrawTarget &t) { return ChartDrawing::tryDraw(t, kinds, m_figures, *m_words); });
 }
 
-bool BusinessGlance::writePng(const QString &fileName)
+bool BusinessGlanceWindow::writePng(const QString &fileName)
 {
     const std::vector<ChartKind> kinds = chosen();
     const bool one = kinds.size() == 1;
