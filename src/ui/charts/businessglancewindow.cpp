@@ -129,68 +129,91 @@ void BusinessGlanceWindow::openBehind(ChartKind kind, int row)
 {
     // The table row follows the click, so that what opens is what is marked.
     tableView(kind)->selectRow(row);
+    if (row < 0)
+        return;
     switch (kind) {
     case ChartKind::SalesByMonth:
         return;  // the month's figures are its table row
-    case ChartKind::OwedByAge: {
-        if (row < 0 || row >= int(m_figures.ages.size()))
-            return;
-        auto *window = qobject_cast<UnpaidInvoicesWindow *>(m_open(QStringLiteral("mnuSalesUnpaid")));
-        if (!window)
-            return;
-        // The unpaid window lists the invoices older than 30, 60 or 90 days.
-        static const char *const ages[] = {nullptr, "opSrch_0", "opSrch_1", "opSrch_2"};
-        if (ages[row]) {
-            clickIn(window, ages[row]);
-            clickIn(window, "cmdFind");
-        }
+    case ChartKind::OwedByAge:
+        openUnpaid(size_t(row));
+        return;
+    case ChartKind::TopCustomers:
+        openCustomer(size_t(row));
+        return;
+    case ChartKind::ItemSales:
+        openItem(size_t(row));
+        return;
+    case ChartKind::StockByCategory:
+        openCategory(size_t(row));
         return;
     }
-    case ChartKind::TopCustomers: {
-        if (row < 0 || row >= int(m_figures.customers.size()))
-            return;
-        auto *window = qobject_cast<CustomersWindow *>(m_open(QStringLiteral("mnuSalesCustomers")));
-        if (!window)
-            return;
-        clickIn(window, "opSrch_3");  // Cust#
-        if (auto *box = window->findChild<QLineEdit *>(QStringLiteral("txtCust")))
-            box->setText(QString::number(m_figures.customers[size_t(row)].customerId));
-        clickIn(window, "cmdFindCust");
+}
+
+void BusinessGlanceWindow::openUnpaid(size_t row)
+{
+    if (row >= m_figures.ages.size())
         return;
-    }
-    case ChartKind::ItemSales: {
-        const auto &best = m_figures.items.best;
-        const auto &slowest = m_figures.items.slowest;
-        if (row < 0 || row >= int(best.size() + slowest.size()))
-            return;
-        const QString item = row < int(best.size()) ? best[size_t(row)].itemNum : slowest[size_t(row) - best.size()].itemNum;
-        // The one inventory window, brought forward when it is open.
-        auto *window = qobject_cast<InventoryWindow *>(m_open(QStringLiteral("mnuInventoryItems")));
-        if (!window)
-            return;
-        if (auto *box = window->findChild<QLineEdit *>(QStringLiteral("txtItemstrg")))
-            box->setText(item);
-        clickIn(window, "cmdFindItems");
+    auto *window = qobject_cast<UnpaidInvoicesWindow *>(m_open(QStringLiteral("mnuSalesUnpaid")));
+    if (!window)
         return;
+    // The unpaid window lists the invoices older than 30, 60 or 90 days.
+    static const char *const ages[] = {nullptr, "opSrch_0", "opSrch_1", "opSrch_2"};
+    if (ages[row]) {
+        clickIn(window, ages[row]);
+        clickIn(window, "cmdFind");
     }
-    case ChartKind::StockByCategory: {
-        if (row < 0 || row >= int(m_figures.stock.size()))
-            return;
-        // The one inventory window, brought forward when it is open.
-        auto *window = qobject_cast<InventoryWindow *>(m_open(QStringLiteral("mnuInventoryItems")));
-        if (!window)
-            return;
-        if (auto *use = window->findChild<QCheckBox *>(QStringLiteral("ckUseItemCats")); use && !use->isChecked())
-            use->click();
-        if (auto *cats = window->findChild<QComboBox *>(QStringLiteral("cmbCats"))) {
-            const int index = cats->findText(m_figures.stock[size_t(row)].category);
-            if (index >= 0) {
-                cats->setCurrentIndex(index);
-                emit cats->activated(index);
-            }
-        }
+}
+
+void BusinessGlanceWindow::openCustomer(size_t row)
+{
+    if (row >= m_figures.customers.size())
         return;
-    }
+    auto *window = qobject_cast<CustomersWindow *>(m_open(QStringLiteral("mnuSalesCustomers")));
+    if (!window)
+        return;
+    clickIn(window, "opSrch_3");  // Cust#
+    if (auto *box = window->findChild<QLineEdit *>(QStringLiteral("txtCust")))
+        box->setText(QString::number(m_figures.customers[row].customerId));
+    clickIn(window, "cmdFindCust");
+}
+
+InventoryWindow *BusinessGlanceWindow::openInventory()
+{
+    // The one inventory window, brought forward when it is open.
+    return qobject_cast<InventoryWindow *>(m_open(QStringLiteral("mnuInventoryItems")));
+}
+
+void BusinessGlanceWindow::openItem(size_t row)
+{
+    const auto &best = m_figures.items.best;
+    const auto &slowest = m_figures.items.slowest;
+    if (row >= best.size() + slowest.size())
+        return;
+    const QString item = row < best.size() ? best[row].itemNum : slowest[row - best.size()].itemNum;
+    InventoryWindow *window = openInventory();
+    if (!window)
+        return;
+    if (auto *box = window->findChild<QLineEdit *>(QStringLiteral("txtItemstrg")))
+        box->setText(item);
+    clickIn(window, "cmdFindItems");
+}
+
+void BusinessGlanceWindow::openCategory(size_t row)
+{
+    if (row >= m_figures.stock.size())
+        return;
+    InventoryWindow *window = openInventory();
+    if (!window)
+        return;
+    if (auto *use = window->findChild<QCheckBox *>(QStringLiteral("ckUseItemCats")); use && !use->isChecked())
+        use->click();
+    auto *cats = window->findChild<QComboBox *>(QStringLiteral("cmbCats"));
+    if (!cats)
+        return;
+    const int index = cats->findText(m_figures.stock[row].category);
+    if (index >= 0) {
+        cats->setCurrentIndex(index);
+        emit cats->activated(index);
     }
 }
 

@@ -12,6 +12,7 @@ namespace Ui {
 class BusinessGlanceWindow;
 }
 class ChartContent;
+class InventoryWindow;
 class QChartView;
 class QTableView;
 struct UiContext;
@@ -44,6 +45,12 @@ public:
 
 private:
     void build();
+    /// What a click opens on each chart, for a row not below zero.
+    void openUnpaid(size_t row);
+    void openCustomer(size_t row);
+    void openItem(size_t row);
+    void openCategory(size_t row);
+    InventoryWindow *openInventory();
     /// The charts Print and Save act on: the one chosen, or all five.
     std::vector<ChartKind> chosen() const;
     void print();
