@@ -90,8 +90,8 @@ void addSalesByMonth(QChart *chart, QBarCategoryAxis *categories, const GlanceFi
     }
 }
 
-void addOwedByAge(QChart *chart, QBarCategoryAxis *categories, const GlanceFigures &figures,
-                  const ChartContent &words, const GlanceChart::Clicked &clicked)
+void addOwedByAge(QChart *chart, QBarCategoryAxis *categories, const GlanceFigures &figures, const ChartContent &words,
+                  const GlanceChart::Clicked &clicked)
 {
     const ChartKind kind = ChartKind::OwedByAge;
     auto *series = new QBarSeries;
