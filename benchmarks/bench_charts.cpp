@@ -8,7 +8,7 @@
 #include "core/data/database.h"
 #include "support/bigfile.h"
 #include "support/openbigfile.h"
-#include "ui/charts/businessglance.h"
+#include "ui/charts/businessglancewindow.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -100,7 +100,7 @@ void bmWindowDrawn(benchmark::State &st)
     if (!f.ok())
         return st.SkipWithError("no big file");
     for (auto _ : st) {
-        BusinessGlance window(*f.ctx, [](const QString &) -> QWidget * { return nullptr; });
+        BusinessGlanceWindow window(*f.ctx, [](const QString &) -> QWidget * { return nullptr; });
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         window.resize(1366, 768);
         if (!window.loaded())

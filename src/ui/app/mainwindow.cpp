@@ -17,7 +17,7 @@
 #include "ui/common/uicontext.h"
 #include "ui/customers/customereditor.h"
 #include "ui/common/windowplacement.h"
-#include "ui/charts/businessglance.h"
+#include "ui/charts/businessglancewindow.h"
 #include "ui/customers/customerswindow.h"
 #include "ui/customers/unpaidinvoiceswindow.h"
 #include "ui/inventory/inventorywindow.h"
@@ -113,7 +113,7 @@ void MainWindow::wireMenus()
     onEntry(ui.mnuSalesUnpaid, [this] { openChild(new UnpaidInvoicesWindow(*m_ctx), true); });
     // The windows behind a chart open as their menu entries open them.
     onEntry(ui.mnuSalesGlance, [this, &ui] {
-        openChild(new BusinessGlance(*m_ctx, [this, &ui](const QString &entry) -> QWidget * {
+        openChild(new BusinessGlanceWindow(*m_ctx, [this, &ui](const QString &entry) -> QWidget * {
                       if (auto *action = findChild<QAction *>(entry))
                           action->trigger();
                       QMdiSubWindow *sub = ui.mdiArea->activeSubWindow();

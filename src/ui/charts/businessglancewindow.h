@@ -9,9 +9,10 @@
 #include <vector>
 
 namespace Ui {
-class BusinessGlance;
+class BusinessGlanceWindow;
 }
 class ChartContent;
+class InventoryWindow;
 class QChartView;
 class QTableView;
 struct UiContext;
@@ -20,7 +21,7 @@ struct UiContext;
 /// its table of figures beside it (shown on request, read by screen readers).
 /// A click on a bar opens the window behind it; Print, Save as PDF and Save as
 /// PNG draw the whole page or the chart chosen.
-class BusinessGlance : public QWidget {
+class BusinessGlanceWindow : public QWidget {
     Q_OBJECT
 public:
     /// Opens a window as the frame's menu entry of that name opens it
@@ -28,8 +29,8 @@ public:
     /// it; null when it did not open.
     using OpenWindow = std::function<QWidget *(const QString &entry)>;
 
-    BusinessGlance(UiContext &ctx, OpenWindow open, QWidget *parent = nullptr);
-    ~BusinessGlance() override;
+    BusinessGlanceWindow(UiContext &ctx, OpenWindow open, QWidget *parent = nullptr);
+    ~BusinessGlanceWindow() override;
 
     /// False when the figures could not be read (the failure was shown).
     bool loaded() const { return m_loaded; }
@@ -44,6 +45,12 @@ public:
 
 private:
     void build();
+    /// What a click opens on each chart, for a row not below zero.
+    void openUnpaid(size_t row);
+    void openCustomer(size_t row);
+    void openItem(size_t row);
+    void openCategory(size_t row);
+    InventoryWindow *openInventory();
     /// The charts Print and Save act on: the one chosen, or all five.
     std::vector<ChartKind> chosen() const;
     void print();
@@ -51,7 +58,7 @@ private:
     void saveAsPng();
     QString askFileName(const QString &caption, const QString &suffix, const QString &filter);
 
-    std::unique_ptr<Ui::BusinessGlance> m_ui;
+    std::unique_ptr<Ui::BusinessGlanceWindow> m_ui;
     UiContext &m_ctx;
     OpenWindow m_open;
     GlanceFigures m_figures;

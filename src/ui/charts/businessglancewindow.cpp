@@ -1,4 +1,4 @@
-#include "ui/charts/businessglance.h"
+#include "ui/charts/businessglancewindow.h"
 
 #include "charts/chartdrawing.h"
 #include "charts/glancechart.h"
@@ -16,7 +16,7 @@
 #include "ui/customers/customerswindow.h"
 #include "ui/customers/unpaidinvoiceswindow.h"
 #include "ui/inventory/inventorywindow.h"
-#include "ui_businessglance.h"
+#include "ui_businessglancewindow.h"
 
 #include <QChartView>
 #include <QCheckBox>
@@ -42,8 +42,8 @@ void clickIn(QWidget *window, const char *name)
 }
 } // namespace
 
-BusinessGlance::BusinessGlance(UiContext &ctx, OpenWindow open, QWidget *parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::BusinessGlance>()), m_ctx(ctx), m_open(std::move(open))
+BusinessGlanceWindow::BusinessGlanceWindow(UiContext &ctx, OpenWindow open, QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::BusinessGlanceWindow>()), m_ctx(ctx), m_open(std::move(open))
 {
     m_ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -62,15 +62,15 @@ BusinessGlance::BusinessGlance(UiContext &ctx, OpenWindow open, QWidget *parent)
     resize(1100, 720);
 }
 
-BusinessGlance::~BusinessGlance() = default;
+BusinessGlanceWindow::~BusinessGlanceWindow() = default;
 
-void BusinessGlance::build()
+void BusinessGlanceWindow::build()
 {
     for (ChartKind kind : ChartKinds::all)
         m_ui->cboChart->addItem(m_words->title(kind));
-    connect(m_ui->cmdPrint, &QPushButton::clicked, this, &BusinessGlance::print);
-    connect(m_ui->cmdSavePdf, &QPushButton::clicked, this, &BusinessGlance::saveAsPdf);
-    connect(m_ui->cmdSavePng, &QPushButton::clicked, this, &BusinessGlance::saveAsPng);
+    connect(m_ui->cmdPrint, &QPushButton::clicked, this, &BusinessGlanceWindow::print);
+    connect(m_ui->cmdSavePdf, &QPushButton::clicked, this, &BusinessGlanceWindow::saveAsPdf);
+    connect(m_ui->cmdSavePng, &QPushButton::clicked, this, &BusinessGlanceWindow::saveAsPng);
     QGridLayout *grid = m_ui->layoutCharts;
     int at = 0;
     for (ChartKind kind : ChartKinds::all) {
@@ -115,86 +115,109 @@ void BusinessGlance::build()
     }
 }
 
-QChartView *BusinessGlance::chartView(ChartKind kind) const
+QChartView *BusinessGlanceWindow::chartView(ChartKind kind) const
 {
     return m_views.at(size_t(kind));
 }
 
-QTableView *BusinessGlance::tableView(ChartKind kind) const
+QTableView *BusinessGlanceWindow::tableView(ChartKind kind) const
 {
     return m_tableViews.at(size_t(kind));
 }
 
-void BusinessGlance::openBehind(ChartKind kind, int row)
+void BusinessGlanceWindow::openBehind(ChartKind kind, int row)
 {
     // The table row follows the click, so that what opens is what is marked.
     tableView(kind)->selectRow(row);
+    if (row < 0)
+        return;
     switch (kind) {
     case ChartKind::SalesByMonth:
         return;  // the month's figures are its table row
-    case ChartKind::OwedByAge: {
-        if (row < 0 || row >= int(m_figures.ages.size()))
-            return;
-        auto *window = qobject_cast<UnpaidInvoicesWindow *>(m_open(QStringLiteral("mnuSalesUnpaid")));
-        if (!window)
-            return;
-        // The unpaid window lists the invoices older than 30, 60 or 90 days.
-        static const char *const ages[] = {nullptr, "opSrch_0", "opSrch_1", "opSrch_2"};
-        if (ages[row]) {
-            clickIn(window, ages[row]);
-            clickIn(window, "cmdFind");
-        }
+    case ChartKind::OwedByAge:
+        openUnpaid(size_t(row));
         return;
-    }
-    case ChartKind::TopCustomers: {
-        if (row < 0 || row >= int(m_figures.customers.size()))
-            return;
-        auto *window = qobject_cast<CustomersWindow *>(m_open(QStringLiteral("mnuSalesCustomers")));
-        if (!window)
-            return;
-        clickIn(window, "opSrch_3");  // Cust#
-        if (auto *box = window->findChild<QLineEdit *>(QStringLiteral("txtCust")))
-            box->setText(QString::number(m_figures.customers[size_t(row)].customerId));
-        clickIn(window, "cmdFindCust");
+    case ChartKind::TopCustomers:
+        openCustomer(size_t(row));
         return;
-    }
-    case ChartKind::ItemSales: {
-        const auto &best = m_figures.items.best;
-        const auto &slowest = m_figures.items.slowest;
-        if (row < 0 || row >= int(best.size() + slowest.size()))
-            return;
-        const QString item = row < int(best.size()) ? best[size_t(row)].itemNum : slowest[size_t(row) - best.size()].itemNum;
-        // The one inventory window, brought forward when it is open.
-        auto *window = qobject_cast<InventoryWindow *>(m_open(QStringLiteral("mnuInventoryItems")));
-        if (!window)
-            return;
-        if (auto *box = window->findChild<QLineEdit *>(QStringLiteral("txtItemstrg")))
-            box->setText(item);
-        clickIn(window, "cmdFindItems");
+    case ChartKind::ItemSales:
+        openItem(size_t(row));
         return;
-    }
-    case ChartKind::StockByCategory: {
-        if (row < 0 || row >= int(m_figures.stock.size()))
-            return;
-        // The one inventory window, brought forward when it is open.
-        auto *window = qobject_cast<InventoryWindow *>(m_open(QStringLiteral("mnuInventoryItems")));
-        if (!window)
-            return;
-        if (auto *use = window->findChild<QCheckBox *>(QStringLiteral("ckUseItemCats")); use && !use->isChecked())
-            use->click();
-        if (auto *cats = window->findChild<QComboBox *>(QStringLiteral("cmbCats"))) {
-            const int index = cats->findText(m_figures.stock[size_t(row)].category);
-            if (index >= 0) {
-                cats->setCurrentIndex(index);
-                emit cats->activated(index);
-            }
-        }
+    case ChartKind::StockByCategory:
+        openCategory(size_t(row));
         return;
-    }
     }
 }
 
-std::vector<ChartKind> BusinessGlance::chosen() const
+void BusinessGlanceWindow::openUnpaid(size_t row)
+{
+    if (row >= m_figures.ages.size())
+        return;
+    auto *window = qobject_cast<UnpaidInvoicesWindow *>(m_open(QStringLiteral("mnuSalesUnpaid")));
+    if (!window)
+        return;
+    // The unpaid window lists the invoices older than 30, 60 or 90 days.
+    static const char *const ages[] = {nullptr, "opSrch_0", "opSrch_1", "opSrch_2"};
+    if (ages[row]) {
+        clickIn(window, ages[row]);
+        clickIn(window, "cmdFind");
+    }
+}
+
+void BusinessGlanceWindow::openCustomer(size_t row)
+{
+    if (row >= m_figures.customers.size())
+        return;
+    auto *window = qobject_cast<CustomersWindow *>(m_open(QStringLiteral("mnuSalesCustomers")));
+    if (!window)
+        return;
+    clickIn(window, "opSrch_3");  // Cust#
+    if (auto *box = window->findChild<QLineEdit *>(QStringLiteral("txtCust")))
+        box->setText(QString::number(m_figures.customers[row].customerId));
+    clickIn(window, "cmdFindCust");
+}
+
+InventoryWindow *BusinessGlanceWindow::openInventory()
+{
+    // The one inventory window, brought forward when it is open.
+    return qobject_cast<InventoryWindow *>(m_open(QStringLiteral("mnuInventoryItems")));
+}
+
+void BusinessGlanceWindow::openItem(size_t row)
+{
+    const auto &best = m_figures.items.best;
+    const auto &slowest = m_figures.items.slowest;
+    if (row >= best.size() + slowest.size())
+        return;
+    const QString item = row < best.size() ? best[row].itemNum : slowest[row - best.size()].itemNum;
+    InventoryWindow *window = openInventory();
+    if (!window)
+        return;
+    if (auto *box = window->findChild<QLineEdit *>(QStringLiteral("txtItemstrg")))
+        box->setText(item);
+    clickIn(window, "cmdFindItems");
+}
+
+void BusinessGlanceWindow::openCategory(size_t row)
+{
+    if (row >= m_figures.stock.size())
+        return;
+    InventoryWindow *window = openInventory();
+    if (!window)
+        return;
+    if (auto *use = window->findChild<QCheckBox *>(QStringLiteral("ckUseItemCats")); use && !use->isChecked())
+        use->click();
+    auto *cats = window->findChild<QComboBox *>(QStringLiteral("cmbCats"));
+    if (!cats)
+        return;
+    const int index = cats->findText(m_figures.stock[row].category);
+    if (index >= 0) {
+        cats->setCurrentIndex(index);
+        emit cats->activated(index);
+    }
+}
+
+std::vector<ChartKind> BusinessGlanceWindow::chosen() const
 {
     const int index = m_ui->cboChart->currentIndex();
     if (index <= 0)
@@ -202,14 +225,14 @@ std::vector<ChartKind> BusinessGlance::chosen() const
     return {ChartKinds::all[index - 1]};
 }
 
-QString BusinessGlance::askFileName(const QString &caption, const QString &suffix, const QString &filter)
+QString BusinessGlanceWindow::askFileName(const QString &caption, const QString &suffix, const QString &filter)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QDir().mkpath(folder);
     return m_ctx.dialogs.saveFileName(this, caption, folder + QStringLiteral("/Business at a glance") + suffix, filter);
 }
 
-void BusinessGlance::print()
+void BusinessGlanceWindow::print()
 {
     QPrinter &printer = m_ctx.printers.printer();
     if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()) {
@@ -233,28 +256,28 @@ void BusinessGlance::print()
         writePdf(file);
 }
 
-void BusinessGlance::saveAsPdf()
+void BusinessGlanceWindow::saveAsPdf()
 {
     const QString file = askFileName(QStringLiteral("Save as PDF"), QStringLiteral(".pdf"), QStringLiteral("PDF files (*.pdf)"));
     if (!file.isEmpty())
         writePdf(file);
 }
 
-void BusinessGlance::saveAsPng()
+void BusinessGlanceWindow::saveAsPng()
 {
     const QString file = askFileName(QStringLiteral("Save as PNG"), QStringLiteral(".png"), QStringLiteral("PNG images (*.png)"));
     if (!file.isEmpty())
         writePng(file);
 }
 
-bool BusinessGlance::writePdf(const QString &fileName)
+bool BusinessGlanceWindow::writePdf(const QString &fileName)
 {
     const std::vector<ChartKind> kinds = chosen();
     return PdfExport::write(fileName, m_ctx.printers.printer().pageLayout(), 1, m_ctx.messenger,
                             [&](DrawTarget &t) { return ChartDrawing::tryDraw(t, kinds, m_figures, *m_words); });
 }
 
-bool BusinessGlance::writePng(const QString &fileName)
+bool BusinessGlanceWindow::writePng(const QString &fileName)
 {
     const std::vector<ChartKind> kinds = chosen();
     const bool one = kinds.size() == 1;

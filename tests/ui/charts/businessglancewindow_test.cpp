@@ -4,7 +4,7 @@
 #include "support/recordingmessenger.h"
 #include "support/ui/scripteddialogrunner.h"
 #include "ui/app/mainwindow.h"
-#include "ui/charts/businessglance.h"
+#include "ui/charts/businessglancewindow.h"
 #include "ui/customers/customerswindow.h"
 #include "ui/customers/unpaidinvoiceswindow.h"
 #include "ui/inventory/inventorywindow.h"
@@ -32,9 +32,9 @@
 namespace {
 
 /// The window on a demo business made with a fixed seed.
-class BusinessGlanceTest : public ::testing::Test {
+class BusinessGlanceWindowTest : public ::testing::Test {
 protected:
-    BusinessGlanceTest()
+    BusinessGlanceWindowTest()
     {
         EXPECT_EQ(DataToolRun::run({QStringLiteral("demo"), m_ui.file.path(), QStringLiteral("--customers"), QStringLiteral("30"),
                                     QStringLiteral("--items"), QStringLiteral("25"), QStringLiteral("--quotes"),
@@ -42,7 +42,7 @@ protected:
                   0);
         m_ui.reload();
         // The windows the frame's entries open, kept here.
-        m_window = std::make_unique<BusinessGlance>(*m_ui.ctx, [this](const QString &entry) -> QWidget * {
+        m_window = std::make_unique<BusinessGlanceWindow>(*m_ui.ctx, [this](const QString &entry) -> QWidget * {
             m_entries << entry;
             QWidget *w = entry == QStringLiteral("mnuSalesCustomers") ? static_cast<QWidget *>(new CustomersWindow(*m_ui.ctx))
                          : entry == QStringLiteral("mnuSalesUnpaid")  ? static_cast<QWidget *>(new UnpaidInvoicesWindow(*m_ui.ctx))
@@ -69,10 +69,10 @@ protected:
     TestUi m_ui;
     std::vector<std::unique_ptr<QWidget>> m_opened;
     QStringList m_entries;
-    std::unique_ptr<BusinessGlance> m_window;
+    std::unique_ptr<BusinessGlanceWindow> m_window;
 };
 
-TEST_F(BusinessGlanceTest, EachTableHoldsTheFiguresOfItsChartsBars)
+TEST_F(BusinessGlanceWindowTest, EachTableHoldsTheFiguresOfItsChartsBars)
 {
     ASSERT_TRUE(m_window->loaded());
     const GlanceFigures &f = m_window->figures();
@@ -106,7 +106,7 @@ TEST_F(BusinessGlanceTest, EachTableHoldsTheFiguresOfItsChartsBars)
     EXPECT_FALSE(m_window->tableView(ChartKind::OwedByAge)->accessibleName().isEmpty());
 }
 
-TEST_F(BusinessGlanceTest, AClickOnABarOpensTheWindowOnTheRecordBehindIt)
+TEST_F(BusinessGlanceWindowTest, AClickOnABarOpensTheWindowOnTheRecordBehindIt)
 {
     const GlanceFigures &f = m_window->figures();
     // The third best customer: its bar is drawn third from the top.
@@ -137,7 +137,7 @@ TEST_F(BusinessGlanceTest, AClickOnABarOpensTheWindowOnTheRecordBehindIt)
     EXPECT_EQ(m_entries, (QStringList{"mnuSalesCustomers", "mnuSalesUnpaid", "mnuInventoryItems"}));
 }
 
-TEST_F(BusinessGlanceTest, ThePageAndOneChartAreWrittenAsPngAndPdf)
+TEST_F(BusinessGlanceWindowTest, ThePageAndOneChartAreWrittenAsPngAndPdf)
 {
     const QString png = m_ui.file.folder() + QStringLiteral("glance.png");
     const QString pdf = m_ui.file.folder() + QStringLiteral("glance.pdf");
@@ -156,7 +156,7 @@ TEST_F(BusinessGlanceTest, ThePageAndOneChartAreWrittenAsPngAndPdf)
     EXPECT_TRUE(m_ui.messenger.shown.isEmpty());
 }
 
-TEST(BusinessGlanceInTheFrame, CtrlBOpensItAndItsClicksUseTheFramesOneInventoryWindow)
+TEST(BusinessGlanceWindowInTheFrame, CtrlBOpensItAndItsClicksUseTheFramesOneInventoryWindow)
 {
     QTemporaryDir folder;
     ASSERT_EQ(DataToolRun::run({QStringLiteral("create"), folder.filePath(QStringLiteral("tlydata.mdb")),
@@ -176,7 +176,7 @@ TEST(BusinessGlanceInTheFrame, CtrlBOpensItAndItsClicksUseTheFramesOneInventoryW
     EXPECT_EQ(entry->text(), QStringLiteral("&Business at a glance"));
     entry->trigger();
     auto *area = frame.findChild<QMdiArea *>(QStringLiteral("mdiArea"));
-    auto *glance = qobject_cast<BusinessGlance *>(area->activeSubWindow()->widget());
+    auto *glance = qobject_cast<BusinessGlanceWindow *>(area->activeSubWindow()->widget());
     ASSERT_NE(glance, nullptr);
     const GlanceFigures &f = glance->figures();
     ASSERT_GE(f.stock.size(), 2u);
