@@ -127,7 +127,7 @@ void bmCoreLoadQuote(benchmark::State &st)
         if (!QuoteStore(f.state).loadQuote(quote))
             return st.SkipWithError("the quote was not loaded");
     }
-    st.counters["lines"] = quote.itemTop + 1;
+    st.counters["lines"] = quote.lineCount();
 }
 
 // The quote's row, then its frozen lines with their items as they are now, both

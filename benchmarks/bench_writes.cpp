@@ -68,18 +68,18 @@ QuoteRec sampleQuote(AppState &state)
     const DbError e = state.db().readRows(QStringLiteral("SELECT ItemNum, Category, Cost FROM items WHERE Category <> 'Service' "
                                        "ORDER BY ItemNum LIMIT 25"),
                         {}, [&](const StoredRow &row) -> DbError {
-                            auto &cells = q.items[priced.size()];
-                            cells[QuoteRec::CellItemNum] = row.value(0).toString();
-                            cells[QuoteRec::CellCategory] = row.value(1).toString();
-                            cells[QuoteRec::CellEach] = Currency::fromRaw(row.value(2).toLongLong()).formatPrice();
-                            cells[QuoteRec::CellQty] = QString::number(1 + priced.size() % 4);
-                            priced.push_back({cells[QuoteRec::CellCategory], cells[QuoteRec::CellEach],
-                                              cells[QuoteRec::CellQty]});
+                            QuoteLine line;
+                            line.itemNum = row.value(0).toString();
+                            line.category = row.value(1).toString();
+                            line.each = Currency::fromRaw(row.value(2).toLongLong());
+                            line.eachText = line.each.formatPrice();
+                            line.quantity = qint64(1 + priced.size() % 4);
+                            priced.push_back({line.category, line.eachText, QString::number(line.quantity)});
+                            q.lines.push_back(line);
                             return {};
                         });
     if (e)
         qFatal("the sample quote's items could not be read: %s", qPrintable(e.description));
-    q.itemTop = qint16(int(priced.size()) - 1);
     const Totals t = Pricing::calcTotals(priced, PriceTerms{QStringLiteral("25.00"), q.margin, q.taxable,
                                                             state.adminInfo.taxRate});
     q.profit = t.profit.value_or(Currency());
@@ -178,10 +178,10 @@ std::vector<Value> savedValues(const QuoteRec &q)
     std::vector<Value> v{text(q.terms), text(q.fob), q.shipping.raw(), text(q.shipVia), text(q.customerId),
                          text(q.margin), text(q.shipDate), text(q.purchaseOrder), text(q.comments),
                          sqlite3_int64(q.taxable ? 1 : 0), q.subTotal.raw(), q.tax.raw(), q.total.raw(),
-                         q.profit.raw(), sqlite3_int64(q.itemTop), q.adjustment.raw(),
+                         q.profit.raw(), sqlite3_int64(q.lineCount() - 1), q.adjustment.raw(),
                          sqlite3_int64(q.taxRate)};
     for (int k = 0; k < Schema::LineColumns; ++k)
-        v.push_back(k <= q.itemTop ? text(QuoteStore::storedLine(q, k)) : std::string());
+        v.push_back(k < q.lineCount() ? text(QuoteStore::storedLine(q, k)) : std::string());
     return v;
 }
 
@@ -218,13 +218,12 @@ void directLines(Direct &db, sqlite3_int64 number, const QuoteRec &q)
     std::string sql = "INSERT INTO QuoteLines (QuoteNum, LineNum, ItemNum, Category, Description, CostEach, Price, "
                       "Quantity, Amount) VALUES ";
     std::vector<Value> values;
-    for (int k = 0; k <= q.itemTop; ++k) {
-        const auto &cells = q.items[size_t(k)];
+    for (int k = 0; k < q.lineCount(); ++k) {
+        const QuoteLine &line = q.lines[size_t(k)];
         sql += k ? ",(?,?,?,?,?,?,?,?,?)" : "(?,?,?,?,?,?,?,?,?)";
-        values.insert(values.end(), {number, sqlite3_int64(k), text(cells[QuoteRec::CellItemNum]),
-                                     text(cells[QuoteRec::CellCategory]), text(cells[QuoteRec::CellDescription]),
-                                     Currency::parse(cells[QuoteRec::CellEach]).raw(), priced.lines[size_t(k)].each.raw(),
-                                     sqlite3_int64(Pricing::parseQuantity(cells[QuoteRec::CellQty])),
+        values.insert(values.end(), {number, sqlite3_int64(k), text(line.itemNum), text(line.category),
+                                     text(line.description), line.each.raw(), priced.lines[size_t(k)].each.raw(),
+                                     sqlite3_int64(line.quantity),
                                      priced.lines[size_t(k)].amount.raw()});
     }
     db.run(sql, values);

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QuoteStore store(state);
         if (!store.loadQuote(quote))
             continue;
-        Fuzz::require(quote.itemTop >= -1 && quote.itemTop < QuoteRec::MaxLines, "at most 25 lines", input);
+        Fuzz::require(quote.lineCount() <= QuoteRec::MaxLines, "at most 25 lines", input);
         Pricing::calcTotals(quote, state.adminInfo.taxRate);
         QuoteStore::StoredState stored;
         if (!store.readStoredState(1, stored))

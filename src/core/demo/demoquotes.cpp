@@ -116,18 +116,19 @@ QuoteRec DemoQuotes::makeQuote(const Customer &customer)
     for (size_t k = 0; k < lines.size(); ++k) {
         const Item &item = *lines[k];
         const bool service = item.category == QLatin1String("Service");
-        auto &cells = q.items[k];
-        cells[QuoteRec::CellCategory] = item.category;
-        cells[QuoteRec::CellItemNum] = item.number;
-        cells[QuoteRec::CellDescription] = item.description;
-        cells[QuoteRec::CellCatIndex] = QString::number(item.categoryIndex);
+        QuoteLine line;
+        line.category = item.category;
+        line.itemNum = item.number;
+        line.description = item.description;
+        line.categoryPosition = item.categoryIndex;
         // Now and then a special price below list.
-        cells[QuoteRec::CellEach] = pick(10) == 0 ? (Currency::parse(item.cost) * Currency::parse(QStringLiteral("0.95"))).format()
-                                                  : item.cost;
-        cells[QuoteRec::CellQty] = QString::number(service ? 1 + pick(8) : 1 + pick(pick(3) == 0 ? 20 : 4));
-        priced.push_back({item.category, cells[QuoteRec::CellEach], cells[QuoteRec::CellQty]});
+        line.eachText = pick(10) == 0 ? (Currency::parse(item.cost) * Currency::parse(QStringLiteral("0.95"))).format()
+                                      : item.cost;
+        Currency::tryParse(line.eachText, &line.each);
+        line.quantity = service ? 1 + pick(8) : 1 + pick(pick(3) == 0 ? 20 : 4);
+        priced.push_back({item.category, line.eachText, QString::number(line.quantity)});
+        q.lines.push_back(line);
     }
-    q.itemTop = qint16(int(lines.size()) - 1);
 
     const QString margin = !customer.margin.isEmpty() && pick(3) != 0
                                ? customer.margin

@@ -31,10 +31,7 @@ PrintPreparation::PrintPreparation(AppState &state) : m_state(state) {}
 
 PrintPreparation::Outcome PrintPreparation::prepareQuoteForPrint(QuoteRec &quote)
 {
-    for (auto &row : quote.items) {
-        for (int c = QuoteRec::CellCategory; c <= QuoteRec::CellQty; ++c)
-            row[size_t(c)].clear();
-    }
+    quote.lines.clear();
     if (Outcome read = readCustomer(quote); !read.ok())
         return read;
     quote.isNew = false;

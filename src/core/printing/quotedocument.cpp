@@ -4,7 +4,6 @@
 #include "core/printing/moneytext.h"
 #include "core/printing/textblock.h"
 #include "core/printing/textfit.h"
-#include "core/quotes/pricing.h"
 
 #include <QList>
 #include <QStringList>
@@ -302,14 +301,13 @@ public:
         }
 
         // The line figures as they were frozen when the quote was saved.
-        for (int k = 0; k <= q.itemTop && k < QuoteRec::MaxLines; ++k) {
-            const auto &line = q.items[size_t(k)];
+        for (int k = 0; k < q.lineCount() && k < QuoteRec::MaxLines; ++k) {
+            const QuoteLine &line = q.lines[size_t(k)];
             const int rowTop = top + rh * (k + 1);
 
-            const QString &qty = line[QuoteRec::CellQty];
-            cell(0, rowTop, rh, qty, Align::Centre);
-            cell(1, rowTop, rh, line[QuoteRec::CellItemNum].left(20), Align::Left);
-            description(rowTop, rh, line[QuoteRec::CellDescription]);
+            cell(0, rowTop, rh, QString::number(line.quantity), Align::Centre);
+            cell(1, rowTop, rh, line.itemNum.left(20), Align::Left);
+            description(rowTop, rh, line.description);
 
             const PricedLine &figures = q.prices[size_t(k)];
             cell(3, rowTop, rh, MoneyText::grouped(figures.each.formatPrice()), Align::Right);
@@ -507,9 +505,9 @@ void checkFigures(const QuoteRec &q)
 {
     Currency lines = q.adjustment;
     bool each = true;
-    for (int k = 0; k <= q.itemTop && k < QuoteRec::MaxLines; ++k) {
+    for (int k = 0; k < q.lineCount() && k < QuoteRec::MaxLines; ++k) {
         const PricedLine &l = q.prices[size_t(k)];
-        each = each && l.each * Pricing::parseQuantity(q.items[size_t(k)][QuoteRec::CellQty]) == l.amount;
+        each = each && l.each * q.lines[size_t(k)].quantity == l.amount;
         lines += l.amount;
     }
     if (!each || lines != q.subTotal || q.subTotal + q.shipping + q.tax != q.total)

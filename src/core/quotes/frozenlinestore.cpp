@@ -219,16 +219,16 @@ DbError FrozenLineStore::write(Database &db, qint64 number, const std::vector<Fr
 std::vector<FrozenLine> FrozenLineStore::frozen(const QuoteRec &quote, const Totals &priced)
 {
     std::vector<FrozenLine> out;
-    for (int k = 0; k <= quote.itemTop && k < QuoteRec::MaxLines && size_t(k) < priced.lines.size(); ++k) {
-        const auto &cells = quote.items[size_t(k)];
+    for (size_t k = 0; k < quote.lines.size() && k < size_t(QuoteRec::MaxLines) && k < priced.lines.size(); ++k) {
+        const QuoteLine &typed = quote.lines[k];
         FrozenLine line;
-        line.itemNum = cells[QuoteRec::CellItemNum].trimmed();
-        line.category = cells[QuoteRec::CellCategory].trimmed();
-        line.description = cells[QuoteRec::CellDescription].trimmed();
-        Currency::tryParse(cells[QuoteRec::CellEach], &line.costEach);
-        line.quantity = Pricing::parseQuantity(cells[QuoteRec::CellQty]);
-        line.price = priced.lines[size_t(k)].each;
-        line.amount = priced.lines[size_t(k)].amount;
+        line.itemNum = typed.itemNum.trimmed();
+        line.category = typed.category.trimmed();
+        line.description = typed.description.trimmed();
+        line.costEach = typed.each;
+        line.quantity = typed.quantity;
+        line.price = priced.lines[k].each;
+        line.amount = priced.lines[k].amount;
         out.push_back(line);
     }
     return out;

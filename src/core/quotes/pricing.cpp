@@ -137,9 +137,9 @@ Totals Pricing::calcTotals(const std::vector<PriceLine> &lines, const PriceTerms
 Totals Pricing::calcTotals(const QuoteRec &quote, TaxRate taxRate)
 {
     std::vector<PriceLine> lines;
-    for (int k = 0; k <= quote.itemTop && k < QuoteRec::MaxLines; ++k) {
-        const auto &cells = quote.items[size_t(k)];
-        lines.push_back({cells[QuoteRec::CellCategory], cells[QuoteRec::CellEach], cells[QuoteRec::CellQty]});
+    for (size_t k = 0; k < quote.lines.size() && k < size_t(QuoteRec::MaxLines); ++k) {
+        const QuoteLine &line = quote.lines[k];
+        lines.push_back({line.category, line.eachText, QString::number(line.quantity)});
     }
     return calcTotals(lines,
                       PriceTerms{quote.shipping.toPlainText(), quote.margin, quote.taxable, taxRate, quote.adjustment});

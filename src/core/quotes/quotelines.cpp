@@ -4,6 +4,7 @@
 #include "core/quotes/quotesavesequence.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -25,37 +26,21 @@ bool isPlainDecimal(const QString &text)
 QuoteLines QuoteLines::fromQuote(const QuoteRec &quote)
 {
     QuoteLines out;
-    for (int k = 0; k <= quote.itemTop && k < MaxLines; ++k) {
-        const auto &cells = quote.items[size_t(k)];
-        QuoteLine line;
-        line.category = cells[QuoteRec::CellCategory];
-        line.itemNum = cells[QuoteRec::CellItemNum];
-        line.description = cells[QuoteRec::CellDescription];
-        line.eachText = cells[QuoteRec::CellEach];
-        Currency::tryParseLeading(line.eachText, &line.each);
-        line.quantity = cells[QuoteRec::CellQty].trimmed().toLongLong();
-        if (!cells[QuoteRec::CellAdj].isEmpty())
-            line.adjustment = Currency::parseLeading(cells[QuoteRec::CellAdj]);
-        line.categoryPosition = cells[QuoteRec::CellCatIndex].toInt();
-        out.m_lines.push_back(line);
-    }
+    const size_t n = std::min(quote.lines.size(), size_t(MaxLines));
+    out.m_lines.assign(quote.lines.begin(), quote.lines.begin() + qsizetype(n));
     return out;
 }
 
 void QuoteLines::toQuote(QuoteRec &quote) const
 {
-    for (size_t k = 0; k < m_lines.size(); ++k) {
-        const QuoteLine &line = m_lines[k];
-        auto &cells = quote.items[k];
-        cells[QuoteRec::CellCategory] = line.category.trimmed();
-        cells[QuoteRec::CellDescription] = line.description.trimmed();
-        cells[QuoteRec::CellItemNum] = line.itemNum.trimmed();
-        cells[QuoteRec::CellEach] = line.eachText.trimmed();
-        cells[QuoteRec::CellQty] = QString::number(line.quantity);
-        cells[QuoteRec::CellAdj] = line.adjustment ? line.adjustment->format() : QString();
-        cells[QuoteRec::CellCatIndex] = QString::number(line.categoryPosition);
+    quote.lines.clear();
+    for (QuoteLine line : m_lines) {
+        line.category = line.category.trimmed();
+        line.description = line.description.trimmed();
+        line.itemNum = line.itemNum.trimmed();
+        line.eachText = line.eachText.trimmed();
+        quote.lines.push_back(line);
     }
-    quote.itemTop = qint16(count() - 1);
 }
 
 std::optional<TextRefusal> QuoteLines::lineFromTexts(const QString &quantity, const QString &each, QuoteLine &line)

@@ -14,15 +14,15 @@ struct Totals;
 
 /// The lines of the quote being edited and their rules: kept grouped in
 /// category-list order, at most 25, re-priced at an item's current cost on
-/// request, and totalled by the one pricing routine. The quote record's cells are
-/// read and written only in fromQuote and toQuote.
+/// request, and totalled by the one pricing routine. The quote record's lines are
+/// taken and given back only in fromQuote and toQuote.
 class QuoteLines {
 public:
     static constexpr int MaxLines = QuoteRec::MaxLines;
 
-    /// The lines of `quote` (its cells 0..ItemTop).
+    /// The lines of `quote` (at most MaxLines).
     static QuoteLines fromQuote(const QuoteRec &quote);
-    /// Writes the lines into `quote`'s cells and ItemTop.
+    /// Gives the lines, their texts trimmed, back to `quote`.
     void toQuote(QuoteRec &quote) const;
 
     /// A line from the texts the editor was given: a whole quantity and a plain

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/common/currency.h"
+#include "core/quotes/quoteline.h"
 
 #include <QString>
 #include <array>
+#include <vector>
 
 /// One line as the quote shows and prints it: the unit price (goods marked up,
 /// every line rounded to cents once) and the amount, that price times the quantity.
@@ -18,11 +20,6 @@ struct PricedLine {
 struct QuoteRec {
     static constexpr int MaxLines = 25;
     static constexpr int Rows = 26;  ///< rows 0..25; at most 25 are used
-    static constexpr int Cells = 7;
-
-    /// Cells of an `Items` row.
-    enum Cell { CellCategory = 0, CellDescription = 1, CellItemNum = 2, CellEach = 3,
-                CellQty = 4, CellAdj = 5, CellCatIndex = 6 };
 
     bool invoiced = false;
     bool paid = false;
@@ -55,11 +52,11 @@ struct QuoteRec {
     QString comments;
     Currency shipping;
 
-    std::array<std::array<QString, Cells>, Rows> items{};
+    /// The lines in category-list order, at most MaxLines.
+    std::vector<QuoteLine> lines;
     /// Each line's unit price and amount as they were frozen when the quote was
     /// saved: what the document prints, whatever the item is now.
     std::array<PricedLine, Rows> prices{};
-    qint16 itemTop = -1;
 
     QString margin;      ///< as typed, "0" when empty
     bool taxable = false;
@@ -76,5 +73,5 @@ struct QuoteRec {
 
     QString missingList; ///< one "Item missing:" entry per missing item, newest first
 
-    int lineCount() const { return itemTop + 1; }
+    int lineCount() const { return int(lines.size()); }
 };

@@ -120,8 +120,8 @@ QString QuoteStore::categoryIndex(const QStringList &list, const QString &name)
 
 QString QuoteStore::storedLine(const QuoteRec &quote, int row)
 {
-    const auto &cells = quote.items[row];
-    return cells[QuoteRec::CellItemNum] + u'|' + cells[QuoteRec::CellEach] + u'|' + cells[QuoteRec::CellQty];
+    const QuoteLine &line = quote.lines[size_t(row)];
+    return line.itemNum + u'|' + line.eachText + u'|' + QString::number(line.quantity);
 }
 
 QString QuoteStore::loadStatement()
@@ -237,7 +237,7 @@ QuoteStore::LoadOutcome QuoteStore::loadQuote(QuoteRec &quote)
 {
     quote.missingList.clear();
     quote.itemsMissing = false;
-    quote.itemTop = -1;
+    quote.lines.clear();
     const LoadOutcome loaded = loadInto(quote);
     m_lastError = loaded.error;
     return loaded;
@@ -275,7 +275,7 @@ QuoteStore::LoadOutcome QuoteStore::loadInto(QuoteRec &quote)
 DbError QuoteStore::linesAsLoaded(const std::vector<FrozenLine> &frozen, const std::vector<ItemNow> &items,
                                   const QStringList &categories, QuoteRec &quote)
 {
-    int last = -1;
+    quote.lines.clear();
     for (size_t k = 0; k < frozen.size() && k < items.size(); ++k) {
         const FrozenLine &line = frozen[k];
         const ItemNow &item = items[k];
@@ -284,26 +284,26 @@ DbError QuoteStore::linesAsLoaded(const std::vector<FrozenLine> &frozen, const s
             quote.itemsMissing = true;
             continue;
         }
-        auto &cells = quote.items[size_t(++last)];
-        cells[QuoteRec::CellItemNum] = line.itemNum;
-        cells[QuoteRec::CellQty] = QString::number(line.quantity);
+        QuoteLine typed;
+        typed.itemNum = line.itemNum;
+        typed.quantity = line.quantity;
         // A copy is a new quote of the items as they are today; a stored quote
         // keeps the price with every decimal it has, so a save writes it back unchanged.
-        cells[QuoteRec::CellCategory] = quote.isNew ? item.category : line.category;
-        cells[QuoteRec::CellDescription] = quote.isNew ? item.description : line.description;
-        cells[QuoteRec::CellEach] = (quote.isNew ? item.cost : line.costEach).formatPrice();
-        cells[QuoteRec::CellAdj].clear();
-        quote.prices[size_t(last)] = quote.isNew ? PricedLine{} : PricedLine{line.price, line.amount};
+        typed.category = quote.isNew ? item.category : line.category;
+        typed.description = quote.isNew ? item.description : line.description;
+        typed.each = quote.isNew ? item.cost : line.costEach;
+        typed.eachText = typed.each.formatPrice();
+        quote.prices[quote.lines.size()] = quote.isNew ? PricedLine{} : PricedLine{line.price, line.amount};
         if (!quote.isNew && item.cost != line.costEach) {
             try {
-                cells[QuoteRec::CellAdj] = (item.cost - line.costEach).format();
+                typed.adjustment = Currency::parseLeading((item.cost - line.costEach).format());
             } catch (const NumberError &e) {
                 return StoredValue::fromNumberError(e);
             }
         }
-        cells[QuoteRec::CellCatIndex] = categoryIndex(categories, cells[QuoteRec::CellCategory]);
+        typed.categoryPosition = categoryIndex(categories, typed.category).toInt();
+        quote.lines.push_back(typed);
     }
-    quote.itemTop = qint16(last);
     return {};
 }
 
@@ -376,7 +376,7 @@ QVariantList QuoteStore::saveValues(const QuoteRec &quote, const QStringList &pa
     QVariantList values{quote.terms, quote.fob, quote.shipping.raw(), quote.shipVia, quote.customerId,
                         quote.margin, quote.shipDate, quote.purchaseOrder, quote.comments, quote.taxable ? 1 : 0,
                         quote.subTotal.raw(), quote.tax.raw(), quote.total.raw(), quote.profit.raw(),
-                        int(quote.itemTop), quote.adjustment.raw(), taxRate};
+                        quote.lineCount() - 1, quote.adjustment.raw(), taxRate};
     for (int k = 0; k < Schema::LineColumns; ++k)
         values << (k < packedLines.size() ? packedLines.at(k) : QStringLiteral(""));  // the column takes no Null
     return values;
@@ -418,7 +418,7 @@ QuoteStore::SaveOutcome QuoteStore::saveQuote(QuoteRec &quote)
 {
     m_conflict = Conflict::None;
     QStringList packedLines;
-    for (int k = 0; k <= quote.itemTop && k < Schema::LineColumns; ++k)
+    for (int k = 0; k < quote.lineCount() && k < Schema::LineColumns; ++k)
         packedLines << storedLine(quote, k);
     const qint64 taxRate = m_state.adminInfo.taxRate.thousandths();
     std::vector<FrozenLine> frozen;
@@ -523,14 +523,9 @@ bool QuoteStore::sameLines(const std::vector<FrozenLine> &stored, const QuoteRec
     if (int(stored.size()) != quote.lineCount())
         return false;
     for (size_t k = 0; k < stored.size(); ++k) {
-        const auto &cells = quote.items[k];
-        Currency each;
-        qint64 qty = 0;
-        if (!Currency::tryParseLeading(cells[QuoteRec::CellEach], &each)
-            || FrozenLineStore::storedQuantity(stored[k].itemNum, cells[QuoteRec::CellQty].trimmed(), qty))
-            return false;
-        if (stored[k].itemNum != cells[QuoteRec::CellItemNum].trimmed() || stored[k].costEach != each
-            || stored[k].quantity != qty)
+        const QuoteLine &line = quote.lines[k];
+        if (stored[k].itemNum != line.itemNum.trimmed() || stored[k].costEach != line.each
+            || stored[k].quantity != line.quantity)
             return false;
     }
     return true;

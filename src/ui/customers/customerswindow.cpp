@@ -623,7 +623,7 @@ void CustomersWindow::newQuoteClicked()
     m_quote.loaded = false;
     m_quote.isNew = true;
     m_quote.quoteNum = m_selQuoteNumber;
-    m_quote.itemTop = -1;
+    m_quote.lines.clear();
     if (m_ui->ckCopyNew->isChecked() && !m_ui->ckCopyNew->isHidden()) {
         m_quote.loaded = true;
         if (!loadQuote(m_ctx, m_quote))

@@ -635,7 +635,7 @@ void QuoteEditor::closeEvent(QCloseEvent *e)
     q.itemsMissing = false;
     m_ctx.main.setStatus(QString());
     if (!q.saved) {
-        q.itemTop = -1;
+        q.lines.clear();
         q.comments.clear();
         q.quoteNum.clear();
         q.date.clear();

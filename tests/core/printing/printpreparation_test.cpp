@@ -1,6 +1,7 @@
 #include "core/app/appstate.h"
 #include "core/data/sharedlists.h"
 #include "core/printing/printpreparation.h"
+#include "support/quotelinetexts.h"
 #include "support/recordingmessenger.h"
 #include "support/samplequote.h"
 #include "support/testdatafile.h"
@@ -30,7 +31,8 @@ protected:
 TEST_F(PrintPreparationTest, FillsTheCustomerLinesAndLoadsTheQuote)
 {
     m_quote.isNew = true;
-    m_quote.items[24][QuoteRec::CellEach] = QStringLiteral("left over");
+    m_quote.lines.assign(25, QuoteLineTexts::line(QStringLiteral("OLD"), QStringLiteral("1.00"), QStringLiteral("1"),
+                                                  QStringLiteral("Hardware"), QStringLiteral("left over")));
     ASSERT_TRUE(PrintPreparation(m_state).prepareQuoteForPrint(m_quote).ok());
     EXPECT_TRUE(m_messenger.shown.isEmpty());
     EXPECT_EQ(m_quote.custName, QStringLiteral("John Smith"));
@@ -41,9 +43,9 @@ TEST_F(PrintPreparationTest, FillsTheCustomerLinesAndLoadsTheQuote)
     EXPECT_EQ(m_quote.shipTo, (std::array<QString, 4>{"Mary Jones", "9 Dock Lane", "Peoria, IL  61602", "555-0123"}));
     EXPECT_FALSE(m_quote.isNew);
     EXPECT_TRUE(m_quote.loaded);
-    EXPECT_EQ(m_quote.itemTop, 1);
-    EXPECT_EQ(m_quote.items[0][QuoteRec::CellDescription], QStringLiteral("Widget|blue, large"));
-    EXPECT_TRUE(m_quote.items[24][QuoteRec::CellEach].isEmpty());
+    ASSERT_EQ(m_quote.lineCount(), 2);
+    EXPECT_EQ(m_quote.lines[0].description, QStringLiteral("Widget|blue, large"));
+    EXPECT_NE(m_quote.lines[1].description, QStringLiteral("left over"));
 }
 
 TEST_F(PrintPreparationTest, RefusesAQuoteWithMissingItems)

@@ -1,6 +1,7 @@
 #include "core/common/clock.h"
 #include "core/printing/quotedocument.h"
 #include "core/quotes/pricing.h"
+#include "support/quotelinetexts.h"
 #include "support/recordingmessenger.h"
 #include "support/recordingtarget.h"
 
@@ -41,16 +42,10 @@ QuoteRec quoteWith(std::initializer_list<Line> lines, const QString &margin = QS
     q.customerId = QStringLiteral("7");
     q.acctName = QStringLiteral("RETAIL");
     q.margin = margin;
-    int k = 0;
-    for (const Line &l : lines) {
-        auto &row = q.items[size_t(k++)];
-        row[QuoteRec::CellCategory] = QString::fromLatin1(l.category);
-        row[QuoteRec::CellDescription] = QString::fromLatin1(l.description);
-        row[QuoteRec::CellItemNum] = QString::fromLatin1(l.itemNum);
-        row[QuoteRec::CellEach] = QString::fromLatin1(l.each);
-        row[QuoteRec::CellQty] = QString::fromLatin1(l.qty);
-    }
-    q.itemTop = qint16(k - 1);
+    for (const Line &l : lines)
+        q.lines.push_back(QuoteLineTexts::line(QString::fromLatin1(l.itemNum), QString::fromLatin1(l.each),
+                                               QString::fromLatin1(l.qty), QString::fromLatin1(l.category),
+                                               QString::fromLatin1(l.description)));
     freeze(q);
     return q;
 }
@@ -58,15 +53,9 @@ QuoteRec quoteWith(std::initializer_list<Line> lines, const QString &margin = QS
 QuoteRec quoteOfLines(int count)
 {
     QuoteRec q = quoteWith({});
-    for (int k = 0; k < count; ++k) {
-        auto &row = q.items[size_t(k)];
-        row[QuoteRec::CellCategory] = QStringLiteral("Hardware");
-        row[QuoteRec::CellDescription] = QStringLiteral("Part %1").arg(k);
-        row[QuoteRec::CellItemNum] = QStringLiteral("P%1").arg(k);
-        row[QuoteRec::CellEach] = QStringLiteral("1.00");
-        row[QuoteRec::CellQty] = QStringLiteral("1");
-    }
-    q.itemTop = qint16(count - 1);
+    for (int k = 0; k < count; ++k)
+        q.lines.push_back(QuoteLineTexts::line(QStringLiteral("P%1").arg(k), QStringLiteral("1.00"), QStringLiteral("1"),
+                                               QStringLiteral("Hardware"), QStringLiteral("Part %1").arg(k)));
     freeze(q);
     return q;
 }
@@ -159,10 +148,8 @@ TEST_P(LongDescription, StaysInItsColumnAndRowOnAtMostTwoLines)
     const QByteArray stored = description.toLatin1();
     QuoteRec q = quoteWith({{"Hardware", stored.constData(), "W100", "80.00", "3"}});
     // Enough lines for the 26-row page, with the longest description on the last.
-    for (int k = 0; k < 24; ++k)
-        q.items[size_t(k + 1)] = q.items[0];
-    q.items[0][QuoteRec::CellDescription] = QStringLiteral("Widget");
-    q.itemTop = 24;
+    q.lines.resize(25, q.lines[0]);
+    q.lines[0].description = QStringLiteral("Widget");
     const RecordingTarget t = draw(q);
     ASSERT_TRUE(m_ok);
 

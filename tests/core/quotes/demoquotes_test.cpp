@@ -39,9 +39,8 @@ void expectStoredTotalsAgreeWithPricing(AppState &state)
         rec.quoteNum = n;
         ASSERT_TRUE(store.loadQuote(rec));
         std::vector<PriceLine> lines;
-        for (int k = 0; k <= rec.itemTop; ++k)
-            lines.push_back({rec.items[k][QuoteRec::CellCategory], rec.items[k][QuoteRec::CellEach],
-                             rec.items[k][QuoteRec::CellQty]});
+        for (const QuoteLine &line : rec.lines)
+            lines.push_back({line.category, line.eachText, QString::number(line.quantity)});
         const Totals t = Pricing::calcTotals(
             lines, PriceTerms{rec.shipping.toPlainText(), rec.margin, rec.taxable, state.adminInfo.taxRate});
         ASSERT_TRUE(t.ok()) << n.toStdString();

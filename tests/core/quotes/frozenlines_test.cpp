@@ -100,11 +100,12 @@ TEST_F(FrozenLines, AnItemMovedToServiceAfterItsInvoiceChangesNoFigureDocumentOr
 
     const QuoteRec q = load(n);
     ASSERT_EQ(q.lineCount(), 2);
-    const auto &cells = q.items[0];
-    EXPECT_EQ(cells[QuoteRec::CellCategory], QStringLiteral("Hardware"));
-    EXPECT_EQ(cells[QuoteRec::CellDescription], QStringLiteral("Item REM-2775"));
-    EXPECT_EQ(cells[QuoteRec::CellEach], QStringLiteral("35.00"));
-    EXPECT_EQ(cells[QuoteRec::CellAdj], QStringLiteral("-4.00"));  // how the cost moved since
+    const QuoteLine &line = q.lines[0];
+    EXPECT_EQ(line.category, QStringLiteral("Hardware"));
+    EXPECT_EQ(line.description, QStringLiteral("Item REM-2775"));
+    EXPECT_EQ(line.eachText, QStringLiteral("35.00"));
+    ASSERT_TRUE(line.adjustment.has_value());
+    EXPECT_EQ(line.adjustment->format(), QStringLiteral("-4.00"));  // how the cost moved since
     EXPECT_EQ(q.prices[0].each.format(), QStringLiteral("40.25"));
     EXPECT_EQ(q.prices[0].amount.format(), QStringLiteral("241.50"));
     EXPECT_EQ(q.subTotal.format(), QStringLiteral("253.02"));  // 241.50 + 4 x 2.88
@@ -117,9 +118,10 @@ TEST_F(FrozenLines, AnItemMovedToServiceAfterItsInvoiceChangesNoFigureDocumentOr
 
     // A copy is a new quote of the items as they are today.
     const QuoteRec copy = load(n, true);
-    EXPECT_EQ(copy.items[0][QuoteRec::CellCategory], QStringLiteral("Service"));
-    EXPECT_EQ(copy.items[0][QuoteRec::CellDescription], QStringLiteral("Remote, refurbished"));
-    EXPECT_EQ(copy.items[0][QuoteRec::CellEach], QStringLiteral("31.00"));
+    ASSERT_FALSE(copy.lines.empty());
+    EXPECT_EQ(copy.lines[0].category, QStringLiteral("Service"));
+    EXPECT_EQ(copy.lines[0].description, QStringLiteral("Remote, refurbished"));
+    EXPECT_EQ(copy.lines[0].eachText, QStringLiteral("31.00"));
 }
 
 TEST_F(FrozenLines, TheLinesTableIsWrittenWithEverySaveInStepWithTheLineColumns)
@@ -151,8 +153,8 @@ TEST_F(FrozenLines, TheLinesTableIsWrittenWithEverySaveInStepWithTheLineColumns)
 
     // A save with a line taken away and another quantity rewrites both, together.
     QuoteRec q = load(n);
-    q.itemTop = 0;
-    q.items[0][QuoteRec::CellQty] = QStringLiteral("5");
+    q.lines.resize(1);
+    q.lines[0].quantity = 5;
     ASSERT_TRUE(store.saveQuote(q));
     EXPECT_EQ(lines(), QStringList{QStringLiteral("0|A|Hardware|Item A|100050|110100|5|550500")});
     EXPECT_EQ(storedRow(n).first(), QStringLiteral("A|10.005|5"));
@@ -176,8 +178,9 @@ TEST_F(FrozenLines, AnItemNumberHoldingTheSeparatorReadsWholeAndPrints)
     EXPECT_EQ(storedRow(n).first(), QStringLiteral("AB|7|4.00|3"));
     const QuoteRec q = load(n);
     EXPECT_FALSE(q.itemsMissing);
-    EXPECT_EQ(q.items[0][QuoteRec::CellItemNum], QStringLiteral("AB|7"));
-    EXPECT_EQ(q.items[0][QuoteRec::CellQty], QStringLiteral("3"));
+    ASSERT_EQ(q.lineCount(), 1);
+    EXPECT_EQ(q.lines[0].itemNum, QStringLiteral("AB|7"));
+    EXPECT_EQ(q.lines[0].quantity, 3);
     EXPECT_TRUE(printed(n).contains(QStringLiteral("AB|7")));
 }
 
@@ -259,8 +262,9 @@ TEST_F(FrozenLines, AQuoteOfAnOlderFileGetsItsLinesOnceFromTheItemsOfThatDay)
     QuoteRec q;
     q.quoteNum = QStringLiteral("1");
     ASSERT_TRUE(store.loadQuote(q)) << messenger.lastText().toStdString();
-    EXPECT_EQ(q.items[0][QuoteRec::CellCategory], QStringLiteral("Service"));
-    EXPECT_EQ(q.items[0][QuoteRec::CellDescription], QStringLiteral("Remote"));
+    ASSERT_FALSE(q.lines.empty());
+    EXPECT_EQ(q.lines[0].category, QStringLiteral("Service"));
+    EXPECT_EQ(q.lines[0].description, QStringLiteral("Remote"));
     EXPECT_EQ(q.prices[0].amount.format(), QStringLiteral("210.00"));
     EXPECT_EQ(q.adjustment.format(), QStringLiteral("31.50"));
     state.mainDb.reset();

@@ -1,4 +1,5 @@
 #include "quotefixture.h"
+#include "support/quotelinetexts.h"
 
 #include "core/data/schema.h"
 #include "core/data/sharedlists.h"
@@ -38,15 +39,10 @@ QuoteRec QuoteFixture::newQuote(const std::vector<Line> &lines) const
         bool found = false;
         EXPECT_FALSE(state.mainDb->row(QStringLiteral("SELECT Category, Description FROM items WHERE ItemNum = ?"),
                                        {lines[k].item}, &row, &found));
-        if (found) {
-            q.items[k][QuoteRec::CellCategory] = row.at(0).toString();
-            q.items[k][QuoteRec::CellDescription] = row.at(1).toString();
-        }
-        q.items[k][QuoteRec::CellItemNum] = lines[k].item;
-        q.items[k][QuoteRec::CellEach] = lines[k].each;
-        q.items[k][QuoteRec::CellQty] = lines[k].qty;
+        q.lines.push_back(QuoteLineTexts::line(lines[k].item, lines[k].each, lines[k].qty,
+                                               found ? row.at(0).toString() : QString(),
+                                               found ? row.at(1).toString() : QString()));
     }
-    q.itemTop = qint16(int(lines.size()) - 1);
     // The figures as the editor's Save stores them, when the lines can be priced.
     const Totals t = Pricing::calcTotals(q, state.adminInfo.taxRate);
     if (t.ok() && t.subTotal) {

@@ -1,6 +1,7 @@
 #include "core/quotes/pricing.h"
 #include "core/quotes/quotelines.h"
 #include "core/quotes/quotesavesequence.h"
+#include "support/quotelinetexts.h"
 
 #include <gtest/gtest.h>
 
@@ -154,14 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  "0.00"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(QuoteLinesRules, TheQuoteRecordsCellsComeBackAsTheyWere)
+TEST(QuoteLinesRules, TheQuoteRecordsLinesComeBackAsTheyWere)
 {
     QuoteRec q;
-    const std::array<QString, 7> first{"Hardware", "Item A1", "A1", "9.5", "2", "2.00", "0"};
-    const std::array<QString, 7> second{"Service", "Item S1", "S1", "40.00", "1", "", "2"};
-    q.items[0] = first;
-    q.items[1] = second;
-    q.itemTop = 1;
+    q.lines.push_back(QuoteLineTexts::line("A1", "9.5", "2", "Hardware", "Item A1"));
+    q.lines.back().adjustment = Currency::parse(QStringLiteral("2.00"));
+    q.lines.push_back(QuoteLineTexts::line("S1", "40.00", "1", "Service", "Item S1"));
+    q.lines.back().categoryPosition = 2;
+    const QStringList first{"Hardware", "Item A1", "A1", "9.5", "2", "2.00", "0"};
+    const QStringList second{"Service", "Item S1", "S1", "40.00", "1", "", "2"};
     const QuoteLines lines = QuoteLines::fromQuote(q);
     ASSERT_EQ(lines.count(), 2);
     EXPECT_EQ(lines.at(0).each, Currency::parse(QStringLiteral("9.50")));
@@ -171,9 +173,9 @@ TEST(QuoteLinesRules, TheQuoteRecordsCellsComeBackAsTheyWere)
 
     QuoteRec back;
     lines.toQuote(back);
-    EXPECT_EQ(back.itemTop, 1);
-    EXPECT_EQ(back.items[0], first);
-    EXPECT_EQ(back.items[1], second);
+    ASSERT_EQ(back.lineCount(), 2);
+    EXPECT_EQ(QuoteLineTexts::texts(back.lines[0]), first);
+    EXPECT_EQ(QuoteLineTexts::texts(back.lines[1]), second);
 }
 
 struct TextCase {

@@ -35,8 +35,9 @@ TEST_F(SaveSequence, StoresTheEditorsValuesAndHides)
     EXPECT_EQ(m_values.margin, QStringLiteral("25"));
     EXPECT_EQ(q.margin, QStringLiteral("25"));
     EXPECT_EQ(q.comments, QStringLiteral("rush"));
-    EXPECT_EQ(q.items[0][QuoteRec::CellItemNum], QStringLiteral("A1"));
-    EXPECT_EQ(q.items[0][QuoteRec::CellDescription], QStringLiteral("Item A1"));
+    ASSERT_FALSE(q.lines.empty());
+    EXPECT_EQ(q.lines[0].itemNum, QStringLiteral("A1"));
+    EXPECT_EQ(q.lines[0].description, QStringLiteral("Item A1"));
     EXPECT_EQ(storedRow(1).first(), QStringLiteral("A1|80.00|3"));
     EXPECT_EQ(value(QStringLiteral("SELECT Shipping || '/' || total || '/' || Profit || '/' || Margin FROM quotes"))
                   .toString(),

@@ -1,4 +1,5 @@
 #include "core/data/transaction.h"
+#include "support/quotelinetexts.h"
 #include "quotefixture.h"
 
 #include <gtest/gtest.h>
@@ -40,16 +41,16 @@ TEST_F(QuoteStorage, ThreeLinesAreStoredAsItemPriceQuantityAndReadBackWithTheCat
     EXPECT_EQ(value(QStringLiteral("SELECT Date FROM quotes")).toString(), QStringLiteral("2024-03-15 10:30:00"));
 
     const QuoteRec q = load(n);
-    EXPECT_EQ(q.itemTop, 2);
+    ASSERT_EQ(q.lineCount(), 3);
     EXPECT_TRUE(q.loaded);
     EXPECT_FALSE(q.itemsMissing);
     EXPECT_EQ(q.date, QStringLiteral("3/15/2024"));
     EXPECT_EQ(q.terms, QStringLiteral("Net 30"));
     EXPECT_EQ(q.customerId, QStringLiteral("7"));
-    const std::array<QString, 7> first{"Hardware", "Item A1", "A1", "12.50", "2", "", "0"};
-    const std::array<QString, 7> third{"Service", "Item S1", "S1", "40.00", "1", "", "2"};
-    EXPECT_EQ(q.items[0], first);
-    EXPECT_EQ(q.items[2], third);
+    const QStringList first{"Hardware", "Item A1", "A1", "12.50", "2", "", "0"};
+    const QStringList third{"Service", "Item S1", "S1", "40.00", "1", "", "2"};
+    EXPECT_EQ(QuoteLineTexts::texts(q.lines[0]), first);
+    EXPECT_EQ(QuoteLineTexts::texts(q.lines[2]), third);
 }
 
 struct RoundTrip {
@@ -73,9 +74,9 @@ TEST_P(QuoteLineCounts, SurviveSaveAndLoad)
     const QuoteRec q = load(n);
     ASSERT_EQ(q.lineCount(), GetParam().lines);
     for (int k = 0; k < GetParam().lines; ++k) {
-        EXPECT_EQ(q.items[k][QuoteRec::CellItemNum], lines[k].item);
-        EXPECT_EQ(q.items[k][QuoteRec::CellEach], lines[k].each);
-        EXPECT_EQ(q.items[k][QuoteRec::CellQty], lines[k].qty);
+        EXPECT_EQ(q.lines[size_t(k)].itemNum, lines[k].item);
+        EXPECT_EQ(q.lines[size_t(k)].eachText, lines[k].each);
+        EXPECT_EQ(QString::number(q.lines[size_t(k)].quantity), lines[k].qty);
     }
 }
 
@@ -236,11 +237,12 @@ TEST_F(QuoteStorage, APriceWithMoreDecimalsKeepsItsValueThroughLoadAndSave)
     addItem(QStringLiteral("P"), QStringLiteral("Hardware"), QStringLiteral("12.345"));
     const qint64 n = saveNew({{QStringLiteral("P"), QStringLiteral("12.345"), QStringLiteral("1000")}});
     QuoteRec q = load(n);
-    EXPECT_EQ(q.items[0][QuoteRec::CellEach], QStringLiteral("12.345"));
-    EXPECT_EQ(q.items[0][QuoteRec::CellAdj], QString());
+    ASSERT_EQ(q.lineCount(), 1);
+    EXPECT_EQ(q.lines[0].eachText, QStringLiteral("12.345"));
+    EXPECT_FALSE(q.lines[0].adjustment.has_value());
     ASSERT_TRUE(store.saveQuote(q));
     EXPECT_EQ(storedRow(n).first(), QStringLiteral("P|12.345|1000"));
-    EXPECT_EQ(load(n).items[0][QuoteRec::CellEach], QStringLiteral("12.345"));
+    EXPECT_EQ(load(n).lines.at(0).eachText, QStringLiteral("12.345"));
 }
 
 } // namespace

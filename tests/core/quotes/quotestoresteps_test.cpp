@@ -1,4 +1,5 @@
 #include "core/quotes/quotestore.h"
+#include "support/quotelinetexts.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
 QuoteRec oneLine(const char *qty, qint64 changeCount)
 {
     QuoteRec q;
-    q.items[0][QuoteRec::CellItemNum] = QStringLiteral("A1");
-    q.items[0][QuoteRec::CellEach] = QStringLiteral("4.00");
-    q.items[0][QuoteRec::CellQty] = QString::fromLatin1(qty);
-    q.itemTop = 0;
+    q.lines.push_back(QuoteLineTexts::line(QStringLiteral("A1"), QStringLiteral("4.00"), QString::fromLatin1(qty)));
     q.changeCount = changeCount;
     return q;
 }
@@ -105,13 +103,13 @@ TEST_P(LinesAsLoaded, KeepWhatWasSavedAndListWhatLeftTheCatalogue)
     ASSERT_FALSE(QuoteStore::linesAsLoaded(frozen, now, {"Hardware", "Cables", "Service"}, q));
     ASSERT_EQ(q.lineCount(), c.items.size());
     for (int k = 0; k < q.lineCount(); ++k) {
-        const auto &cells = q.items[size_t(k)];
-        EXPECT_EQ(cells[QuoteRec::CellItemNum], c.items[k]);
-        EXPECT_EQ(cells[QuoteRec::CellEach], c.each[k]);
-        EXPECT_EQ(cells[QuoteRec::CellAdj], c.adj[k]);
-        EXPECT_EQ(cells[QuoteRec::CellQty], QStringLiteral("2"));
-        EXPECT_EQ(cells[QuoteRec::CellCategory], c.copy ? QStringLiteral("Hardware") : QStringLiteral("Cables"));
-        EXPECT_EQ(cells[QuoteRec::CellCatIndex], c.copy ? QStringLiteral("0") : QStringLiteral("1"));
+        const QuoteLine &line = q.lines[size_t(k)];
+        EXPECT_EQ(line.itemNum, c.items[k]);
+        EXPECT_EQ(line.eachText, c.each[k]);
+        EXPECT_EQ(line.adjustment ? line.adjustment->format() : QString(), c.adj[k]);
+        EXPECT_EQ(line.quantity, 2);
+        EXPECT_EQ(line.category, c.copy ? QStringLiteral("Hardware") : QStringLiteral("Cables"));
+        EXPECT_EQ(line.categoryPosition, c.copy ? 0 : 1);
         EXPECT_EQ(q.prices[size_t(k)].amount, c.copy ? Currency() : Currency::parse(QStringLiteral("17.60")));
     }
     EXPECT_EQ(q.missingList, QString::fromLatin1(c.missing));

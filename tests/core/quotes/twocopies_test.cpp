@@ -153,8 +153,8 @@ TEST_F(TwoCopies, SaveAnywayOverAnInvoiceAnotherCopyChangedNeverWritesItsOldLine
     file.exec(QStringLiteral("UPDATE Admin SET CustomerNumber = 8"));
     file.exec(QStringLiteral("UPDATE items SET NumSold = 0"));
     // A line changed as the editor changes it: the figures priced again with it.
-    const auto setQuantity = [&](QuoteRec &q, const char *qty) {
-        q.items[0][QuoteRec::CellQty] = QString::fromLatin1(qty);
+    const auto setQuantity = [&](QuoteRec &q, qint64 qty) {
+        q.lines.at(0).quantity = qty;
         const Totals t = Pricing::calcTotals(q, state.adminInfo.taxRate);
         q.subTotal = *t.subTotal;
         q.profit = *t.profit;
@@ -163,7 +163,7 @@ TEST_F(TwoCopies, SaveAnywayOverAnInvoiceAnotherCopyChangedNeverWritesItsOldLine
     };
     // The quote is invoiced with 4, and this copy opens the invoice in the editor.
     QuoteRec four = load(m_number);
-    setQuantity(four, "4");
+    setQuantity(four, 4);
     ASSERT_TRUE(store.saveQuote(four));
     other({QStringLiteral("invoice"), file.path(), num()});
     const int soldBefore = sold();
@@ -181,7 +181,7 @@ TEST_F(TwoCopies, SaveAnywayOverAnInvoiceAnotherCopyChangedNeverWritesItsOldLine
         QuoteRec five;
         five.quoteNum = num();
         ASSERT_TRUE(theirs.loadQuote(five));
-        setQuantity(five, "5");
+        setQuantity(five, 5);
         ASSERT_TRUE(theirs.saveQuote(five));
     }
     other({QStringLiteral("invoice"), file.path(), num()});

@@ -578,7 +578,7 @@ TEST_F(CustomersTest, PrintShowsThePreviewOfThePreparedQuote)
     EXPECT_EQ(q.company, "ABC Corp");
     EXPECT_EQ(q.custName, "Ann Abbot");
     EXPECT_TRUE(q.invoiced);
-    EXPECT_EQ(q.itemTop, 0);
+    EXPECT_EQ(q.lineCount(), 1);
     EXPECT_TRUE(ui.messenger.shown.isEmpty()) << ui.messenger.texts().join(u'|').toStdString();
 }
 

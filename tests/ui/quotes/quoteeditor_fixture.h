@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/quotes/quotestore.h"
+#include "support/quotelinetexts.h"
 #include "support/ui/testui.h"
 #include "ui/common/grid.h"
 #include "ui/quotes/quoteeditor.h"
@@ -89,15 +90,10 @@ public:
             bool found = false;
             EXPECT_FALSE(ui.state.db().row(QStringLiteral("SELECT Category, Description FROM items WHERE ItemNum = ?"),
                                            {parts.at(0)}, &row, &found));
-            if (found) {
-                q.items[k][QuoteRec::CellCategory] = row.at(0).toString();
-                q.items[k][QuoteRec::CellDescription] = row.at(1).toString();
-            }
-            q.items[k][QuoteRec::CellItemNum] = parts.at(0);
-            q.items[k][QuoteRec::CellEach] = parts.at(1);
-            q.items[k][QuoteRec::CellQty] = parts.at(2);
+            q.lines.push_back(QuoteLineTexts::line(parts.at(0), parts.at(1), parts.at(2),
+                                                   found ? row.at(0).toString() : QString(),
+                                                   found ? row.at(1).toString() : QString()));
         }
-        q.itemTop = qint16(lines.size() - 1);
         QuoteStore store(ui.state);
         EXPECT_TRUE(store.saveQuote(q)) << ui.messenger.texts().join(u';').toStdString();
         if (invoiced)

@@ -373,7 +373,7 @@ TEST_F(QuoteEditorTest, StatusFollowsActivationAndTheCloseBoxDropsTheUnsavedHead
     ui.state.currentQuote.comments = QStringLiteral("note");
     editor()->close();
     const QuoteRec &q = ui.state.currentQuote;
-    EXPECT_EQ(q.itemTop, -1);
+    EXPECT_TRUE(q.lines.empty());
     EXPECT_TRUE(q.comments.isEmpty());
     EXPECT_TRUE(q.quoteNum.isEmpty());
     EXPECT_TRUE(q.date.isEmpty());
