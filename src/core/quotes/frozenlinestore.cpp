@@ -12,7 +12,7 @@
 
 namespace {
 
-DbError badLine(int k, const QString &what, int number = 13)
+DbError badLine(int k, const QString &what, int number = DbError::TypeMismatch)
 {
     return DbError::make(number, QStringLiteral("line %1 %2").arg(k + 1).arg(what));
 }
@@ -94,7 +94,7 @@ DbError FrozenLineStore::storedQuantity(const QString &itemNum, const QString &t
 {
     Currency raw;
     if (!Currency::tryParse(text, &raw) || raw < Currency()) {
-        return DbError::make(13, QStringLiteral("Quantity \"%1\" of item %2 is not a whole number; edit the quote "
+        return DbError::make(DbError::TypeMismatch, QStringLiteral("Quantity \"%1\" of item %2 is not a whole number; edit the quote "
                                                 "to correct it.")
                                      .arg(text, itemNum));
     }
@@ -135,7 +135,7 @@ DbError FrozenLineStore::readPacked(const QStringList &texts, std::vector<Packed
 DbError FrozenLineStore::checkLastLine(qint64 itemTop)
 {
     if (itemTop < -1 || itemTop >= Schema::LineColumns)
-        return DbError::make(13, QStringLiteral("the index of its last line, %1, is not one of its 25 lines").arg(itemTop));
+        return DbError::make(DbError::TypeMismatch, QStringLiteral("the index of its last line, %1, is not one of its 25 lines").arg(itemTop));
     return {};
 }
 
