@@ -143,7 +143,8 @@ void RowRecovery::takeColumns(const QList<QStringList> &info, Table &t)
         t.rowidAlias = -1;
 }
 
-RowRecovery::Index RowRecovery::indexOf(const SchemaRow &ix, const QList<QStringList> &xinfo, const QList<QStringList> &list)
+RowRecovery::Index RowRecovery::indexOf(const SchemaRow &ix, const QList<QStringList> &xinfo,
+                                        const QList<QStringList> &list)
 {
     Index index;
     index.name = ix.name;
