@@ -22,9 +22,10 @@ DbError StockMaintenance::addOnOrderToOnHand(Database &db)
                                          "NumOnHand + OnOrder NOT BETWEEN -2147483648 AND 2147483647) LIMIT 1"),
                           {Schema::serviceCategory()}, &bad);
     if (!e && bad.isValid())
-        e = DbError::make(6, QStringLiteral("Overflow: item %1 holds a stock figure that cannot be added; "
-                                            "nothing was changed")
-                                 .arg(bad.toString()));
+        e = DbError::make(DbError::Overflow,
+                          QStringLiteral("Overflow: item %1 holds a stock figure that cannot be added; "
+                                         "nothing was changed")
+                              .arg(bad.toString()));
     if (!e)
         e = db.execute(QStringLiteral("UPDATE items SET NumOnHand = NumOnHand + OnOrder, ChangeCount = ChangeCount + 1 "
                                       "WHERE Category IS NOT ?"),

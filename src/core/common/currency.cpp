@@ -26,28 +26,45 @@ qint64 checked(__int128 v)
     return qint64(v);
 }
 
-// Parses [blanks][sign]digits[.digits][blanks]; with `leading` the text may go on
-// after the number and an absent number reads as 0. Any number of decimals is
-// read: those past the fourth only decide the rounding (ties to even).
-bool parseDecimal(const QString &text, bool leading, qint64 &out)
-{
-    int i = 0;
-    const int n = text.size();
-    while (i < n && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
-    constexpr __int128 limit = __int128(std::numeric_limits<qint64>::max()) + 1;
-    __int128 scaled = 0;     // whole part and the first four decimals, in ten-thousandths
+// The digits of a decimal as read: the whole part and the first four decimals in
+// ten-thousandths, and what the decimals past the fourth say about rounding.
+struct DecimalDigits {
+    __int128 scaled = 0;
     int firstDropped = -1;   // the fifth decimal, -1 when there is none
     bool stickyDropped = false;
     int fractionDigits = 0;
     int digits = 0;
+};
+
+int skipSpaces(const QString &text, int i)
+{
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    return i;
+}
+
+void addDigit(DecimalDigits &out, int d, bool point)
+{
+    constexpr __int128 limit = __int128(std::numeric_limits<qint64>::max()) + 1;
+    if (!point) {
+        out.scaled = out.scaled * 10 + d;
+        if (out.scaled > limit)
+            throw NumberError::overflow();
+    } else if (out.fractionDigits < 4) {
+        out.scaled = out.scaled * 10 + d;
+        ++out.fractionDigits;
+    } else if (out.firstDropped < 0) {
+        out.firstDropped = d;
+    } else if (d != 0) {
+        out.stickyDropped = true;
+    }
+}
+
+// Reads digits[.digits] from i; returns where they end.
+int readDigits(const QString &text, int i, DecimalDigits &out)
+{
     bool point = false;
-    for (; i < n; ++i) {
+    for (; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == u'.' && !point) {
             point = true;
@@ -55,35 +72,44 @@ bool parseDecimal(const QString &text, bool leading, qint64 &out)
         }
         if (c < u'0' || c > u'9')
             break;
-        ++digits;
-        const int d = c.unicode() - u'0';
-        if (!point) {
-            scaled = scaled * 10 + d;
-            if (scaled > limit)
-                throw NumberError::overflow();
-        } else if (fractionDigits < 4) {
-            scaled = scaled * 10 + d;
-            ++fractionDigits;
-        } else if (firstDropped < 0) {
-            firstDropped = d;
-        } else if (d != 0) {
-            stickyDropped = true;
-        }
+        ++out.digits;
+        addDigit(out, c.unicode() - u'0', point);
     }
+    return i;
+}
+
+// The value in ten-thousandths, the dropped decimals rounded ties to even.
+qint64 rounded(DecimalDigits d, bool negative)
+{
+    for (int k = d.fractionDigits; k < 4; ++k)
+        d.scaled *= 10;
+    if (d.firstDropped > 5 || (d.firstDropped == 5 && (d.stickyDropped || d.scaled % 2 != 0)))
+        ++d.scaled;
+    return checked(negative ? -d.scaled : d.scaled);
+}
+
+// Parses [blanks][sign]digits[.digits][blanks]; with `leading` the text may go on
+// after the number and an absent number reads as 0. Any number of decimals is
+// read: those past the fourth only decide the rounding (ties to even).
+bool parseDecimal(const QString &text, bool leading, qint64 &out)
+{
+    int i = skipSpaces(text, 0);
+    const int n = text.size();
+    bool negative = false;
+    if (i < n && (text.at(i) == u'-' || text.at(i) == u'+')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    DecimalDigits d;
+    i = readDigits(text, i, d);
     if (!leading) {
-        while (i < n && text.at(i).isSpace())
-            ++i;
-        if (i != n || digits == 0)
+        if (skipSpaces(text, i) != n || d.digits == 0)
             return false;
-    } else if (digits == 0) {
+    } else if (d.digits == 0) {
         out = 0;
         return true;
     }
-    for (int k = fractionDigits; k < 4; ++k)
-        scaled *= 10;
-    if (firstDropped > 5 || (firstDropped == 5 && (stickyDropped || scaled % 2 != 0)))
-        ++scaled;
-    out = checked(negative ? -scaled : scaled);
+    out = rounded(d, negative);
     return true;
 }
 

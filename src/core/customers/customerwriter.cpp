@@ -83,7 +83,7 @@ DbError CustomerWriter::edit(Database &db, qint64 number, const QStringList &fie
             return e;
         if (!found) {
             where = EditFailure::NotFound;
-            return DbError::make(DbError::NotFound, QStringLiteral("No current record."));
+            return DbError::noCurrentRecord();
         }
         qint64 stored = 0;
         if (DbError e = StoredValue::whole(row.at(0), std::numeric_limits<qint64>::min(),
@@ -117,7 +117,7 @@ DbError nextNumber(Database &db, int *number)
     if (DbError e = db.scalar(QStringLiteral("SELECT CustomerNumber FROM Admin LIMIT 1"), {}, &counter))
         return e;
     if (!counter.isValid())
-        return DbError::make(DbError::NotFound, QStringLiteral("No current record."));
+        return DbError::noCurrentRecord();
     qint64 next = 1;
     if (StoredValue::whole(counter, 1, CustomerWriter::MaxNumber, &next))
         next = 1;

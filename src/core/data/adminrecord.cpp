@@ -17,7 +17,7 @@ DbError AdminRecord::load(Database &db)
     if (!q.next()) {
         if (q.error())
             return q.error();
-        return DbError::make(DbError::NotFound, QStringLiteral("No current record."));
+        return DbError::noCurrentRecord();
     }
     // Read into a fresh record, so nothing of an earlier file survives a Null column.
     AdminRecord loaded;

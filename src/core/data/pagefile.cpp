@@ -43,6 +43,54 @@ qint64 contentSize(quint64 type)
 
 // A single row is never larger than this (the engine's own limit is a billion bytes).
 constexpr quint64 MaxPayload = 1000000000;
+
+// The serial types a record's header lists; false when the header or the values
+// it announces do not fit the record exactly.
+bool recordTypes(const QByteArray &payload, QList<quint64> *types, quint64 *headerSize)
+{
+    const uchar *data = reinterpret_cast<const uchar *>(payload.constData());
+    const uchar *end = data + payload.size();
+    const int used = varint(data, end, headerSize);
+    if (!used || *headerSize > quint64(payload.size()) || *headerSize < quint64(used))
+        return false;
+    qint64 content = 0;
+    for (const uchar *at = data + used; at < data + *headerSize;) {
+        quint64 type = 0;
+        const int n = varint(at, data + *headerSize, &type);
+        const qint64 bytes = n ? contentSize(type) : -1;
+        // A value larger than what is left of the record is damage; checking first keeps the sum in range.
+        if (bytes < 0 || bytes > payload.size() - content)
+            return false;
+        *types << type;
+        content += bytes;
+        at += n;
+    }
+    // A sound record's values fill it exactly.
+    return qint64(*headerSize) + content == payload.size();
+}
+
+// A value of serial type 0 to 9: Null, an integer or a real.
+QVariant number(quint64 type, const uchar *v, qint64 bytes)
+{
+    if (type == 0)
+        return QVariant();
+    if (type <= 6) {
+        qint64 n = (v[0] & 0x80) ? -1 : 0;
+        for (qint64 i = 0; i < bytes; ++i)
+            n = qint64((quint64(n) << 8) | v[i]);
+        return QVariant(n);
+    }
+    if (type == 7) {
+        quint64 bits = 0;
+        for (int i = 0; i < 8; ++i)
+            bits = (bits << 8) | v[i];
+        double d = 0;
+        std::memcpy(&d, &bits, sizeof d);
+        return QVariant(d);
+    }
+    return QVariant(qint64(type - 8));
+}
+
 } // namespace
 
 bool PageFile::open(const QString &path, QString *error)
@@ -207,53 +255,20 @@ bool PageFile::record(const Cell &cell, QVariantList *values, QList<quint32> *ov
 
 bool PageFile::decode(const QByteArray &payload, QVariantList *values) const
 {
-    const uchar *data = reinterpret_cast<const uchar *>(payload.constData());
-    const uchar *end = data + payload.size();
-    quint64 headerSize = 0;
-    int used = varint(data, end, &headerSize);
-    if (!used || headerSize > quint64(payload.size()) || headerSize < quint64(used))
-        return false;
     QList<quint64> types;
-    qint64 content = 0;
-    for (const uchar *at = data + used; at < data + headerSize;) {
-        quint64 type = 0;
-        const int n = varint(at, data + headerSize, &type);
-        const qint64 bytes = n ? contentSize(type) : -1;
-        // A value larger than what is left of the record is damage; checking first keeps the sum in range.
-        if (bytes < 0 || bytes > payload.size() - content)
-            return false;
-        types << type;
-        content += bytes;
-        at += n;
-    }
-    // A sound record's values fill it exactly.
-    if (qint64(headerSize) + content != payload.size())
+    quint64 headerSize = 0;
+    if (!recordTypes(payload, &types, &headerSize))
         return false;
     values->clear();
-    const uchar *v = data + headerSize;
+    const uchar *v = reinterpret_cast<const uchar *>(payload.constData()) + headerSize;
     for (const quint64 type : types) {
         const qint64 bytes = contentSize(type);
-        if (type == 0) {
-            values->append(QVariant());
-        } else if (type <= 6) {
-            qint64 n = (v[0] & 0x80) ? -1 : 0;
-            for (qint64 i = 0; i < bytes; ++i)
-                n = qint64((quint64(n) << 8) | v[i]);
-            values->append(QVariant(n));
-        } else if (type == 7) {
-            quint64 bits = 0;
-            for (int i = 0; i < 8; ++i)
-                bits = (bits << 8) | v[i];
-            double d = 0;
-            std::memcpy(&d, &bits, sizeof d);
-            values->append(QVariant(d));
-        } else if (type == 8 || type == 9) {
-            values->append(QVariant(qint64(type - 8)));
-        } else if (type % 2 == 0) {
+        if (type <= 9)
+            values->append(number(type, v, bytes));
+        else if (type % 2 == 0)
             values->append(QVariant(QByteArray(reinterpret_cast<const char *>(v), qsizetype(bytes))));
-        } else {
+        else
             values->append(QVariant(text(reinterpret_cast<const char *>(v), qsizetype(bytes))));
-        }
         v += bytes;
     }
     return true;

@@ -136,44 +136,68 @@ QString Repair::Report::lossText() const
     return QStringLiteral("Repair could read only part of the data file: %1.").arg(parts.join(QStringLiteral("; ")));
 }
 
-DbError Repair::salvageTable(RowRecovery &source, Database &fresh, const QString &table, Table *counts)
+namespace {
+
+// The statement that copies a stored row of `width` values into the fresh file's
+// table, and which of the row's values it takes.
+using RowInsert = std::pair<QString, QList<int>>;
+
+RowInsert rowInsert(const QString &table, const QStringList &want, const QStringList &have, qsizetype width)
+{
+    QStringList names;
+    QList<int> from;
+    for (int i = 0; i < width; ++i) {
+        if (want.contains(have[i], Qt::CaseInsensitive)) {
+            names << Database::quotedName(have[i]);
+            from << i;
+        }
+    }
+    // A row holding none of today's columns is not a row of this table.
+    if (names.isEmpty())
+        return {QString(), from};
+    return {QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(Database::quotedName(table), names.join(u','),
+                     QStringList(names.size(), QStringLiteral("?")).join(u',')),
+            from};
+}
+
+// A value the schema refuses (too big, of the wrong kind, a second copy of a
+// unique value) loses its row; any other failure (the disk) loses the repair.
+bool refusesRow(const DbError &e)
+{
+    const int code = e.number & 0xFF;
+    return code == 18 || code == 19 || code == 20 || e.isDuplicate();
+}
+
+DbError columnNames(Database &fresh, const QString &table, QStringList *names)
 {
     SelectedRows q;
-    QStringList want;
     if (DbError e = fresh.select(q, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table}))
         return e;
     while (q.next())
-        want << q.text(0);
-    q.finish();
+        *names << q.text(0);
+    return {};
+}
+
+} // namespace
+
+DbError Repair::salvageTable(RowRecovery &source, Database &fresh, const QString &table, Table *counts)
+{
+    QStringList want;
+    if (DbError e = columnNames(fresh, table, &want))
+        return e;
     const QStringList have = source.columns(table);
     // Per number of values a stored row holds: the statement and the values it takes.
-    QHash<qsizetype, std::pair<QString, QList<int>>> inserts;
-    auto insertFor = [&](qsizetype width) -> const std::pair<QString, QList<int>> & {
-        auto it = inserts.find(width);
-        if (it == inserts.end()) {
-            QStringList names;
-            QList<int> from;
-            for (int i = 0; i < width; ++i) {
-                if (want.contains(have[i], Qt::CaseInsensitive)) {
-                    names << Database::quotedName(have[i]);
-                    from << i;
-                }
-            }
-            // A row holding none of today's columns is not a row of this table.
-            const QString sql = names.isEmpty() ? QString()
-                                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                      .arg(Database::quotedName(table), names.join(u','),
-                                                           QStringList(names.size(), QStringLiteral("?")).join(u','));
-            it = inserts.insert(width, {sql, from});
-        }
-        return *it;
-    };
+    QHash<qsizetype, RowInsert> inserts;
     qint64 unusable = 0;  // rows read whose values the fresh file refuses
     DbError failed;
     source.rows(table, [&](const QVariantList &values) {
         if (failed)
             return false;
-        const auto &[sql, from] = insertFor(values.size());
+        auto it = inserts.find(values.size());
+        if (it == inserts.end())
+            it = inserts.insert(values.size(), rowInsert(table, want, have, values.size()));
+        const auto &[sql, from] = *it;
         if (sql.isEmpty()) {
             ++unusable;
             return false;
@@ -182,10 +206,7 @@ DbError Repair::salvageTable(RowRecovery &source, Database &fresh, const QString
         for (const int i : from)
             bound << values[i];
         const DbError e = fresh.execute(sql, bound);
-        // A value the schema refuses (too big, of the wrong kind, a second copy of a
-        // unique value) loses its row; the disk failing loses the repair.
-        const int code = e.number & 0xFF;
-        if (e && code != 18 && code != 19 && code != 20 && !e.isDuplicate())
+        if (e && !refusesRow(e))
             failed = e;
         if (e)
             ++unusable;

@@ -128,6 +128,40 @@ QList<RowRecovery::SchemaRow> RowRecovery::schemaRows()
     return out;
 }
 
+void RowRecovery::takeColumns(const QList<QStringList> &info, Table &t)
+{
+    int keys = 0;
+    for (const QStringList &c : info) {
+        t.columns << c.value(1);
+        t.types << c.value(2);
+        if (c.value(5).toInt() > 0) {
+            ++keys;
+            t.rowidAlias = c.value(2).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 ? int(t.columns.size() - 1) : -1;
+        }
+    }
+    if (keys != 1)
+        t.rowidAlias = -1;
+}
+
+RowRecovery::Index RowRecovery::indexOf(const SchemaRow &ix, const QList<QStringList> &xinfo,
+                                        const QList<QStringList> &list)
+{
+    Index index;
+    index.name = ix.name;
+    index.root = ix.root;
+    for (const QStringList &k : xinfo) {
+        if (k.value(5).toInt() == 1 || k.value(1).toInt() == -1)
+            index.columns << k.value(1).toInt();
+    }
+    for (const QStringList &l : list) {
+        if (l.value(1) == ix.name) {
+            index.unique = l.value(2).toInt() != 0;
+            index.partial = l.value(4).toInt() != 0;
+        }
+    }
+    return index;
+}
+
 void RowRecovery::describe(const QList<SchemaRow> &schema, const QHash<QString, QStringList> &tables)
 {
     SchemaReader reader;
@@ -138,35 +172,13 @@ void RowRecovery::describe(const QList<SchemaRow> &schema, const QHash<QString, 
             if (row.type != QLatin1String("table") || row.name.compare(t.name, Qt::CaseInsensitive) != 0 || !reader.run(row.sql))
                 continue;
             t.root = row.root;
-            int keys = 0;
-            for (const QStringList &c : reader.rows(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(row.name)))) {
-                t.columns << c.value(1);
-                t.types << c.value(2);
-                if (c.value(5).toInt() > 0) {
-                    ++keys;
-                    t.rowidAlias = c.value(2).compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 ? int(t.columns.size() - 1) : -1;
-                }
-            }
-            if (keys != 1)
-                t.rowidAlias = -1;
+            takeColumns(reader.rows(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(row.name))), t);
             for (const SchemaRow &ix : schema) {
                 if (ix.type != QLatin1String("index") || ix.table.compare(row.name, Qt::CaseInsensitive) != 0 || ix.sql.isEmpty()
                     || !reader.run(ix.sql))
                     continue;
-                Index index;
-                index.name = ix.name;
-                index.root = ix.root;
-                for (const QStringList &k : reader.rows(QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoted(ix.name)))) {
-                    if (k.value(5).toInt() == 1 || k.value(1).toInt() == -1)
-                        index.columns << k.value(1).toInt();
-                }
-                for (const QStringList &l : reader.rows(QStringLiteral("PRAGMA index_list(%1)").arg(quoted(row.name)))) {
-                    if (l.value(1) == ix.name) {
-                        index.unique = l.value(2).toInt() != 0;
-                        index.partial = l.value(4).toInt() != 0;
-                    }
-                }
-                t.indexes << index;
+                t.indexes << indexOf(ix, reader.rows(QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoted(ix.name))),
+                                     reader.rows(QStringLiteral("PRAGMA index_list(%1)").arg(quoted(row.name))));
             }
             break;
         }
@@ -201,6 +213,36 @@ int RowRecovery::fit(const Table &table, const QList<QVariantList> &rows) const
     return score;
 }
 
+bool RowRecovery::leafRows(quint32 n, QList<PageFile::Cell> *cells, QList<QVariantList> *rows) const
+{
+    for (const PageFile::Cell &c : m_file.cells(n)) {
+        QVariantList v;
+        if (m_file.record(c, &v)) {
+            *cells << c;
+            *rows << v;
+        }
+    }
+    return !rows->isEmpty();
+}
+
+RowRecovery::Table *RowRecovery::bestFit(const QList<Table *> &damaged, const QList<QVariantList> &rows) const
+{
+    Table *best = nullptr;
+    int bestScore = 0;
+    bool tie = false;
+    for (Table *t : damaged) {
+        const int score = fit(*t, rows);
+        if (score > bestScore) {
+            best = t;
+            bestScore = score;
+            tie = false;
+        } else if (score == bestScore && score > 0) {
+            tie = true;
+        }
+    }
+    return !best || tie || bestScore < rows.size() ? nullptr : best;
+}
+
 void RowRecovery::adoptLostPages()
 {
     QList<Table *> damaged;
@@ -217,31 +259,12 @@ void RowRecovery::adoptLostPages()
             continue;
         QList<PageFile::Cell> cells;
         QList<QVariantList> rows;
-        for (const PageFile::Cell &c : m_file.cells(n)) {
-            QVariantList v;
-            if (m_file.record(c, &v)) {
-                cells << c;
-                rows << v;
-            }
-        }
-        if (rows.isEmpty())
+        if (!leafRows(n, &cells, &rows))
             continue;
         // The rows of one leaf belong to one table: the damaged one they fit best,
         // when no other fits as well.
-        Table *best = nullptr;
-        int bestScore = 0;
-        bool tie = false;
-        for (Table *t : damaged) {
-            const int score = fit(*t, rows);
-            if (score > bestScore) {
-                best = t;
-                bestScore = score;
-                tie = false;
-            } else if (score == bestScore && score > 0) {
-                tie = true;
-            }
-        }
-        if (!best || tie || bestScore < rows.size())
+        Table *best = bestFit(damaged, rows);
+        if (!best)
             continue;
         m_used.insert(n);
         // A page freed without reaching the free list still holds rows deleted long

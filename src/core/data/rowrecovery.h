@@ -75,7 +75,15 @@ private:
     bool walk(quint32 root, bool table, QMap<qint64, PageFile::Cell> *leaves, QList<PageFile::Cell> *entries);
     QList<SchemaRow> schemaRows();
     void describe(const QList<SchemaRow> &schema, const QHash<QString, QStringList> &tables);
+    /// A table's columns, their types and its row id column from its PRAGMA table_info rows.
+    static void takeColumns(const QList<QStringList> &info, Table &t);
+    /// An index from its PRAGMA index_xinfo rows and its table's PRAGMA index_list rows.
+    static Index indexOf(const SchemaRow &ix, const QList<QStringList> &xinfo, const QList<QStringList> &list);
     void adoptLostPages();
+    /// The readable rows of leaf page `n` and their cells; false when it has none.
+    bool leafRows(quint32 n, QList<PageFile::Cell> *cells, QList<QVariantList> *rows) const;
+    /// The damaged table the rows fit best, none when another fits as well or some row fits none.
+    Table *bestFit(const QList<Table *> &damaged, const QList<QVariantList> &rows) const;
     /// How well the rows of `values` fit `table`: rows of its exact width count most.
     int fit(const Table &table, const QList<QVariantList> &rows) const;
     void rebuildFromIndexes(Table &table);

@@ -44,18 +44,21 @@ QStringList Schema::earlierViews()
     };
 }
 
-QStringList Schema::statements()
+namespace {
+
+// The tables, in the column order the program relies on.
+QStringList tableStatements()
 {
     QStringList lines;
-    for (int k = 0; k < LineColumns; ++k)
-        lines << QStringLiteral("  %1 VARCHAR(40) NOT NULL DEFAULT ''").arg(lineColumn(k));
+    for (int k = 0; k < Schema::LineColumns; ++k)
+        lines << QStringLiteral("  %1 VARCHAR(40) NOT NULL DEFAULT ''").arg(Schema::lineColumn(k));
 
     // Money columns hold the amount times 10,000; dates are "yyyy-MM-dd HH:mm:ss".
     // The change counter comes after the first columns, so the columns reached by
     // position keep their places; in quotes the columns of version 6 follow it, as
     // the upgrade of an older file adds them.
-    const QString changeCount = QStringLiteral(",\n  ") + changeCountDefinition();
-    const QString figures = QStringLiteral(",\n  ") + quoteFigureDefinitions().join(QStringLiteral(", "));
+    const QString changeCount = QStringLiteral(",\n  ") + Schema::changeCountDefinition();
+    const QString figures = QStringLiteral(",\n  ") + Schema::quoteFigureDefinitions().join(QStringLiteral(", "));
     return {
         QStringLiteral(
             "CREATE TABLE customers (\n"
@@ -66,7 +69,7 @@ QStringList Schema::statements()
             "  SFirst_Name VARCHAR(12), SLast_Name VARCHAR(15), SStreet VARCHAR(25), SCity VARCHAR(15),\n"
             "  SState VARCHAR(10), SZip VARCHAR(10), SPhone VARCHAR(20), Margin VARCHAR(2),\n"
             "  CustomerID INTEGER NOT NULL, AcctName VARCHAR(20), Taxable INTEGER NOT NULL DEFAULT 0%1,\n  %2)")
-            .arg(changeCount, emailDefinition()),
+            .arg(changeCount, Schema::emailDefinition()),
         QStringLiteral("CREATE TABLE quotes (\n%1,\n"
                        "  QuoteNum INTEGER NOT NULL, customerID INTEGER NOT NULL, Date TEXT,\n"
                        "  PurchaseOrder VARCHAR(15), ShipDate VARCHAR(15), ShipVia VARCHAR(15),\n"
@@ -98,7 +101,13 @@ QStringList Schema::statements()
                        "  company_name VARCHAR(25), company_phone VARCHAR(50), Address VARCHAR(35),\n"
                        "  CityStZip VARCHAR(35), Header VARCHAR(70), Footer VARCHAR(140),\n"
                        "  InvTracking INTEGER NOT NULL, ItemsResetDate TEXT, LastCompress TEXT,\n  %1,\n  %2)")
-            .arg(taxRateDefinition(), logoDefinition()),
+            .arg(Schema::taxRateDefinition(), Schema::logoDefinition()),
+    };
+}
+
+QStringList indexStatements()
+{
+    return {
         QStringLiteral("CREATE UNIQUE INDEX ux_customers_CustomerID ON customers (CustomerID)"),
         QStringLiteral("CREATE UNIQUE INDEX ux_quotes_QuoteNum ON quotes (QuoteNum)"),
         QStringLiteral("CREATE UNIQUE INDEX ux_items_ItemNum ON items (ItemNum)"),
@@ -122,8 +131,14 @@ QStringList Schema::statements()
                        "(City COLLATE NOCASE, Last_Name, First_Name, Company, CustomerID)"),
         QStringLiteral("CREATE INDEX ix_customers_AcctName ON customers "
                        "(AcctName, Last_Name, First_Name, Company, CustomerID)"),
-        reportIndexes().at(0),
-        reportIndexes().at(1),
+        Schema::reportIndexes().at(0),
+        Schema::reportIndexes().at(1),
+    };
+}
+
+QStringList viewStatements()
+{
+    return {
         // The saved queries of the reports. Sales are invoiced quotes, summed per
         // customer first over the covering index of sales.
         QStringLiteral("CREATE VIEW SalesBYCust AS\n"
@@ -148,14 +163,28 @@ QStringList Schema::statements()
         QStringLiteral("CREATE VIEW ItemsbyCatOrdPRICE AS\n"
                        "  SELECT Category, SUM(NumSold) AS tqty, SUM(NumSold * Cost) AS tCost\n"
                        "  FROM items GROUP BY Category ORDER BY tCost DESC, Category"),
+    };
+}
+
+// The rows a new file starts with, and its marks.
+QStringList firstRowStatements()
+{
+    return {
         QStringLiteral("INSERT INTO Admin (QuoteNumber, CustomerNumber, tax, company_name, company_phone,\n"
                        "  Address, CityStZip, Header, Footer, InvTracking, ItemsResetDate, LastCompress, TaxRate)\n"
                        "  VALUES (1, 1, 0, '', '', '', '', '', '', 1, NULL, NULL, 0)"),
-        QStringLiteral("INSERT INTO AccountNames (Name) VALUES ('%1')").arg(defaultAccount()),
-        QStringLiteral("INSERT INTO categories (Name) VALUES ('%1')").arg(serviceCategory()),
+        QStringLiteral("INSERT INTO AccountNames (Name) VALUES ('%1')").arg(Schema::defaultAccount()),
+        QStringLiteral("INSERT INTO categories (Name) VALUES ('%1')").arg(Schema::serviceCategory()),
         QStringLiteral("PRAGMA application_id = %1").arg(Database::ApplicationId),
         QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion),
     };
+}
+
+} // namespace
+
+QStringList Schema::statements()
+{
+    return tableStatements() + indexStatements() + viewStatements() + firstRowStatements();
 }
 
 DbError Schema::create(const QString &path)

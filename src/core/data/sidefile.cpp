@@ -135,56 +135,49 @@ int SideFile::open(const QString &path, const Model &model, bool *writable, QStr
     return fd;
 }
 
-bool SideFile::makeFolder(const QString &path, const Model &model, QString *error)
+SideFile::Attempt SideFile::placeFolder(const QByteArray &native, const QFileInfo &fi, const Model &folder)
 {
-    const QByteArray native = QFile::encodeName(path);
-    // Search rights wherever the data file may be read.
-    const Model folder{model.owner, model.group, mode_t(model.mode | ((model.mode & 0444) >> 2))};
-    // Made and shaped under a scratch name, then given its name in one step. The
-    // maker holds a lock on it meanwhile, so one a killed copy left is known.
-    const QFileInfo fi(path);
-    struct stat there {};
-    const bool missing = ::lstat(native.constData(), &there) != 0 && errno == ENOENT;
-    errno = EEXIST;
-    for (int attempt = 0; missing && attempt < 3; ++attempt) {
-        const QByteArray scratch = QFile::encodeName(
-            fi.absolutePath()
-            + QStringLiteral("/.%1-folder-%2-%3.tmp")
-                  .arg(fi.fileName())
-                  .arg(QCoreApplication::applicationPid())
-                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        if (::mkdir(scratch.constData(), 0700) != 0)
-            break;
-        const int fd = ::open(scratch.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat made {}, named {};
-        const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &made) == 0
-                       && ::lstat(scratch.constData(), &named) == 0 && made.st_ino == named.st_ino;
-        if (!held) {
-            // Another copy clearing stale folders took it between the two steps.
-            if (fd >= 0)
-                ::close(fd);
-            ::rmdir(scratch.constData());
-            continue;
-        }
-        // The set-group-id bit a group's folder passes on is kept.
-        shape(fd, Model{folder.owner, folder.group, mode_t(folder.mode | (made.st_mode & S_ISGID))});
-        int err = ::renameat2(AT_FDCWD, scratch.constData(), AT_FDCWD, native.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
-        if (err == EINVAL || err == ENOSYS) {
-            // A file system without the no-replace rename: a plain one, which
-            // still refuses to replace a folder that holds anything.
-            err = ::lstat(native.constData(), &named) == 0 ? EEXIST
-                : ::rename(scratch.constData(), native.constData()) == 0 ? 0 : errno;
-        }
-        if (err != 0)
-            ::rmdir(scratch.constData());
-        ::close(fd);
-        if (err == 0)
-            return true;
-        errno = err;
-        break;
+    const QByteArray scratch = QFile::encodeName(
+        fi.absolutePath()
+        + QStringLiteral("/.%1-folder-%2-%3.tmp")
+              .arg(fi.fileName())
+              .arg(QCoreApplication::applicationPid())
+              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    if (::mkdir(scratch.constData(), 0700) != 0)
+        return Attempt::Failed;
+    const int fd = ::open(scratch.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat made {}, named {};
+    const bool held = fd >= 0 && ::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &made) == 0
+                   && ::lstat(scratch.constData(), &named) == 0 && made.st_ino == named.st_ino;
+    if (!held) {
+        // Another copy clearing stale folders took it between the two steps.
+        if (fd >= 0)
+            ::close(fd);
+        ::rmdir(scratch.constData());
+        return Attempt::Lost;
     }
-    if (errno != EEXIST && errno != ENOTEMPTY) {
-        *error = systemReason(errno);
+    // The set-group-id bit a group's folder passes on is kept.
+    shape(fd, Model{folder.owner, folder.group, mode_t(folder.mode | (made.st_mode & S_ISGID))});
+    int err = ::renameat2(AT_FDCWD, scratch.constData(), AT_FDCWD, native.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (err == EINVAL || err == ENOSYS) {
+        // A file system without the no-replace rename: a plain one, which
+        // still refuses to replace a folder that holds anything.
+        err = ::lstat(native.constData(), &named) == 0 ? EEXIST
+            : ::rename(scratch.constData(), native.constData()) == 0 ? 0 : errno;
+    }
+    if (err != 0)
+        ::rmdir(scratch.constData());
+    ::close(fd);
+    if (err == 0)
+        return Attempt::Made;
+    errno = err;
+    return Attempt::Failed;
+}
+
+bool SideFile::usableFolder(int err, const QByteArray &native, const Model &model, QString *error)
+{
+    if (err != EEXIST && err != ENOTEMPTY) {
+        *error = systemReason(err);
         return false;
     }
     struct stat st {};
@@ -202,4 +195,25 @@ bool SideFile::makeFolder(const QString &path, const Model &model, QString *erro
         return false;
     }
     return true;
+}
+
+bool SideFile::makeFolder(const QString &path, const Model &model, QString *error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    // Search rights wherever the data file may be read.
+    const Model folder{model.owner, model.group, mode_t(model.mode | ((model.mode & 0444) >> 2))};
+    // Made and shaped under a scratch name, then given its name in one step. The
+    // maker holds a lock on it meanwhile, so one a killed copy left is known.
+    const QFileInfo fi(path);
+    struct stat there {};
+    const bool missing = ::lstat(native.constData(), &there) != 0 && errno == ENOENT;
+    errno = EEXIST;
+    for (int attempt = 0; missing && attempt < 3; ++attempt) {
+        const Attempt a = placeFolder(native, fi, folder);
+        if (a == Attempt::Made)
+            return true;
+        if (a == Attempt::Failed)
+            break;
+    }
+    return usableFolder(errno, native, model, error);
 }

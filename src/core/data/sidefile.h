@@ -4,6 +4,8 @@
 #include <QString>
 #include <sys/types.h>
 
+class QFileInfo;
+
 /// The files and folders a copy of the program makes beside a data file (the
 /// lock and turn files, `Backups`, scratch copies). Each is made with the data
 /// file's group and mode (and its owner when this user may give it), so that
@@ -42,4 +44,12 @@ public:
     /// data file's owner, by root, or by a user who may read the data file (one
     /// of its group when the group may, anyone when everybody may).
     static bool trusted(uid_t owner, gid_t group, const Model &model);
+
+private:
+    enum class Attempt { Made, Failed, Lost };
+    /// One try at making the folder under a scratch name and naming it: Lost when
+    /// another copy took the scratch folder, Failed with errno set.
+    static Attempt placeFolder(const QByteArray &native, const QFileInfo &fi, const Model &folder);
+    /// Whether the folder that is there after `err` (EEXIST: made by another) may be used.
+    static bool usableFolder(int err, const QByteArray &native, const Model &model, QString *error);
 };

@@ -250,6 +250,56 @@ DbError DemoBusiness::ensureCategories(Database &db)
     }, BusyAttempts);
 }
 
+QString DemoBusiness::newItemNumber(const QString &prefix, int variant, int variants, QSet<QString> &taken)
+{
+    QString number;
+    do {
+        number = QStringLiteral("%1-%2%3")
+                     .arg(prefix)
+                     .arg(1000 + pick(9000))
+                     .arg(variants > 1 ? QString(QChar(u'A' + variant)) : QString());
+    } while (taken.contains(number));
+    taken.insert(number);
+    return number;
+}
+
+void DemoBusiness::pickStock(bool cheap, Item &item)
+{
+    item.reorder = cheap ? 10 + 5 * pick(5) : 1 + pick(4);
+    // Opening stock covers the two years of demo sales that usually follow.
+    item.onHand = (cheap ? 400 : 190) + pick(cheap ? 120 : 30);
+    // A few fast sellers are kept in bulk: their sales bring them down to reorder.
+    if (pick(6) == 0)
+        item.reorder = item.onHand - 60;
+    if (pick(5) == 0)
+        item.onOrder = item.reorder * 2 + pick(cheap ? 40 : 6);
+}
+
+DemoBusiness::Item DemoBusiness::newItem(QSet<QString> &taken, const QDateTime &now)
+{
+    const ItemTemplate &t = pickFrom(kItems);
+    const int variant = pick(variantCount(t));
+    Item item;
+    item.number = newItemNumber(latin(t.prefix), variant, variantCount(t), taken);
+    item.category = latin(t.category);
+    item.description = latin(t.line1) + u'|' + latin(t.line2[variant]);
+    const int dollars = t.costLow + pick(t.costHigh - t.costLow + 1);
+    const int cents = t.costHigh < 20 ? pick(100) : (pick(4) == 0 ? 0 : 49 + 50 * pick(2));
+    item.cost = Currency::fromRaw((qint64(dollars) * 100 + cents) * (Currency::Scale / 100));
+    if (!t.service)
+        pickStock(t.costHigh < 60, item);
+    item.changed = now.addDays(-pick(400)).addSecs(-pick(8 * 3600));
+    return item;
+}
+
+DbError DemoBusiness::insertItem(Database &db, const Item &item)
+{
+    return db.execute(QStringLiteral("INSERT INTO items (ItemNum, Category, Description, Cost, NumOnHand, "
+                                     "ReorderAt, OnOrder, NumSold, \"update\") VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                      {item.number, item.category, item.description, item.cost.raw(), item.onHand, item.reorder,
+                       item.onOrder, Clock::toStorage(item.changed)});
+}
+
 DbError DemoBusiness::addItems(Database &db, int count)
 {
     if (DbError e = ensureCategories(db))
@@ -264,38 +314,7 @@ DbError DemoBusiness::addItems(Database &db, int count)
             taken.insert(q.text(0).toUpper());
         q.finish();
         for (int i = 0; i < count; ++i) {
-            const ItemTemplate &t = pickFrom(kItems);
-            const int variant = pick(variantCount(t));
-            QString number;
-            do {
-                number = QStringLiteral("%1-%2%3")
-                             .arg(latin(t.prefix))
-                             .arg(1000 + pick(9000))
-                             .arg(variantCount(t) > 1 ? QString(QChar(u'A' + variant)) : QString());
-            } while (taken.contains(number));
-            taken.insert(number);
-
-            const int dollars = t.costLow + pick(t.costHigh - t.costLow + 1);
-            const int cents = t.costHigh < 20 ? pick(100) : (pick(4) == 0 ? 0 : 49 + 50 * pick(2));
-            const Currency cost = Currency::fromRaw((qint64(dollars) * 100 + cents) * (Currency::Scale / 100));
-            int onHand = 0, reorder = 0, onOrder = 0;
-            if (!t.service) {
-                const bool cheap = t.costHigh < 60;
-                reorder = cheap ? 10 + 5 * pick(5) : 1 + pick(4);
-                // Opening stock covers the two years of demo sales that usually follow.
-                onHand = (cheap ? 400 : 190) + pick(cheap ? 120 : 30);
-                // A few fast sellers are kept in bulk: their sales bring them down to reorder.
-                if (pick(6) == 0)
-                    reorder = onHand - 60;
-                if (pick(5) == 0)
-                    onOrder = reorder * 2 + pick(cheap ? 40 : 6);
-            }
-            const QDateTime changed = now.addDays(-pick(400)).addSecs(-pick(8 * 3600));
-            if (DbError e = db.execute(
-                    QStringLiteral("INSERT INTO items (ItemNum, Category, Description, Cost, NumOnHand, "
-                                   "ReorderAt, OnOrder, NumSold, \"update\") VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                    {number, latin(t.category), latin(t.line1) + u'|' + latin(t.line2[variant]), cost.raw(),
-                     onHand, reorder, onOrder, Clock::toStorage(changed)}))
+            if (DbError e = insertItem(db, newItem(taken, now)))
                 return e;
         }
         return {};

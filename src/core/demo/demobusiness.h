@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/common/clock.h"
+#include "core/common/currency.h"
 #include "core/data/dberror.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -43,8 +46,21 @@ public:
     static QStringList categories();
 
 private:
+    /// A catalogue item as the demo makes it.
+    struct Item {
+        QString number, category, description;
+        Currency cost;
+        int onHand = 0, reorder = 0, onOrder = 0;
+        QDateTime changed;
+    };
+
     DbError ensureAccounts(Database &db);
     DbError ensureCategories(Database &db);
+    /// A new item, its number not among `taken` (which then holds it).
+    Item newItem(QSet<QString> &taken, const QDateTime &now);
+    QString newItemNumber(const QString &prefix, int variant, int variants, QSet<QString> &taken);
+    void pickStock(bool cheap, Item &item);
+    static DbError insertItem(Database &db, const Item &item);
     int pick(int count) { return int(m_rng.bounded(quint32(count))); }
     template <typename T, size_t N> const T &pickFrom(const T (&list)[N]) { return list[pick(int(N))]; }
 

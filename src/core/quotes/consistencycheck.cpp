@@ -174,10 +174,102 @@ ConsistencyCheck::Lines ConsistencyCheck::readLines(qint64 number, const QString
     return out;
 }
 
+namespace {
+
+// The columns of a quote row as checkQuotes() reads them.
+enum Column { CInvoiced = 1, CPaid, CDate, CItemTop, CShipping, CSubTotal, CTax, CTotal, CProfit, CMargin,
+              CTaxable, CAdjustment, CTaxRate, CLines };
+
+} // namespace
+
+bool ConsistencyCheck::packedLines(const QString &name, const StoredRow &row, QStringList *packed)
+{
+    qint64 itemTop = -1;
+    if (DbError e = StoredValue::whole(row, CItemTop, std::numeric_limits<qint32>::min(),
+                                       std::numeric_limits<qint32>::max(), &itemTop)) {
+        add(name + QStringLiteral("ItemTop %1: %2").arg(shown(row.value(CItemTop)), e.description));
+        return false;
+    }
+    if (DbError e = FrozenLineStore::checkLastLine(itemTop))
+        add(name + e.description);
+    const int last = int(std::clamp<qint64>(itemTop, -1, Schema::LineColumns - 1));
+    for (int k = 0; k < Schema::LineColumns; ++k) {
+        const QString text = row.text(CLines + k).trimmed();
+        if (k <= last)
+            *packed << text;
+        else if (!text.isEmpty())
+            add(name + QStringLiteral("line %1 \"%2\" lies beyond its last line").arg(k + 1).arg(text.left(60)));
+    }
+    return true;
+}
+
+bool ConsistencyCheck::readFigures(const QString &name, const StoredRow &row, Figures *out)
+{
+    const std::pair<Column, Currency *> money[] = {{CShipping, &out->shipping}, {CSubTotal, &out->subTotal},
+                                                   {CTax, &out->tax},           {CTotal, &out->total},
+                                                   {CProfit, &out->profit},     {CAdjustment, &out->adjustment}};
+    bool readable = true;
+    for (const auto &[column, value] : money) {
+        if (DbError e = StoredValue::money(row, column, value)) {
+            add(name + QStringLiteral("%1 %2: %3").arg(row.columnName(column), shown(row.value(column)), e.description));
+            readable = false;
+        }
+    }
+    qint64 thousandths = 0;
+    if (DbError e = StoredValue::whole(row, CTaxRate, 0, TaxRate::Highest, &thousandths)) {
+        add(name + QStringLiteral("%1 %2: %3").arg(row.columnName(CTaxRate), shown(row.value(CTaxRate)), e.description));
+        readable = false;
+    } else {
+        TaxRate::fromThousandths(thousandths, &out->rate);
+    }
+    out->margin = row.text(CMargin);
+    for (const DbError &e : {QuoteStore::checkShipping(out->shipping), QuoteStore::checkMargin(out->margin)}) {
+        if (readable && e) {
+            add(name + e.description);
+            readable = false;
+        }
+    }
+    out->taxable = row.value(CTaxable).toInt() != 0;
+    return readable;
+}
+
+void ConsistencyCheck::compareFigures(const QString &name, const Figures &f, const std::vector<FrozenLine> &lines)
+{
+    const Totals priced = Pricing::calcTotals(
+        priceLines(lines), PriceTerms{f.shipping.toPlainText(), f.margin, f.taxable, f.rate, f.adjustment});
+    if (!priced.ok()) {
+        add(name + priced.message());
+        return;
+    }
+    try {
+        // A quote without lines is all zeros.
+        const Currency pricedSubTotal = priced.subTotal.value_or(Currency());
+        if (f.subTotal != pricedSubTotal)
+            add(name + QStringLiteral("stored Sub Total %1, its lines give %2").arg(f.subTotal.format(), pricedSubTotal.format()));
+        const Currency cost = priced.stdCost.value_or(Currency());
+        if (f.profit != f.subTotal - cost)
+            add(name + QStringLiteral("stored Profit %1 is not Sub Total %2 less the lines' cost %3")
+                           .arg(f.profit.format(), f.subTotal.format(), cost.format()));
+
+        const Currency expectedTax = f.taxable && !lines.empty() ? taxOf(f.subTotal, f.shipping, f.rate) : Currency();
+        if (f.tax != expectedTax) {
+            if (!f.taxable)
+                add(name + QStringLiteral("stored tax %1, but it is not marked taxable").arg(f.tax.format()));
+            else
+                add(name + QStringLiteral("stored tax %1, its Sub Total and Shipping at %2 % give %3")
+                               .arg(f.tax.format(), f.rate.format(), expectedTax.format()));
+        }
+
+        const Currency sum = f.subTotal + f.shipping + f.tax;
+        if (sum != f.total)
+            add(name + QStringLiteral("stored Total %1 is not Sub Total + Shipping + Tax = %2").arg(f.total.format(), sum.format()));
+    } catch (const NumberError &e) {
+        add(name + QStringLiteral("its figures: ") + QString::fromUtf8(e.what()));
+    }
+}
+
 void ConsistencyCheck::checkQuote(qint64 number, const StoredRow &row)
 {
-    enum Column { CInvoiced = 1, CPaid, CDate, CItemTop, CShipping, CSubTotal, CTax, CTotal, CProfit, CMargin,
-                  CTaxable, CAdjustment, CTaxRate, CLines };
     ++m_result.quotes;
     const QString name = QStringLiteral("quote %1: ").arg(number);
     const bool invoiced = row.value(CInvoiced).toInt() != 0;
@@ -188,24 +280,9 @@ void ConsistencyCheck::checkQuote(qint64 number, const StoredRow &row)
     if (row.value(CPaid).toInt() != 0 && !invoiced)
         add(name + QStringLiteral("it is marked paid but not invoiced"));
 
-    qint64 itemTop = -1;
-    if (DbError e = StoredValue::whole(row, CItemTop, std::numeric_limits<qint32>::min(),
-                                       std::numeric_limits<qint32>::max(), &itemTop)) {
-        add(name + QStringLiteral("ItemTop %1: %2").arg(shown(row.value(CItemTop)), e.description));
-        return;
-    }
-    if (DbError e = FrozenLineStore::checkLastLine(itemTop))
-        add(name + e.description);
-    const int last = int(std::clamp<qint64>(itemTop, -1, Schema::LineColumns - 1));
     QStringList packed;
-    for (int k = 0; k < Schema::LineColumns; ++k) {
-        const QString text = row.text(CLines + k).trimmed();
-        if (k <= last)
-            packed << text;
-        else if (!text.isEmpty())
-            add(name + QStringLiteral("line %1 \"%2\" lies beyond its last line").arg(k + 1).arg(text.left(60)));
-    }
-
+    if (!packedLines(name, row, &packed))
+        return;
     const Lines lines = readLines(number, packed);
     for (const QString &problem : lines.problems)
         add(name + problem);
@@ -217,67 +294,9 @@ void ConsistencyCheck::checkQuote(qint64 number, const StoredRow &row)
     }
     if (!lines.problems.isEmpty())
         return;
-
-    Currency shipping, subTotal, tax, total, profit, adjustment;
-    const std::pair<Column, Currency *> money[] = {{CShipping, &shipping}, {CSubTotal, &subTotal}, {CTax, &tax},
-                                                   {CTotal, &total}, {CProfit, &profit}, {CAdjustment, &adjustment}};
-    bool readable = true;
-    for (const auto &[column, out] : money) {
-        if (DbError e = StoredValue::money(row, column, out)) {
-            add(name + QStringLiteral("%1 %2: %3").arg(row.columnName(column), shown(row.value(column)), e.description));
-            readable = false;
-        }
-    }
-    qint64 thousandths = 0;
-    TaxRate rate;
-    if (DbError e = StoredValue::whole(row, CTaxRate, 0, TaxRate::Highest, &thousandths)) {
-        add(name + QStringLiteral("%1 %2: %3").arg(row.columnName(CTaxRate), shown(row.value(CTaxRate)), e.description));
-        readable = false;
-    } else {
-        TaxRate::fromThousandths(thousandths, &rate);
-    }
-    const QString margin = row.text(CMargin);
-    for (const DbError &e : {QuoteStore::checkShipping(shipping), QuoteStore::checkMargin(margin)}) {
-        if (readable && e) {
-            add(name + e.description);
-            readable = false;
-        }
-    }
-    if (!readable)
-        return;
-
-    const bool taxable = row.value(CTaxable).toInt() != 0;
-    const Totals priced
-        = Pricing::calcTotals(priceLines(lines.lines), PriceTerms{shipping.toPlainText(), margin, taxable, rate, adjustment});
-    if (!priced.ok()) {
-        add(name + priced.message());
-        return;
-    }
-    try {
-        // A quote without lines is all zeros.
-        const Currency pricedSubTotal = priced.subTotal.value_or(Currency());
-        if (subTotal != pricedSubTotal)
-            add(name + QStringLiteral("stored Sub Total %1, its lines give %2").arg(subTotal.format(), pricedSubTotal.format()));
-        const Currency cost = priced.stdCost.value_or(Currency());
-        if (profit != subTotal - cost)
-            add(name + QStringLiteral("stored Profit %1 is not Sub Total %2 less the lines' cost %3")
-                           .arg(profit.format(), subTotal.format(), cost.format()));
-
-        const Currency expectedTax = taxable && !lines.lines.empty() ? taxOf(subTotal, shipping, rate) : Currency();
-        if (tax != expectedTax) {
-            if (!taxable)
-                add(name + QStringLiteral("stored tax %1, but it is not marked taxable").arg(tax.format()));
-            else
-                add(name + QStringLiteral("stored tax %1, its Sub Total and Shipping at %2 % give %3")
-                               .arg(tax.format(), rate.format(), expectedTax.format()));
-        }
-
-        const Currency sum = subTotal + shipping + tax;
-        if (sum != total)
-            add(name + QStringLiteral("stored Total %1 is not Sub Total + Shipping + Tax = %2").arg(total.format(), sum.format()));
-    } catch (const NumberError &e) {
-        add(name + QStringLiteral("its figures: ") + QString::fromUtf8(e.what()));
-    }
+    Figures figures;
+    if (readFigures(name, row, &figures))
+        compareFigures(name, figures, lines.lines);
 }
 
 void ConsistencyCheck::checkSales()

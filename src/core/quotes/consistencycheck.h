@@ -40,11 +40,25 @@ public:
     Result run();
 
 private:
+    /// A quote's stored figures and the terms they were priced under.
+    struct Figures {
+        Currency shipping, subTotal, tax, total, profit, adjustment;
+        TaxRate rate;
+        QString margin;
+        bool taxable = false;
+    };
+
     bool checkIntegrity();
     bool loadShared();
     void checkDuplicates();
     void checkQuotes();
     void checkQuote(qint64 number, const StoredRow &row);
+    /// The quote's line columns up to its last line into `packed`; false when its last line cannot be read.
+    bool packedLines(const QString &name, const StoredRow &row, QStringList *packed);
+    /// False when a figure cannot be read or is out of its range (each told as a finding).
+    bool readFigures(const QString &name, const StoredRow &row, Figures *out);
+    /// The stored figures against those the pricing gives the lines.
+    void compareFigures(const QString &name, const Figures &f, const std::vector<FrozenLine> &lines);
     /// The frozen lines of quote `number`, checked against its line columns `packed`.
     Lines readLines(qint64 number, const QStringList &packed) const;
     void checkSales();

@@ -12,7 +12,7 @@
 
 namespace {
 
-DbError badLine(int k, const QString &what, int number = 13)
+DbError badLine(int k, const QString &what, int number = DbError::TypeMismatch)
 {
     return DbError::make(number, QStringLiteral("line %1 %2").arg(k + 1).arg(what));
 }
@@ -94,7 +94,7 @@ DbError FrozenLineStore::storedQuantity(const QString &itemNum, const QString &t
 {
     Currency raw;
     if (!Currency::tryParse(text, &raw) || raw < Currency()) {
-        return DbError::make(13, QStringLiteral("Quantity \"%1\" of item %2 is not a whole number; edit the quote "
+        return DbError::make(DbError::TypeMismatch, QStringLiteral("Quantity \"%1\" of item %2 is not a whole number; edit the quote "
                                                 "to correct it.")
                                      .arg(text, itemNum));
     }
@@ -121,7 +121,7 @@ DbError FrozenLineStore::readPacked(const QStringList &texts, std::vector<Packed
         QString why;
         if (!Currency::tryParse(each, &line.each, &why))
             return badLine(k, QStringLiteral("has the price \"%1\": %2").arg(each.left(40), why),
-                           why == QLatin1String(NumberError::overflow().what()) ? 6 : 13);
+                           why == QLatin1String(NumberError::overflow().what()) ? DbError::Overflow : DbError::TypeMismatch);
         if (!isPrice(each.trimmed()))
             return badLine(k, QStringLiteral("has the price \"%1\", which is not a price of at most four decimals")
                                   .arg(each.left(40)));
@@ -135,9 +135,65 @@ DbError FrozenLineStore::readPacked(const QStringList &texts, std::vector<Packed
 DbError FrozenLineStore::checkLastLine(qint64 itemTop)
 {
     if (itemTop < -1 || itemTop >= Schema::LineColumns)
-        return DbError::make(13, QStringLiteral("the index of its last line, %1, is not one of its 25 lines").arg(itemTop));
+        return DbError::make(DbError::TypeMismatch, QStringLiteral("the index of its last line, %1, is not one of its 25 lines").arg(itemTop));
     return {};
 }
+
+namespace {
+
+// Line `k` of a quote as its QuoteLines row holds it; only what a save writes is taken.
+DbError storedLine(const StoredRow &row, int k, FrozenLine &line)
+{
+    qint64 position = 0;
+    if (StoredValue::whole(row, 0, 0, Schema::LineColumns - 1, &position) || position != k)
+        return badLine(k, QStringLiteral("is not on file"));
+    line.itemNum = row.text(1);
+    line.category = row.text(2);
+    line.description = row.text(3);
+    const auto inLine = [k](const DbError &e) {
+        return DbError::make(e.number, QStringLiteral("line %1: %2").arg(k + 1).arg(e.description));
+    };
+    if (DbError e = StoredValue::money(row, 4, &line.costEach))
+        return inLine(e);
+    if (DbError e = StoredValue::money(row, 5, &line.price))
+        return inLine(e);
+    if (DbError e = StoredValue::whole(row, 6, 0, std::numeric_limits<qint16>::max(), &line.quantity))
+        return inLine(e);
+    if (DbError e = StoredValue::money(row, 7, &line.amount))
+        return inLine(e);
+    // Only what a save writes: a priced line of whole cents that adds up.
+    if (line.costEach < Currency() || line.price < Currency() || line.price.cents() != line.price
+        || line.amount != line.price * line.quantity)
+        return badLine(k, QStringLiteral("holds figures that do not add up (%1 x %2 = %3)")
+                              .arg(line.price.formatPrice()).arg(line.quantity).arg(line.amount.format()));
+    return {};
+}
+
+// The frozen line `k` must be the one its line column holds.
+DbError inStep(const FrozenLine &line, int k, const std::vector<PackedLine> &columns)
+{
+    if (size_t(k) >= columns.size())
+        return badLine(k, QStringLiteral("is not in the quote's line columns"));
+    const PackedLine &column = columns[size_t(k)];
+    if (column.itemNum != line.itemNum || column.each != line.costEach || column.quantity != line.quantity)
+        return badLine(k, QStringLiteral("is not the line its line column holds"));
+    return {};
+}
+
+// The line's item as the catalogue holds it now, read with the line.
+DbError itemNow(const StoredRow &row, ItemNow &now)
+{
+    now.found = !row.isNull(8);
+    if (!now.found)
+        return {};
+    if (DbError e = StoredValue::money(row, 8, &now.cost))
+        return e;
+    now.category = row.text(9).trimmed();
+    now.description = row.text(10).trimmed();
+    return {};
+}
+
+} // namespace
 
 DbError FrozenLineStore::read(Database &db, qint64 number, const QStringList &packed, std::vector<FrozenLine> &out,
                          std::vector<ItemNow> *items)
@@ -151,42 +207,14 @@ DbError FrozenLineStore::read(Database &db, qint64 number, const QStringList &pa
     int k = 0;
     const DbError e = db.readRows(readStatement(items != nullptr), {number}, [&](const StoredRow &row) -> DbError {
         FrozenLine line;
-        qint64 position = 0;
-        if (StoredValue::whole(row, 0, 0, Schema::LineColumns - 1, &position) || position != k)
-            return badLine(k, QStringLiteral("is not on file"));
-        line.itemNum = row.text(1);
-        line.category = row.text(2);
-        line.description = row.text(3);
-        const auto inLine = [k](const DbError &e) {
-            return DbError::make(e.number, QStringLiteral("line %1: %2").arg(k + 1).arg(e.description));
-        };
-        if (DbError e = StoredValue::money(row, 4, &line.costEach))
-            return inLine(e);
-        if (DbError e = StoredValue::money(row, 5, &line.price))
-            return inLine(e);
-        if (DbError e = StoredValue::whole(row, 6, 0, std::numeric_limits<qint16>::max(), &line.quantity))
-            return inLine(e);
-        if (DbError e = StoredValue::money(row, 7, &line.amount))
-            return inLine(e);
-        // Only what a save writes: a priced line of whole cents that adds up.
-        if (line.costEach < Currency() || line.price < Currency() || line.price.cents() != line.price
-            || line.amount != line.price * line.quantity)
-            return badLine(k, QStringLiteral("holds figures that do not add up (%1 x %2 = %3)")
-                                  .arg(line.price.formatPrice()).arg(line.quantity).arg(line.amount.format()));
-        if (size_t(k) >= columns.size())
-            return badLine(k, QStringLiteral("is not in the quote's line columns"));
-        const PackedLine &column = columns[size_t(k)];
-        if (column.itemNum != line.itemNum || column.each != line.costEach || column.quantity != line.quantity)
-            return badLine(k, QStringLiteral("is not the line its line column holds"));
+        if (DbError e = storedLine(row, k, line))
+            return e;
+        if (DbError e = inStep(line, k, columns))
+            return e;
         if (items) {
             ItemNow now;
-            now.found = !row.isNull(8);
-            if (now.found) {
-                if (DbError e = StoredValue::money(row, 8, &now.cost))
-                    return e;
-                now.category = row.text(9).trimmed();
-                now.description = row.text(10).trimmed();
-            }
+            if (DbError e = itemNow(row, now))
+                return e;
             items->push_back(now);
         }
         out.push_back(line);

@@ -76,11 +76,6 @@ DbError firstFreeFrom(Database &db, qint64 from, qint64 &out)
     return {};
 }
 
-DbError notFoundError()
-{
-    return DbError::make(3021, QStringLiteral("No current record."));
-}
-
 } // namespace
 
 QuoteStore::QuoteStore(AppState &state) : m_state(state) {}
@@ -94,14 +89,14 @@ DbError QuoteStore::checkMargin(const QString &text)
         margin = -1;
     }
     if (margin < 0 || margin > Pricing::MarginLimit)
-        return DbError::make(13, QStringLiteral("the margin \"%1\" is not a margin from 0 to 99").arg(text.left(20)));
+        return DbError::make(DbError::TypeMismatch, QStringLiteral("the margin \"%1\" is not a margin from 0 to 99").arg(text.left(20)));
     return {};
 }
 
 DbError QuoteStore::checkShipping(Currency shipping)
 {
     if (shipping < Currency())
-        return DbError::make(13, QStringLiteral("the shipping %1 is below 0").arg(shipping.format()));
+        return DbError::make(DbError::TypeMismatch, QStringLiteral("the shipping %1 is below 0").arg(shipping.format()));
     return {};
 }
 
@@ -228,7 +223,7 @@ QuoteStore::LoadOutcome unreadable(const DbError &e)
 
 QuoteStore::LoadOutcome notFound()
 {
-    return {QuoteStore::LoadFailure::NotFound, notFoundError()};
+    return {QuoteStore::LoadFailure::NotFound, DbError::noCurrentRecord()};
 }
 
 } // namespace
@@ -323,7 +318,7 @@ QuoteStore::SaveOutcome QuoteStore::takeNumber(QuoteRec &quote, qint64 &number)
     if (DbError e = db.scalar(QStringLiteral("SELECT QuoteNumber FROM Admin LIMIT 1"), {}, &counter))
         return {SaveFailure::Busy, e};
     if (!counter.isValid())
-        return {SaveFailure::Busy, notFoundError()};
+        return {SaveFailure::Busy, DbError::noCurrentRecord()};
     // A number already given to a stored quote is passed over.
     const qint64 from = numberFromCounter(counter);
     qint64 free = -1;
@@ -357,12 +352,12 @@ QuoteStore::Conflict QuoteStore::conflictWith(const StoredState &stored, const Q
 QuoteStore::SaveOutcome QuoteStore::checkStored(const QuoteRec &quote, qint64 &number)
 {
     if (!numberOf(quote.quoteNum, number))
-        return {SaveFailure::NotFound, notFoundError()};
+        return {SaveFailure::NotFound, DbError::noCurrentRecord()};
     StoredState now;
     if (DbError e = readStoredState(number, now))
         return {SaveFailure::Busy, e};
     if (!now.found)
-        return {SaveFailure::NotFound, notFoundError()};
+        return {SaveFailure::NotFound, DbError::noCurrentRecord()};
     m_storedChangeCount = now.changeCount;
     m_conflict = conflictWith(now, quote);
     if (m_conflict != Conflict::None)
@@ -392,7 +387,7 @@ QuoteStore::SaveOutcome QuoteStore::writeQuote(const QuoteRec &quote, qint64 num
         return {SaveFailure::Checking, e};
     const Totals priced = Pricing::calcTotals(quote, TaxRate());
     if (!priced.ok())
-        return {SaveFailure::Checking, DbError::make(13, priced.error)};
+        return {SaveFailure::Checking, DbError::make(DbError::TypeMismatch, priced.error)};
     frozen = FrozenLineStore::frozen(quote, priced);
     QVariantList values = saveValues(quote, packedLines, taxRate);
     values << number;
