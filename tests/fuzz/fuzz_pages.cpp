@@ -31,7 +31,8 @@ const Base &base()
             Fuzz::fail("the data file's schema cannot be read", {});
         for (auto it = out.tables.cbegin(); it != out.tables.cend(); ++it) {
             QVariant n;
-            db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::quotedName(it.key())), {}, &n);
+            if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Database::quotedName(it.key())), {}, &n))
+                Fuzz::fail("a table of the data file cannot be counted", {});
             out.rows[it.key()] = n.toLongLong();
         }
         QFile f(db.path());
