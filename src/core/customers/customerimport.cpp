@@ -341,7 +341,7 @@ QList<Accepted> acceptRows(const CsvReader::Outcome &csv, const QList<int> &cols
                            const ImportPlan::Options &options, QHash<QString, QString> *accounts, QSet<int> *taken,
                            ImportPlan *plan)
 {
-    QHash<int, int> seen; // number -> line
+    QHash<int, int> seen;  // number -> line
     QList<Accepted> accepted;
     accepted.reserve(csv.records.size());
     for (qsizetype r = 1; r < csv.records.size(); ++r) {
@@ -376,8 +376,8 @@ QList<Accepted> acceptRows(const CsvReader::Outcome &csv, const QList<int> &cols
 
 /// Gives the rows without a number the counter's, the next one free, as the editor does; the
 /// actions and counts of the plan, and the counter past every number added.
-void numberRows(QList<Accepted> &accepted, const Stored &stored, const ImportPlan::Options &options,
-                QSet<int> &taken, ImportPlan *plan, QList<Action> *actions, int *counter)
+void numberRows(QList<Accepted> &accepted, const Stored &stored, const ImportPlan::Options &options, QSet<int> &taken,
+                ImportPlan *plan, QList<Action> *actions, int *counter)
 {
     actions->reserve(accepted.size());
     int next = stored.counter;
@@ -412,8 +412,8 @@ void numberRows(QList<Accepted> &accepted, const Stored &stored, const ImportPla
 }
 
 /// The plan, the writes it needs and the counter after them.
-void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ImportPlan::Options &options,
-              ImportPlan *plan, QList<Action> *actions, int *counter)
+void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ImportPlan::Options &options, ImportPlan *plan,
+              QList<Action> *actions, int *counter)
 {
     *plan = {};
     actions->clear();
@@ -424,7 +424,7 @@ void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ImportP
     QHash<QString, QString> accounts;
     for (const QString &n : stored.accounts)
         accounts.insert(AccountMaintenance::normalized(n), n);
-    QSet<int> taken; // stored and given numbers
+    QSet<int> taken;  // stored and given numbers
     for (auto it = stored.customers.cbegin(); it != stored.customers.cend(); ++it)
         taken.insert(it.key());
     QList<Accepted> accepted = acceptRows(csv, cols, stored, options, &accounts, &taken, plan);

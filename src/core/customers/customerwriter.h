@@ -59,8 +59,8 @@ public:
     /// change counter still equals `changeCount`, and advances the counter;
     /// `*storedCount` is the counter found. One transaction; on any failure nothing
     /// is written and `*failure` says where.
-    static DbError edit(Database &db, qint64 number, const EditValues &values, qint64 changeCount,
-                        qint64 *storedCount, EditFailure *failure);
+    static DbError edit(Database &db, qint64 number, const EditValues &values, qint64 changeCount, qint64 *storedCount,
+                        EditFailure *failure);
 
     /// Names of the customer columns at positions 0..19, read from the file.
     static DbError positionNames(Database &db, QStringList &out);

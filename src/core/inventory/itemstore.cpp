@@ -153,8 +153,8 @@ DbError ItemStore::writeEdit(const ItemRec &item, const QString &key, bool *foun
     return db.execute(QStringLiteral("UPDATE items SET Category = ?, ItemNum = ?, Description = ?, Cost = ?, "
                                      "NumOnHand = ?, ReorderAt = ?, OnOrder = ?, \"update\" = ?, "
                                      "ChangeCount = ChangeCount + 1 WHERE ItemNum = ?"),
-                      QVariantList{item.category, key, item.description, item.cost.raw()} + counts
-                          + QVariantList{Clock::toStorage(m_state.clock.now()), key});
+                      QVariantList{item.category, key, item.description, item.cost.raw()} + counts +
+                          QVariantList{Clock::toStorage(m_state.clock.now()), key});
 }
 
 ItemStore::Saved ItemStore::saveEdit(ItemRec &item, const Question &saveOver, DbError *error)

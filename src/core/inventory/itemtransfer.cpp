@@ -206,8 +206,8 @@ bool checkNumber(const RowCheck &row, const QHash<QString, Values> &stored, Chec
 }
 
 // What an item holds already is taken as it is, however long: an export read back changes nothing.
-bool checkCategory(const RowCheck &row, const Values *was, const QHash<QString, QString> &categories,
-                   UpperCase *upper, const ItemTransfer::Options &options, Values *out, Refusal *refusal)
+bool checkCategory(const RowCheck &row, const Values *was, const QHash<QString, QString> &categories, UpperCase *upper,
+                   const ItemTransfer::Options &options, Values *out, Refusal *refusal)
 {
     const QString &category = row.cell(ColCategory);
     const auto cat = categories.constFind(upper->of(category));
@@ -287,8 +287,8 @@ bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const Q
         return false;
     const Values *was = out->existing;
     Values *v = &out->values;
-    if (!checkCategory(row, was, categories, upper, options, v, refusal) ||
-        !checkDescription(row, was, v, refusal) || !checkCost(row, v, refusal))
+    if (!checkCategory(row, was, categories, upper, options, v, refusal) || !checkDescription(row, was, v, refusal) ||
+        !checkCost(row, v, refusal))
         return false;
     for (int i = 0; i < 3; ++i) {
         if (!checkCount(row, i, was, v, refusal))
@@ -359,8 +359,7 @@ void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ItemTra
         }
         seen.insert(key, csv.lines.at(r));
         // A stored item's own category is kept as it is, listed or not.
-        if (!categories.contains(upper.of(values.category)) &&
-            !(existing && existing->category == values.category)) {
+        if (!categories.contains(upper.of(values.category)) && !(existing && existing->category == values.category)) {
             categories.insert(values.category.toUpper(), values.category);
             plan->newNames << values.category;
         }
@@ -416,13 +415,13 @@ DbError writeRows(Database &db, const QList<Action> &actions, const QString &sta
         const Action &a = actions.at(i);
         const Values &v = a.values;
         const DbError e =
-            a.update ? db.execute(QStringLiteral("UPDATE items SET Category = ?, Description = ?, Cost = ?, "
-                                                 "NumOnHand = ?, ReorderAt = ?, OnOrder = ?, \"update\" = ?, "
-                                                 "ChangeCount = ChangeCount + 1 WHERE ItemNum = ?"),
-                                  {v.category, v.description, v.cost, v.counts[0], v.counts[1], v.counts[2], stamp,
-                                   v.number})
-                     : inserts.add({v.category, v.number, v.description, v.cost, v.counts[0], v.counts[1],
-                                    v.counts[2], stamp});
+            a.update ? db.execute(
+                           QStringLiteral("UPDATE items SET Category = ?, Description = ?, Cost = ?, "
+                                          "NumOnHand = ?, ReorderAt = ?, OnOrder = ?, \"update\" = ?, "
+                                          "ChangeCount = ChangeCount + 1 WHERE ItemNum = ?"),
+                           {v.category, v.description, v.cost, v.counts[0], v.counts[1], v.counts[2], stamp, v.number})
+                     : inserts.add(
+                           {v.category, v.number, v.description, v.cost, v.counts[0], v.counts[1], v.counts[2], stamp});
         if (e)
             return e;
     }

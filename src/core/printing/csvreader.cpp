@@ -83,10 +83,7 @@ public:
     }
 
 private:
-    bool crlf(qsizetype i) const
-    {
-        return m_text.at(i) == u'\r' && i + 1 < m_text.size() && m_text.at(i + 1) == u'\n';
-    }
+    bool crlf(qsizetype i) const { return m_text.at(i) == u'\r' && i + 1 < m_text.size() && m_text.at(i + 1) == u'\n'; }
 
     /// A character inside quotes; the index of the last one taken.
     qsizetype quotedChar(qsizetype i)
@@ -130,7 +127,8 @@ private:
     void endRecord()
     {
         endField();
-        const bool blank = std::all_of(m_record.cbegin(), m_record.cend(), [](const QString &f) { return f.isEmpty(); });
+        const bool blank =
+            std::all_of(m_record.cbegin(), m_record.cend(), [](const QString &f) { return f.isEmpty(); });
         if (!blank) {
             m_out->records << m_record;
             m_out->lines << m_recordLine;
@@ -159,10 +157,10 @@ private:
     int m_recordLine = 1;
     int m_quoteLine = 0;
     bool m_quoted = false;
-    bool m_fieldStarted = false; // a quote only opens a quoted field at its start
+    bool m_fieldStarted = false;  // a quote only opens a quoted field at its start
 };
 
-} // namespace
+}  // namespace
 
 CsvReader::Outcome CsvReader::read(const QByteArray &bytes)
 {

@@ -162,7 +162,9 @@ ReportBuilder::Outcome ReportBuilder::buildSalesByAccount(ReportContent &out)
         {QStringLiteral("Sales by Account[") + fileName() + QStringLiteral("]  ") + today(),
          {QStringLiteral("Account"), QStringLiteral("Total sales"), QStringLiteral("Total Profit")},
          {22, 20, 16}},
-        {QStringLiteral("quotes"), QStringLiteral("Invoiced <> 0"), {QStringLiteral("total"), QStringLiteral("Profit")}},
+        {QStringLiteral("quotes"),
+         QStringLiteral("Invoiced <> 0"),
+         {QStringLiteral("total"), QStringLiteral("Profit")}},
         QStringLiteral("SELECT Name, totalsales, totalprofit FROM SalesBYAcct"), {},
         [&](const StoredRow &q, QStringList &cells) -> DbError {
             const QString name = q.text(0);
@@ -290,28 +292,28 @@ ReportBuilder::Outcome ReportBuilder::buildUnpaidInvoices(int days, ReportConten
 
 ReportBuilder::Outcome ReportBuilder::buildLowStock(ReportContent &out)
 {
-    return fill(out,
-                {QStringLiteral("Items low on stock [") + fileName() + QStringLiteral("] ") + today(),
-                 {QStringLiteral("Item #"), QStringLiteral("On hand"), QStringLiteral("Needed"),
-                  QStringLiteral("On order")},
-                 {26, 12, 12, 12}},
-                {QStringLiteral("items"), QString(),
-                 {QStringLiteral("ReorderAt"), QStringLiteral("OnOrder"), QStringLiteral("NumOnHand")}},
-                QStringLiteral("SELECT ReorderAt, OnOrder, NumOnHand, ItemNum FROM items "
-                               "WHERE NumOnHand < ReorderAt ORDER BY ItemNum"),
-                {}, [](const StoredRow &q, QStringList &cells) -> DbError {
-                    qint64 reorder = 0, onOrder = 0, onHand = 0;
-                    if (DbError e = StoredValue::count(q, 0, &reorder))
-                        return e;
-                    if (DbError e = StoredValue::count(q, 1, &onOrder))
-                        return e;
-                    if (DbError e = StoredValue::count(q, 2, &onHand))
-                        return e;
-                    const QString item = q.text(3);
-                    cells << item << NumberText::of(onHand) << NumberText::of(reorder - onHand)
-                          << NumberText::of(onOrder);
-                    return {};
-                });
+    return fill(
+        out,
+        {QStringLiteral("Items low on stock [") + fileName() + QStringLiteral("] ") + today(),
+         {QStringLiteral("Item #"), QStringLiteral("On hand"), QStringLiteral("Needed"), QStringLiteral("On order")},
+         {26, 12, 12, 12}},
+        {QStringLiteral("items"),
+         QString(),
+         {QStringLiteral("ReorderAt"), QStringLiteral("OnOrder"), QStringLiteral("NumOnHand")}},
+        QStringLiteral("SELECT ReorderAt, OnOrder, NumOnHand, ItemNum FROM items "
+                       "WHERE NumOnHand < ReorderAt ORDER BY ItemNum"),
+        {}, [](const StoredRow &q, QStringList &cells) -> DbError {
+            qint64 reorder = 0, onOrder = 0, onHand = 0;
+            if (DbError e = StoredValue::count(q, 0, &reorder))
+                return e;
+            if (DbError e = StoredValue::count(q, 1, &onOrder))
+                return e;
+            if (DbError e = StoredValue::count(q, 2, &onHand))
+                return e;
+            const QString item = q.text(3);
+            cells << item << NumberText::of(onHand) << NumberText::of(reorder - onHand) << NumberText::of(onOrder);
+            return {};
+        });
 }
 
 ReportBuilder::Outcome ReportBuilder::buildOnOrder(ReportContent &out)
@@ -321,8 +323,8 @@ ReportBuilder::Outcome ReportBuilder::buildOnOrder(ReportContent &out)
                  {QStringLiteral("Item #"), QStringLiteral("On order"), QStringLiteral("On hand")},
                  {26, 16, 8}},
                 {QStringLiteral("items"), QString(), {QStringLiteral("OnOrder"), QStringLiteral("NumOnHand")}},
-                QStringLiteral("SELECT OnOrder, NumOnHand, ItemNum FROM items WHERE OnOrder > 0 ORDER BY ItemNum"),
-                {}, [](const StoredRow &q, QStringList &cells) -> DbError {
+                QStringLiteral("SELECT OnOrder, NumOnHand, ItemNum FROM items WHERE OnOrder > 0 ORDER BY ItemNum"), {},
+                [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 onOrder = 0, onHand = 0;
                     if (DbError e = StoredValue::count(q, 0, &onOrder))
                         return e;

@@ -64,8 +64,9 @@ bool readChosenFile(UiContext &ctx, QWidget *parent, const QString &title, QStri
         return false;
     QFile file(*name);
     if (!file.open(QIODevice::ReadOnly)) {
-        ctx.messenger.alert(QStringLiteral("Can't read %1: %2").arg(QDir::toNativeSeparators(*name), file.errorString()),
-                            QStringLiteral("ERROR"), MsgIcon::Exclamation);
+        ctx.messenger.alert(
+            QStringLiteral("Can't read %1: %2").arg(QDir::toNativeSeparators(*name), file.errorString()),
+            QStringLiteral("ERROR"), MsgIcon::Exclamation);
         return false;
     }
     *bytes = file.readAll();
@@ -146,7 +147,7 @@ bool reportImport(UiContext &ctx, const QString &title, const DbError &e, const 
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool CsvTransfer::importFile(UiContext &ctx, QWidget *parent, Kind kind)
 {
@@ -158,11 +159,11 @@ bool CsvTransfer::importFile(UiContext &ctx, QWidget *parent, Kind kind)
         return false;
     Database &db = ctx.state.db();
     const auto check = [&](const ImportPlan::Options &options, ImportPlan *plan) {
-        const DbError e = items ? ItemTransfer::check(db, bytes, options, plan)
-                                : CustomerImport::check(db, bytes, options, plan);
+        const DbError e =
+            items ? ItemTransfer::check(db, bytes, options, plan) : CustomerImport::check(db, bytes, options, plan);
         if (e)
-            ctx.messenger.alert(QStringLiteral("Could not read the data file:") + e.description, QStringLiteral("ERROR"),
-                                MsgIcon::Exclamation);
+            ctx.messenger.alert(QStringLiteral("Could not read the data file:") + e.description,
+                                QStringLiteral("ERROR"), MsgIcon::Exclamation);
         return !e;
     };
     ImportPlan first;
