@@ -92,8 +92,9 @@ int CustomerCommand::run(const QCommandLineParser &line)
         buf.lastName = lastName;
     for (const auto &[position, text] : std::as_const(sets))
         buf.text(int(position)) = text;
-    if (const DbError e = CustomerWriter::edit(state.db(), number.toLongLong(), buf.positionedValues(), buf.acctName,
-                                               buf.taxable, buf.changeCount, nullptr, nullptr))
+    if (const DbError e = CustomerWriter::edit(state.db(), number.toLongLong(),
+                                               {buf.positionedValues(), buf.acctName, buf.taxable, std::nullopt},
+                                               buf.changeCount, nullptr, nullptr))
         return fail(e.description);
     std::printf("customer %s changed\n", qPrintable(number));
     return 0;

@@ -188,42 +188,48 @@ private:
     std::array<bool, ColCount> m_present = {};
 };
 
-/// Checks one row; false with the refusal. `number` is 0 for a row that takes one from the counter.
-bool checkRow(const RowCheck &row, const Stored &stored, const QHash<QString, QString> &accounts,
-              const ImportPlan::Options &options, Values *out, const Values **existing, Refusal *refusal)
+/// The number cell: empty for one from the counter; `*existing` is the stored customer of that number.
+bool checkNumber(const RowCheck &row, const Stored &stored, Values *out, const Values **existing, Refusal *refusal)
 {
     const QString &numberText = row.cell(ColNumber);
     *existing = nullptr;
-    if (!numberText.isEmpty()) {
-        if (!allDigits(numberText) || numberText.toLongLong() < 1)
-            return !row.refuse(ColNumber, Reason::NotANumber, refusal);
-        if (numberText.size() > 5 || numberText.toLongLong() > CustomerWriter::MaxNumber)
-            return !row.refuse(ColNumber, Reason::TooLarge, refusal, CustomerWriter::MaxNumber);
-        out->number = numberText.toInt();
-        const auto found = stored.customers.constFind(out->number);
-        if (found != stored.customers.cend())
-            *existing = &*found;
-    }
-    const Values *was = *existing;
+    if (numberText.isEmpty())
+        return true;
+    if (!allDigits(numberText) || numberText.toLongLong() < 1)
+        return !row.refuse(ColNumber, Reason::NotANumber, refusal);
+    if (numberText.size() > 5 || numberText.toLongLong() > CustomerWriter::MaxNumber)
+        return !row.refuse(ColNumber, Reason::TooLarge, refusal, CustomerWriter::MaxNumber);
+    out->number = numberText.toInt();
+    const auto found = stored.customers.constFind(out->number);
+    if (found != stored.customers.cend())
+        *existing = &*found;
+    return true;
+}
 
-    for (int p = 0; p < Fields; ++p) {
-        const int col = ColFirst + p;
-        QString &field = out->fields[size_t(p)];
-        if (!row.present(col)) {
-            field = was ? was->fields[size_t(p)] : (p == MarginPosition ? QStringLiteral("0") : QString());
-            continue;
-        }
-        // What a customer holds already is taken as it is, however long: an export read back changes nothing.
-        if (was && row.raw(col) == was->fields[size_t(p)]) {
-            field = was->fields[size_t(p)];
-            continue;
-        }
-        field = row.cell(col);
-        if (!(p == NotesPosition ? notesText(field) : oneLine(field)))
-            return !row.refuse(col, Reason::NotOneLine, refusal);
-        if (field.size() > Limits[size_t(p)])
-            return !row.refuse(col, Reason::TooLong, refusal, Limits[size_t(p)]);
+/// One text at position `p`: kept from `was` when absent or unchanged, else within its box.
+bool checkField(const RowCheck &row, int p, const Values *was, QString *field, Refusal *refusal)
+{
+    const int col = ColFirst + p;
+    if (!row.present(col)) {
+        *field = was ? was->fields[size_t(p)] : (p == MarginPosition ? QStringLiteral("0") : QString());
+        return true;
     }
+    // What a customer holds already is taken as it is, however long: an export read back changes nothing.
+    if (was && row.raw(col) == was->fields[size_t(p)]) {
+        *field = was->fields[size_t(p)];
+        return true;
+    }
+    *field = row.cell(col);
+    if (!(p == NotesPosition ? notesText(*field) : oneLine(*field)))
+        return !row.refuse(col, Reason::NotOneLine, refusal);
+    if (field->size() > Limits[size_t(p)])
+        return !row.refuse(col, Reason::TooLong, refusal, Limits[size_t(p)]);
+    return true;
+}
+
+bool checkAccount(const RowCheck &row, const Values *was, const QHash<QString, QString> &accounts,
+                  const ImportPlan::Options &options, Values *out, Refusal *refusal)
+{
     const QString &account = row.cell(ColAccount);
     const auto acct = accounts.constFind(AccountMaintenance::normalized(account));
     if (was && (!row.present(ColAccount) || row.raw(ColAccount) == was->account))
@@ -238,7 +244,11 @@ bool checkRow(const RowCheck &row, const Stored &stored, const QHash<QString, QS
         return !row.refuse(ColAccount, Reason::BadAccount, refusal, AccountLimit);
     else
         out->account = AccountMaintenance::normalized(account);
+    return true;
+}
 
+bool checkTaxable(const RowCheck &row, const Values *was, Values *out, Refusal *refusal)
+{
     // As the editor starts a new customer: taxable.
     const QString taxable = row.cell(ColTaxable).toLower();
     if (taxable.isEmpty())
@@ -249,65 +259,89 @@ bool checkRow(const RowCheck &row, const Stored &stored, const QHash<QString, QS
         out->taxable = false;
     else
         return !row.refuse(ColTaxable, Reason::NotYesOrNo, refusal);
-
-    if (!row.present(ColEmail) || (was && row.raw(ColEmail) == was->email)) {
-        out->email = was ? was->email : QString();
-    } else {
-        out->email = row.cell(ColEmail);
-        if (!oneLine(out->email))
-            return !row.refuse(ColEmail, Reason::NotOneLine, refusal);
-        if (out->email.size() > EmailLimit)
-            return !row.refuse(ColEmail, Reason::TooLong, refusal, EmailLimit);
-    }
-    // A stored customer read back unchanged is taken as it is, whatever the editor would ask of it now.
-    if (was && *out == *was)
-        return true;
-    for (int p : {0, 1, MarginPosition}) {
-        if (out->fields[size_t(p)].isEmpty())
-            return !row.refuse(ColFirst + p, Reason::Missing, refusal);
-    }
-    if (!allDigits(out->fields[MarginPosition]))
-        return !row.refuse(ColFirst + MarginPosition, Reason::NotANumber, refusal);
-    bool shipTo = false;
-    for (int p = FirstShipTo; p <= LastShipTo; ++p)
-        shipTo = shipTo || !out->fields[size_t(p)].isEmpty();
-    if (!shipTo)
-        return !row.refuse(ColFirst + FirstShipTo, Reason::NoShipTo, refusal);
-
     return true;
 }
 
-/// The plan, the writes it needs and the counter after them.
-void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ImportPlan::Options &options,
-              ImportPlan *plan, QList<Action> *actions, int *counter)
+bool checkEmail(const RowCheck &row, const Values *was, Values *out, Refusal *refusal)
 {
-    *plan = {};
-    actions->clear();
-    *counter = stored.counter;
+    if (!row.present(ColEmail) || (was && row.raw(ColEmail) == was->email)) {
+        out->email = was ? was->email : QString();
+        return true;
+    }
+    out->email = row.cell(ColEmail);
+    if (!oneLine(out->email))
+        return !row.refuse(ColEmail, Reason::NotOneLine, refusal);
+    if (out->email.size() > EmailLimit)
+        return !row.refuse(ColEmail, Reason::TooLong, refusal, EmailLimit);
+    return true;
+}
+
+/// What the editor asks of a customer it saves: names, a whole margin, something to ship to.
+bool checkComplete(const RowCheck &row, const Values &v, Refusal *refusal)
+{
+    for (int p : {0, 1, MarginPosition}) {
+        if (v.fields[size_t(p)].isEmpty())
+            return !row.refuse(ColFirst + p, Reason::Missing, refusal);
+    }
+    if (!allDigits(v.fields[MarginPosition]))
+        return !row.refuse(ColFirst + MarginPosition, Reason::NotANumber, refusal);
+    const auto first = v.fields.cbegin() + FirstShipTo;
+    const auto last = v.fields.cbegin() + LastShipTo + 1;
+    if (std::all_of(first, last, [](const QString &f) { return f.isEmpty(); }))
+        return !row.refuse(ColFirst + FirstShipTo, Reason::NoShipTo, refusal);
+    return true;
+}
+
+/// Checks one row; false with the refusal. `number` is 0 for a row that takes one from the counter.
+bool checkRow(const RowCheck &row, const Stored &stored, const QHash<QString, QString> &accounts,
+              const ImportPlan::Options &options, Values *out, const Values **existing, Refusal *refusal)
+{
+    if (!checkNumber(row, stored, out, existing, refusal))
+        return false;
+    const Values *was = *existing;
+    for (int p = 0; p < Fields; ++p) {
+        if (!checkField(row, p, was, &out->fields[size_t(p)], refusal))
+            return false;
+    }
+    if (!checkAccount(row, was, accounts, options, out, refusal) || !checkTaxable(row, was, out, refusal) ||
+        !checkEmail(row, was, out, refusal))
+        return false;
+    // A stored customer read back unchanged is taken as it is, whatever the editor would ask of it now.
+    if (was && *out == *was)
+        return true;
+    return checkComplete(row, *out, refusal);
+}
+
+/// A row that passed its checks, with the stored customer it names and its line.
+struct Accepted {
+    Values values;
+    const Values *existing;
+    int line;
+};
+
+/// The columns of the headings; false when the file cannot be read or names no column.
+bool readHeadings(const CsvReader::Outcome &csv, ImportPlan *plan, QList<int> *cols)
+{
     if (csv.error != CsvReader::Error::None) {
         plan->readError = csv.error;
         plan->readErrorLine = csv.errorLine;
-        return;
+        return false;
     }
     if (csv.records.isEmpty()) {
         plan->missingHeadings << CustomerTransfer::headings().at(ColFirst);
-        return;
+        return false;
     }
-    const QList<int> cols = headingColumns(csv.records.first(), plan);
-    if (!plan->missingHeadings.isEmpty())
-        return;
-    QHash<QString, QString> accounts;
-    for (const QString &n : stored.accounts)
-        accounts.insert(AccountMaintenance::normalized(n), n);
-    QHash<int, int> seen;       // number -> line
-    QSet<int> taken;            // stored and given numbers
-    for (auto it = stored.customers.cbegin(); it != stored.customers.cend(); ++it)
-        taken.insert(it.key());
-    struct Accepted {
-        Values values;
-        const Values *existing;
-        int line;
-    };
+    *cols = headingColumns(csv.records.first(), plan);
+    return plan->missingHeadings.isEmpty();
+}
+
+/// The rows that pass their checks and name no number twice; `taken` gets the numbers they give,
+/// `accounts` and the plan the account names they add.
+QList<Accepted> acceptRows(const CsvReader::Outcome &csv, const QList<int> &cols, const Stored &stored,
+                           const ImportPlan::Options &options, QHash<QString, QString> *accounts, QSet<int> *taken,
+                           ImportPlan *plan)
+{
+    QHash<int, int> seen;  // number -> line
     QList<Accepted> accepted;
     accepted.reserve(csv.records.size());
     for (qsizetype r = 1; r < csv.records.size(); ++r) {
@@ -316,29 +350,35 @@ void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ImportP
         Values values;
         const Values *existing = nullptr;
         Refusal refusal;
-        if (!checkRow(row, stored, accounts, options, &values, &existing, &refusal)) {
+        if (!checkRow(row, stored, *accounts, options, &values, &existing, &refusal)) {
+            plan->refused << refusal;
+            continue;
+        }
+        if (values.number != 0 && seen.contains(values.number)) {
+            row.refuse(ColNumber, Reason::Repeated, &refusal, seen.value(values.number));
             plan->refused << refusal;
             continue;
         }
         if (values.number != 0) {
-            if (seen.contains(values.number)) {
-                row.refuse(ColNumber, Reason::Repeated, &refusal, seen.value(values.number));
-                plan->refused << refusal;
-                continue;
-            }
             seen.insert(values.number, line);
-            taken.insert(values.number);
+            taken->insert(values.number);
         }
         // A stored customer's own account is kept as it is, listed or not.
         const QString key = values.account.toUpper();
-        if (!accounts.contains(key) && !(existing && existing->account == values.account)) {
-            accounts.insert(key, values.account);
+        if (!accounts->contains(key) && !(existing && existing->account == values.account)) {
+            accounts->insert(key, values.account);
             plan->newNames << values.account;
         }
         accepted.append({std::move(values), existing, line});
     }
+    return accepted;
+}
 
-    // New customers without a number take the counter's, the next one free, as the editor does.
+/// Gives the rows without a number the counter's, the next one free, as the editor does; the
+/// actions and counts of the plan, and the counter past every number added.
+void numberRows(QList<Accepted> &accepted, const Stored &stored, const ImportPlan::Options &options, QSet<int> &taken,
+                ImportPlan *plan, QList<Action> *actions, int *counter)
+{
     actions->reserve(accepted.size());
     int next = stored.counter;
     int left = CustomerWriter::MaxNumber;
@@ -369,6 +409,26 @@ void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ImportP
             actions->append({true, std::move(a.values)});
         }
     }
+}
+
+/// The plan, the writes it needs and the counter after them.
+void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ImportPlan::Options &options, ImportPlan *plan,
+              QList<Action> *actions, int *counter)
+{
+    *plan = {};
+    actions->clear();
+    *counter = stored.counter;
+    QList<int> cols;
+    if (!readHeadings(csv, plan, &cols))
+        return;
+    QHash<QString, QString> accounts;
+    for (const QString &n : stored.accounts)
+        accounts.insert(AccountMaintenance::normalized(n), n);
+    QSet<int> taken;  // stored and given numbers
+    for (auto it = stored.customers.cbegin(); it != stored.customers.cend(); ++it)
+        taken.insert(it.key());
+    QList<Accepted> accepted = acceptRows(csv, cols, stored, options, &accounts, &taken, plan);
+    numberRows(accepted, stored, options, taken, plan, actions, counter);
     std::sort(plan->refused.begin(), plan->refused.end(),
               [](const Refusal &a, const Refusal &b) { return a.line < b.line; });
 }
@@ -392,6 +452,88 @@ QVariantList boundValues(const Values &v, const std::array<bool, Texts> &bound)
     }
     out << (v.taxable ? 1 : 0) << v.number;
     return out;
+}
+
+/// The statements that write a plan's rows: an insert binding only the texts some new row fills
+/// (a file of few columns binds only those), an update of every text.
+struct Statements {
+    std::array<bool, Texts> filled = {};
+    int bound = 2;
+    QString insertHead;
+    QString insertRow;
+    QString update;
+};
+
+Statements statements(const QStringList &names, const QList<Action> &actions)
+{
+    Statements st;
+    QStringList cols, marks, sets;
+    for (int i = 0; i < Fields; ++i)
+        cols << Database::quotedName(names.at(i));
+    cols << QStringLiteral("AcctName") << Schema::emailColumn();
+    for (const Action &a : actions) {
+        for (int i = 0; i < Texts && !a.update; ++i)
+            st.filled[size_t(i)] = st.filled[size_t(i)] || !text(a.values, i).isEmpty();
+    }
+    for (int i = 0; i < Texts; ++i) {
+        marks << (st.filled[size_t(i)] ? QStringLiteral("?") : QStringLiteral("''"));
+        st.bound += st.filled[size_t(i)] ? 1 : 0;
+        sets << cols.at(i) + QStringLiteral(" = ?");
+    }
+    const QString id = Database::quotedName(names.at(CustomerWriter::IdPosition));
+    st.insertHead = QStringLiteral("INSERT INTO customers (%1, Taxable, %2)").arg(cols.join(u','), id);
+    st.insertRow = QStringLiteral("(%1, ?, ?)").arg(marks.join(u','));
+    st.update = QStringLiteral("UPDATE customers SET %1, Taxable = ?, ChangeCount = ChangeCount + 1 WHERE %2 = ?")
+                    .arg(sets.join(u','), id);
+    return st;
+}
+
+/// The error a cancelled write rolls back with.
+DbError cancel(bool *cancelled)
+{
+    *cancelled = true;
+    return DbError::make(DbError::General, QString());
+}
+
+/// Adds and updates the customers of `actions`, reporting progress; `*cancelled` when it cancels.
+DbError writeRows(Database &db, const QStringList &names, const QList<Action> &actions,
+                  const ImportPlan::Progress &progress, bool *cancelled)
+{
+    const Statements st = statements(names, actions);
+    std::array<bool, Texts> all;
+    all.fill(true);
+    InsertBatch inserts(db, st.insertHead, st.insertRow, st.bound);
+    const int total = int(actions.size());
+    for (int i = 0; i < total; ++i) {
+        if (progress && i % ProgressStep == 0 && !progress(i, total))
+            return cancel(cancelled);
+        const Action &a = actions.at(i);
+        if (DbError e = a.update ? db.execute(st.update, boundValues(a.values, all))
+                                 : inserts.add(boundValues(a.values, st.filled)))
+            return e;
+    }
+    return inserts.flush();
+}
+
+/// Writes a decided plan inside the transaction: the new account names, the rows, the counter.
+DbError writePlan(Database &db, const Stored &now, const QList<Action> &actions, int counter,
+                  const ImportPlan::Progress &progress, ImportPlan *plan, bool *cancelled)
+{
+    for (const QString &name : std::as_const(plan->newNames)) {
+        if (DbError e = db.execute(QStringLiteral("INSERT INTO AccountNames (Name) VALUES (?)"), {name}))
+            return e;
+    }
+    if (DbError e = writeRows(db, now.positionNames, actions, progress, cancelled))
+        return e;
+    if (counter != now.counter) {
+        if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET CustomerNumber = ?"), {counter}))
+            return e;
+    }
+    const int total = int(actions.size());
+    if (progress && !progress(total, total))
+        return cancel(cancelled);
+    plan->written = true;
+    return {};
 }
 
 } // namespace
@@ -436,57 +578,7 @@ DbError CustomerImport::write(Database &db, const QByteArray &bytes, const Impor
             if (!plan->readable() || (!plan->refused.isEmpty() && !skipRefused))
                 return {};
         }
-        for (const QString &name : std::as_const(plan->newNames)) {
-            if (DbError e = db.execute(QStringLiteral("INSERT INTO AccountNames (Name) VALUES (?)"), {name}))
-                return e;
-        }
-        const QStringList &names = again.positionNames;
-        QStringList cols, marks, sets;
-        for (int i = 0; i < Fields; ++i)
-            cols << Database::quotedName(names.at(i));
-        cols << QStringLiteral("AcctName") << Schema::emailColumn();
-        // A text no new row fills is written as a constant: a file of few columns binds only those.
-        std::array<bool, Texts> all, filled = {};
-        all.fill(true);
-        for (const Action &a : std::as_const(actions)) {
-            for (int i = 0; i < Texts && !a.update; ++i)
-                filled[size_t(i)] = filled[size_t(i)] || !text(a.values, i).isEmpty();
-        }
-        int bound = 2;
-        for (int i = 0; i < Texts; ++i) {
-            marks << (filled[size_t(i)] ? QStringLiteral("?") : QStringLiteral("''"));
-            bound += filled[size_t(i)] ? 1 : 0;
-            sets << cols.at(i) + QStringLiteral(" = ?");
-        }
-        const QString id = Database::quotedName(names.at(CustomerWriter::IdPosition));
-        InsertBatch inserts(db, QStringLiteral("INSERT INTO customers (%1, Taxable, %2)").arg(cols.join(u','), id),
-                            QStringLiteral("(%1, ?, ?)").arg(marks.join(u',')), bound);
-        const QString update =
-            QStringLiteral("UPDATE customers SET %1, Taxable = ?, ChangeCount = ChangeCount + 1 WHERE %2 = ?")
-                .arg(sets.join(u','), id);
-        const int total = int(actions.size());
-        for (int i = 0; i < total; ++i) {
-            if (progress && i % ProgressStep == 0 && !progress(i, total)) {
-                cancelled = true;
-                return DbError::make(DbError::General, QString());
-            }
-            const Action &a = actions.at(i);
-            if (DbError e = a.update ? db.execute(update, boundValues(a.values, all))
-                                     : inserts.add(boundValues(a.values, filled)))
-                return e;
-        }
-        if (DbError e = inserts.flush())
-            return e;
-        if (counter != again.counter) {
-            if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET CustomerNumber = ?"), {counter}))
-                return e;
-        }
-        if (progress && !progress(total, total)) {
-            cancelled = true;
-            return DbError::make(DbError::General, QString());
-        }
-        plan->written = true;
-        return {};
+        return writePlan(db, again, actions, counter, progress, plan, &cancelled);
     });
     if (cancelled) {
         plan->written = false;

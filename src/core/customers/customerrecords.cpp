@@ -96,8 +96,9 @@ CustomerRecords::Edited CustomerRecords::storeEdit(CustomerRec &buf, const Quest
     for (;;) {
         qint64 stored = 0;
         CustomerWriter::EditFailure failure = CustomerWriter::EditFailure::None;
-        *error = CustomerWriter::edit(m_state.db(), buf.customerId, buf.positionedValues(), buf.acctName,
-                                      buf.taxable, buf.changeCount, &stored, &failure, buf.email);
+        *error = CustomerWriter::edit(m_state.db(), buf.customerId,
+                                      {buf.positionedValues(), buf.acctName, buf.taxable, buf.email}, buf.changeCount,
+                                      &stored, &failure);
         if (!*error) {
             buf.changeCount = stored + 1;
             return Edited::Stored;

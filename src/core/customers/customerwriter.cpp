@@ -60,14 +60,13 @@ QVariantList tailValues(bool taxable, const QString &acct, const std::optional<Q
 
 } // namespace
 
-DbError CustomerWriter::edit(Database &db, qint64 number, const QStringList &fields, const QString &acct,
-                             bool taxable, qint64 changeCount, qint64 *storedCount, EditFailure *failure,
-                             const std::optional<QString> &email)
+DbError CustomerWriter::edit(Database &db, qint64 number, const EditValues &values, qint64 changeCount,
+                             qint64 *storedCount, EditFailure *failure)
 {
     EditFailure local = EditFailure::None;
     EditFailure &where = failure ? *failure : local;
     where = EditFailure::Reading;
-    const QVariantList values = storedValues(fields) + tailValues(taxable, acct, email);
+    const QVariantList bound = storedValues(values.fields) + tailValues(values.taxable, values.acct, values.email);
 
     const DbError e = Transaction::run(db, [&]() -> DbError {
         // Decided from the stored counter, read under the write lock. Every read is made
@@ -97,8 +96,8 @@ DbError CustomerWriter::edit(Database &db, qint64 number, const QStringList &fie
         }
         where = EditFailure::Writing;
         if (DbError e = db.execute(QStringLiteral("UPDATE customers SET %1 WHERE CustomerID = ?")
-                                       .arg(updateSets(names, email.has_value())),
-                                   values + QVariantList{number}))
+                                       .arg(updateSets(names, values.email.has_value())),
+                                   bound + QVariantList{number}))
             return e;
         return {};
     });

@@ -46,14 +46,21 @@ public:
         Writing,   ///< writing or committing failed
     };
 
-    /// Writes positions 0..18, the account and the tax flag of customer `number`
-    /// (its quotes are not touched), while its change counter still equals
-    /// `changeCount`, and advances the counter; `*storedCount` is the counter found.
-    /// One transaction; on any failure nothing is written and `*failure` says where.
-    /// `email`, when given, is written too; else the stored address stays.
-    static DbError edit(Database &db, qint64 number, const QStringList &fields, const QString &acct, bool taxable,
-                        qint64 changeCount, qint64 *storedCount, EditFailure *failure,
-                        const std::optional<QString> &email = std::nullopt);
+    /// What an edit writes: positions 0..18, the account, the tax flag and, when
+    /// given, the e-mail address (else the stored address stays).
+    struct EditValues {
+        QStringList fields;
+        QString acct;
+        bool taxable = true;
+        std::optional<QString> email;
+    };
+
+    /// Writes `values` to customer `number` (its quotes are not touched), while its
+    /// change counter still equals `changeCount`, and advances the counter;
+    /// `*storedCount` is the counter found. One transaction; on any failure nothing
+    /// is written and `*failure` says where.
+    static DbError edit(Database &db, qint64 number, const EditValues &values, qint64 changeCount, qint64 *storedCount,
+                        EditFailure *failure);
 
     /// Names of the customer columns at positions 0..19, read from the file.
     static DbError positionNames(Database &db, QStringList &out);

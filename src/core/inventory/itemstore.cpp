@@ -134,6 +134,29 @@ bool ItemStore::numberAllowed(const QString &itemNum)
     return !itemNum.contains(u'|');
 }
 
+DbError ItemStore::writeEdit(const ItemRec &item, const QString &key, bool *found, qint64 *stored)
+{
+    Database &db = m_state.db();
+    QVariantList row;
+    if (DbError e = db.row(QStringLiteral("SELECT ChangeCount FROM items WHERE ItemNum = ?"), {key}, &row, found))
+        return e;
+    if (!*found)
+        return {};
+    if (DbError e = StoredValue::whole(row.at(0), std::numeric_limits<qint64>::min(),
+                                       std::numeric_limits<qint64>::max(), stored))
+        return e;
+    if (*stored != item.changeCount)
+        return DbError::make(DbError::Changed, QString());
+    QVariantList counts;
+    if (DbError e = storedCounts(item, &counts))
+        return e;
+    return db.execute(QStringLiteral("UPDATE items SET Category = ?, ItemNum = ?, Description = ?, Cost = ?, "
+                                     "NumOnHand = ?, ReorderAt = ?, OnOrder = ?, \"update\" = ?, "
+                                     "ChangeCount = ChangeCount + 1 WHERE ItemNum = ?"),
+                      QVariantList{item.category, key, item.description, item.cost.raw()} + counts +
+                          QVariantList{Clock::toStorage(m_state.clock.now()), key});
+}
+
 ItemStore::Saved ItemStore::saveEdit(ItemRec &item, const Question &saveOver, DbError *error)
 {
     Database &db = m_state.db();
@@ -142,26 +165,7 @@ ItemStore::Saved ItemStore::saveEdit(ItemRec &item, const Question &saveOver, Db
     for (;;) {
         bool found = false;
         qint64 stored = 0;
-        *error = Transaction::run(db, [&]() -> DbError {
-            QVariantList row;
-            if (DbError e = db.row(QStringLiteral("SELECT ChangeCount FROM items WHERE ItemNum = ?"), {key}, &row, &found))
-                return e;
-            if (!found)
-                return {};
-            if (DbError e = StoredValue::whole(row.at(0), std::numeric_limits<qint64>::min(),
-                                               std::numeric_limits<qint64>::max(), &stored))
-                return e;
-            if (stored != item.changeCount)
-                return DbError::make(DbError::Changed, QString());
-            QVariantList counts;
-            if (DbError e = storedCounts(item, &counts))
-                return e;
-            return db.execute(QStringLiteral("UPDATE items SET Category = ?, ItemNum = ?, Description = ?, Cost = ?, "
-                                             "NumOnHand = ?, ReorderAt = ?, OnOrder = ?, \"update\" = ?, "
-                                             "ChangeCount = ChangeCount + 1 WHERE ItemNum = ?"),
-                              QVariantList{item.category, key, item.description, item.cost.raw()} + counts
-                                  + QVariantList{Clock::toStorage(m_state.clock.now()), key});
-        });
+        *error = Transaction::run(db, [&]() -> DbError { return writeEdit(item, key, &found, &stored); });
         if (!*error && !found)
             return Saved::NotFound;
         if (error->isChanged()) {

@@ -74,6 +74,8 @@ public:
 private:
     DbError list(const QString &sql, const QString &value, QList<ItemRec> &out);
     static DbError readRow(const SelectedRows &q, RepeatedText &categories, ItemRec *out);
+    /// One attempt at an edit, in the transaction: `*found` and the `*stored` change counter.
+    DbError writeEdit(const ItemRec &item, const QString &key, bool *found, qint64 *stored);
 
     AppState &m_state;
 };

@@ -163,7 +163,6 @@ private:
     bool m_present[ColCount] = {};
 };
 
-/// Checks one row; false with the refusal when it is refused.
 /// The upper-case form of the text asked last: rows of one category in a row spell it once.
 class UpperCase {
 public:
@@ -181,30 +180,39 @@ private:
     QString m_upper;
 };
 
-/// Checks one row; false with the refusal when it is refused. `key` gets the number in upper case.
-bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const QHash<QString, QString> &categories,
-              UpperCase *upper, const ItemTransfer::Options &options, Values *out, QString *key, bool *exists,
-              Refusal *refusal)
+/// A row's values as checked, its number in upper case and the stored item of that number.
+struct Checked {
+    Values values;
+    QString key;
+    const Values *existing = nullptr;
+};
+
+bool checkNumber(const RowCheck &row, const QHash<QString, Values> &stored, Checked *out, Refusal *refusal)
 {
     const QString &number = row.cell(ColNumber);
     if (number.isEmpty())
         return !row.refuse(ColNumber, Reason::Missing, refusal);
-    *key = number.toUpper();
-    const auto found = stored.constFind(*key);
-    *exists = found != stored.cend();
-    if (!*exists) {
+    out->key = number.toUpper();
+    const auto found = stored.constFind(out->key);
+    out->existing = found != stored.cend() ? &*found : nullptr;
+    if (!out->existing) {
         if (number.size() > NumberLimit)
             return !row.refuse(ColNumber, Reason::TooLong, refusal, NumberLimit);
         if (!ItemStore::numberAllowed(number))
             return !row.refuse(ColNumber, Reason::BarInNumber, refusal);
     }
-    out->number = *exists ? found->number : number;
+    out->values.number = out->existing ? out->existing->number : number;
+    return true;
+}
 
-    // What an item holds already is taken as it is, however long: an export read back changes nothing.
+// What an item holds already is taken as it is, however long: an export read back changes nothing.
+bool checkCategory(const RowCheck &row, const Values *was, const QHash<QString, QString> &categories, UpperCase *upper,
+                   const ItemTransfer::Options &options, Values *out, Refusal *refusal)
+{
     const QString &category = row.cell(ColCategory);
     const auto cat = categories.constFind(upper->of(category));
-    if (*exists && row.raw(ColCategory) == found->category) {
-        out->category = found->category;
+    if (was && row.raw(ColCategory) == was->category) {
+        out->category = was->category;
     } else if (category.isEmpty()) {
         return !row.refuse(ColCategory, Reason::Missing, refusal);
     } else if (cat != categories.cend()) {
@@ -216,18 +224,26 @@ bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const Q
     } else {
         out->category = category;
     }
+    return true;
+}
 
+bool checkDescription(const RowCheck &row, const Values *was, Values *out, Refusal *refusal)
+{
     const QString &description = row.cell(ColDescription);
     const DescriptionLines lines = splitDescription(description);
-    if (*exists && row.raw(ColDescription) == found->description)
-        out->description = found->description;
+    if (was && row.raw(ColDescription) == was->description)
+        out->description = was->description;
     else if (lines.first.trimmed().isEmpty())
         return !row.refuse(ColDescription, Reason::Missing, refusal);
     else if (lines.first.size() > LineLimit || lines.second.size() > LineLimit)
         return !row.refuse(ColDescription, Reason::TooLong, refusal, LineLimit);
     else
         out->description = description;
+    return true;
+}
 
+bool checkCost(const RowCheck &row, Values *out, Refusal *refusal)
+{
     const QString &cost = row.cell(ColCost);
     if (cost.isEmpty())
         return !row.refuse(ColCost, Reason::Missing, refusal);
@@ -237,30 +253,51 @@ bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const Q
     if (!Currency::tryParse(cost, &money))
         return !row.refuse(ColCost, Reason::TooLarge, refusal);
     out->cost = money.raw();
+    return true;
+}
 
-    const int countCols[3] = {ColOnHand, ColReorderAt, ColOnOrder};
+/// Count `i` (on hand, reorder at, on order): kept from `was` when absent or unchanged.
+bool checkCount(const RowCheck &row, int i, const Values *was, Values *out, Refusal *refusal)
+{
+    static constexpr int countCols[3] = {ColOnHand, ColReorderAt, ColOnOrder};
+    const int col = countCols[i];
+    if (!row.present(col)) {
+        out->counts[i] = was ? was->counts[i] : 0;
+        return true;
+    }
+    const QString &text = row.cell(col);
+    if (was && text == QString::number(was->counts[i]))
+        out->counts[i] = was->counts[i];
+    else if (text.isEmpty())
+        return !row.refuse(col, Reason::Missing, refusal);
+    else if (!countText(text))
+        return !row.refuse(col, Reason::NotANumber, refusal);
+    else if (text.size() > CountLimit)
+        return !row.refuse(col, Reason::TooLong, refusal, CountLimit);
+    else
+        out->counts[i] = text.toLongLong();
+    return true;
+}
+
+/// Checks one row; false with the refusal when it is refused.
+bool checkRow(const RowCheck &row, const QHash<QString, Values> &stored, const QHash<QString, QString> &categories,
+              UpperCase *upper, const ItemTransfer::Options &options, Checked *out, Refusal *refusal)
+{
+    if (!checkNumber(row, stored, out, refusal))
+        return false;
+    const Values *was = out->existing;
+    Values *v = &out->values;
+    if (!checkCategory(row, was, categories, upper, options, v, refusal) || !checkDescription(row, was, v, refusal) ||
+        !checkCost(row, v, refusal))
+        return false;
     for (int i = 0; i < 3; ++i) {
-        const int col = countCols[i];
-        if (!row.present(col)) {
-            out->counts[i] = *exists ? found->counts[i] : 0;
-            continue;
-        }
-        const QString &text = row.cell(col);
-        if (*exists && text == QString::number(found->counts[i]))
-            out->counts[i] = found->counts[i];
-        else if (text.isEmpty())
-            return !row.refuse(col, Reason::Missing, refusal);
-        else if (!countText(text))
-            return !row.refuse(col, Reason::NotANumber, refusal);
-        else if (text.size() > CountLimit)
-            return !row.refuse(col, Reason::TooLong, refusal, CountLimit);
-        else
-            out->counts[i] = text.toLongLong();
+        if (!checkCount(row, i, was, v, refusal))
+            return false;
     }
     // A service is never counted in stock.
-    if (out->category == Schema::serviceCategory()) {
-        out->counts[0] = 1;
-        out->counts[1] = out->counts[2] = 0;
+    if (v->category == Schema::serviceCategory()) {
+        v->counts[0] = 1;
+        v->counts[1] = v->counts[2] = 0;
     }
     return true;
 }
@@ -306,14 +343,15 @@ void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ItemTra
     actions->reserve(csv.records.size());
     for (qsizetype r = 1; r < csv.records.size(); ++r) {
         const RowCheck row(csv.lines.at(r), csv.records.at(r), cols);
-        Values values;
-        bool exists = false;
+        Checked checked;
         Refusal refusal;
-        QString key;
-        if (!checkRow(row, stored.items, categories, &upper, options, &values, &key, &exists, &refusal)) {
+        if (!checkRow(row, stored.items, categories, &upper, options, &checked, &refusal)) {
             plan->refused << refusal;
             continue;
         }
+        const QString &key = checked.key;
+        const Values &values = checked.values;
+        const Values *existing = checked.existing;
         if (seen.contains(key)) {
             row.refuse(ColNumber, Reason::Repeated, &refusal, seen.value(key));
             plan->refused << refusal;
@@ -321,15 +359,14 @@ void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ItemTra
         }
         seen.insert(key, csv.lines.at(r));
         // A stored item's own category is kept as it is, listed or not.
-        if (!categories.contains(upper.of(values.category)) &&
-            !(exists && stored.items.value(key).category == values.category)) {
+        if (!categories.contains(upper.of(values.category)) && !(existing && existing->category == values.category)) {
             categories.insert(values.category.toUpper(), values.category);
             plan->newNames << values.category;
         }
-        if (!exists) {
+        if (!existing) {
             ++plan->added;
             actions->append({false, values});
-        } else if (options.existing == ItemTransfer::Existing::Skip || stored.items.value(key) == values) {
+        } else if (options.existing == ItemTransfer::Existing::Skip || *existing == values) {
             ++plan->skipped;
         } else {
             ++plan->updated;
@@ -340,6 +377,71 @@ void makePlan(const CsvReader::Outcome &csv, const Stored &stored, const ItemTra
 
 /// How often the progress callback is asked, in rows.
 constexpr int ProgressStep = 250;
+
+/// The error a cancelled write rolls back with.
+DbError cancel(bool *cancelled)
+{
+    *cancelled = true;
+    return DbError::make(DbError::General, QString());
+}
+
+/// The categories a plan adds, before "Service", which stays last.
+DbError writeCategories(Database &db, const QStringList &names)
+{
+    for (const QString &name : names) {
+        const CategoryMaintenance::Outcome added = CategoryMaintenance::add(db, name, Schema::serviceCategory());
+        if (added.error)
+            return added.error;
+        if (added.refused == CategoryMaintenance::Refusal::NotFound) {
+            if (DbError e = db.execute(QStringLiteral("INSERT INTO categories (Name) VALUES (?)"), {name}))
+                return e;
+        }
+    }
+    return {};
+}
+
+/// Adds and updates the items of `actions`, changed at `stamp`, reporting progress; `*cancelled` when it cancels.
+DbError writeRows(Database &db, const QList<Action> &actions, const QString &stamp,
+                  const ImportPlan::Progress &progress, bool *cancelled)
+{
+    InsertBatch inserts(db,
+                        QStringLiteral("INSERT INTO items (Category, ItemNum, Description, Cost, NumOnHand, "
+                                       "ReorderAt, OnOrder, NumSold, \"update\")"),
+                        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, 0, ?)"), 8);
+    const int total = int(actions.size());
+    for (int i = 0; i < total; ++i) {
+        if (progress && i % ProgressStep == 0 && !progress(i, total))
+            return cancel(cancelled);
+        const Action &a = actions.at(i);
+        const Values &v = a.values;
+        const DbError e =
+            a.update ? db.execute(
+                           QStringLiteral("UPDATE items SET Category = ?, Description = ?, Cost = ?, "
+                                          "NumOnHand = ?, ReorderAt = ?, OnOrder = ?, \"update\" = ?, "
+                                          "ChangeCount = ChangeCount + 1 WHERE ItemNum = ?"),
+                           {v.category, v.description, v.cost, v.counts[0], v.counts[1], v.counts[2], stamp, v.number})
+                     : inserts.add(
+                           {v.category, v.number, v.description, v.cost, v.counts[0], v.counts[1], v.counts[2], stamp});
+        if (e)
+            return e;
+    }
+    return inserts.flush();
+}
+
+/// Writes a decided plan inside the transaction: the new categories, then the rows.
+DbError writePlan(Database &db, const QList<Action> &actions, const QString &stamp,
+                  const ImportPlan::Progress &progress, ItemTransfer::Plan *plan, bool *cancelled)
+{
+    if (DbError e = writeCategories(db, plan->newNames))
+        return e;
+    if (DbError e = writeRows(db, actions, stamp, progress, cancelled))
+        return e;
+    const int total = int(actions.size());
+    if (progress && !progress(total, total))
+        return cancel(cancelled);
+    plan->written = true;
+    return {};
+}
 
 } // namespace
 
@@ -388,47 +490,7 @@ DbError ItemTransfer::write(Database &db, const QByteArray &bytes, const Options
             if (!plan->readable() || (!plan->refused.isEmpty() && !skipRefused))
                 return {};
         }
-        for (const QString &name : std::as_const(plan->newNames)) {
-            // New categories go before "Service", which stays last.
-            const CategoryMaintenance::Outcome added = CategoryMaintenance::add(db, name, Schema::serviceCategory());
-            if (added.error)
-                return added.error;
-            if (added.refused == CategoryMaintenance::Refusal::NotFound) {
-                if (DbError e = db.execute(QStringLiteral("INSERT INTO categories (Name) VALUES (?)"), {name}))
-                    return e;
-            }
-        }
-        InsertBatch inserts(db,
-                            QStringLiteral("INSERT INTO items (Category, ItemNum, Description, Cost, NumOnHand, "
-                                           "ReorderAt, OnOrder, NumSold, \"update\")"),
-                            QStringLiteral("(?, ?, ?, ?, ?, ?, ?, 0, ?)"), 8);
-        const int total = int(actions.size());
-        for (int i = 0; i < total; ++i) {
-            if (progress && i % ProgressStep == 0 && !progress(i, total)) {
-                cancelled = true;
-                return DbError::make(DbError::General, QString());
-            }
-            const Action &a = actions.at(i);
-            const Values &v = a.values;
-            const DbError e =
-                a.update ? db.execute(QStringLiteral("UPDATE items SET Category = ?, Description = ?, Cost = ?, "
-                                                     "NumOnHand = ?, ReorderAt = ?, OnOrder = ?, \"update\" = ?, "
-                                                     "ChangeCount = ChangeCount + 1 WHERE ItemNum = ?"),
-                                      {v.category, v.description, v.cost, v.counts[0], v.counts[1], v.counts[2], stamp,
-                                       v.number})
-                         : inserts.add({v.category, v.number, v.description, v.cost, v.counts[0], v.counts[1],
-                                        v.counts[2], stamp});
-            if (e)
-                return e;
-        }
-        if (DbError e = inserts.flush())
-            return e;
-        if (progress && !progress(total, total)) {
-            cancelled = true;
-            return DbError::make(DbError::General, QString());
-        }
-        plan->written = true;
-        return {};
+        return writePlan(db, actions, stamp, progress, plan, &cancelled);
     });
     if (cancelled) {
         plan->written = false;

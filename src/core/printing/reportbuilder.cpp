@@ -128,15 +128,15 @@ DbError ReportBuilder::checkWhole(const Cells &cells)
     });
 }
 
-ReportBuilder::Outcome ReportBuilder::fill(ReportContent &out, const QString &title, const QStringList &heads,
-                         const QList<int> &widths, const Cells &cells, const QString &sql, const QVariantList &values,
-                         const RowReader &row, const std::function<DbError(ReportContent &)> &finish)
+ReportBuilder::Outcome ReportBuilder::fill(ReportContent &out, const Layout &layout, const Cells &cells,
+                                           const QString &sql, const QVariantList &values, const RowReader &row,
+                                           const std::function<DbError(ReportContent &)> &finish)
 {
     out = ReportContent();
-    out.repTitle = title;
-    out.colCount = int(heads.size());
-    out.colHead = heads;
-    out.colChars = widths;
+    out.repTitle = layout.title;
+    out.colCount = int(layout.heads.size());
+    out.colHead = layout.heads;
+    out.colChars = layout.widths;
     DbError error = checkWhole(cells);
     if (!error)
         error = m_state.db().readRows(sql, values, [&](const StoredRow &q) { return row(q, out.repCells); });
@@ -158,9 +158,13 @@ ReportBuilder::Outcome ReportBuilder::buildSalesByAccount(ReportContent &out)
     Currency sales;
     Currency profit;
     return fill(
-        out, QStringLiteral("Sales by Account[") + fileName() + QStringLiteral("]  ") + today(),
-        {QStringLiteral("Account"), QStringLiteral("Total sales"), QStringLiteral("Total Profit")}, {22, 20, 16},
-        {QStringLiteral("quotes"), QStringLiteral("Invoiced <> 0"), {QStringLiteral("total"), QStringLiteral("Profit")}},
+        out,
+        {QStringLiteral("Sales by Account[") + fileName() + QStringLiteral("]  ") + today(),
+         {QStringLiteral("Account"), QStringLiteral("Total sales"), QStringLiteral("Total Profit")},
+         {22, 20, 16}},
+        {QStringLiteral("quotes"),
+         QStringLiteral("Invoiced <> 0"),
+         {QStringLiteral("total"), QStringLiteral("Profit")}},
         QStringLiteral("SELECT Name, totalsales, totalprofit FROM SalesBYAcct"), {},
         [&](const StoredRow &q, QStringList &cells) -> DbError {
             const QString name = q.text(0);
@@ -190,9 +194,10 @@ ReportBuilder::Outcome ReportBuilder::buildItemSales(int option, ReportContent &
     default: filter = QStringLiteral("NumSold >= 0"); break;
     }
     return fill(out,
-                QStringLiteral("Item sales [") + fileName() + u']' + period(),
-                {QStringLiteral("Item number"), QStringLiteral("Category"), QStringLiteral("Quantity sold")},
-                {24, 23, 16}, {QStringLiteral("items"), QString(), {QStringLiteral("NumSold")}},
+                {QStringLiteral("Item sales [") + fileName() + u']' + period(),
+                 {QStringLiteral("Item number"), QStringLiteral("Category"), QStringLiteral("Quantity sold")},
+                 {24, 23, 16}},
+                {QStringLiteral("items"), QString(), {QStringLiteral("NumSold")}},
                 // Equals in the file's own order.
                 QStringLiteral("SELECT NumSold, ItemNum, Category FROM items WHERE ") + filter +
                     QStringLiteral(" ORDER BY NumSold, rowid"),
@@ -215,8 +220,9 @@ ReportBuilder::Outcome ReportBuilder::buildCategorySales(const QString &order, R
     Currency amount;
     return fill(
         out,
-        QStringLiteral("Item Category sales[") + fileName() + u']' + period(),
-        {QStringLiteral("Category"), QStringLiteral("Quantity"), QStringLiteral("Amount")}, {27, 16, 16},
+        {QStringLiteral("Item Category sales[") + fileName() + u']' + period(),
+         {QStringLiteral("Category"), QStringLiteral("Quantity"), QStringLiteral("Amount")},
+         {27, 16, 16}},
         {QStringLiteral("items"), QString(), {QStringLiteral("NumSold"), QStringLiteral("Cost")}},
         QStringLiteral("SELECT Category, tqty, tCost FROM ") + query, {},
         [&](const StoredRow &q, QStringList &cells) -> DbError {
@@ -251,8 +257,10 @@ ReportBuilder::Outcome ReportBuilder::buildUnpaidInvoices(int days, ReportConten
 {
     // Dated before the start of the day `days` days ago.
     const QString cutoff = Clock::toStorage(Clock::at(m_state.clock.today().addDays(-days)));
-    return fill(out, QStringLiteral("Unpaid Invoices [") + fileName() + QStringLiteral("] ") + today(),
-                {QStringLiteral("Customer #"), QStringLiteral("Invoice #"), QStringLiteral("Date")}, {16, 16, 8},
+    return fill(out,
+                {QStringLiteral("Unpaid Invoices [") + fileName() + QStringLiteral("] ") + today(),
+                 {QStringLiteral("Customer #"), QStringLiteral("Invoice #"), QStringLiteral("Date")},
+                 {16, 16, 8}},
                 {},  // every cell it shows is read and checked
                 QStringLiteral("SELECT customerID, QuoteNum, Date FROM quotes "
                                "WHERE Date < ? AND Invoiced <> 0 AND Paid = 0 ORDER BY Date"),
@@ -284,36 +292,39 @@ ReportBuilder::Outcome ReportBuilder::buildUnpaidInvoices(int days, ReportConten
 
 ReportBuilder::Outcome ReportBuilder::buildLowStock(ReportContent &out)
 {
-    return fill(out, QStringLiteral("Items low on stock [") + fileName() + QStringLiteral("] ") + today(),
-                {QStringLiteral("Item #"), QStringLiteral("On hand"), QStringLiteral("Needed"),
-                 QStringLiteral("On order")},
-                {26, 12, 12, 12},
-                {QStringLiteral("items"), QString(),
-                 {QStringLiteral("ReorderAt"), QStringLiteral("OnOrder"), QStringLiteral("NumOnHand")}},
-                QStringLiteral("SELECT ReorderAt, OnOrder, NumOnHand, ItemNum FROM items "
-                               "WHERE NumOnHand < ReorderAt ORDER BY ItemNum"),
-                {}, [](const StoredRow &q, QStringList &cells) -> DbError {
-                    qint64 reorder = 0, onOrder = 0, onHand = 0;
-                    if (DbError e = StoredValue::count(q, 0, &reorder))
-                        return e;
-                    if (DbError e = StoredValue::count(q, 1, &onOrder))
-                        return e;
-                    if (DbError e = StoredValue::count(q, 2, &onHand))
-                        return e;
-                    const QString item = q.text(3);
-                    cells << item << NumberText::of(onHand) << NumberText::of(reorder - onHand)
-                          << NumberText::of(onOrder);
-                    return {};
-                });
+    return fill(
+        out,
+        {QStringLiteral("Items low on stock [") + fileName() + QStringLiteral("] ") + today(),
+         {QStringLiteral("Item #"), QStringLiteral("On hand"), QStringLiteral("Needed"), QStringLiteral("On order")},
+         {26, 12, 12, 12}},
+        {QStringLiteral("items"),
+         QString(),
+         {QStringLiteral("ReorderAt"), QStringLiteral("OnOrder"), QStringLiteral("NumOnHand")}},
+        QStringLiteral("SELECT ReorderAt, OnOrder, NumOnHand, ItemNum FROM items "
+                       "WHERE NumOnHand < ReorderAt ORDER BY ItemNum"),
+        {}, [](const StoredRow &q, QStringList &cells) -> DbError {
+            qint64 reorder = 0, onOrder = 0, onHand = 0;
+            if (DbError e = StoredValue::count(q, 0, &reorder))
+                return e;
+            if (DbError e = StoredValue::count(q, 1, &onOrder))
+                return e;
+            if (DbError e = StoredValue::count(q, 2, &onHand))
+                return e;
+            const QString item = q.text(3);
+            cells << item << NumberText::of(onHand) << NumberText::of(reorder - onHand) << NumberText::of(onOrder);
+            return {};
+        });
 }
 
 ReportBuilder::Outcome ReportBuilder::buildOnOrder(ReportContent &out)
 {
-    return fill(out, QStringLiteral("Items on order [") + fileName() + QStringLiteral("] ") + today(),
-                {QStringLiteral("Item #"), QStringLiteral("On order"), QStringLiteral("On hand")}, {26, 16, 8},
+    return fill(out,
+                {QStringLiteral("Items on order [") + fileName() + QStringLiteral("] ") + today(),
+                 {QStringLiteral("Item #"), QStringLiteral("On order"), QStringLiteral("On hand")},
+                 {26, 16, 8}},
                 {QStringLiteral("items"), QString(), {QStringLiteral("OnOrder"), QStringLiteral("NumOnHand")}},
-                QStringLiteral("SELECT OnOrder, NumOnHand, ItemNum FROM items WHERE OnOrder > 0 ORDER BY ItemNum"),
-                {}, [](const StoredRow &q, QStringList &cells) -> DbError {
+                QStringLiteral("SELECT OnOrder, NumOnHand, ItemNum FROM items WHERE OnOrder > 0 ORDER BY ItemNum"), {},
+                [](const StoredRow &q, QStringList &cells) -> DbError {
                     qint64 onOrder = 0, onHand = 0;
                     if (DbError e = StoredValue::count(q, 0, &onOrder))
                         return e;
@@ -327,8 +338,10 @@ ReportBuilder::Outcome ReportBuilder::buildOnOrder(ReportContent &out)
 
 ReportBuilder::Outcome ReportBuilder::buildSalesByCustomer(ReportContent &out)
 {
-    return fill(out, QStringLiteral("Sales by Customer[") + fileName() + QStringLiteral("]  ") + today(),
-                {QStringLiteral("Customer"), QStringLiteral("Company"), QStringLiteral("Total Sales")}, {22, 35, 10},
+    return fill(out,
+                {QStringLiteral("Sales by Customer[") + fileName() + QStringLiteral("]  ") + today(),
+                 {QStringLiteral("Customer"), QStringLiteral("Company"), QStringLiteral("Total Sales")},
+                 {22, 35, 10}},
                 {QStringLiteral("quotes"), QStringLiteral("Invoiced <> 0"), {QStringLiteral("total")}},
                 QStringLiteral("SELECT customerID, Last_Name, Company, Sumoftotal FROM SalesBYCust"), {},
                 [](const StoredRow &q, QStringList &cells) -> DbError {

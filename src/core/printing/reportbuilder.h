@@ -79,11 +79,17 @@ public:
 private:
     /// Appends the cells of the current record to `cells`.
     using RowReader = std::function<DbError(const StoredRow &, QStringList &cells)>;
+    /// A report's title, its column headings and their widths in characters.
+    struct Layout {
+        QString title;
+        QStringList heads;
+        QList<int> widths;
+    };
     /// The common course: headings, the check of the summed and compared cells, the
     /// select, one row per record.
-    Outcome fill(ReportContent &out, const QString &title, const QStringList &heads, const QList<int> &widths,
-              const Cells &cells, const QString &sql, const QVariantList &values, const RowReader &row,
-              const std::function<DbError(ReportContent &)> &finish = {});
+    Outcome fill(ReportContent &out, const Layout &layout, const Cells &cells, const QString &sql,
+                 const QVariantList &values, const RowReader &row,
+                 const std::function<DbError(ReportContent &)> &finish = {});
     /// A sum or a comparison in the engine takes text as 0 or leaves its row out
     /// silently: the error of the first such cell instead, as reading it would give.
     DbError checkWhole(const Cells &cells);

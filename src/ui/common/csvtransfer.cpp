@@ -54,34 +54,28 @@ QMenu *CsvTransfer::addMenu(UiContext &ctx, QWidget *window, Kind kind, std::fun
     return menu;
 }
 
-bool CsvTransfer::importFile(UiContext &ctx, QWidget *parent, Kind kind)
+namespace {
+
+/// The bytes of the file the user picks; false when none is picked or it cannot be read.
+bool readChosenFile(UiContext &ctx, QWidget *parent, const QString &title, QString *name, QByteArray *bytes)
 {
-    const bool items = kind == Kind::Items;
-    const QString title = items ? QStringLiteral("Import items") : QStringLiteral("Import customers");
-    const QString name = ctx.dialogs.openFileName(parent, title, QDir::homePath(), CsvFilter);
-    if (name.isEmpty())
+    *name = ctx.dialogs.openFileName(parent, title, QDir::homePath(), CsvFilter);
+    if (name->isEmpty())
         return false;
-    QFile file(name);
+    QFile file(*name);
     if (!file.open(QIODevice::ReadOnly)) {
-        ctx.messenger.alert(QStringLiteral("Can't read %1: %2").arg(QDir::toNativeSeparators(name), file.errorString()),
-                            QStringLiteral("ERROR"), MsgIcon::Exclamation);
+        ctx.messenger.alert(
+            QStringLiteral("Can't read %1: %2").arg(QDir::toNativeSeparators(*name), file.errorString()),
+            QStringLiteral("ERROR"), MsgIcon::Exclamation);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    Database &db = ctx.state.db();
+    *bytes = file.readAll();
+    return true;
+}
 
-    ImportPlan first;
-    const auto check = [&](const ImportPlan::Options &options, ImportPlan *plan) {
-        const DbError e = items ? ItemTransfer::check(db, bytes, options, plan)
-                                : CustomerImport::check(db, bytes, options, plan);
-        if (e)
-            ctx.messenger.alert(QStringLiteral("Could not read the data file:") + e.description, QStringLiteral("ERROR"),
-                                MsgIcon::Exclamation);
-        return !e;
-    };
-    if (!check({}, &first))
-        return false;
+/// False, with the words, when the file cannot be read as a table or names none of the columns it needs.
+bool tableReadable(UiContext &ctx, const QString &name, const ImportPlan &first)
+{
     if (first.readError == CsvReader::Error::UnterminatedQuote) {
         ctx.messenger.alert(QStringLiteral("%1 line %2: a quote is not closed.")
                                 .arg(QDir::toNativeSeparators(name))
@@ -95,12 +89,13 @@ bool CsvTransfer::importFile(UiContext &ctx, QWidget *parent, Kind kind)
                             QStringLiteral("ERROR"), MsgIcon::Information);
         return false;
     }
+    return true;
+}
 
-    ImportPreview preview(kind, name, check, parent);
-    if (ctx.dialogs.exec(preview) != QDialog::Accepted)
-        return false;
-    const ImportPlan::Options options = preview.options();
-
+/// Writes the accepted rows, with a progress bar a long import can be cancelled from.
+DbError writeAccepted(UiContext &ctx, QWidget *parent, CsvTransfer::Kind kind, const QString &title,
+                      const QByteArray &bytes, const ImportPlan::Options &options, ImportPlan *plan)
+{
     std::unique_ptr<QProgressDialog> progress;
     const ImportPlan::Progress step = [&](int done, int total) {
         if (total < ProgressShownFrom)
@@ -117,15 +112,17 @@ bool CsvTransfer::importFile(UiContext &ctx, QWidget *parent, Kind kind)
         QApplication::processEvents();
         return !progress->wasCanceled();
     };
-    ImportPlan plan;
-    DbError e;
-    {
-        BusyPointer busy(ctx.messenger);
-        // In the window the user has decided after the preview: the accepted rows are written.
-        e = items ? ItemTransfer::write(db, bytes, options, true, ctx.state.clock.now(), &plan, step)
-                  : CustomerImport::write(db, bytes, options, true, ctx.state.clock.now(), &plan, step);
-    }
-    progress.reset();
+    Database &db = ctx.state.db();
+    BusyPointer busy(ctx.messenger);
+    // In the window the user has decided after the preview: the accepted rows are written.
+    return kind == CsvTransfer::Kind::Items
+               ? ItemTransfer::write(db, bytes, options, true, ctx.state.clock.now(), plan, step)
+               : CustomerImport::write(db, bytes, options, true, ctx.state.clock.now(), plan, step);
+}
+
+/// Tells how the import ended; true when it wrote.
+bool reportImport(UiContext &ctx, const QString &title, const DbError &e, const ImportPlan &plan)
+{
     if (e) {
         ctx.messenger.alert(QStringLiteral("Could not import:") + e.description, QStringLiteral("ERROR"),
                             MsgIcon::Exclamation);
@@ -143,11 +140,42 @@ bool CsvTransfer::importFile(UiContext &ctx, QWidget *parent, Kind kind)
     }
     // New categories or accounts join the lists the windows offer.
     if (!plan.newNames.isEmpty())
-        SharedLists::load(db, ctx.state);
+        SharedLists::load(ctx.state.db(), ctx.state);
     ctx.messenger.show(QStringLiteral("Imported: ") + ImportPreview::countsText(plan) +
                            QStringLiteral(".\nBackup copy: ") + QDir::toNativeSeparators(plan.backup),
                        title, MsgIcon::Information);
     return true;
+}
+
+}  // namespace
+
+bool CsvTransfer::importFile(UiContext &ctx, QWidget *parent, Kind kind)
+{
+    const bool items = kind == Kind::Items;
+    const QString title = items ? QStringLiteral("Import items") : QStringLiteral("Import customers");
+    QString name;
+    QByteArray bytes;
+    if (!readChosenFile(ctx, parent, title, &name, &bytes))
+        return false;
+    Database &db = ctx.state.db();
+    const auto check = [&](const ImportPlan::Options &options, ImportPlan *plan) {
+        const DbError e =
+            items ? ItemTransfer::check(db, bytes, options, plan) : CustomerImport::check(db, bytes, options, plan);
+        if (e)
+            ctx.messenger.alert(QStringLiteral("Could not read the data file:") + e.description,
+                                QStringLiteral("ERROR"), MsgIcon::Exclamation);
+        return !e;
+    };
+    ImportPlan first;
+    if (!check({}, &first) || !tableReadable(ctx, name, first))
+        return false;
+
+    ImportPreview preview(kind, name, check, parent);
+    if (ctx.dialogs.exec(preview) != QDialog::Accepted)
+        return false;
+    ImportPlan plan;
+    const DbError e = writeAccepted(ctx, parent, kind, title, bytes, preview.options(), &plan);
+    return reportImport(ctx, title, e, plan);
 }
 
 void CsvTransfer::exportFile(UiContext &ctx, QWidget *parent, Kind kind)

@@ -107,24 +107,7 @@ CustomersWindow::CustomersWindow(UiContext &ctx, QWidget *parent)
     if (auto *view = qobject_cast<QListView *>(m_ui->cmbCust->view()))
         view->setUniformItemSizes(true);
 
-    m_opSrch = new QButtonGroup(this);
-    const QList<QRadioButton *> modes{m_ui->opSrch_0, m_ui->opSrch_1, m_ui->opSrch_2,
-                                      m_ui->opSrch_3, m_ui->opSrch_4, m_ui->opSrch_5};
-    for (int i = 0; i < modes.size(); ++i)
-        m_opSrch->addButton(modes.at(i), i);
-    m_opSelectCust = new QButtonGroup(this);
-    m_opSelectCust->addButton(m_ui->opSelectCust_0, 0);
-    m_opSelectCust->addButton(m_ui->opSelectCust_1, 1);
-
-    // Option clicks made while loading are not the user's.
-    m_loading = true;
-    const UserPrefs &prefs = m_ctx.state.userSettings;
-    if (QAbstractButton *b = m_opSrch->button(prefs.cSrch))
-        b->setChecked(true);
-    if (QAbstractButton *b = m_opSelectCust->button(prefs.cSelect))
-        b->setChecked(true);
-    m_loading = false;
-    showSearchBox(qMax(0, m_opSrch->checkedId()));
+    setUpOptions();
 
     m_ctx.main.setUserCnt(true);
     // The room of the customer list and the quote grid that a search shows is kept
@@ -144,6 +127,35 @@ CustomersWindow::CustomersWindow(UiContext &ctx, QWidget *parent)
     m_ui->ckCopyNew->hide();
     prepareGrid();
 
+    connectControls();
+}
+
+CustomersWindow::~CustomersWindow() = default;
+
+void CustomersWindow::setUpOptions()
+{
+    m_opSrch = new QButtonGroup(this);
+    const QList<QRadioButton *> modes{m_ui->opSrch_0, m_ui->opSrch_1, m_ui->opSrch_2,
+                                      m_ui->opSrch_3, m_ui->opSrch_4, m_ui->opSrch_5};
+    for (int i = 0; i < modes.size(); ++i)
+        m_opSrch->addButton(modes.at(i), i);
+    m_opSelectCust = new QButtonGroup(this);
+    m_opSelectCust->addButton(m_ui->opSelectCust_0, 0);
+    m_opSelectCust->addButton(m_ui->opSelectCust_1, 1);
+
+    // Option clicks made while loading are not the user's.
+    m_loading = true;
+    const UserPrefs &prefs = m_ctx.state.userSettings;
+    if (QAbstractButton *b = m_opSrch->button(prefs.cSrch))
+        b->setChecked(true);
+    if (QAbstractButton *b = m_opSelectCust->button(prefs.cSelect))
+        b->setChecked(true);
+    m_loading = false;
+    showSearchBox(qMax(0, m_opSrch->checkedId()));
+}
+
+void CustomersWindow::connectControls()
+{
     // The search appends its own wildcard; Enter runs the search.
     InputValidator::install(m_ui->txtCust, m_ctx.messenger, InputValidator::allBut(u'*'));
     connect(m_ui->txtCust, &QLineEdit::returnPressed, this, &CustomersWindow::findClicked);
@@ -181,8 +193,6 @@ CustomersWindow::CustomersWindow(UiContext &ctx, QWidget *parent)
     connect(m_ui->cmdNew, &QPushButton::clicked, this, &CustomersWindow::newCustomerClicked);
     connect(m_ui->cmdEdit, &QPushButton::clicked, this, &CustomersWindow::editCustomerClicked);
 }
-
-CustomersWindow::~CustomersWindow() = default;
 
 void CustomersWindow::closeEvent(QCloseEvent *event)
 {

@@ -59,6 +59,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// The search and list-order options, as the user last left them.
+    void setUpOptions();
+    /// The controls' signals and the window's shortcuts.
+    void connectControls();
     void prepareGrid();
     void searchModeClicked(int index);
     void listOrderClicked(int index);

@@ -132,8 +132,9 @@ TEST_F(CustomerWriterTest, AnEditWritesOnlyOverTheCounterItWasReadWith)
     for (const auto &c : cases) {
         qint64 stored = -1;
         CustomerWriter::EditFailure failure = CustomerWriter::EditFailure::Reading;
-        const DbError e = CustomerWriter::edit(*m_db, c.customer, someFields(QStringLiteral("Edited")),
-                                               QStringLiteral("OTHER"), false, c.readWith, &stored, &failure);
+        const DbError e = CustomerWriter::edit(
+            *m_db, c.customer, {someFields(QStringLiteral("Edited")), QStringLiteral("OTHER"), false, std::nullopt},
+            c.readWith, &stored, &failure);
         EXPECT_EQ(failure, c.failure) << c.name;
         EXPECT_EQ(bool(e), c.failure != CustomerWriter::EditFailure::None) << c.name;
         if (c.failure == CustomerWriter::EditFailure::Changed) {
