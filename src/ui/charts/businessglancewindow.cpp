@@ -6,9 +6,7 @@
 #include "core/charts/businessfigures.h"
 #include "core/charts/chartcontent.h"
 #include "paint/messenger.h"
-#include "paint/pagetarget.h"
 #include "paint/pdfexport.h"
-#include "paint/printmessages.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/printersetup.h"
 #include "ui/common/texttablemodel.h"
@@ -234,22 +232,14 @@ QString BusinessGlanceWindow::askFileName(const QString &caption, const QString 
 
 void BusinessGlanceWindow::print()
 {
-    QPrinter &printer = m_ctx.printers.printer();
-    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()) {
-        PageTarget target(printer, printer.printerName());
+    if (m_ctx.printers.printsOnPrinter()) {
         const std::vector<ChartKind> kinds = chosen();
-        if (!PrintMessages::drawBusy(m_ctx.messenger,
-                                     [&] { return ChartDrawing::tryDraw(target, kinds, m_figures, *m_words); }))
-            return;
-        try {
-            target.endDoc();
-        } catch (const DrawFailure &e) {
-            PrintMessages::tell(m_ctx.messenger, e);
-        }
+        m_ctx.printers.printJob(m_ctx.messenger,
+                                [&](DrawTarget &t) { return ChartDrawing::tryDraw(t, kinds, m_figures, *m_words); });
         return;
     }
     // No printer installed, or print set-up chose a PDF file.
-    QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    QString file = m_ctx.printers.chosenPdfFile();
     if (file.isEmpty())
         file = askFileName(QStringLiteral("Save as PDF"), QStringLiteral(".pdf"), QStringLiteral("PDF files (*.pdf)"));
     if (!file.isEmpty())

@@ -3,7 +3,9 @@
 #include "core/app/appstate.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/modaldialog.h"
+#include "paint/pagetarget.h"
 #include "paint/paperarea.h"
+#include "paint/printmessages.h"
 
 #include <QPrintDialog>
 
@@ -28,5 +30,29 @@ bool PrinterSetup::run(DialogRunner &dialogs, AppState &state, QWidget *parent)
         m_printer->setCopyCount(MaxCopies);
     }
     state.printCopies = qMax(1, copies);
+    return true;
+}
+
+bool PrinterSetup::printsOnPrinter() const
+{
+    return m_printer->outputFormat() == QPrinter::NativeFormat && !m_printer->printerName().isEmpty();
+}
+
+QString PrinterSetup::chosenPdfFile() const
+{
+    return m_printer->outputFormat() == QPrinter::PdfFormat ? m_printer->outputFileName() : QString();
+}
+
+bool PrinterSetup::printJob(Messenger &messenger, const std::function<std::optional<DrawFailure>(DrawTarget &)> &draw)
+{
+    PageTarget target(*m_printer, m_printer->printerName());
+    if (!PrintMessages::drawBusy(messenger, [&] { return draw(target); }))
+        return false;
+    try {
+        target.endDoc();
+    } catch (const DrawFailure &e) {
+        PrintMessages::tell(messenger, e);
+        return false;
+    }
     return true;
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "core/printing/drawtarget.h"
+
 #include <QPrinter>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class DialogRunner;
+class Messenger;
 struct AppState;
 class QWidget;
 
@@ -19,6 +24,14 @@ public:
     /// Shows the printer dialog titled "Print setup". Cancel or failure ends silently.
     /// The copies chosen become PrintCopies, clamped to 5 (the dialog's value too).
     bool run(DialogRunner &dialogs, AppState &state, QWidget *parent);
+
+    /// True when print set-up chose an installed printer, not a PDF file.
+    bool printsOnPrinter() const;
+    /// The PDF file print set-up chose; empty when it chose none.
+    QString chosenPdfFile() const;
+    /// One job on the chosen printer, drawn with the busy pointer on and then ended;
+    /// a failure is told and ends the job. False then.
+    bool printJob(Messenger &messenger, const std::function<std::optional<DrawFailure>(DrawTarget &)> &draw);
 
     static constexpr int MaxCopies = 5;
 

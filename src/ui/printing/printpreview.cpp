@@ -3,7 +3,6 @@
 #include "core/app/appstate.h"
 #include "paint/messenger.h"
 #include "core/printing/printpreparation.h"
-#include "paint/pagetarget.h"
 #include "paint/pdfexport.h"
 #include "paint/printmessages.h"
 #include "paint/windowtarget.h"
@@ -252,12 +251,6 @@ void PrintPreview::setup()
     layoutPage();
 }
 
-bool PrintPreview::printsOnPrinter() const
-{
-    const QPrinter &printer = m_ctx.printers.printer();
-    return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
-}
-
 void PrintPreview::printAs(DocumentKind kind)
 {
     if (kind == DocumentKind::Invoice && !m_document.quote().invoiced)
@@ -269,27 +262,19 @@ void PrintPreview::printAs(DocumentKind kind)
         return;
 
     QPrinter &printer = m_ctx.printers.printer();
-    if (printsOnPrinter()) {
+    if (m_ctx.printers.printsOnPrinter()) {
         // One job per copy: the printer must not multiply them again.
         const int chosenCopies = printer.copyCount();
         printer.setCopyCount(1);
         for (int copy = 0; copy < copies; ++copy) {
-            PageTarget target(printer, printer.printerName());
-            const bool drawn =
-                PrintMessages::drawBusy(m_ctx.messenger, [&] { return m_document.tryDraw(kind, target); });
-            try {
-                target.endDoc();
-            } catch (const DrawFailure &e) {
-                PrintMessages::tell(m_ctx.messenger, e);
-                break;
-            }
-            if (!drawn)
+            if (!m_ctx.printers.printJob(m_ctx.messenger,
+                                         [&](DrawTarget &t) { return m_document.tryDraw(kind, t); }))
                 break;
         }
         printer.setCopyCount(chosenCopies);
     } else {
         // No printer installed, or print set-up chose a PDF file.
-        QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+        QString file = m_ctx.printers.chosenPdfFile();
         if (file.isEmpty())
             file = askPdfName(kind);
         if (!file.isEmpty())

@@ -63,7 +63,6 @@ private:
     void updateSaveEnabled();
     void layoutPage();
     QSizeF paperPixels() const;
-    bool printsOnPrinter() const;
     bool writePdf(const QString &fileName, DocumentKind kind, int copies);
     QString askPdfName(DocumentKind kind);
 

@@ -4,7 +4,6 @@
 #include "paint/messenger.h"
 #include "core/printing/reportbuilder.h"
 #include "core/printing/reportcsv.h"
-#include "paint/pagetarget.h"
 #include "paint/pdfexport.h"
 #include "paint/printmessages.h"
 #include "paint/surfacetarget.h"
@@ -19,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -273,32 +273,18 @@ void ReportWindow::setup()
     refreshCaption();
 }
 
-bool ReportWindow::printsOnPrinter() const
-{
-    const QPrinter &printer = m_ctx.printers.printer();
-    return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
-}
-
 void ReportWindow::print()
 {
     if (!m_built)
         return;
     m_engine.repFont = m_ctx.state.userSettings.repFont;
-    QPrinter &printer = m_ctx.printers.printer();
-    if (printsOnPrinter()) {
-        PageTarget target(printer, printer.printerName());
-        if (!PrintMessages::drawBusy(m_ctx.messenger,
-                                     [&] { return m_engine.tryRender(target, ReportSurface::Printer); }))
-            return;
-        try {
-            target.endDoc();
-        } catch (const DrawFailure &e) {
-            PrintMessages::tell(m_ctx.messenger, e);
-        }
+    if (m_ctx.printers.printsOnPrinter()) {
+        m_ctx.printers.printJob(m_ctx.messenger,
+                                [&](DrawTarget &t) { return m_engine.tryRender(t, ReportSurface::Printer); });
         return;
     }
     // No printer installed, or print set-up chose a PDF file.
-    QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    QString file = m_ctx.printers.chosenPdfFile();
     if (file.isEmpty())
         file = askFileName(QStringLiteral("Save as PDF"), QStringLiteral(".pdf"), QStringLiteral("PDF files (*.pdf)"));
     if (!file.isEmpty())

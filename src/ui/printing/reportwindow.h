@@ -74,7 +74,6 @@ private:
     /// The page at its magnification, scrolled when it is taller than the window.
     void fitPicture();
     void paintReport(QPainter &painter, const QSize &area);
-    bool printsOnPrinter() const;
     QString askFileName(const QString &caption, const QString &suffix, const QString &filter);
     bool writePdf(const QString &fileName);
 
