@@ -25,16 +25,17 @@ cmake --build build -j"$jobs"
 # clang-tidy cannot read fails the run, and so does a function over the limits or a name
 # off the convention (TALLYMAN_TIDY_LIMITS=warn only reports them).
 stamp "clang-tidy"
-limits=readability-function-size,readability-function-cognitive-complexity,readability-identifier-naming
-tidy_args=(-p build -j"$jobs" -quiet -checks="-*,$limits")
-if [ "${TALLYMAN_TIDY_LIMITS:-error}" = error ]; then tidy_args+=(-warnings-as-errors="$limits"); fi
+checks=readability-function-size,readability-function-cognitive-complexity,readability-identifier-naming
 tidy_ok=true
-run-clang-tidy-14 "${tidy_args[@]}" "^$PWD/(src|tools)/" >build/clang-tidy.log 2>&1 || tidy_ok=false
+run-clang-tidy-14 -p build -j"$jobs" -quiet -checks="-*,$checks" "^$PWD/(src|tools)/" >build/clang-tidy.log 2>&1 ||
+  tidy_ok=false
 sed -i 's/\x1b\[[0-9;]*m//g' build/clang-tidy.log  # it always colours
 grep -v -e '^clang-tidy-14 ' -e ' warnings\? generated\.$' -e '^Suppressed ' -e '^Use -header-filter' \
   build/clang-tidy.log || true
-echo "== clang-tidy: $(grep -oE '^[^ ]*: (warning|error): .*\[readability-(function|identifier)-[a-z-]*(,-warnings-as-errors)?\]$' build/clang-tidy.log |
-  sort -u | wc -l) functions over the limits or names off the convention"
+findings=$(grep -oE '^[^ ]*: warning: .*\[readability-(function|identifier)-[a-z-]*\]$' build/clang-tidy.log |
+  sort -u | wc -l)
+echo "== clang-tidy: $findings functions over the limits or names off the convention"
+if [ "$findings" -gt 0 ] && [ "${TALLYMAN_TIDY_LIMITS:-error}" = error ]; then tidy_ok=false; fi
 $tidy_ok || { echo "== clang-tidy failed (build/clang-tidy.log)"; exit 1; }
 stamp "tests"
 rm -rf build/figures
