@@ -26,7 +26,7 @@ QKeySequence accessKey(const QString &caption)
 
 } // namespace
 
-ChildWindowKeys::ChildWindowKeys(QMdiArea *area) : QObject(area), m_area(area)
+ChildWindowKeys::ChildWindowKeys(QMdiArea *area) : QObject(area)
 {
     // One action for every child window, so the keys also work while the focus is
     // in the frame itself; the platform's own close keys of a child window differ

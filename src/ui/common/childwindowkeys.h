@@ -33,6 +33,4 @@ private:
     /// The one widget of the child window holding `watched` whose access key the
     /// key is, or null.
     QWidget *accessKeyTarget(QObject *watched, const QKeyEvent &key) const;
-
-    QMdiArea *m_area;
 };
