@@ -32,8 +32,8 @@ run-clang-tidy-14 -p build -j"$jobs" -quiet -checks="-*,$checks" "^$PWD/(src|too
 sed -i 's/\x1b\[[0-9;]*m//g' build/clang-tidy.log  # it always colours
 grep -v -e '^clang-tidy-14 ' -e ' warnings\? generated\.$' -e '^Suppressed ' -e '^Use -header-filter' \
   build/clang-tidy.log || true
-findings=$(grep -oE '^[^ ]*: warning: .*\[readability-(function|identifier)-[a-z-]*\]$' build/clang-tidy.log |
-  sort -u | wc -l)
+findings=$({ grep -oE '^[^ ]*: warning: .*\[readability-(function|identifier)-[a-z-]*\]$' build/clang-tidy.log ||
+  true; } | sort -u | wc -l)
 echo "== clang-tidy: $findings functions over the limits or names off the convention"
 if [ "$findings" -gt 0 ] && [ "${TALLYMAN_TIDY_LIMITS:-error}" = error ]; then tidy_ok=false; fi
 $tidy_ok || { echo "== clang-tidy failed (build/clang-tidy.log)"; exit 1; }
