@@ -44,6 +44,7 @@ public:
     Database &operator=(const Database &) = delete;
 
     QString path() const { return m_path; }
+    bool isServer() const { return false; }
     Mode mode() const { return m_mode; }
     QSqlDatabase connection() const { return m_db; }
 
