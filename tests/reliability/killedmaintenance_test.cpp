@@ -154,8 +154,9 @@ TEST_P(KilledMaintenance, LeavesTheDataFileAndEveryBackupWholeAndNothingAfterThe
         // A file `create` or `copy` made is whole whenever it has its name.
         if (c.creates && QFileInfo::exists(made())) {
             EXPECT_EQ(problemsOf(made()), QString()) << "a half made file took its name";
-            if (QLatin1String(c.name) == QLatin1String("copy"))
+            if (QLatin1String(c.name) == QLatin1String("copy")) {
                 EXPECT_EQ(quoteCount(made()), quotes) << "a copy took its name without every quote";
+            }
         }
         // Every copy with a dated name is whole.
         for (const QString &name : QDir(backups()).entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
