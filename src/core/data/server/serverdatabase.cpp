@@ -317,6 +317,18 @@ int ServerDatabase::definedSize(const QString &table, const QString &column, DbE
     return e ? 0 : size.toInt();
 }
 
+DbError ServerDatabase::columnNames(const QString &table, QStringList *out)
+{
+    out->clear();
+    return readRows(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                   "WHERE table_schema = current_schema() AND table_name = lower(?) "
+                                   "ORDER BY ordinal_position"),
+                    {table}, [out](const StoredRow &r) {
+                        *out << r.text(0);
+                        return DbError{};
+                    });
+}
+
 DbError ServerDatabase::writeSchema(const QStringList &statements)
 {
     for (const QString &sql : ServerSchema::preamble()) {
