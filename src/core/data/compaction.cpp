@@ -13,11 +13,20 @@ namespace {
 /// and renews its statistics, outside any transaction.
 DbError compactServer(Database &db, const QDateTime &now, Compaction::Result *result)
 {
+    const QString size = QStringLiteral("SELECT pg_database_size(current_database())");
+    QVariant bytes;
+    if (DbError e = db.scalar(size, {}, &bytes))
+        return e;
+    result->before = bytes.toLongLong();
     if (DbError e = BackupCopy::write(db, now, &result->backup))
         return e;
     if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET LastCompress = ?"), {Clock::toStorage(now)}))
         return e;
-    return db.execute(QStringLiteral("VACUUM (ANALYZE)"));
+    if (DbError e = db.execute(QStringLiteral("VACUUM (ANALYZE)")))
+        return e;
+    DbError e = db.scalar(size, {}, &bytes);
+    result->after = bytes.toLongLong();
+    return e;
 }
 } // namespace
 

@@ -47,7 +47,6 @@ public:
 
     /// The data file's path, or the server profile's.
     QString path() const { return m_path; }
-    bool isServer() const { return false; }
     Mode mode() const { return m_mode; }
     /// True on a server database, false on a data file.
     virtual bool isServer() const = 0;

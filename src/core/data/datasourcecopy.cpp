@@ -78,8 +78,7 @@ DbError copyTable(Database &from, Database &to, const CopiedTable &table, qint64
                 const QString column = row.columnName(i);
                 if (column.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0)
                     continue;
-                // Quoted in lower case: the name both engines keep for an unquoted one.
-                columns << to.quotedName(column.toLower());
+                columns << Database::ownName(column);
                 marks << QStringLiteral("?");
                 taken << i;
             }
@@ -94,6 +93,8 @@ DbError copyTable(Database &from, Database &to, const CopiedTable &table, qint64
     });
     if (!e && batch)
         e = batch->flush();
+    if (e)
+        e.description = name + QStringLiteral(": ") + e.description;
     return e;
 }
 

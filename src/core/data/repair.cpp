@@ -113,8 +113,10 @@ bool Repair::Report::needsConsent() const
 
 QString Repair::Report::text() const
 {
-    if (wasSound && !findings.isEmpty())
-        return QStringLiteral("The indexes were rebuilt. The check found: %1").arg(findings.join(QStringLiteral("; ")));
+    if (onServer && !findings.isEmpty())
+        return QStringLiteral("The database's indexes were rebuilt. The check found: %1").arg(findings.join(QStringLiteral("; ")));
+    if (onServer)
+        return QStringLiteral("The database is sound; its indexes were rebuilt.");
     if (wasSound)
         return QStringLiteral("The data file is sound; its indexes were rebuilt.");
     if (declined)
@@ -366,6 +368,7 @@ bool keepDamaged(const QString &real, const QDateTime &now, QString *kept, QStri
 DbError Repair::repairServer(std::unique_ptr<Database> db, const QDateTime &now, Report *report)
 {
     report->wasSound = true;
+    report->onServer = true;
     if (DbError e = BackupCopy::write(*db, now, &report->backup))
         return e;
     for (const QString &table : DataSourceCopy::tables()) {

@@ -36,6 +36,8 @@ public:
     };
     struct Report {
         bool wasSound = false;
+        /// A server's repair: indexes rebuilt and the figures checked (see findings).
+        bool onServer = false;
         /// The loss was not accepted: the data file was left as it is.
         bool declined = false;
         QString backup;      ///< the backup copy, or the kept damaged original

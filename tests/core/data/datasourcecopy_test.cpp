@@ -1,5 +1,6 @@
 #include "core/data/database.h"
 #include "core/data/datasourcecopy.h"
+#include "core/data/server/serverprofile.h"
 #include "support/datatoolrun.h"
 #include "support/filedamage.h"
 #include "support/pdftext.h"
@@ -81,8 +82,11 @@ protected:
         SampleQuote::addQuote(m_source, paid);
         m_source.exec(QStringLiteral("UPDATE quotes SET Paid = 1 WHERE QuoteNum = 1044"));
         m_source.exec(QStringLiteral("UPDATE Admin SET Logo = ?, QuoteNumber = 1045, CustomerNumber = 12"), {kLogo});
-        m_source.exec(QStringLiteral("UPDATE customers SET First_Name = ?, Company = ?, Notes = ? WHERE CustomerID = 7"),
-                      {QString(30, u'W'), QStringLiteral("WIDE ").repeated(12), QString(400, u'M')});
+        // Only a data file holds texts beyond their columns' sizes; a server's columns refuse them.
+        if (!ServerProfile::isProfile(m_source.path())) {
+            m_source.exec(QStringLiteral("UPDATE customers SET First_Name = ?, Company = ?, Notes = ? WHERE CustomerID = 7"),
+                          {QString(30, u'W'), QStringLiteral("WIDE ").repeated(12), QString(400, u'M')});
+        }
         for (const char *name : {"Zeta", "Alpha", "Mid"}) {
             m_source.exec(QStringLiteral("INSERT INTO categories (Name) VALUES (?)"), {QString::fromLatin1(name)});
             m_source.exec(QStringLiteral("INSERT INTO AccountNames (Name) VALUES (?)"), {QString::fromLatin1(name)});
@@ -138,22 +142,26 @@ TEST_F(DataSourceCopyTest, ReportsEveryTableAndTheTotalsItChecked)
     EXPECT_GT(lines.toLongLong(), 0);
 }
 
-TEST_F(DataSourceCopyTest, ATargetThatExistsIsRefusedAndLeftAsItWas)
+TEST_F(DataSourceCopyTest, ATargetThatHoldsABusinessIsRefusedAndLeftAsItWas)
 {
     TestDataFile taken;
+    SampleQuote::addCustomer(taken);
+    const bool server = ServerProfile::isProfile(taken.path());
+    const QList<QVariantList> rows = everyRow(taken.path());
     const QByteArray hash = FileDamage::hash(taken.path());
     const QStringList beside = entriesOf(taken.folder());
     DbError e;
     std::unique_ptr<Database> source = Database::open(m_source.path(), Database::Mode::Shared, &e);
     ASSERT_TRUE(source) << e.description.toStdString();
-    EXPECT_EQ(DataSourceCopy::run(*source, taken.path()).result, DataSourceCopy::Result::TargetExists);
-    EXPECT_EQ(FileDamage::hash(taken.path()), hash);
-    EXPECT_EQ(entriesOf(taken.folder()), beside);
+    EXPECT_EQ(DataSourceCopy::run(*source, taken.path()).result,
+              server ? DataSourceCopy::Result::TargetNotEmpty : DataSourceCopy::Result::TargetExists);
 
     QString err;
     EXPECT_EQ(DataToolRun::run({QStringLiteral("copy"), m_source.path(), taken.path()}, nullptr, &err), 1);
-    EXPECT_TRUE(err.contains(QStringLiteral("already exists"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(server ? QStringLiteral("is not empty") : QStringLiteral("already exists"))) << err.toStdString();
+    EXPECT_EQ(everyRow(taken.path()), rows);
     EXPECT_EQ(FileDamage::hash(taken.path()), hash);
+    EXPECT_EQ(entriesOf(taken.folder()), beside);
 }
 
 TEST(DataSourceCopy, ACopyThatRunsOutOfDiskHalfWayLeavesNoTarget)
