@@ -35,8 +35,11 @@ QList<QVariantList> everyRow(const QString &path)
         const QString order = keys.at(t).isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys.at(t);
         e = db->readRows(QStringLiteral("SELECT * FROM ") + tables.at(t) + order, {}, [&](const StoredRow &row) {
             QVariantList values{tables.at(t)};
-            for (int i = 0; i < row.columnCount(); ++i)
-                values << row.columnName(i) << row.value(i);
+            // By name, as both engines spell it, without the server's own row numbers.
+            for (int i = 0; i < row.columnCount(); ++i) {
+                if (row.columnName(i).compare(QLatin1String("rowid"), Qt::CaseInsensitive) != 0)
+                    values << row.columnName(i).toLower() << row.value(i);
+            }
             rows << values;
             return DbError();
         });
@@ -174,9 +177,8 @@ TEST(DataSourceCopy, ACopyThatRunsOutOfDiskHalfWayLeavesNoTarget)
                                nullptr, &err),
               0)
         << err.toStdString();
-    // The file may grow to a fraction of the source's size: the schema fits, the rows do not.
-    const qint64 limit = QFileInfo(source.path()).size() / 3;
-    ASSERT_GT(limit, 300 * 1024);
+    // A new file may grow to 1 MiB: the schema (about 110 KiB) fits, the rows (over 2 MiB) do not.
+    constexpr qint64 limit = 1 << 20;
     QTemporaryDir out;
     const QString target = out.filePath(QStringLiteral("copied.mdb"));
     // The signal for a write past the limit is ignored, so the write fails as on a full disk.
