@@ -307,14 +307,9 @@ DbError ServerDatabase::rollback()
 
 int ServerDatabase::definedSize(const QString &table, const QString &column, DbError *error)
 {
-    QVariant size;
-    DbError e = scalar(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
-                                      "WHERE table_schema = current_schema() AND table_name = lower(?) "
-                                      "AND column_name = lower(?)"),
-                       {table, column}, &size);
     if (error)
-        *error = e;
-    return e ? 0 : size.toInt();
+        *error = {};
+    return ServerSchema::definedSize(table, column);
 }
 
 DbError ServerDatabase::columnNames(const QString &table, QStringList *out)

@@ -33,7 +33,9 @@ DbError ServerStatements::failure(pg_conn *conn, const pg_result *result)
         return DbError::make(DbError::NoServer, QStringLiteral("The connection to the server was lost: %1")
                                                      .arg(QString::fromUtf8(PQerrorMessage(conn)).trimmed()));
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const char *message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn);
+    // The server's own sentence, without its severity and the statement's context.
+    const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char *message = primary ? primary : result ? PQresultErrorMessage(result) : PQerrorMessage(conn);
     return DbError::fromServer(QByteArray(state ? state : ""), QString::fromUtf8(message).trimmed());
 }
 
