@@ -116,7 +116,7 @@ DbError ServerDatabase::connect()
         return {};
     }
     const bool asks = PQconnectionNeedsPassword(m_conn) && m_password.isEmpty();
-    const QString why = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    const QString why = ServerStatements::connectionProblem(m_conn);
     const QString user = QString::fromUtf8(PQuser(m_conn));
     PQfinish(m_conn);
     m_conn = nullptr;
@@ -173,7 +173,7 @@ DbError ServerDatabase::reconnectIfLost()
     m_statements.forget();
     if (PQstatus(m_conn) != CONNECTION_OK)
         return DbError::make(DbError::NoServer, QStringLiteral("Couldn't connect to the server of '%1': %2")
-                                                    .arg(m_path, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()));
+                                                    .arg(m_path, ServerStatements::connectionProblem(m_conn)));
     return takePresence();
 }
 
