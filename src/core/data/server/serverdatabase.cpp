@@ -9,7 +9,6 @@
 #include <vector>
 
 namespace {
-constexpr Oid ByteaOid = 17;
 /// How long a copy waits for another copy's write before it reports the source busy.
 constexpr const char *BusyWait = "5s";
 
