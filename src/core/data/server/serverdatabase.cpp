@@ -338,5 +338,5 @@ DbError ServerDatabase::writeSchema(const QStringList &statements)
 
 QString ServerDatabase::beginsWith(const QString &column) const
 {
-    return QStringLiteral("lower(%1 COLLATE \"C\") LIKE lower(?) ESCAPE '\\'").arg(column);
+    return QStringLiteral("lower(%1 COLLATE \"C\") LIKE lower(CAST(? AS TEXT) COLLATE \"C\") ESCAPE '\\'").arg(column);
 }
