@@ -8,6 +8,7 @@
 #include "support/testdatafile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -189,6 +190,45 @@ TEST(DataSourceCopy, ACopyThatRunsOutOfDiskHalfWayLeavesNoTarget)
     EXPECT_EQ(run.finish(), 1);
     EXPECT_TRUE(run.err().contains(QStringLiteral("nothing was copied"))) << run.err().toStdString();
     EXPECT_EQ(entriesOf(out.path()), QStringList()) << run.err().toStdString();
+}
+
+TEST(DataSourceCopy, CopiesWhileAnotherCopySavesAreEachOfOneMoment)
+{
+    TestDataFile source;
+    QString err;
+    ASSERT_EQ(DataToolRun::run({QStringLiteral("demo"), source.path(), QStringLiteral("--customers"), QStringLiteral("40"),
+                                QStringLiteral("--items"), QStringLiteral("30"), QStringLiteral("--quotes"),
+                                QStringLiteral("300")},
+                               nullptr, &err),
+              0)
+        << err.toStdString();
+    DbError e;
+    std::unique_ptr<Database> db = Database::open(source.path(), Database::Mode::Shared, &e);
+    ASSERT_TRUE(db) << e.description.toStdString();
+    QTemporaryDir out;
+    // Another copy saves quotes and adds customers all along; every copy must agree
+    // with itself: each quote with its lines, the counters ahead of every number.
+    DataToolRun saving({QStringLiteral("stress"), source.path(), QStringLiteral("--seconds"), QStringLiteral("2")});
+    // Copies begin once the other's saves have.
+    for (QVariant quotes; quotes.toLongLong() <= 300 && !saving.waitForFinished(10);)
+        ASSERT_FALSE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM quotes"), {}, &quotes));
+    int copies = 0;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const QString target = out.filePath(QStringLiteral("copy%1.mdb").arg(round));
+        const DataSourceCopy::Outcome copied = DataSourceCopy::run(*db, target);
+        // A copy may have to wait past the other's save: busy, and nothing left.
+        if (copied.result == DataSourceCopy::Result::Failed && copied.error.isBusy()) {
+            EXPECT_FALSE(QFileInfo::exists(target));
+            continue;
+        }
+        ASSERT_FALSE(copied) << copied.error.description.toStdString();
+        ++copies;
+        QString check;
+        EXPECT_EQ(DataToolRun::run({QStringLiteral("check"), target}, &check, &err), 0) << err.toStdString();
+    }
+    EXPECT_EQ(saving.finish(), 0) << saving.err().toStdString();
+    EXPECT_GT(copies, 0);
 }
 
 } // namespace
