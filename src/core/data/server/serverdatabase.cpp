@@ -257,6 +257,7 @@ DbError ServerDatabase::begin()
         ++m_depth;
         return {};
     }
+    endRead();
     if (DbError e = reconnectIfLost())
         return e;
     // The turn to write: one writer at a time, as on a data file, held until the transaction ends.
