@@ -86,6 +86,12 @@ TEST(TerminalPassword, ReadsALineAtTheTerminalWithoutEchoAndGivesTheEchoBack)
     EXPECT_FALSE(shown.contains("s3cret")) << shown.toStdString();
 }
 
+TEST(TerminalPassword, TheProfilesNameCannotSendTheTerminalControlSequences)
+{
+    const QString prompt = TerminalPassword::prompt(QStringLiteral("/srv/\x1b]0;owned\x07shop.tlyserver"), kUser);
+    EXPECT_EQ(prompt, QStringLiteral("Password of clerk on the server of ?]0;owned?shop: "));
+}
+
 TEST(TerminalPassword, InputEndingBeforeALineDeclines)
 {
     int master = -1;

@@ -98,8 +98,14 @@ bool readLine(int fd, QByteArray *line)
 QString TerminalPassword::prompt(const QString &profile, const QString &user)
 {
     const QString name = ServerProfile::isProfile(profile) ? ServerProfile::nameOf(profile) : profile;
-    return user.isEmpty() ? QStringLiteral("Password on the server of %1: ").arg(name)
-                          : QStringLiteral("Password of %1 on the server of %2: ").arg(user, name);
+    QString text = user.isEmpty() ? QStringLiteral("Password on the server of %1: ").arg(name)
+                                  : QStringLiteral("Password of %1 on the server of %2: ").arg(user, name);
+    // A file name is no way to send the terminal its control sequences.
+    for (QChar &c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = u'?';
+    }
+    return text;
 }
 
 bool TerminalPassword::ask(const QString &profile, const QString &user, QString *password)

@@ -6,6 +6,7 @@
 #include "ui/common/normalpointer.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 
 QString ServerPasswordBox::prompt(const QString &profile, const QString &user)
@@ -23,6 +24,9 @@ bool ServerPasswordBox::ask(DialogRunner &dialogs, QWidget *parent, const QStrin
     box->setInputMode(QInputDialog::TextInput);
     box->setTextEchoMode(QLineEdit::Password);
     box->setLabelText(prompt(profile, user));
+    // A profile's name is shown as written, never as markup.
+    if (auto *label = box->findChild<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
     if (auto *entry = box->findChild<QLineEdit *>())
         entry->setAccessibleName(QStringLiteral("Password"));
     int answer = QDialog::Rejected;

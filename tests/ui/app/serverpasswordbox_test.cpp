@@ -91,6 +91,24 @@ TEST_P(ServerPasswordBoxTest, AsksWithoutShowingTheTextAndGivesItOnlyOnOk)
 INSTANTIATE_TEST_SUITE_P(Answers, ServerPasswordBoxTest, ::testing::ValuesIn(kBoxCases),
                          [](const ::testing::TestParamInfo<BoxCase> &i) { return std::string(i.param.name); });
 
+TEST(ServerPasswordBox, TheProfilesNameIsShownAsWrittenNeverAsMarkup)
+{
+    QTemporaryDir dir;
+    RecordingMessenger messenger;
+    ScriptedDialogRunner dialogs;
+    MainWindow frame(MainWindow::Services{&messenger, &dialogs, dir.path()});
+    QString shown;
+    dialogs.onDialog([&](QDialog &d) {
+        auto *label = d.findChild<QLabel *>();
+        if (label && label->textFormat() == Qt::PlainText)
+            shown = label->text();
+        return int(QDialog::Rejected);
+    });
+    QString password;
+    EXPECT_FALSE(ServerPassword::ask(QStringLiteral("<big>WWW.tlyserver"), QStringLiteral("clerk"), &password));
+    EXPECT_EQ(shown, QStringLiteral("The server of <big>WWW asks for the password of the user clerk:"));
+}
+
 TEST(ServerPasswordBox, NobodyIsAskedOnceTheMainWindowIsGone)
 {
     QTemporaryDir dir;
