@@ -107,3 +107,13 @@ QString Database::likePrefix(const QString &text)
     out += u'%';
     return out;
 }
+
+QString Database::integrityProblems()
+{
+    QStringList found;
+    if (DbError e = integrityFindings(&found))
+        return e.description;
+    if (found == QStringList{QStringLiteral("ok")})
+        return {};
+    return found.isEmpty() ? QStringLiteral("no answer") : found.mid(0, 5).join(QStringLiteral("; "));
+}

@@ -83,9 +83,13 @@ public:
 
     /// The engine's quick check: a damaged source gives a message that points to repair.
     virtual DbError quickCheck() = 0;
-    /// The engine's full integrity check: "" when the source is sound, otherwise
-    /// what it found (the first few findings) or why it could not look.
-    virtual QString integrityProblems() = 0;
+    /// The engine's full integrity check: every finding ("ok" alone when sound).
+    virtual DbError integrityFindings(QStringList *found) = 0;
+    /// The same: "" when the source is sound, otherwise what it found (the first
+    /// few findings) or why it could not look.
+    QString integrityProblems();
+    /// The names of a table's columns in their order.
+    virtual DbError columnNames(const QString &table, QStringList *out) = 0;
 
     /// Defined size of a text column (VARCHAR(n)); 0 when it has none.
     virtual int definedSize(const QString &table, const QString &column, DbError *error = nullptr) = 0;

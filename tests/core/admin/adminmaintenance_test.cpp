@@ -7,6 +7,7 @@
 #include "core/app/appstate.h"
 #include "core/data/sharedlists.h"
 #include "support/customerfixture.h"
+#include "support/refusedwrite.h"
 #include "support/testdatafile.h"
 
 #include <QSqlQuery>
@@ -38,13 +39,15 @@ protected:
     /// The engine refuses every write of `table`, as a full disk would.
     void refuseWrites(const QString &table, const char *when = "UPDATE")
     {
-        ASSERT_FALSE(db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse_%1 BEFORE %2 ON main.%1 BEGIN "
-                                                 "SELECT RAISE(ABORT, 'disk is full'); END")
-                                      .arg(table, QLatin1String(when))));
+        m_refused.reset();
+        m_refused = std::make_unique<RefusedWrite>(db(), table, QLatin1String(when), QStringLiteral("disk is full"));
     }
+    /// Writes go through again.
+    void liftRefusal() { m_refused.reset(); }
 
     TestDataFile m_file;
     AppState m_state;
+    std::unique_ptr<RefusedWrite> m_refused;
 };
 
 TEST_F(AdminFile, AccountReplacementMovesTheCustomersOrChangesNothing)
@@ -75,7 +78,7 @@ TEST_F(AdminFile, AccountReplacementMovesTheCustomersOrChangesNothing)
         const AccountMaintenance::ReplaceFailure f
             = AccountMaintenance::replace(db(), QString::fromLatin1(c.oldName), QString::fromLatin1(c.newName));
         if (c.refuse) {
-            ASSERT_FALSE(db().execute(QStringLiteral("DROP TRIGGER temp.refuse_customers")));
+            liftRefusal();
         }
         EXPECT_EQ(f.step, c.step) << c.name;
         EXPECT_FALSE(db().inTransaction()) << c.name;
@@ -108,12 +111,12 @@ TEST_F(AdminFile, CategoryChangesMoveOrRemoveTheirItemsInOneTransaction)
     // A failure of any part leaves list and items as they were.
     refuseWrites(QStringLiteral("categories"));
     EXPECT_TRUE(CategoryMaintenance::rename(db(), QStringLiteral("Parts"), QStringLiteral("Gear")).error);
-    ASSERT_FALSE(db().execute(QStringLiteral("DROP TRIGGER temp.refuse_categories")));
+    liftRefusal();
     refuseWrites(QStringLiteral("categories"), "DELETE");
     const CategoryMaintenance::Outcome failed = CategoryMaintenance::remove(db(), QStringLiteral("Parts"), true);
     EXPECT_EQ(failed.error.description, QStringLiteral("disk is full"));
     EXPECT_TRUE(failed.stored.isEmpty());
-    ASSERT_FALSE(db().execute(QStringLiteral("DROP TRIGGER temp.refuse_categories")));
+    liftRefusal();
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), list);
     EXPECT_EQ(column(QStringLiteral("SELECT Category FROM items ORDER BY ItemNum")), (QStringList{"Parts", "Tools"}));
@@ -266,7 +269,7 @@ TEST_F(AdminFile, TheSalesResetChangesTheCountsAndTheDateOrNeither)
     EXPECT_TRUE(StockMaintenance::resetSales(m_state, now));
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items")), QStringLiteral("9"));
     EXPECT_FALSE(m_state.adminInfo.itemsResetDate.isValid());
-    ASSERT_FALSE(db().execute(QStringLiteral("DROP TRIGGER temp.refuse_Admin")));
+    liftRefusal();
     ASSERT_FALSE(StockMaintenance::resetSales(m_state, now));
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items")), QStringLiteral("0"));
     EXPECT_EQ(value(QStringLiteral("SELECT ItemsResetDate FROM Admin")), QStringLiteral("2026-12-22 14:30:05"));
@@ -291,7 +294,7 @@ TEST_F(AdminFile, TaxTrackingAndNumbersFollowTheFileOnlyWhenStored)
     EXPECT_TRUE(AdminSettings::setTracking(m_state, true));
     EXPECT_EQ(m_state.adminInfo.taxRate, rate("7.375"));
     EXPECT_FALSE(m_state.adminInfo.invTracking);
-    ASSERT_FALSE(db().execute(QStringLiteral("DROP TRIGGER temp.refuse_Admin")));
+    liftRefusal();
     ASSERT_FALSE(AdminSettings::setNextNumber(db(), true, 99999));
     EXPECT_TRUE(AdminSettings::setNextNumber(db(), false, 100000));
     AdminSettings::Values v;

@@ -1,4 +1,5 @@
 #include "core/customers/customerwriter.h"
+#include "support/refusedwrite.h"
 #include "support/testdatafile.h"
 
 #include <QSqlQuery>
@@ -99,8 +100,7 @@ TEST_F(CustomerWriterTest, ANumberInUseIsOverwrittenOnlyWhenTheAnswerIsYes)
 
 TEST_F(CustomerWriterTest, AFailedWriteLeavesTheCounterAlone)
 {
-    ASSERT_FALSE(m_db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON customers "
-                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    const RefusedWrite refused(*m_db, QStringLiteral("customers"), QStringLiteral("INSERT"), QStringLiteral("refused"));
     int number = 7;
     const DbError e = CustomerWriter::add(*m_db, someFields(QStringLiteral("Novak")), QString(), false, &number);
     EXPECT_TRUE(e);

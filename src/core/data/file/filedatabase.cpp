@@ -277,21 +277,23 @@ DbError FileDatabase::quickCheck()
                              .arg(m_path, found));
 }
 
-QString FileDatabase::integrityProblems()
+DbError FileDatabase::integrityFindings(QStringList *found)
 {
-    SelectedRows q;
-    DbError e = select(q, QStringLiteral("PRAGMA integrity_check"));
-    QStringList found;
-    while (!e && q.next())
-        found << q.text(0);
-    if (!e)
-        e = q.error();
-    q.finish();
-    if (e)
-        return e.description;
-    if (found == QStringList{QStringLiteral("ok")})
-        return {};
-    return found.isEmpty() ? QStringLiteral("no answer") : found.mid(0, 5).join(QStringLiteral("; "));
+    found->clear();
+    return readRows(QStringLiteral("PRAGMA integrity_check"), {}, [found](const StoredRow &r) {
+        *found << r.text(0);
+        return DbError{};
+    });
+}
+
+DbError FileDatabase::columnNames(const QString &table, QStringList *out)
+{
+    out->clear();
+    return readRows(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table},
+                    [out](const StoredRow &r) {
+                        *out << r.text(0);
+                        return DbError{};
+                    });
 }
 
 FileDatabase::~FileDatabase()

@@ -23,7 +23,9 @@ public:
     DbError rollback() override;
     /// PRAGMA quick_check.
     DbError quickCheck() override;
-    QString integrityProblems() override;
+    /// PRAGMA integrity_check.
+    DbError integrityFindings(QStringList *found) override;
+    DbError columnNames(const QString &table, QStringList *out) override;
     int definedSize(const QString &table, const QString &column, DbError *error = nullptr) override;
     DbError writeSchema(const QStringList &statements) override;
     /// `column LIKE ? ESCAPE '\'`, which a COLLATE NOCASE index on the column serves.

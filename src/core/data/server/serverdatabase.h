@@ -28,7 +28,12 @@ public:
     DbError rollback() override;
     /// The server keeps its own pages sound; nothing to check here.
     DbError quickCheck() override { return {}; }
-    QString integrityProblems() override { return {}; }
+    DbError integrityFindings(QStringList *found) override
+    {
+        *found = QStringList{QStringLiteral("ok")};
+        return {};
+    }
+    DbError columnNames(const QString &table, QStringList *out) override;
     int definedSize(const QString &table, const QString &column, DbError *error = nullptr) override;
     DbError writeSchema(const QStringList &statements) override;
     /// `lower(column COLLATE "C") LIKE lower(?) ESCAPE '\'`: A–Z folded, as on a data file.
