@@ -10,7 +10,7 @@
 
 namespace {
 /// How long a copy waits for another copy's write before it reports the source busy.
-constexpr const char *BusyWait = "5s";
+constexpr const char *BusyWait = "5000";
 
 /// A value as the server takes it in text (or, for bytes, binary) form.
 struct BoundValue {
@@ -99,6 +99,8 @@ DbError ServerDatabase::connect()
 {
     QList<QPair<QByteArray, QByteArray>> params = m_profile.connectionParameters();
     params.append({QByteArray("client_encoding"), QByteArray("UTF8")});
+    // Any wait for another copy's rows or turn ends busy, as a data file's does.
+    params.append({QByteArray("options"), QByteArray("-c lock_timeout=") + BusyWait});
     if (!m_password.isEmpty())
         params.append({QByteArray("password"), m_password});
     std::vector<const char *> keys;
@@ -255,11 +257,11 @@ DbError ServerDatabase::begin()
         ++m_depth;
         return {};
     }
+    endRead();
     if (DbError e = reconnectIfLost())
         return e;
     // The turn to write: one writer at a time, as on a data file, held until the transaction ends.
-    const QByteArray sql = QByteArray("BEGIN; SET LOCAL lock_timeout = '") + BusyWait
-                           + "'; SELECT pg_advisory_xact_lock(" + QByteArray::number(ApplicationId) + ", "
+    const QByteArray sql = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(ApplicationId) + ", "
                            + QByteArray::number(WriteTurnKey) + ")";
     if (DbError e = simple(sql)) {
         if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE)

@@ -44,6 +44,7 @@ public:
     static constexpr int WriteTurnKey = 2;
 
 protected:
+    QString readBegin() const override { return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"); }
     std::unique_ptr<RowCursor> startSelect(const QString &sql, const QVariantList &values, DbError *error) override;
 
 private:
