@@ -136,14 +136,12 @@ TEST(DemoQuotes, StressCopiesStoreEverySaveTheyCountAndNoMore)
 
 TEST(DemoQuotes, NewDemoFileHoldsQuotesPricedAsTheEditorPricesThem)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("demo.mdb"));
-    ASSERT_EQ(runTool({QStringLiteral("create"), path, QStringLiteral("--demo")}), 0);
+    const TestDataFile file(QStringLiteral("demo.mdb"), TestDataFile::Made::Demo);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     RecordingMessenger messenger;
     AppState state;
-    DbError e;
-    state.mainDb = Database::open(path, Database::Mode::Shared, &e);
-    ASSERT_TRUE(state.mainDb) << e.description.toStdString();
+    state.mainDb = file.open();
+    ASSERT_TRUE(state.mainDb);
     SharedLists::load(state.db(), state);
     QVariant counts;
     ASSERT_FALSE(state.db().scalar(QStringLiteral("SELECT COUNT(*) || '/' || (SUM(Invoiced) > 0) || '/' || (SUM(Paid) > 0) "
