@@ -1,7 +1,7 @@
 #include "core/customers/customerwriter.h"
+#include "support/refusedwrites.h"
 #include "support/testdatafile.h"
 
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,8 +99,7 @@ TEST_F(CustomerWriterTest, ANumberInUseIsOverwrittenOnlyWhenTheAnswerIsYes)
 
 TEST_F(CustomerWriterTest, AFailedWriteLeavesTheCounterAlone)
 {
-    ASSERT_FALSE(m_db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON customers "
-                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    const RefusedWrites refused(*m_db, QStringLiteral("customers"), QStringLiteral("INSERT"), QStringLiteral("refused"));
     int number = 7;
     const DbError e = CustomerWriter::add(*m_db, someFields(QStringLiteral("Novak")), QString(), false, &number);
     EXPECT_TRUE(e);
