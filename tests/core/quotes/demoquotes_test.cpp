@@ -144,8 +144,10 @@ TEST(DemoQuotes, NewDemoFileHoldsQuotesPricedAsTheEditorPricesThem)
     ASSERT_TRUE(state.mainDb);
     SharedLists::load(state.db(), state);
     QVariant counts;
-    ASSERT_FALSE(state.db().scalar(QStringLiteral("SELECT COUNT(*) || '/' || (SUM(Invoiced) > 0) || '/' || (SUM(Paid) > 0) "
-                                                  "|| '/' || (MAX(ItemTop) > MIN(ItemTop)) FROM quotes"),
+    // A comparison is 1 or 0 in a data file but true or false on a server; CASE is 1 or 0 on both.
+    ASSERT_FALSE(state.db().scalar(QStringLiteral("SELECT COUNT(*) || '/' || CASE WHEN SUM(Invoiced) > 0 THEN 1 ELSE 0 END "
+                                                  "|| '/' || CASE WHEN SUM(Paid) > 0 THEN 1 ELSE 0 END || '/' || "
+                                                  "CASE WHEN MAX(ItemTop) > MIN(ItemTop) THEN 1 ELSE 0 END FROM quotes"),
                                    {}, &counts));
     EXPECT_EQ(counts.toString(), QStringLiteral("600/1/1/1"));
     expectStoredTotalsAgreeWithPricing(state);
