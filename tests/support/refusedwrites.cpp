@@ -14,10 +14,12 @@ RefusedWrites::RefusedWrites(Database &db, const QString &table, const QString &
 
 RefusedWrites::~RefusedWrites()
 {
-    const DbError e = m_db.execute(TestDataFile::serverEngine() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(m_name, m_table)
-                                                                : QStringLiteral("DROP TRIGGER %1").arg(m_name));
+    const DbError e =
+        m_db.execute(TestDataFile::serverEngine() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(m_name, m_table)
+                                                  : QStringLiteral("DROP TRIGGER %1").arg(m_name));
     if (e)
-        ADD_FAILURE() << "cannot take back the refusal of " << m_table.toStdString() << ": " << e.description.toStdString();
+        ADD_FAILURE() << "cannot take back the refusal of " << m_table.toStdString() << ": "
+                      << e.description.toStdString();
 }
 
 DbError RefusedWrites::plant(const QString &event, const QString &message)

@@ -12,8 +12,14 @@
 #include <unistd.h>
 
 namespace {
-QString serverHost() { return qEnvironmentVariable("TALLYMAN_TEST_PGHOST"); }
-QString serverPort() { return qEnvironmentVariable("TALLYMAN_TEST_PGPORT"); }
+QString serverHost()
+{
+    return qEnvironmentVariable("TALLYMAN_TEST_PGHOST");
+}
+QString serverPort()
+{
+    return qEnvironmentVariable("TALLYMAN_TEST_PGPORT");
+}
 
 /// Runs one statement on the server's maintenance database; the server's reason when
 /// it fails. Creating and dropping databases needs no database of the tests.

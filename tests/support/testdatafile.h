@@ -42,6 +42,6 @@ private:
 
 /// Skips a test about what only a data file has (side files, journals, pages, links,
 /// modes) when the tests run against a server.
-#define TALLYMAN_FILE_ONLY()                                                                                           \
-    if (TestDataFile::serverEngine())                                                                                  \
+#define TALLYMAN_FILE_ONLY()          \
+    if (TestDataFile::serverEngine()) \
     GTEST_SKIP() << "a data file's own behaviour"

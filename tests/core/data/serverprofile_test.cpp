@@ -50,10 +50,12 @@ TEST_P(ServerProfileRead, TakesWhatAProfileMayHoldAndRefusesTheRest)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ServerProfileRead,
     ::testing::Values(
-        ProfileCase{"SeveralHostsAndEveryKey", "host = db1.example.net,db2.example.net,db3\nport = 5433\ndbname = shop\nuser = desk\n"
+        ProfileCase{"SeveralHostsAndEveryKey",
+                    "host = db1.example.net,db2.example.net,db3\nport = 5433\ndbname = shop\nuser = desk\n"
                     "sslmode = verify-full\nsslrootcert = /etc/ssl/shop.pem\n",
                     true, "db1.example.net,db2.example.net,db3", "shop"},
-        ProfileCase{"CommentsBlankLinesAndAnyCaseOfKey", "# the shop's server\n\n   \n  # indented comment\nHOST=db1\n\tdbname\t=\tshop  \n", true, "db1",
+        ProfileCase{"CommentsBlankLinesAndAnyCaseOfKey",
+                    "# the shop's server\n\n   \n  # indented comment\nHOST=db1\n\tdbname\t=\tshop  \n", true, "db1",
                     "shop"},
         ProfileCase{"AValueMayHoldAnEqualsSign", "dbname = a=b\r\n", true, "", "a=b"},
         ProfileCase{"AnUnknownKey", "host = db1\ndbname = shop\ncolour = blue\n", false, nullptr, "colour"},
