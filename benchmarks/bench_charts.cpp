@@ -6,6 +6,7 @@
 #include "core/charts/chartkind.h"
 #include "core/charts/glancefigures.h"
 #include "core/data/database.h"
+#include "core/data/file/filedatabase.h"
 #include "support/bigfile.h"
 #include "support/openbigfile.h"
 #include "ui/charts/businessglancewindow.h"
@@ -63,7 +64,7 @@ void bmSqliteChart(benchmark::State &st)
         return st.SkipWithError("sqlite3_open_v2 failed");
     }
     // The program's own connection settings, so only the reading differs.
-    for (const QString &setting : Database::connectionSettings())
+    for (const QString &setting : FileDatabase::connectionSettings())
         sqlite3_exec(db, setting.toUtf8().constData(), nullptr, nullptr, nullptr);
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {

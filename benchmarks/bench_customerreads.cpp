@@ -82,7 +82,7 @@ void bmSqliteSearch(benchmark::State &st)
                 return st.SkipWithError("no owner");
             value = f.floor.firstNumber();
         }
-        found = f.floor.run(CustomerSearch::statement(s.mode), {value});
+        found = f.floor.run(CustomerSearch::statement(f.state.db(), s.mode), {value});
         f.floor.commit();
     }
     st.SetLabel(s.text);

@@ -7,6 +7,7 @@
 //   the `ms` counter).
 #include "core/customers/customerimport.h"
 #include "core/data/database.h"
+#include "core/data/file/filedatabase.h"
 #include "core/inventory/itemtransfer.h"
 #include "core/quotes/quotetransfer.h"
 #include "support/bigfile.h"
@@ -70,7 +71,7 @@ public:
     {
         if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             return;
-        for (const QString &setting : Database::connectionSettings())
+        for (const QString &setting : FileDatabase::connectionSettings())
             sqlite3_exec(m_db, setting.toUtf8().constData(), nullptr, nullptr, nullptr);
     }
     ~Direct() { sqlite3_close(m_db); }

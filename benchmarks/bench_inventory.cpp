@@ -190,7 +190,7 @@ void bmSqliteNumberSearch(benchmark::State &st)
     const Search &s = searches[st.range(0)];
     // A prefix reads its range of the item index; every item (on order or not) is
     // a scan of the table and a sort, not a walk of the whole index.
-    QString sql = ItemStore::numberQuery(s.filter);
+    QString sql = ItemStore::numberQuery(big().state.db(), s.filter);
     QVariantList values = {Database::likePrefix(QString::fromLatin1(s.prefix))};
     if (!*s.prefix) {
         sql = QStringLiteral("SELECT ItemNum, Description, Cost, NumOnHand, ReorderAt, OnOrder, \"update\", Category, "

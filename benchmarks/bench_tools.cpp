@@ -5,6 +5,7 @@
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
 #include "core/data/compaction.h"
+#include "core/data/file/filedatabase.h"
 #include "core/data/schema.h"
 #include "core/quotes/consistencycheck.h"
 #include "support/bigfile.h"
@@ -258,7 +259,7 @@ void bmUpgradeRows(benchmark::State &st)
         st.ResumeTiming();
         sqlite3 *db = nullptr;
         bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-        for (const QString &setting : Database::connectionSettings())
+        for (const QString &setting : FileDatabase::connectionSettings())
             ok = ok && exec(db, setting);
         ok = ok && exec(db, QStringLiteral("ATTACH '%1' AS done").arg(olderFile().upgraded)) && exec(db, QStringLiteral("BEGIN"));
         for (const QString &sql : statements)

@@ -11,6 +11,7 @@
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
 #include "core/data/database.h"
+#include "core/data/file/filedatabase.h"
 #include "core/data/schema.h"
 #include "core/data/sharedlists.h"
 #include "core/quotes/invoicing.h"
@@ -103,7 +104,7 @@ public:
             return;
         }
         // The program's own connection settings, so only the writing differs.
-        for (const QString &setting : Database::connectionSettings())
+        for (const QString &setting : FileDatabase::connectionSettings())
             sqlite3_exec(m_db, setting.toUtf8().constData(), nullptr, nullptr, nullptr);
     }
     ~Direct() { close(); }

@@ -1,5 +1,7 @@
 #include "support/bigfile.h"
 
+#include "core/data/lockfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>

@@ -1,6 +1,7 @@
 #include "support/sqlitefloor.h"
 
 #include "core/data/database.h"
+#include "core/data/file/filedatabase.h"
 
 SqliteFloor::SqliteFloor(const QString &path)
 {
@@ -10,7 +11,7 @@ SqliteFloor::SqliteFloor(const QString &path)
         return;
     }
     // The program's own connection settings, so only the reading differs.
-    for (const QString &setting : Database::connectionSettings())
+    for (const QString &setting : FileDatabase::connectionSettings())
         sqlite3_exec(m_db, setting.toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 

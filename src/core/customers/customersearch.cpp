@@ -1,5 +1,7 @@
 #include "core/customers/customersearch.h"
 
+#include <array>
+
 #include "core/app/appstate.h"
 
 #include <QSqlError>
@@ -37,19 +39,26 @@ QString CustomerSearch::countLabel(int count)
     return u':' + QStringLiteral("%1").arg(count, 4, 10, QLatin1Char('0'));
 }
 
-QString CustomerSearch::statement(Mode mode)
+QString CustomerSearch::statement(const Database &db, Mode mode)
 {
-    // Built once: every search runs one of these.
-    static const QString texts[ModeCount] = {
-        listColumns() + QStringLiteral("WHERE ") + Database::beginsWith(QStringLiteral("Company")),
-        listColumns() + QStringLiteral("WHERE ") + Database::beginsWith(QStringLiteral("Last_Name")),
-        listColumns() + QStringLiteral("WHERE ") + Database::beginsWith(QStringLiteral("City")),
-        listColumns() + QStringLiteral("WHERE CustomerID = ?"),
-        listColumns() + QStringLiteral("WHERE AcctName = ?"),
-        listColumns() + QStringLiteral("WHERE CustomerID = ?"),
+    // Built once per engine: every search runs one of these.
+    const auto texts = [&db] {
+        return std::array<QString, ModeCount>{
+            listColumns() + QStringLiteral("WHERE ") + db.beginsWith(QStringLiteral("Company")),
+            listColumns() + QStringLiteral("WHERE ") + db.beginsWith(QStringLiteral("Last_Name")),
+            listColumns() + QStringLiteral("WHERE ") + db.beginsWith(QStringLiteral("City")),
+            listColumns() + QStringLiteral("WHERE CustomerID = ?"),
+            listColumns() + QStringLiteral("WHERE AcctName = ?"),
+            listColumns() + QStringLiteral("WHERE CustomerID = ?"),
+        };
     };
     static_assert(Company == 0 && LastName == 1 && City == 2 && CustNumber == 3 && Account == 4 && QuoteNumber == 5);
-    return texts[mode];
+    if (db.isServer()) {
+        static const std::array<QString, ModeCount> server = texts();
+        return server[mode];
+    }
+    static const std::array<QString, ModeCount> file = texts();
+    return file[mode];
 }
 
 QString CustomerSearch::quoteOwnerStatement()
@@ -112,7 +121,7 @@ CustomerSearch::Outcome CustomerSearch::find(int modeIndex, const QString &text,
 DbError CustomerSearch::list(Mode mode, const QVariant &value, QList<CustomerEntry> *entries)
 {
     SelectedRows q;
-    DbError e = m_state.db().select(q, statement(mode), {value});
+    DbError e = m_state.db().select(q, statement(m_state.db(), mode), {value});
     while (!e && q.next()) {
         CustomerEntry entry;
         entry.listName = CustomerEntry::nameOf(q.utf8(2), q.utf8(1));

@@ -10,6 +10,8 @@ struct AppState;
 
 /// Finds customers six ways. The user's text is always a bound value; in the
 /// begins-with modes its own "%" and "_" match literally. Nothing is shown here.
+class Database;
+
 class CustomerSearch {
 public:
     /// The search options, in the order of the option buttons.
@@ -45,7 +47,7 @@ public:
     static QString countLabel(int count);
 
     /// The customer statement of a mode (one bound value), and the quote-number lookup.
-    static QString statement(Mode mode);
+    static QString statement(const Database &db, Mode mode);
     static QString quoteOwnerStatement();
     /// The bound value of a mode for the already-trimmed text.
     static QVariant boundValue(Mode mode, const QString &text);

@@ -45,7 +45,7 @@ bool CustomerTransfer::exportTo(Database &db, const QString &fileName, QString *
 {
     QStringList names;
     for (const QString &name : columnNames())
-        names << Database::quotedName(name);
+        names << Database::ownName(name);
     ReportContent content;
     content.colHead = headings();
     content.colCount = int(content.colHead.size());

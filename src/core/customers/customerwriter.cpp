@@ -10,15 +10,9 @@
 
 DbError CustomerWriter::positionNames(Database &db, QStringList &out)
 {
-    out.clear();
-    SelectedRows q;
-    if (DbError e = db.select(q, QStringLiteral("SELECT name FROM pragma_table_info('customers') ORDER BY cid")))
+    if (DbError e = db.columnNames(QStringLiteral("customers"), &out))
         return e;
-    while (q.next() && out.size() <= IdPosition)
-        out << q.text(0);
-    if (q.error())
-        return q.error();
-    q.finish();
+    out = out.mid(0, IdPosition + 1);
     if (out.size() <= IdPosition)
         return DbError::make(DbError::General, QStringLiteral("Table 'customers' has too few columns."));
     return {};

@@ -29,3 +29,18 @@ DbError DbError::fromEngine(int code, const QString &message)
     }
     return out;
 }
+
+DbError DbError::fromServer(const QByteArray &sqlState, const QString &message)
+{
+    DbError out;
+    out.description = message.isEmpty() ? QStringLiteral("Unknown database error") : message;
+    if (sqlState == "23505")
+        out.number = DuplicateKey;
+    else if (sqlState == "55P03" || sqlState == "40001" || sqlState == "40P01")
+        out.number = Busy;
+    else if (sqlState.startsWith("08") || sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03")
+        out.number = NoServer;
+    else
+        out.number = General;
+    return out;
+}

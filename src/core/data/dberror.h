@@ -37,6 +37,8 @@ struct [[nodiscard]] DbError {
         /// The file is not a Tallyman data file (or not a database at all), or
         /// the engine's library is not the one the program was built with.
         NotOurs = 3343,
+        /// The server could not be reached, or the connection to it was lost.
+        NoServer = 3151,
     };
 
     int number = 0;
@@ -53,6 +55,10 @@ struct [[nodiscard]] DbError {
     /// The engine's own failure: its extended result code and message. The
     /// engine's codes for busy and for a duplicate key become Busy and DuplicateKey.
     static DbError fromEngine(int code, const QString &message);
+    /// The server's own failure: its SQLSTATE and message. A lock that timed out,
+    /// a serialization failure and a deadlock become Busy (the write is tried again
+    /// from the top, as on a data file); a unique violation becomes DuplicateKey.
+    static DbError fromServer(const QByteArray &sqlState, const QString &message);
     static DbError make(int number, const QString &description) { return DbError{number, description}; }
     /// The record an operation acts on is not in the file: NotFound, "No current record.".
     static DbError noCurrentRecord() { return make(NotFound, QStringLiteral("No current record.")); }

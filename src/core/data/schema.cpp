@@ -1,6 +1,7 @@
 #include "core/data/schema.h"
 
 #include "core/data/database.h"
+#include "core/data/server/serverprofile.h"
 
 #include <QFile>
 
@@ -195,17 +196,15 @@ DbError Schema::create(const QString &path)
         if (!db)
             return error;
         error = db->begin();
-        for (const QString &sql : statements()) {
-            if (error)
-                break;
-            error = db->execute(sql);
-        }
+        if (!error)
+            error = db->writeSchema(statements());
         if (!error)
             error = db->commit();
         if (error)
             static_cast<void>(db->rollback()); // the failure above is the one to report; the file goes
     }
-    if (error) {
+    // On a server the transaction took the whole schema back with it.
+    if (error && !ServerProfile::isProfile(path)) {
         QFile::remove(path);
         QFile::remove(path + QStringLiteral("-journal"));
     }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/data/dberror.h"
-#include "core/data/statementcache.h"
+#include "core/data/rowcursor.h"
 #include "core/data/storedrow.h"
 
-/// A running select (Database::select): forward only. Its read lock lasts until it
-/// is finished, reaches its end or goes out of scope, so it must not be kept once
-/// the action is done: an unfinished select makes other copies' writes wait.
+#include <memory>
+
+/// A running select (Database::select): forward only. On a data file its read lock
+/// lasts until it is finished, reaches its end or goes out of scope, so it must not
+/// be kept once the action is done: an unfinished select makes other copies' writes wait.
 class SelectedRows : public StoredRow {
 public:
     SelectedRows() = default;
@@ -23,11 +25,10 @@ public:
 
 private:
     friend class Database;
-    void start(const StatementCache *cache, StatementCache::Lease lease);
+    void start(std::unique_ptr<RowCursor> cursor);
     void fail(const DbError &error) { m_error = error; }
 
-    const StatementCache *m_cache = nullptr;  ///< for the engine's words on a failure
-    StatementCache::Lease m_lease;
+    std::unique_ptr<RowCursor> m_cursor;
     DbError m_error;
     bool m_done = false;
 };

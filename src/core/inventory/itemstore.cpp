@@ -38,9 +38,9 @@ QString ItemStore::categoryQuery()
     return selectColumns() + QStringLiteral("Category = ? ORDER BY ItemNum");
 }
 
-QString ItemStore::numberQuery(StockFilter filter)
+QString ItemStore::numberQuery(const Database &db, StockFilter filter)
 {
-    QString sql = selectColumns() + Database::beginsWith(QStringLiteral("ItemNum"));
+    QString sql = selectColumns() + db.beginsWith(QStringLiteral("ItemNum"));
     switch (filter) {
     case StockFilter::None: break;
     case StockFilter::Reorder: sql += QStringLiteral(" AND NumOnHand < ReorderAt"); break;
@@ -56,7 +56,7 @@ DbError ItemStore::listCategory(const QString &category, QList<ItemRec> &out)
 
 DbError ItemStore::listByNumber(const QString &prefix, StockFilter filter, QList<ItemRec> &out)
 {
-    return list(numberQuery(filter), Database::likePrefix(prefix.trimmed()), out);
+    return list(numberQuery(m_state.db(), filter), Database::likePrefix(prefix.trimmed()), out);
 }
 
 DbError ItemStore::readRow(const SelectedRows &q, RepeatedText &categories, ItemRec *out)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class RepeatedText;
+class Database;
 class SelectedRows;
 struct AppState;
 
@@ -68,7 +69,7 @@ public:
     static DbError countFromText(const QString &text, qint64 *out);
 
     /// The statement of an item-number search (for the plan check).
-    static QString numberQuery(StockFilter filter);
+    static QString numberQuery(const Database &db, StockFilter filter);
     static QString categoryQuery();
 
 private:

@@ -66,15 +66,8 @@ ConsistencyCheck::Result ConsistencyCheck::run()
 
 bool ConsistencyCheck::checkIntegrity()
 {
-    SelectedRows q;
-    DbError e = m_state.db().select(q, QStringLiteral("PRAGMA integrity_check"));
     QStringList problems;
-    while (!e && q.next())
-        problems << q.text(0);
-    if (!e)
-        e = q.error();
-    q.finish();
-    if (e) {
+    if (DbError e = m_state.db().integrityFindings(&problems)) {
         add(QStringLiteral("integrity check failed: ") + e.description);
         return false;
     }

@@ -13,7 +13,7 @@ DbError ItemCatalog::byCategory(Database &db, const QString &category, QList<Cat
 
 DbError ItemCatalog::byItemPrefix(Database &db, const QString &prefix, QList<CatalogItem> &out)
 {
-    return run(db, Database::beginsWith(QStringLiteral("ItemNum")), Database::likePrefix(prefix), out);
+    return run(db, db.beginsWith(QStringLiteral("ItemNum")), Database::likePrefix(prefix), out);
 }
 
 DbError ItemCatalog::run(Database &db, const QString &where, const QString &value, QList<CatalogItem> &out)

@@ -39,7 +39,7 @@ bool QuoteTransfer::exportTo(Database &db, const QString &fileName, QString *err
 {
     QStringList names;
     for (const auto &c : columns)
-        names << Database::quotedName(QString::fromLatin1(c.name));
+        names << Database::ownName(QString::fromLatin1(c.name));
     ReportContent content;
     content.colHead = headings();
     content.colCount = int(content.colHead.size());

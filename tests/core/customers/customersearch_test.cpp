@@ -138,7 +138,7 @@ TEST(CustomerSearchPlans, UseTheIndexesOfTheRealSchema)
     std::vector<Plan> plans;
     for (int m = 0; m < CustomerSearch::ModeCount; ++m) {
         const auto mode = CustomerSearch::Mode(m);
-        plans.push_back({CustomerSearch::statement(mode), CustomerSearch::boundValue(mode, "ab")});
+        plans.push_back({CustomerSearch::statement(*db, mode), CustomerSearch::boundValue(mode, "ab")});
     }
     plans.push_back({CustomerSearch::quoteOwnerStatement(), 1042});
     plans.push_back({CustomerQuoteList::listStatement(), 12});

@@ -187,7 +187,7 @@ TEST_F(Items, SearchesAndCategoryListsUseTheIndexes)
         return details.join(QStringLiteral("; "));
     };
     for (F filter : {F::None, F::Reorder, F::OnOrder}) {
-        const QString p = plan(ItemStore::numberQuery(filter), Database::likePrefix(QStringLiteral("PC")));
+        const QString p = plan(ItemStore::numberQuery(m_state.db(), filter), Database::likePrefix(QStringLiteral("PC")));
         EXPECT_TRUE(p.contains(QStringLiteral("SEARCH items USING INDEX ix_items_ItemNum_nocase (ItemNum>? AND ItemNum<?)")))
             << p.toStdString();
     }
