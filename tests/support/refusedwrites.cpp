@@ -1,7 +1,5 @@
 #include "support/refusedwrites.h"
 
-#include "support/testdatafile.h"
-
 #include <gtest/gtest.h>
 
 RefusedWrites::RefusedWrites(Database &db, const QString &table, const QString &event, const QString &message)
@@ -15,7 +13,7 @@ RefusedWrites::RefusedWrites(Database &db, const QString &table, const QString &
 RefusedWrites::~RefusedWrites()
 {
     const DbError e =
-        m_db.execute(TestDataFile::serverEngine() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(m_name, m_table)
+        m_db.execute(m_db.isServer() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(m_name, m_table)
                                                   : QStringLiteral("DROP TRIGGER %1").arg(m_name));
     if (e)
         ADD_FAILURE() << "cannot take back the refusal of " << m_table.toStdString() << ": "
@@ -26,7 +24,7 @@ DbError RefusedWrites::plant(const QString &event, const QString &message)
 {
     QString text = message;
     text.replace(u'\'', QStringLiteral("''"));
-    if (!TestDataFile::serverEngine())
+    if (!m_db.isServer())
         return m_db.execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%4'); END")
                                 .arg(m_name, event, m_table, text));
     // The function stays behind when the trigger goes; planted again it is replaced.
