@@ -8,7 +8,7 @@
 DbError StockMaintenance::clearOnOrder(Database &db)
 {
     return db.execute(QStringLiteral("UPDATE items SET OnOrder = 0, ChangeCount = ChangeCount + 1 "
-                                     "WHERE Category IS NOT ?"),
+                                     "WHERE Category IS DISTINCT FROM ?"),
                       {Schema::serviceCategory()});
 }
 
@@ -17,7 +17,7 @@ DbError StockMaintenance::addOnOrderToOnHand(Database &db)
     if (DbError e = db.begin())
         return e;
     QVariant bad;
-    DbError e = db.scalar(QStringLiteral("SELECT ItemNum FROM items WHERE Category IS NOT ? AND "
+    DbError e = db.scalar(QStringLiteral("SELECT ItemNum FROM items WHERE Category IS DISTINCT FROM ? AND "
                                          "(typeof(NumOnHand) <> 'integer' OR typeof(OnOrder) <> 'integer' OR "
                                          "NumOnHand + OnOrder NOT BETWEEN -2147483648 AND 2147483647) LIMIT 1"),
                           {Schema::serviceCategory()}, &bad);
@@ -28,7 +28,7 @@ DbError StockMaintenance::addOnOrderToOnHand(Database &db)
                               .arg(bad.toString()));
     if (!e)
         e = db.execute(QStringLiteral("UPDATE items SET NumOnHand = NumOnHand + OnOrder, ChangeCount = ChangeCount + 1 "
-                                      "WHERE Category IS NOT ?"),
+                                      "WHERE Category IS DISTINCT FROM ?"),
                        {Schema::serviceCategory()});
     if (!e)
         e = db.commit();

@@ -7,12 +7,12 @@
 #include "core/app/appstate.h"
 #include "core/data/sharedlists.h"
 #include "support/customerfixture.h"
-#include "support/refusedwrites.h"
+#include "support/refusedwrite.h"
 #include "support/testdatafile.h"
 
+#include <QSqlQuery>
 #include <functional>
 #include <gtest/gtest.h>
-#include <optional>
 
 // The administration window's writes, on a real data file.
 namespace {
@@ -36,9 +36,18 @@ protected:
         return out;
     }
     QString value(const QString &sql) { return column(sql).value(0); }
+    /// The engine refuses every write of `table`, as a full disk would.
+    void refuseWrites(const QString &table, const char *when = "UPDATE")
+    {
+        m_refused.reset();
+        m_refused = std::make_unique<RefusedWrite>(db(), table, QLatin1String(when), QStringLiteral("disk is full"));
+    }
+    /// Writes go through again.
+    void liftRefusal() { m_refused.reset(); }
 
     TestDataFile m_file;
     AppState m_state;
+    std::unique_ptr<RefusedWrite> m_refused;
 };
 
 TEST_F(AdminFile, AccountReplacementMovesTheCustomersOrChangesNothing)
@@ -64,12 +73,13 @@ TEST_F(AdminFile, AccountReplacementMovesTheCustomersOrChangesNothing)
         {"moved", "ACME", "BETA", false, -1, {"GENERAL", "BETA", "ZED"}, {"BETA", "BETA", "ZED"}},
     };
     for (const Case &c : cases) {
-        std::optional<RefusedWrites> refused;
         if (c.refuse)
-            refused.emplace(db(), QStringLiteral("customers"));
+            refuseWrites(QStringLiteral("customers"));
         const AccountMaintenance::ReplaceFailure f
             = AccountMaintenance::replace(db(), QString::fromLatin1(c.oldName), QString::fromLatin1(c.newName));
-        refused.reset();
+        if (c.refuse) {
+            liftRefusal();
+        }
         EXPECT_EQ(f.step, c.step) << c.name;
         EXPECT_FALSE(db().inTransaction()) << c.name;
         EXPECT_EQ(column(QStringLiteral("SELECT Name FROM AccountNames ORDER BY rowid")), c.accounts) << c.name;
@@ -99,16 +109,14 @@ TEST_F(AdminFile, CategoryChangesMoveOrRemoveTheirItemsInOneTransaction)
     ASSERT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), list);
 
     // A failure of any part leaves list and items as they were.
-    {
-        const RefusedWrites refused(db(), QStringLiteral("categories"));
-        EXPECT_TRUE(CategoryMaintenance::rename(db(), QStringLiteral("Parts"), QStringLiteral("Gear")).error);
-    }
-    {
-        const RefusedWrites refused(db(), QStringLiteral("categories"), QStringLiteral("DELETE"));
-        const CategoryMaintenance::Outcome failed = CategoryMaintenance::remove(db(), QStringLiteral("Parts"), true);
-        EXPECT_EQ(failed.error.description, QStringLiteral("disk is full"));
-        EXPECT_TRUE(failed.stored.isEmpty());
-    }
+    refuseWrites(QStringLiteral("categories"));
+    EXPECT_TRUE(CategoryMaintenance::rename(db(), QStringLiteral("Parts"), QStringLiteral("Gear")).error);
+    liftRefusal();
+    refuseWrites(QStringLiteral("categories"), "DELETE");
+    const CategoryMaintenance::Outcome failed = CategoryMaintenance::remove(db(), QStringLiteral("Parts"), true);
+    EXPECT_EQ(failed.error.description, QStringLiteral("disk is full"));
+    EXPECT_TRUE(failed.stored.isEmpty());
+    liftRefusal();
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(column(QStringLiteral("SELECT Name FROM categories ORDER BY rowid")), list);
     EXPECT_EQ(column(QStringLiteral("SELECT Category FROM items ORDER BY ItemNum")), (QStringList{"Parts", "Tools"}));
@@ -257,12 +265,11 @@ TEST_F(AdminFile, TheSalesResetChangesTheCountsAndTheDateOrNeither)
 {
     CustomerFixture::addItem(db(), QStringLiteral("S1"), QStringLiteral("Service"), QStringLiteral("1.00"), 0, 9);
     const QDateTime now(QDate(2026, 12, 22), QTime(14, 30, 5));
-    {
-        const RefusedWrites refused(db(), QStringLiteral("Admin"));
-        EXPECT_TRUE(StockMaintenance::resetSales(m_state, now));
-        EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items")), QStringLiteral("9"));
-        EXPECT_FALSE(m_state.adminInfo.itemsResetDate.isValid());
-    }
+    refuseWrites(QStringLiteral("Admin"));
+    EXPECT_TRUE(StockMaintenance::resetSales(m_state, now));
+    EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items")), QStringLiteral("9"));
+    EXPECT_FALSE(m_state.adminInfo.itemsResetDate.isValid());
+    liftRefusal();
     ASSERT_FALSE(StockMaintenance::resetSales(m_state, now));
     EXPECT_EQ(value(QStringLiteral("SELECT NumSold FROM items")), QStringLiteral("0"));
     EXPECT_EQ(value(QStringLiteral("SELECT ItemsResetDate FROM Admin")), QStringLiteral("2026-12-22 14:30:05"));
@@ -282,13 +289,12 @@ TEST_F(AdminFile, TaxTrackingAndNumbersFollowTheFileOnlyWhenStored)
     EXPECT_EQ(value(QStringLiteral("SELECT TaxRate || '/' || tax FROM Admin")), QStringLiteral("7375/7"));
     ASSERT_FALSE(AdminSettings::setTracking(m_state, false));
     EXPECT_FALSE(m_state.adminInfo.invTracking);
-    {
-        const RefusedWrites refused(db(), QStringLiteral("Admin"));
-        EXPECT_TRUE(AdminSettings::setTaxRate(m_state, rate("30")));
-        EXPECT_TRUE(AdminSettings::setTracking(m_state, true));
-        EXPECT_EQ(m_state.adminInfo.taxRate, rate("7.375"));
-        EXPECT_FALSE(m_state.adminInfo.invTracking);
-    }
+    refuseWrites(QStringLiteral("Admin"));
+    EXPECT_TRUE(AdminSettings::setTaxRate(m_state, rate("30")));
+    EXPECT_TRUE(AdminSettings::setTracking(m_state, true));
+    EXPECT_EQ(m_state.adminInfo.taxRate, rate("7.375"));
+    EXPECT_FALSE(m_state.adminInfo.invTracking);
+    liftRefusal();
     ASSERT_FALSE(AdminSettings::setNextNumber(db(), true, 99999));
     EXPECT_TRUE(AdminSettings::setNextNumber(db(), false, 100000));
     AdminSettings::Values v;

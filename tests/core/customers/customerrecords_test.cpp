@@ -4,7 +4,7 @@
 #include "core/customers/customerrecords.h"
 #include "support/customerfixture.h"
 #include "support/recordingmessenger.h"
-#include "support/refusedwrites.h"
+#include "support/refusedwrite.h"
 #include "support/testdatafile.h"
 
 #include <gtest/gtest.h>
@@ -103,8 +103,8 @@ TEST_F(CustomerFile, DeletingACustomerTakesAllItsQuotesAndNothingElse)
 
 TEST_F(CustomerFile, AFailedQuoteDeletionLeavesTheCustomerAndItsQuotes)
 {
-    const RefusedWrites kept(m_state.db(), QStringLiteral("quotes"), QStringLiteral("DELETE"),
-                             QStringLiteral("quotes are kept"));
+    const RefusedWrite kept(m_state.db(), QStringLiteral("quotes"), QStringLiteral("DELETE"),
+                            QStringLiteral("quotes are kept"));
     const CustomerRecords::RemoveOutcome out = CustomerRecords(m_state).remove("7");
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers WHERE CustomerID = 7"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM quotes WHERE customerID = 7"), 3);
@@ -116,8 +116,8 @@ TEST_F(CustomerFile, AFailedQuoteDeletionLeavesTheCustomerAndItsQuotes)
 
 TEST_F(CustomerFile, AFailedCustomerDeletionKeepsTheQuotesToo)
 {
-    const RefusedWrites kept(m_state.db(), QStringLiteral("customers"), QStringLiteral("DELETE"),
-                             QStringLiteral("customers are kept"));
+    const RefusedWrite kept(m_state.db(), QStringLiteral("customers"), QStringLiteral("DELETE"),
+                            QStringLiteral("customers are kept"));
     const CustomerRecords::RemoveOutcome out = CustomerRecords(m_state).remove("7");
     EXPECT_EQ(count("SELECT COUNT(*) FROM quotes WHERE customerID = 7"), 3);
     EXPECT_EQ(out.result, CustomerRecords::Removal::Customer);

@@ -1,7 +1,8 @@
 #include "core/customers/customerwriter.h"
-#include "support/refusedwrites.h"
+#include "support/refusedwrite.h"
 #include "support/testdatafile.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,7 +100,7 @@ TEST_F(CustomerWriterTest, ANumberInUseIsOverwrittenOnlyWhenTheAnswerIsYes)
 
 TEST_F(CustomerWriterTest, AFailedWriteLeavesTheCounterAlone)
 {
-    const RefusedWrites refused(*m_db, QStringLiteral("customers"), QStringLiteral("INSERT"), QStringLiteral("refused"));
+    const RefusedWrite refused(*m_db, QStringLiteral("customers"), QStringLiteral("INSERT"), QStringLiteral("refused"));
     int number = 7;
     const DbError e = CustomerWriter::add(*m_db, someFields(QStringLiteral("Novak")), QString(), false, &number);
     EXPECT_TRUE(e);

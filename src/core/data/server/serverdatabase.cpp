@@ -9,7 +9,6 @@
 #include <vector>
 
 namespace {
-constexpr Oid ByteaOid = 17;
 /// How long a copy waits for another copy's write before it reports the source busy.
 constexpr const char *BusyWait = "5s";
 
@@ -116,7 +115,7 @@ DbError ServerDatabase::connect()
         return {};
     }
     const bool asks = PQconnectionNeedsPassword(m_conn) && m_password.isEmpty();
-    const QString why = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    const QString why = ServerStatements::connectionProblem(m_conn);
     const QString user = QString::fromUtf8(PQuser(m_conn));
     PQfinish(m_conn);
     m_conn = nullptr;
@@ -173,7 +172,7 @@ DbError ServerDatabase::reconnectIfLost()
     m_statements.forget();
     if (PQstatus(m_conn) != CONNECTION_OK)
         return DbError::make(DbError::NoServer, QStringLiteral("Couldn't connect to the server of '%1': %2")
-                                                    .arg(m_path, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()));
+                                                    .arg(m_path, ServerStatements::connectionProblem(m_conn)));
     return takePresence();
 }
 
@@ -307,14 +306,9 @@ DbError ServerDatabase::rollback()
 
 int ServerDatabase::definedSize(const QString &table, const QString &column, DbError *error)
 {
-    QVariant size;
-    DbError e = scalar(QStringLiteral("SELECT character_maximum_length FROM information_schema.columns "
-                                      "WHERE table_schema = current_schema() AND table_name = lower(?) "
-                                      "AND column_name = lower(?)"),
-                       {table, column}, &size);
     if (error)
-        *error = e;
-    return e ? 0 : size.toInt();
+        *error = {};
+    return ServerSchema::definedSize(table, column);
 }
 
 DbError ServerDatabase::columnNames(const QString &table, QStringList *out)
@@ -344,5 +338,5 @@ DbError ServerDatabase::writeSchema(const QStringList &statements)
 
 QString ServerDatabase::beginsWith(const QString &column) const
 {
-    return QStringLiteral("lower(%1 COLLATE \"C\") LIKE lower(?) ESCAPE '\\'").arg(column);
+    return QStringLiteral("lower(%1 COLLATE \"C\") LIKE lower(CAST(? AS TEXT) COLLATE \"C\") ESCAPE '\\'").arg(column);
 }

@@ -4,12 +4,14 @@
 #include <QStringList>
 
 /// The schema writer's statements in the server's words. The tables, columns,
-/// sizes, views and indexes are the data file's; what differs is decided here:
-/// whole numbers (money in ten-thousandths) are BIGINT, blobs BYTEA, texts
-/// compare byte by byte (COLLATE "C") unless the file folds their case, which a
-/// case-blind collation does here; the lists kept in the order they were made in
-/// (categories, accounts, items) carry a `rowid`; the file's application id and
-/// version are a one-row table.
+/// views and indexes are the data file's; what differs is decided here: whole
+/// numbers (money in ten-thousandths) are BIGINT, blobs BYTEA; texts are TEXT,
+/// which compares byte by byte (COLLATE "C") unless the file folds their case,
+/// which a case-blind collation does here. A text's size is the schema writer's,
+/// kept by the program as on a data file and not by the server, so a text a file
+/// holds beyond its size moves onto a server whole. The lists kept in the order
+/// they were made in (categories, accounts, items) carry a `rowid`; the file's
+/// application id and version are a one-row table.
 class ServerSchema {
 public:
     /// The name of the one-row table holding application_id and user_version.
@@ -22,6 +24,8 @@ public:
     static QStringList preamble();
     /// A statement of the file's schema writer as the server takes it.
     static QString translated(const QString &fileStatement);
+    /// The size the schema writer gives a text column (VARCHAR(n)); 0 when none.
+    static int definedSize(const QString &table, const QString &column);
     /// The tables of ours, in the order they are written.
     static QStringList tables();
 };
