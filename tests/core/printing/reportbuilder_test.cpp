@@ -21,7 +21,8 @@ protected:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         m_state.clock.setFixed(QDateTime(QDate(2026, 3, 20), QTime(15, 30)));
-        m_state.dataFileName = m_file.name();
+        // The name the main window shows, whichever engine holds the data.
+        m_state.dataFileName = QStringLiteral("tlydata.mdb");
         m_state.adminInfo.itemsResetDate = Clock::at(QDate(2026, 1, 2));
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
