@@ -347,6 +347,8 @@ TEST(BusinessFiguresWhileWriting, EveryChartIsReadWhileAnotherCopyAddsInvoicesAn
 
 TEST_F(BusinessFiguresTest, AStoredCostThatIsNoWholeNumberIsReportedNotCharted)
 {
+    // A column of a data file may hold any type; a server's holds its own type only.
+    TALLYMAN_FILE_ONLY();
     TestDataFile damaged;
     damaged.exec(QStringLiteral("INSERT INTO items (ItemNum, Category, Cost, NumOnHand) VALUES ('X', 'Service', 2, 1)"));
     damaged.exec(QStringLiteral("UPDATE items SET Cost = '2.5' WHERE ItemNum = 'X'"));

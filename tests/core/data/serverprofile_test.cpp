@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ServerProfileRead,
     ::testing::Values(
         ProfileCase{"SeveralHostsAndEveryKey",
-                    "host = db1.example.net,db2.example.net,db3\nport = 5433\ndbname = shop\nuser = desk\n"
+                    "host = db1.example.net, db2.example.net ,,db3\nport = 5433\ndbname = shop\nuser = desk\n"
                     "sslmode = verify-full\nsslrootcert = /etc/ssl/shop.pem\n",
                     true, "db1.example.net,db2.example.net,db3", "shop"},
         ProfileCase{"CommentsBlankLinesAndAnyCaseOfKey",
