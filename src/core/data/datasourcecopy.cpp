@@ -174,6 +174,9 @@ QStringList DataSourceCopy::tables()
 
 DataSourceCopy::Outcome DataSourceCopy::run(Database &source, const QString &target, const QString &scratchOf)
 {
+    // Inside a transaction the read would be of the caller's changes, not of one stored moment.
+    if (source.inTransaction())
+        return failed(DbError::make(DbError::General, QStringLiteral("A copy cannot be made inside a transaction.")));
     return ServerProfile::isProfile(target) ? toServer(source, target) : toFile(source, target, scratchOf);
 }
 
