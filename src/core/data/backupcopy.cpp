@@ -29,11 +29,17 @@ DbError failure(const QString &why)
 }
 
 /// The engine's verdict on a finished copy, read through a connection of its own.
+/// The engine built the copy afresh from the file it had just read whole, so its
+/// indexes agree with its tables; what can still go wrong is the writing, and the
+/// quick check reads every page back and checks its structure.
 QString problemsOf(const QString &copy)
 {
     DbError e;
     std::unique_ptr<Database> db = Database::open(copy, Database::Mode::Exclusive, &e);
-    return db ? db->integrityProblems() : e.description;
+    QString found = e.description;
+    if (db)
+        static_cast<void>(db->quickFinding(&found)); // a failure's words are the finding
+    return found;
 }
 } // namespace
 

@@ -59,11 +59,12 @@ DbError Compaction::run(const QString &path, const QDateTime &now, Result *resul
         std::unique_ptr<Database> copy = Database::open(scratch.path(), Database::Mode::Exclusive, &e);
         if (copy)
             e = copy->execute(QStringLiteral("UPDATE Admin SET LastCompress = ?"), {Clock::toStorage(now)});
-        if (copy && !e) {
-            const QString problems = copy->integrityProblems();
-            if (!problems.isEmpty())
-                e = DbError::make(DbError::Damaged, QStringLiteral("the compact copy failed its check: ") + problems);
-        }
+        // The engine built the copy afresh from the file it had just read whole, so its
+        // indexes agree with its tables; what can still go wrong is the writing, and the
+        // quick check reads every page of the copy back and checks its structure.
+        QString found;
+        if (copy && !e && !(e = copy->quickFinding(&found)) && !found.isEmpty())
+            e = DbError::make(DbError::Damaged, QStringLiteral("the compact copy failed its check: ") + found);
     }
     if (!e)
         e = FileReplacement::replace(scratch.path(), real);

@@ -92,6 +92,9 @@ public:
 
     /// The engine's quick check: a damaged source gives a message that points to repair.
     virtual DbError quickCheck() = 0;
+    /// What the quick check found ("" when sound), or why it could not look (the
+    /// failure, with its words in `found` as well).
+    virtual DbError quickFinding(QString *found) = 0;
     /// The engine's full integrity check: every finding ("ok" alone when sound).
     virtual DbError integrityFindings(QStringList *found) = 0;
     /// The same: "" when the source is sound, otherwise what it found (the first

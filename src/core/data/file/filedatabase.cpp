@@ -263,14 +263,23 @@ DbError FileDatabase::checkOurs()
     return {};
 }
 
-DbError FileDatabase::quickCheck()
+DbError FileDatabase::quickFinding(QString *found)
 {
     QVariant result;
-    DbError e = scalar(QStringLiteral("PRAGMA quick_check"), {}, &result);
+    const DbError e = scalar(QStringLiteral("PRAGMA quick_check"), {}, &result);
+    *found = e ? e.description : result.toString().simplified();
+    if (!e && *found == QLatin1String("ok"))
+        found->clear();
+    return e;
+}
+
+DbError FileDatabase::quickCheck()
+{
+    QString found;
+    const DbError e = quickFinding(&found);
     if (e.isBusy())
         return e;
-    const QString found = e ? e.description : result.toString().simplified();
-    if (!e && found == QLatin1String("ok"))
+    if (found.isEmpty())
         return {};
     return DbError::make(DbError::Damaged,
                          QStringLiteral("'%1' is damaged (%2). Repair it with Admin \u25B8 Repair database.")

@@ -23,6 +23,7 @@ public:
     DbError rollback() override;
     /// PRAGMA quick_check.
     DbError quickCheck() override;
+    DbError quickFinding(QString *found) override;
     /// PRAGMA integrity_check.
     DbError integrityFindings(QStringList *found) override;
     DbError columnNames(const QString &table, QStringList *out) override;

@@ -28,6 +28,11 @@ public:
     DbError rollback() override;
     /// The server keeps its own pages sound; nothing to check here.
     DbError quickCheck() override { return {}; }
+    DbError quickFinding(QString *found) override
+    {
+        found->clear();
+        return {};
+    }
     DbError integrityFindings(QStringList *found) override
     {
         *found = QStringList{QStringLiteral("ok")};
