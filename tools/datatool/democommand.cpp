@@ -36,6 +36,8 @@ DbError prepareForBulk(Database &db)
     // Demo records go only into a sound file.
     if (DbError e = db.quickCheck())
         return e;
+    if (db.isServer())
+        return DbError();
     // Bulk demo records need not make and delete the rollback journal for every
     // transaction. Every write still reaches the disk before it counts: other
     // copies may be working in the file.
@@ -100,7 +102,7 @@ int DemoCommand::run(const QCommandLineParser &line)
         }
     }
     // Back to the journal every copy of the program uses; this also removes it.
-    if ((e = state.db().execute(QStringLiteral("PRAGMA journal_mode = DELETE"))))
+    if (!state.db().isServer() && (e = state.db().execute(QStringLiteral("PRAGMA journal_mode = DELETE"))))
         return fail(QStringLiteral("journal: %1").arg(e.description));
     std::printf("%s: added %d customers, %d items, %d quotes (%d invoiced, %d paid)\n", qPrintable(file), customers,
                 items, counts.quotes, counts.invoices, counts.paid);

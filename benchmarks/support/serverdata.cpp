@@ -1,0 +1,75 @@
+#include "support/serverdata.h"
+
+#include "core/data/database.h"
+#include "core/data/schema.h"
+#include "support/bigfile.h"
+#include "support/smallfile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+/// True when the business `profile` names holds the schema already.
+bool holdsSchema(const QString &profile)
+{
+    DbError e;
+    return Database::open(profile, Database::Mode::Shared, &e) != nullptr;
+}
+
+/// `profile`, filled by `fill` when its database is still empty; empty on a failure.
+QString filled(const QString &profile, const std::function<bool(const QString &)> &fill)
+{
+    if (profile.isEmpty() || holdsSchema(profile))
+        return profile;
+    std::fprintf(stderr, "loading %s once...\n", qPrintable(profile));
+    QElapsedTimer took;
+    took.start();
+    if (!fill(profile))
+        return QString();
+    std::fprintf(stderr, "loaded %s in %.0f s\n", qPrintable(profile), double(took.elapsed()) / 1000);
+    return profile;
+}
+
+bool schemaWritten(const QString &profile)
+{
+    const DbError e = Schema::create(profile);
+    if (e)
+        std::fprintf(stderr, "%s\n", qPrintable(e.description));
+    return !e;
+}
+
+/// The loader of the big data: the demo file's records written onto the server by the
+/// data tool, as it wrote them into the file.
+bool loadBig(const QString &profile)
+{
+    return schemaWritten(profile) && BigFile::fillDemo(profile, ServerData::bigQuotes());
+}
+
+} // namespace
+
+QString ServerData::profile(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TALLYMAN_BENCH_SERVER");
+    return dir.isEmpty() ? QString() : QDir(dir).filePath(name + QStringLiteral(".tlyserver"));
+}
+
+int ServerData::bigQuotes()
+{
+    return qEnvironmentVariableIsSet("TALLYMAN_BENCH_SERVER_QUOTES")
+               ? qEnvironmentVariableIntValue("TALLYMAN_BENCH_SERVER_QUOTES")
+               : BigFile::GoalSize;
+}
+
+QString ServerData::big()
+{
+    static const QString path = filled(profile(QStringLiteral("big")), loadBig);
+    return path;
+}
+
+QString ServerData::small(const QString &name)
+{
+    return filled(profile(name), [](const QString &p) { return schemaWritten(p) && SmallFile::fill(p); });
+}
