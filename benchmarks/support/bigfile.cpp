@@ -139,12 +139,12 @@ QString BigFile::demo(int quotes)
 bool BigFile::fillDemo(const QString &source, int quotes)
 {
     const QString rest = QString::number(quotes - HeavyQuotes);
+    // The items first: a new file or database holds none to quote.
     return runToolHere({QStringLiteral("demo"), source, QStringLiteral("--customers"), QStringLiteral("1"),
-                        QStringLiteral("--quotes"), QString::number(HeavyQuotes), QStringLiteral("--seed"),
-                        QStringLiteral("3")})
+                        QStringLiteral("--items"), QStringLiteral("20000"), QStringLiteral("--quotes"),
+                        QString::number(HeavyQuotes), QStringLiteral("--seed"), QStringLiteral("3")})
            && runToolHere({QStringLiteral("demo"), source, QStringLiteral("--customers"), QStringLiteral("99998"),
-                           QStringLiteral("--items"), QStringLiteral("20000"), QStringLiteral("--quotes"), rest,
-                           QStringLiteral("--seed"), QStringLiteral("7")});
+                           QStringLiteral("--quotes"), rest, QStringLiteral("--seed"), QStringLiteral("7")});
 }
 
 QString BigFile::stress()
