@@ -61,6 +61,16 @@ const QByteArray *PgFloor::statement(const QString &sql)
     return &*m_statements.insert(sql, name);
 }
 
+bool PgFloor::command(const char *sql)
+{
+    pg_result *done = m_conn ? PQexec(m_conn, sql) : nullptr;
+    const bool ok = done && PQresultStatus(done) == PGRES_COMMAND_OK;
+    PQclear(done);
+    if (!ok)
+        fail("command");
+    return ok;
+}
+
 int PgFloor::run(const QString &sql, const QVariantList &values)
 {
     m_first = 0;

@@ -27,6 +27,8 @@ public:
     qint64 firstNumber() const { return m_first; }
     /// The last run's result, kept until the next run, for a caller that reads cells.
     pg_result *result() const { return m_result; }
+    /// Runs a command that takes no values and is not kept prepared (ANALYZE and the like).
+    bool command(const char *sql);
     bool begin() { return run(QStringLiteral("BEGIN")) == 0; }
     bool commit() { return run(QStringLiteral("COMMIT")) == 0; }
     qint64 sum() const { return m_sum; }

@@ -3,6 +3,7 @@
 #include "core/data/database.h"
 #include "core/data/schema.h"
 #include "support/bigfile.h"
+#include "support/pgfloor.h"
 #include "support/smallfile.h"
 
 #include <QDir>
@@ -27,7 +28,8 @@ QString filled(const QString &profile, const std::function<bool(const QString &)
     std::fprintf(stderr, "loading %s once...\n", qPrintable(profile));
     QElapsedTimer took;
     took.start();
-    if (!fill(profile))
+    // The planner's figures of the new rows, as the server's own analysis would gather them.
+    if (!fill(profile) || !PgFloor(profile).command("ANALYZE"))
         return QString();
     std::fprintf(stderr, "loaded %s in %.0f s\n", qPrintable(profile), double(took.elapsed()) / 1000);
     return profile;
