@@ -23,10 +23,10 @@ bool readCommandLine(int argc, char **argv, QString *file, int *exitCode)
     QCommandLineParser line;
     line.setApplicationDescription(
         QStringLiteral("Quotes, invoices and inventory for a small business. Without FILE the data-file dialog "
-                       "lists the data files of ~/.local/share/Tallyman (or of $TALLYMAN_FOLDER)."));
+                       "lists the data files and server profiles of ~/.local/share/Tallyman (or of $TALLYMAN_FOLDER)."));
     line.addHelpOption();
     line.addVersionOption();
-    line.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file (.mdb) to open."),
+    line.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The data file (.mdb) or server profile (.tlyserver) to open."),
                                QStringLiteral("[FILE]"));
     // The platform's own options pass on to the windows.
     for (const char *name : {"platform", "style", "display", "geometry", "qwindowgeometry", "qwindowtitle"}) {

@@ -1,4 +1,6 @@
+#include "core/data/server/serverpassword.h"
 #include "datatool/command.h"
+#include "datatool/terminalpassword.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -54,6 +56,8 @@ int main(int argc, char **argv)
         Command::fail(QStringLiteral("unknown command %1").arg(rest.first()));
         return usage();
     }
+    // A server that asks for a password nobody stored asks at the terminal.
+    ServerPassword::setAsker(&TerminalPassword::ask);
     std::unique_ptr<QCoreApplication> app;
     if (command->needsGui()) {
         // Documents are drawn off screen; no display is needed. Charts are

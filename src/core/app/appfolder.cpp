@@ -1,5 +1,7 @@
 #include "core/app/appfolder.h"
 
+#include "core/data/server/serverprofile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -42,4 +44,10 @@ QString AppFolder::helpFile(const QString &programFolder)
 QStringList AppFolder::dataFiles(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+QStringList AppFolder::dataSources(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.mdb"), u'*' + QLatin1String(ServerProfile::Suffix)}, QDir::Files,
+                                  QDir::Name | QDir::IgnoreCase);
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-/// Where the program keeps its data files and reads its help.
+/// Where the program keeps its data files and server profiles, and reads its help.
 class AppFolder {
 public:
     /// The folder of the program file, ending in "/".
@@ -21,6 +21,9 @@ public:
     static QString defaultDataFile() { return QStringLiteral("tlydata.mdb"); }
     /// The data files (*.mdb, any case) of a folder, by name.
     static QStringList dataFiles(const QString &folder);
+    /// The data sources of a folder by file name: its data files and its server
+    /// profiles (*.tlyserver, any case), in one list sorted by name.
+    static QStringList dataSources(const QString &folder);
     /// Appends "/" when the folder does not end with one.
     static QString withSlash(const QString &folder);
 };

@@ -1,5 +1,7 @@
 #include "core/app/appstate.h"
 
+#include "core/data/server/serverprofile.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,6 +13,8 @@ QString AppState::fullDataPath() const
 
 QString AppState::dataFileShortName() const
 {
+    if (ServerProfile::isProfile(dataFileName))
+        return ServerProfile::nameOf(dataFileName);
     return QFileInfo(dataFileName).fileName();
 }
 

@@ -20,7 +20,7 @@
 /// afresh when another file is opened.
 struct AppState {
     QString programFolder;   ///< ends in "/"
-    QString dataFileName;    ///< name of the open data file in ProgramFolder, or the whole path of one elsewhere; "" while none
+    QString dataFileName;    ///< name of the open data file or server profile in ProgramFolder, or the whole path of one elsewhere; "" while none
     std::unique_ptr<Database> mainDb;
 
     AdminRecord adminInfo;
@@ -36,7 +36,7 @@ struct AppState {
     Clock clock;
 
     QString fullDataPath() const;
-    /// The open data file's name without its folder.
+    /// The open data file's name without its folder; a server profile's name.
     QString dataFileShortName() const;
     /// Before another data file is loaded: every value that came from a file (the
     /// Admin values, the lists, the quote and customer records, the print

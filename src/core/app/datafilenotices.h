@@ -17,6 +17,8 @@ public:
 
     /// The data file could not be opened, or opened again: the program ends.
     virtual void openFailed(const DbError &error) = 0;
+    /// The server profile `name` is missing or cannot be read, so it is not used.
+    virtual void profileUnreadable(const QString &name, const DbError &error) = 0;
     /// Data file `name` has no accounts, so it is not used.
     virtual void noAccounts(const QString &name) = 0;
     /// The categories could not be read; the file is used all the same.

@@ -4,6 +4,7 @@
 #include "core/app/datafileframe.h"
 #include "core/app/datafilemaintenance.h"
 #include "core/app/datafilenotices.h"
+#include "core/data/server/serverprofile.h"
 #include "core/data/sharedlists.h"
 
 DataFileOpener::DataFileOpener(AppState &state, DataFileNotices &notices, DataFileFrame &frame)
@@ -31,6 +32,8 @@ bool DataFileOpener::openRoutine()
     }
     if (m_state.dataFileName == previous)
         return false;
+    if (!profileReadable(previous))
+        return false;
 
     DataFileNotices::Busy busy(m_notices);
     if (!firstOpen)
@@ -52,6 +55,22 @@ bool DataFileOpener::openRoutine()
         return false;
     }
     return outcome == Loaded::Yes && m_state.dataFileName == chosen;
+}
+
+bool DataFileOpener::profileReadable(const QString &previous)
+{
+    if (!ServerProfile::isProfile(m_state.dataFileName))
+        return true;
+    // Read before the file in use is let go, so a profile that cannot be used keeps it.
+    ServerProfile profile;
+    const DbError error = ServerProfile::read(m_state.fullDataPath(), &profile);
+    if (!error)
+        return true;
+    m_notices.profileUnreadable(ServerProfile::nameOf(m_state.dataFileName), error);
+    m_state.dataFileName = previous;
+    if (previous.isEmpty())
+        m_frame.closeMainWindow();
+    return false;
 }
 
 void DataFileOpener::tellNoAccounts(const QString &name)

@@ -21,6 +21,8 @@ public:
     /// same file) or the open failed; a failed open has told the user and closed
     /// the main window. A file without accounts is refused with a message, and the
     /// file in use before is opened again (at the first start the program ends).
+    /// A server profile that is missing or cannot be read is refused the same
+    /// way, before the file in use is let go.
     bool openRoutine();
     /// Reopens the data file exclusively. When another copy has it open: tells the
     /// user, reopens it shared and returns false.
@@ -40,6 +42,10 @@ private:
     Loaded openAndLoad(const QString &previous);
     /// Loads the shared lists of the file just opened.
     Loaded loadLists(const QString &previous);
+    /// True unless DataFileName names a server profile that is missing or cannot
+    /// be read; then the user is told, `previous` is back in DataFileName, and at
+    /// the first start the program ends.
+    bool profileReadable(const QString &previous);
     void tellNoAccounts(const QString &name);
     /// Asks whether to repair the damaged file; Yes repairs it and opens it again.
     /// False when it stays closed (the main window closed).

@@ -117,3 +117,22 @@ QString Database::integrityProblems()
         return {};
     return found.isEmpty() ? QStringLiteral("no answer") : found.mid(0, 5).join(QStringLiteral("; "));
 }
+
+DbError Database::beginRead()
+{
+    if (m_depth > 0 || m_reading)
+        return {};
+    if (DbError e = execute(readBegin()))
+        return e;
+    m_reading = true;
+    return {};
+}
+
+void Database::endRead()
+{
+    if (!m_reading)
+        return;
+    m_reading = false;
+    // A read transaction has nothing to keep: ending it only lets the lock go.
+    static_cast<void>(execute(QStringLiteral("COMMIT")));
+}

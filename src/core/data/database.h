@@ -81,6 +81,15 @@ public:
     virtual DbError rollback() = 0;
     bool inTransaction() const { return m_depth > 0; }
 
+    /// Starts a read transaction: the reads until endRead() see one state of the
+    /// source and take the engine's read lock once. Not inside a write transaction
+    /// or another read transaction (there it does nothing). A write transaction
+    /// begun inside it ends it first.
+    DbError beginRead();
+    /// Ends the read transaction, if one is open.
+    void endRead();
+    bool inRead() const { return m_reading; }
+
     /// The engine's quick check: a damaged source gives a message that points to repair.
     virtual DbError quickCheck() = 0;
     /// The engine's full integrity check: every finding ("ok" alone when sound).
@@ -124,10 +133,13 @@ public:
 
 protected:
     Database(const QString &path, Mode mode) : m_path(path), m_mode(mode) {}
+    /// The engine's statement that starts a read transaction.
+    virtual QString readBegin() const = 0;
     /// The engine's cursor for `sql` with `values` bound, ready to step.
     virtual std::unique_ptr<RowCursor> startSelect(const QString &sql, const QVariantList &values, DbError *error) = 0;
 
     QString m_path;
     Mode m_mode = Mode::Shared;
     int m_depth = 0;  ///< open transaction plus savepoints
+    bool m_reading = false;  ///< a read transaction is open
 };

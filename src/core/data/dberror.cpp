@@ -38,6 +38,10 @@ DbError DbError::fromServer(const QByteArray &sqlState, const QString &message)
         out.number = DuplicateKey;
     else if (sqlState == "55P03" || sqlState == "40001" || sqlState == "40P01")
         out.number = Busy;
+    else if (sqlState == "22P02")
+        out.number = TypeMismatch; // a text where the column takes a number
+    else if (sqlState == "22003")
+        out.number = Overflow;
     else if (sqlState.startsWith("08") || sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03")
         out.number = NoServer;
     else

@@ -57,7 +57,8 @@ struct [[nodiscard]] DbError {
     static DbError fromEngine(int code, const QString &message);
     /// The server's own failure: its SQLSTATE and message. A lock that timed out,
     /// a serialization failure and a deadlock become Busy (the write is tried again
-    /// from the top, as on a data file); a unique violation becomes DuplicateKey.
+    /// from the top, as on a data file); a unique violation becomes DuplicateKey, a
+    /// text given for a number TypeMismatch, a number out of its range Overflow.
     static DbError fromServer(const QByteArray &sqlState, const QString &message);
     static DbError make(int number, const QString &description) { return DbError{number, description}; }
     /// The record an operation acts on is not in the file: NotFound, "No current record.".

@@ -2,6 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
+#include "core/data/readtransaction.h"
 #include "core/data/schema.h"
 #include "core/data/sharedlists.h"
 #include "core/data/storedvalue.h"
@@ -53,6 +54,9 @@ ConsistencyCheck::Result ConsistencyCheck::run()
 {
     m_result = {};
     m_invoiced.clear();
+    // One state of the data throughout; the scan of the quotes holds the file's
+    // read lock for its length anyway, so the lock taken once costs nobody more.
+    const ReadTransaction reads(m_state.db());
     // A damaged file gives no figures worth comparing: Repair comes first.
     if (!checkIntegrity() || !loadShared())
         return m_result;

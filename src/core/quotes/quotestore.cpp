@@ -2,6 +2,7 @@
 
 #include "core/app/appstate.h"
 #include "core/common/clock.h"
+#include "core/data/readtransaction.h"
 #include "core/data/schema.h"
 #include "core/data/storedvalue.h"
 #include "core/data/transaction.h"
@@ -233,6 +234,7 @@ QuoteStore::LoadOutcome QuoteStore::loadQuote(QuoteRec &quote)
     quote.missingList.clear();
     quote.itemsMissing = false;
     quote.lines.clear();
+    const ReadTransaction reads(m_state.db());
     const LoadOutcome loaded = loadInto(quote);
     m_lastError = loaded.error;
     return loaded;

@@ -5,6 +5,7 @@
 #include "paint/messenger.h"
 #include "core/app/newdatafile.h"
 #include "core/app/recentfiles.h"
+#include "core/data/server/serverprofile.h"
 #include "ui/app/newbusinessdialog.h"
 #include "ui/app/ui_datafiledialog.h"
 #include "ui/common/modaldialog.h"
@@ -38,16 +39,9 @@ DataFileDialog::DataFileDialog(UiContext &ctx, QWidget *parent) : QDialog(parent
     }
 
     AppState &state = ctx.state;
-    QStringList files = AppFolder::dataFiles(state.programFolder);
-    {
-        QSettings store(QStringLiteral("Tallyman"), QStringLiteral("Tallyman"));
-        const QString folder = QDir(state.programFolder).canonicalPath();
-        for (const QString &recent : RecentFiles::read(store)) {
-            if (QFileInfo(recent).canonicalPath() != folder)
-                files << recent;
-        }
-    }
-    m_ui->Fi->addItems(files);
+    const QStringList files = listedSources(state.programFolder);
+    for (const QString &source : files)
+        addEntry(source);
     if (files.isEmpty()) {
         // Nothing to choose yet: making a business is the way on, and Cancel the way out.
         m_noFiles = true;
@@ -63,8 +57,7 @@ DataFileDialog::DataFileDialog(UiContext &ctx, QWidget *parent) : QDialog(parent
     m_ui->cmdCancel->setEnabled(!state.dataFileName.isEmpty());
     if (state.dataFileName.isEmpty())
         state.dataFileName = AppFolder::defaultDataFile();
-    const int match = files.indexOf(state.dataFileName);
-    if (match >= 0) {
+    if (const int match = files.indexOf(state.dataFileName); match >= 0) {
         m_ui->Fi->setCurrentRow(match);
         return;
     }
@@ -76,6 +69,35 @@ DataFileDialog::DataFileDialog(UiContext &ctx, QWidget *parent) : QDialog(parent
 
 DataFileDialog::~DataFileDialog() = default;
 
+QStringList DataFileDialog::listedSources(const QString &folder)
+{
+    QStringList sources = AppFolder::dataSources(folder);
+    QSettings store(QStringLiteral("Tallyman"), QStringLiteral("Tallyman"));
+    const QString canonical = QDir(folder).canonicalPath();
+    for (const QString &recent : RecentFiles::read(store)) {
+        if (QFileInfo(recent).canonicalPath() != canonical)
+            sources << recent;
+    }
+    return sources;
+}
+
+QString DataFileDialog::entryText(const QString &source)
+{
+    if (!ServerProfile::isProfile(source))
+        return source;
+    // A profile is the business on the server, known by its name; one elsewhere says where it is.
+    const QString name = ServerProfile::nameOf(source);
+    return QDir::isAbsolutePath(source) ? QStringLiteral("%1 (%2)").arg(name, source) : name;
+}
+
+void DataFileDialog::addEntry(const QString &source)
+{
+    auto *entry = new QListWidgetItem(entryText(source), m_ui->Fi);
+    entry->setData(Qt::UserRole, source);
+    if (ServerProfile::isProfile(source))
+        entry->setToolTip(QStringLiteral("Server profile %1").arg(source));
+}
+
 QString DataFileDialog::hint()
 {
     return QStringLiteral("You can always press F1 for context sensitive help. In some windows (when indicated),  "
@@ -85,7 +107,7 @@ QString DataFileDialog::hint()
 QString DataFileDialog::noFilesHint(const QString &folder)
 {
     return QStringLiteral("There is no data file in %1 yet. Make a business with \"New\" (an empty one, or the "
-                          "demonstration business to try Tallyman), or find a data file elsewhere with \"Browse\".")
+                          "demonstration business to try Tallyman), or find a data file or a server profile elsewhere with \"Browse\".")
         .arg(folder);
 }
 
@@ -147,16 +169,22 @@ void DataFileDialog::cmdNewClick()
 
 void DataFileDialog::cmdBrowseClick()
 {
-    const QString path = m_ctx.dialogs.openFileName(this, QStringLiteral("Open a data file"), m_ctx.state.programFolder,
-                                                    QStringLiteral("Data files (*.mdb *.MDB);;All files (*)"));
+    const QString path = m_ctx.dialogs.openFileName(this, QStringLiteral("Open a data file or server profile"),
+                                                    m_ctx.state.programFolder, browseFilter());
     if (!path.isEmpty())
         choose(path);
+}
+
+QString DataFileDialog::browseFilter()
+{
+    return QStringLiteral("Data files and server profiles (*.mdb *.MDB *.tlyserver *.TLYSERVER);;"
+                          "Data files (*.mdb *.MDB);;Server profiles (*.tlyserver *.TLYSERVER);;All files (*)");
 }
 
 QString DataFileDialog::selectedName() const
 {
     const QList<QListWidgetItem *> chosen = m_ui->Fi->selectedItems();
-    return chosen.isEmpty() ? QString() : chosen.first()->text();
+    return chosen.isEmpty() ? QString() : chosen.first()->data(Qt::UserRole).toString();
 }
 
 void DataFileDialog::cmdOkClick()

@@ -9,9 +9,10 @@ class DataFileDialog;
 class DialogRunner;
 struct UiContext;
 
-/// The data-file dialog: lists the data files (*.mdb) of the data folder and the
-/// files the user opened from other folders (by their whole path), makes a new
-/// business ("&New...") or finds a file elsewhere ("&Browse..."), and leaves the
+/// The data-file dialog: lists the data sources of the data folder (data files
+/// *.mdb by file name, server profiles *.tlyserver by their name) and those the
+/// user opened from other folders (by their whole path), makes a new business
+/// ("&New...") or finds a data source elsewhere ("&Browse..."), and leaves the
 /// choice in AppState::DataFileName ("" when cancelled).
 class DataFileDialog : public QDialog {
     Q_OBJECT
@@ -23,7 +24,8 @@ public:
     /// it says so and offers New as the default button.
     int run(DialogRunner &dialogs);
 
-    /// The selected list entry, "" when none.
+    /// The data source of the selected list entry (a file name in the data folder,
+    /// else a whole path), "" when none.
     QString selectedName() const;
     bool noFiles() const { return m_noFiles; }
     /// True when the choice is an empty business New just made.
@@ -32,6 +34,8 @@ public:
     static QString hint();
     /// What the dialog says when there is no data file to list.
     static QString noFilesHint(const QString &folder);
+    /// What "&Browse..." offers to open.
+    static QString browseFilter();
 
 public slots:
     void reject() override;
@@ -40,6 +44,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    /// The data sources of `folder`, then the recent ones kept elsewhere.
+    static QStringList listedSources(const QString &folder);
+    /// How the list names a data source.
+    static QString entryText(const QString &source);
+    void addEntry(const QString &source);
     void cmdOkClick();
     void cmdCancelClick();
     void cmdNewClick();

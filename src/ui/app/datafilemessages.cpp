@@ -18,6 +18,15 @@ void DataFileMessages::openFailed(const DbError &error)
                       MsgIcon::Exclamation);
 }
 
+void DataFileMessages::profileUnreadable(const QString &name, const DbError &error)
+{
+    QString text = QStringLiteral("The server profile '%1' cannot be used. %2").arg(name, error.description);
+    if (error.number != DbError::FileNotFound)
+        text += QStringLiteral("\n\nEach line of a profile is \"key = value\", with the keys host, port, dbname, user, "
+                               "sslmode and sslrootcert; the password is never kept in it.");
+    m_messenger.alert(text, QString(), MsgIcon::Exclamation);
+}
+
 void DataFileMessages::noAccounts(const QString &name)
 {
     m_messenger.alert(QStringLiteral("The data file '%1' has no accounts, so it cannot be used.").arg(name), QString(),

@@ -14,6 +14,7 @@ public:
 
     void setBusy(bool busy) override;
     void openFailed(const DbError &error) override;
+    void profileUnreadable(const QString &name, const DbError &error) override;
     void noAccounts(const QString &name) override;
     void categoriesUnread(const DbError &error) override;
     void listsUnread(int step, const DbError &error) override;

@@ -2,6 +2,7 @@
 
 #include "core/app/appfolder.h"
 #include "core/app/datafilemove.h"
+#include "core/data/server/serverpassword.h"
 #include "core/printing/quotedocument.h"
 #include "paint/pictures.h"
 #include "ui/admin/companywindow.h"
@@ -10,6 +11,7 @@
 #include "ui/app/firstrunguide.h"
 #include "ui/app/helpviewer.h"
 #include "ui/app/datafiledialog.h"
+#include "ui/app/serverpasswordbox.h"
 #include "ui/app/ui_mainwindow.h"
 #include "ui/common/childwindowkeys.h"
 #include "ui/common/contextmenus.h"
@@ -85,11 +87,18 @@ MainWindow::MainWindow(const Services &services, QWidget *parent)
     m_help = new HelpViewer(AppFolder::helpFile(m_programFolder), this);
     wireMenus();
     makeGuide();
+    // A server that asks for a password nobody stored asks the user, over this window.
+    ServerPassword::setAsker([this](const QString &profile, const QString &user, QString *password) {
+        return ServerPasswordBox::ask(m_dialogs, this, profile, user, password);
+    });
     // Sized before it is shown, so the window system gets its size hints once.
     layout()->activate();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    ServerPassword::setAsker({});
+}
 
 void MainWindow::installFontSubstitutes()
 {

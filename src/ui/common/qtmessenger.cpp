@@ -1,6 +1,7 @@
 #include "ui/common/qtmessenger.h"
 
 #include "ui/common/modaldialog.h"
+#include "ui/common/normalpointer.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,13 +27,11 @@ MsgAnswer QtMessenger::show(const QString &text, const QString &title, MsgIcon i
     case MsgButtons::OkCancel: box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
     case MsgButtons::YesNo: box->setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     }
-    // A message box shows the normal pointer even during busy work.
-    const bool busy = QApplication::overrideCursor() != nullptr;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int r = box->exec();
-    if (busy)
-        QApplication::restoreOverrideCursor();
+    int r = 0;
+    {
+        const NormalPointer pointer;
+        r = box->exec();
+    }
     if (!box) {
         // Deleted with its parent before an answer: the answer that changes nothing.
         switch (buttons) {

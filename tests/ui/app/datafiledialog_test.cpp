@@ -36,6 +36,10 @@ const PreselectCase kPreselect[] = {
     {"CapitalExtensionIsListed", {"OLD.MDB", "notes.txt"}, "", "OLD.MDB", "", false, false},
     {"NamesAreComparedExactly", {"TLYDATA.MDB", "b.mdb"}, "", "b.mdb", "", false, false},
     {"NoDataFiles", {"notes.txt"}, "shop.mdb", "", "", true, true},
+    {"ProfileAloneIsListedAndChosen", {"shop.tlyserver", "notes.txt"}, "", "shop.tlyserver", "", false, false},
+    {"ProfileInUseFromFileData", {"shop.mdb", "shop.tlyserver"}, "shop.tlyserver", "shop.tlyserver", "shop.tlyserver",
+     true, false},
+    {"DefaultFileBesideProfiles", {"a.tlyserver", "tlydata.mdb"}, "", "tlydata.mdb", "tlydata.mdb", false, false},
 };
 
 class DataFileDialogTest : public ::testing::Test {
@@ -88,6 +92,52 @@ TEST_F(DataFileDialogTest, OkTakesTheSelectedFileAndTheStatusShowsTheChoosing)
     EXPECT_EQ(statusWhileOpen, QStringLiteral("Selecting data"));
     EXPECT_EQ(m_ui.main.status, QStringLiteral("Ready"));
     EXPECT_EQ(m_ui.dialogs.dialogsShown, QStringList{QStringLiteral("Tallyman")});
+}
+
+TEST_F(DataFileDialogTest, ProfilesAreListedByTheirNameAmongTheDataFiles)
+{
+    useFolder({"shop.mdb", "Branch.TLYSERVER", "shop.tlyserver", "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW.tlyserver",
+               "shop.tlyserver.bak", "notes.txt"},
+              QString());
+    DataFileDialog dialog(*m_ui.ctx);
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("Fi"));
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Branch"), QStringLiteral("shop.mdb"), QStringLiteral("shop"),
+                                  QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW")}));
+    // Ok on the profile's name takes the profile, not the data file of the same name.
+    list->setCurrentRow(2);
+    button(dialog, "cmdOK")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(m_ui.state.dataFileName, QStringLiteral("shop.tlyserver"));
+    EXPECT_EQ(m_ui.state.fullDataPath(), m_dir.filePath(QStringLiteral("shop.tlyserver")));
+    EXPECT_EQ(m_ui.state.dataFileShortName(), QStringLiteral("shop"));
+}
+
+TEST_F(DataFileDialogTest, BrowseOffersProfilesAndListsOneElsewhereByItsNameAndPlace)
+{
+    QSettings(QStringLiteral("Tallyman"), QStringLiteral("Tallyman")).clear();
+    useFolder({"tlydata.mdb"}, QString());
+    QTemporaryDir elsewhere;
+    const QString profile = elsewhere.filePath(QStringLiteral("head office.tlyserver"));
+    QFile(profile).open(QIODevice::WriteOnly);
+    {
+        DataFileDialog dialog(*m_ui.ctx);
+        m_ui.dialogs.onOpenFile(profile);
+        button(dialog, "cmdBrowse")->click();
+        EXPECT_TRUE(m_ui.dialogs.lastOpenFilter.startsWith(QStringLiteral("Data files and server profiles (*.mdb *.MDB *.tlyserver")))
+            << m_ui.dialogs.lastOpenFilter.toStdString();
+        EXPECT_EQ(m_ui.state.dataFileName, profile);
+    }
+    DataFileDialog dialog(*m_ui.ctx);
+    auto *list = dialog.findChild<QListWidget *>(QStringLiteral("Fi"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("head office (%1)").arg(profile));
+    EXPECT_EQ(dialog.selectedName(), profile);
+    button(dialog, "cmdOK")->click();
+    EXPECT_EQ(m_ui.state.dataFileName, profile);
+    EXPECT_EQ(m_ui.state.dataFileShortName(), QStringLiteral("head office"));
 }
 
 TEST_F(DataFileDialogTest, OkWithoutASelectionOnlyBeeps)

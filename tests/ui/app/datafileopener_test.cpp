@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +39,17 @@ protected:
         QFile text(path(QStringLiteral("text.mdb")));
         ASSERT_TRUE(text.open(QIODevice::WriteOnly));
         text.write(textContent());
+        // Profiles the open routine refuses before it lets go of the file in use.
+        const std::pair<const char *, const char *> profiles[] = {
+            {"secret.tlyserver", "host = db1\ndbname = shop\npassword = hunter2\n"},
+            {"mistyped.tlyserver", "host db1\ndbname = shop\n"},
+            {"nodb.tlyserver", "host = db1\nuser = clerk\n"},
+        };
+        for (const auto &[name, content] : profiles) {
+            QFile profile(path(QString::fromLatin1(name)));
+            ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+            profile.write(content);
+        }
     }
 
     static QByteArray textContent() { return QByteArray("Quotes 2024, not a data file\n").repeated(100); }
@@ -84,6 +96,9 @@ struct OpenCase {
 
 const char kNoAccounts[] = "The data file 'noaccounts.mdb' has no accounts, so it cannot be used.";
 
+const char kProfileGone[] = "The server profile 'gone' cannot be used. Could not find file";
+const char kProfileSecret[] = "The server profile 'secret' cannot be used. ";
+
 const OpenCase kOpenCases[] = {
     {"CancelAtStartUp", "", "", false, "", false, 0, 0, 0, 0, "", ""},
     {"CancelFromFileData", "tlydata.mdb", "", false, "tlydata.mdb", true, 0, 0, 0, 0, "", ""},
@@ -102,6 +117,16 @@ const OpenCase kOpenCases[] = {
      "FATAL Database Error: not a Tallyman data file: ", "ERROR", MsgIcon::Exclamation},
     {"NoAdminRow", "tlydata.mdb", "noadmin.mdb", false, "tlydata.mdb", false, 1, 1, 0, 0,
      "ERROR: 1 - corrupt or invalid Database. Sys msg: ", ""},
+    {"MissingProfileFromFileDataKeepsTheFileInUse", "tlydata.mdb", "gone.tlyserver", false, "tlydata.mdb", true, 0, 0,
+     0, 1, kProfileGone, "", MsgIcon::Exclamation},
+    {"MissingProfileAtStartUpEnds", "", "gone.tlyserver", false, "", false, 0, 1, 0, 1, kProfileGone, "",
+     MsgIcon::Exclamation},
+    {"ProfileHoldingAPasswordIsRefused", "", "secret.tlyserver", false, "", false, 0, 1, 0, 1, kProfileSecret, "",
+     MsgIcon::Exclamation},
+    {"ProfileWithALineThatIsNotKeyValue", "other.mdb", "mistyped.tlyserver", false, "other.mdb", true, 0, 0, 0, 1,
+     "The server profile 'mistyped' cannot be used. ", "", MsgIcon::Exclamation},
+    {"ProfileNamingNoDatabase", "tlydata.mdb", "nodb.tlyserver", false, "tlydata.mdb", true, 0, 0, 0, 1,
+     "The server profile 'nodb' cannot be used. ", "", MsgIcon::Exclamation},
 };
 
 class OpenRoutineCase : public OpenRoutine, public ::testing::WithParamInterface<OpenCase> {};
@@ -143,6 +168,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenRoutineCase, ::testing::ValuesIn(kOpenCases)
 
 // A file found damaged after an unclean close cannot reach Admin ▸ Repair
 // database (no file is open): the repair is offered at once.
+TEST_F(OpenRoutine, AProfileHoldingAPasswordNeverShowsIt)
+{
+    openFirst(QStringLiteral("tlydata.mdb"));
+    m_frame.picks.push_back(QStringLiteral("secret.tlyserver"));
+    EXPECT_FALSE(m_opener.openRoutine());
+    ASSERT_EQ(m_messenger.shown.size(), 1);
+    EXPECT_FALSE(m_messenger.lastText().contains(QStringLiteral("hunter2"))) << m_messenger.lastText().toStdString();
+    EXPECT_TRUE(m_messenger.lastText().contains(QStringLiteral("password"))) << m_messenger.lastText().toStdString();
+    // The file in use is still open and untouched by the refusal.
+    ASSERT_TRUE(m_state.mainDb);
+    QVariant accounts;
+    ASSERT_FALSE(m_state.db().scalar(QStringLiteral("SELECT COUNT(*) FROM AccountNames"), {}, &accounts));
+    EXPECT_EQ(m_state.accountList.size(), accounts.toInt());
+}
+
 TEST_F(OpenRoutine, ADamagedFileAtStartUpIsOfferedRepairAndNoEndsTheProgram)
 {
     m_messenger.answer(MsgAnswer::No);

@@ -354,6 +354,7 @@ DbError FileDatabase::begin()
         ++m_depth;
         return {};
     }
+    endRead();
     QString why;
     const WriteTurn::Turn turn = m_turn.take(BusyWaitMs, &why);
     if (turn == WriteTurn::Turn::Failed)

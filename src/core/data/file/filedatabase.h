@@ -35,6 +35,7 @@ public:
     static const QStringList &connectionSettings();
 
 protected:
+    QString readBegin() const override { return QStringLiteral("BEGIN"); }
     std::unique_ptr<RowCursor> startSelect(const QString &sql, const QVariantList &values, DbError *error) override;
 
 private:

@@ -9,9 +9,8 @@
 #include <vector>
 
 namespace {
-constexpr Oid ByteaOid = 17;
 /// How long a copy waits for another copy's write before it reports the source busy.
-constexpr const char *BusyWait = "5s";
+constexpr const char *BusyWait = "5000";
 
 /// A value as the server takes it in text (or, for bytes, binary) form.
 struct BoundValue {
@@ -100,6 +99,8 @@ DbError ServerDatabase::connect()
 {
     QList<QPair<QByteArray, QByteArray>> params = m_profile.connectionParameters();
     params.append({QByteArray("client_encoding"), QByteArray("UTF8")});
+    // Any wait for another copy's rows or turn ends busy, as a data file's does.
+    params.append({QByteArray("options"), QByteArray("-c lock_timeout=") + BusyWait});
     if (!m_password.isEmpty())
         params.append({QByteArray("password"), m_password});
     std::vector<const char *> keys;
@@ -116,7 +117,7 @@ DbError ServerDatabase::connect()
         return {};
     }
     const bool asks = PQconnectionNeedsPassword(m_conn) && m_password.isEmpty();
-    const QString why = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    const QString why = ServerStatements::connectionProblem(m_conn);
     const QString user = QString::fromUtf8(PQuser(m_conn));
     PQfinish(m_conn);
     m_conn = nullptr;
@@ -173,7 +174,7 @@ DbError ServerDatabase::reconnectIfLost()
     m_statements.forget();
     if (PQstatus(m_conn) != CONNECTION_OK)
         return DbError::make(DbError::NoServer, QStringLiteral("Couldn't connect to the server of '%1': %2")
-                                                    .arg(m_path, QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()));
+                                                    .arg(m_path, ServerStatements::connectionProblem(m_conn)));
     return takePresence();
 }
 
@@ -256,11 +257,11 @@ DbError ServerDatabase::begin()
         ++m_depth;
         return {};
     }
+    endRead();
     if (DbError e = reconnectIfLost())
         return e;
     // The turn to write: one writer at a time, as on a data file, held until the transaction ends.
-    const QByteArray sql = QByteArray("BEGIN; SET LOCAL lock_timeout = '") + BusyWait
-                           + "'; SELECT pg_advisory_xact_lock(" + QByteArray::number(ApplicationId) + ", "
+    const QByteArray sql = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(ApplicationId) + ", "
                            + QByteArray::number(WriteTurnKey) + ")";
     if (DbError e = simple(sql)) {
         if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
@@ -339,5 +340,5 @@ DbError ServerDatabase::writeSchema(const QStringList &statements)
 
 QString ServerDatabase::beginsWith(const QString &column) const
 {
-    return QStringLiteral("lower(%1 COLLATE \"C\") LIKE lower(?) ESCAPE '\\'").arg(column);
+    return QStringLiteral("lower(%1 COLLATE \"C\") LIKE lower(CAST(? AS TEXT) COLLATE \"C\") ESCAPE '\\'").arg(column);
 }

@@ -36,7 +36,7 @@ public:
     DbError columnNames(const QString &table, QStringList *out) override;
     int definedSize(const QString &table, const QString &column, DbError *error = nullptr) override;
     DbError writeSchema(const QStringList &statements) override;
-    /// `lower(column COLLATE "C") LIKE lower(?) ESCAPE '\'`: A–Z folded, as on a data file.
+    /// `lower(column COLLATE "C") LIKE lower(? COLLATE "C") ESCAPE '\'`: A–Z folded, as on a data file.
     QString beginsWith(const QString &column) const override;
 
     /// The presence lock's and the write turn's keys (with ApplicationId).
@@ -44,6 +44,7 @@ public:
     static constexpr int WriteTurnKey = 2;
 
 protected:
+    QString readBegin() const override { return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"); }
     std::unique_ptr<RowCursor> startSelect(const QString &sql, const QVariantList &values, DbError *error) override;
 
 private:

@@ -27,11 +27,23 @@ QByteArray ServerStatements::numbered(const QString &sql)
     return out;
 }
 
+QString ServerStatements::connectionProblem(pg_conn *conn)
+{
+    // The client library's first line says it; its severity word and the lines
+    // guessing at causes do not.
+    QString first = QString::fromUtf8(PQerrorMessage(conn)).trimmed().section(u'\n', 0, 0);
+    for (const QLatin1String severity : {QLatin1String("FATAL:"), QLatin1String("ERROR:")}) {
+        if (first.startsWith(severity))
+            first = first.mid(severity.size()).trimmed();
+    }
+    return first;
+}
+
 DbError ServerStatements::failure(pg_conn *conn, const pg_result *result)
 {
     if (PQstatus(conn) == CONNECTION_BAD)
-        return DbError::make(DbError::NoServer, QStringLiteral("The connection to the server was lost: %1")
-                                                     .arg(QString::fromUtf8(PQerrorMessage(conn)).trimmed()));
+        return DbError::make(DbError::NoServer, QStringLiteral("The connection to the server was lost (%1).")
+                                                     .arg(connectionProblem(conn)));
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     // The server's own sentence, without its severity and the statement's context.
     const char *primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;

@@ -34,6 +34,8 @@ public:
     /// The failure the connection reports for `result` (or for the connection when
     /// there is no result).
     static DbError failure(pg_conn *conn, const struct pg_result *result);
+    /// What the client library says is wrong with the connection, in one line.
+    static QString connectionProblem(pg_conn *conn);
 
 private:
     struct Entry {
