@@ -63,9 +63,9 @@ chmod 0755 "$pgdir"
 chown postgres: "$pgdir"
 runuser -u postgres -- "$pgbin/initdb" -D "$pgdir/data" -A trust -U "$(id -un)" -E UTF8 --locale=C.UTF-8 \
   >"$out/pg-initdb.log" 2>&1 || { cat "$out/pg-initdb.log" >&2; exit 1; }
-runuser -u postgres -- "$pgbin/pg_ctl" start -w -t 60 -D "$pgdir/data" -l "$out/pg-server.log" \
+runuser -u postgres -- "$pgbin/pg_ctl" start -w -t 60 -D "$pgdir/data" -l "$pgdir/server.log" \
   -o "-k $pgdir -p $pgport -c listen_addresses='' -c fsync=on -c max_connections=100" >/dev/null ||
-  { cat "$out/pg-server.log" >&2; exit 1; }
+  { cat "$pgdir/server.log" >&2; exit 1; }
 export TALLYMAN_BENCH_SERVER=$pgdir/profiles
 mkdir -p "$TALLYMAN_BENCH_SERVER"
 for db in big write-program write-floor stress; do
