@@ -7,6 +7,8 @@ set -euo pipefail
 program=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libgl-dev
+  # a business on a PostgreSQL server: its own client library
+  libpq-dev
   # the business's own logo may be an SVG
   qt6-svg-dev
   # the business at a glance draws its charts with Qt Charts
@@ -22,6 +24,8 @@ package=(dpkg-dev)
 tests=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils tzdata
+  # the core's tests run against a throwaway PostgreSQL 15 cluster as well
+  postgresql-15
   # clang with libFuzzer for the fuzz targets; llvm for readable sanitizer reports
   clang libclang-rt-14-dev llvm
   # the size, complexity and naming limits of CONTRIBUTING.md

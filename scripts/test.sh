@@ -42,8 +42,9 @@ rm -rf build/figures
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 stamp "sanitizer build"
+# Its own PostgreSQL cluster (in build-asan/pgserver) on a port of its own.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTALLYMAN_SANITIZE=ON \
-  -DTALLYMAN_BENCHMARKS=OFF -DTALLYMAN_WERROR=ON "${launcher[@]}"
+  -DTALLYMAN_BENCHMARKS=OFF -DTALLYMAN_WERROR=ON -DTALLYMAN_PGPORT=54330 "${launcher[@]}"
 cmake --build build-asan -j"$jobs"
 stamp "tests under the sanitizers"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}

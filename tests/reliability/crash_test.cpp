@@ -178,7 +178,8 @@ TEST_F(CrashTest, WritersKilledAtRandomMomentsLoseNothingTheyReportedCommitted)
             bool hot = false;
             const auto killSoon = [&](DataToolRun &run, const QString &log, DataToolRun *live) {
                 awaitFirstCommit(run, log);
-                if (rng.bounded(2) == 0) {
+                // A server's commits leave no journal beside a file to wait for.
+                if (rng.bounded(2) == 0 && !file.onServer()) {
                     while (!hotJournal(journal) && !run.waitForFinished(0))
                         ::usleep(100);
                 } else {

@@ -1,4 +1,4 @@
-// `compact`, `backup` and `create` killed with SIGKILL at moments spread over
+// `compact`, `backup`, `create` and `copy` killed with SIGKILL at moments spread over
 // their whole run, as a crash or a power cut ends them: the data file is whole
 // and unchanged (or whole and compacted, when the kill came after the new file
 // took its name), every copy in Backups is whole, and after the next run no
@@ -93,6 +93,8 @@ protected:
     QStringList args() const
     {
         const Command &c = GetParam();
+        if (c.creates && QLatin1String(c.name) == QLatin1String("copy"))
+            return {QStringLiteral("copy"), data(), made()};
         if (c.creates)
             return {QStringLiteral("create"), made(), QStringLiteral("--demo")};
         return {QString::fromLatin1(c.name), data()};
@@ -149,9 +151,12 @@ TEST_P(KilledMaintenance, LeavesTheDataFileAndEveryBackupWholeAndNothingAfterThe
             EXPECT_EQ(problemsOf(data()), QString());
             EXPECT_EQ(quoteCount(data()), quotes);
         }
-        // A file `create` made is whole whenever it has its name.
+        // A file `create` or `copy` made is whole whenever it has its name.
         if (c.creates && QFileInfo::exists(made())) {
             EXPECT_EQ(problemsOf(made()), QString()) << "a half made file took its name";
+            if (QLatin1String(c.name) == QLatin1String("copy")) {
+                EXPECT_EQ(quoteCount(made()), quotes) << "a copy took its name without every quote";
+            }
         }
         // Every copy with a dated name is whole.
         for (const QString &name : QDir(backups()).entryList({QStringLiteral("*.mdb")}, QDir::Files)) {
@@ -191,7 +196,8 @@ TEST_P(KilledMaintenance, LeavesTheDataFileAndEveryBackupWholeAndNothingAfterThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, KilledMaintenance,
-                         ::testing::Values(Command{"compact"}, Command{"backup"}, Command{"create", true, 5}),
+                         ::testing::Values(Command{"compact"}, Command{"backup"}, Command{"create", true, 5},
+                                           Command{"copy", true, 3}),
                          [](const ::testing::TestParamInfo<Command> &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "support/suitefigures.h"
 
+#include "support/testdatafile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -14,12 +16,15 @@ QString folder()
 
 void SuiteFigures::record(const QString &name, const QString &line)
 {
-    std::printf("%s\n", qPrintable(line));
+    // The same test on the server keeps a figure of its own beside the data file's.
+    const bool server = TestDataFile::serverEngine();
+    const QString said = server ? QStringLiteral("on the server, ") + line : line;
+    std::printf("%s\n", qPrintable(said));
     QDir().mkpath(folder());
     // Whole or not at all: cases finishing together each write the line.
-    QSaveFile f(folder() + u'/' + name + QStringLiteral(".txt"));
+    QSaveFile f(folder() + u'/' + name + (server ? QStringLiteral("-server.txt") : QStringLiteral(".txt")));
     if (f.open(QIODevice::WriteOnly)) {
-        f.write(line.toUtf8() + '\n');
+        f.write(said.toUtf8() + '\n');
         f.commit();
     }
 }

@@ -2,14 +2,17 @@
 
 #include "core/app/appstate.h"
 #include "core/data/database.h"
+#include "core/data/datasourcecopy.h"
 #include "core/data/filesync.h"
 #include "core/data/schema.h"
 #include "core/data/scratchfile.h"
+#include "core/data/server/serverprofile.h"
 #include "core/data/sidefile.h"
 #include "core/demo/demobusiness.h"
 #include "core/demo/demoquotes.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -27,8 +30,35 @@ DbError fillDemo(const QString &file)
 
 } // namespace
 
+NewDataFile::Outcome NewDataFile::onServer(const QString &profile, Kind kind)
+{
+    if (kind == Kind::Empty) {
+        if (const DbError e = Schema::create(profile))
+            return {Result::Failed, e.description};
+        return {};
+    }
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return {Result::Failed, folder.errorString()};
+    const QString file = folder.filePath(QStringLiteral("demo.mdb"));
+    if (Outcome made = create(file, Kind::Demo))
+        return made;
+    DbError e;
+    const std::unique_ptr<Database> demo = Database::open(file, Database::Mode::Exclusive, &e);
+    if (!demo)
+        return {Result::Failed, e.description};
+    const DataSourceCopy::Outcome copied = DataSourceCopy::run(*demo, profile);
+    if (copied.result == DataSourceCopy::Result::TargetNotEmpty)
+        return {Result::Exists, QString()};
+    if (copied)
+        return {Result::Failed, QStringLiteral("demo data: %1").arg(copied.error.description)};
+    return {};
+}
+
 NewDataFile::Outcome NewDataFile::create(const QString &path, Kind kind)
 {
+    if (ServerProfile::isProfile(path))
+        return onServer(path, kind);
     const QFileInfo target(path);
     if (target.exists() || target.isSymLink())
         return {Result::Exists, QString()};

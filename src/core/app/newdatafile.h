@@ -6,10 +6,13 @@
 /// category "Service") or the demonstration business. The file is made and filled
 /// under a hidden name of its own in the same folder and takes its name only when
 /// complete and only while no file has that name, so no other copy can open it
-/// half made and a failure leaves nothing behind.
+/// half made and a failure leaves nothing behind. A server profile names an empty
+/// database instead: the schema writer fills it, and the demonstration business is
+/// made in a data file of its own and copied in (DataSourceCopy), all or nothing.
 class NewDataFile {
 public:
     enum class Kind { Empty, Demo };
+    /// Exists: the file exists, or the server database holds a business.
     enum class Result { Made, Exists, NoFolder, FolderNotWritable, Failed };
     struct Outcome {
         Result result = Result::Made;
@@ -22,4 +25,7 @@ public:
     /// already (any case); "" when it cannot name a file in a folder (empty, a
     /// slash, only dots).
     static QString fileNameFor(const QString &typed);
+
+private:
+    static Outcome onServer(const QString &profile, Kind kind);
 };

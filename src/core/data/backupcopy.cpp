@@ -1,6 +1,7 @@
 #include "core/data/backupcopy.h"
 
 #include "core/data/database.h"
+#include "core/data/datasourcecopy.h"
 #include "core/data/filesync.h"
 #include "core/data/scratchfile.h"
 #include "core/data/sidefile.h"
@@ -63,6 +64,66 @@ bool BackupCopy::whole(const QString &path)
         && qFromBigEndian<qint32>(at(68)) == Database::ApplicationId;
 }
 
+namespace {
+/// The dated name in `folder`, or its `n`th number after the time (from 2).
+QString numbered(const QString &folder, const QString &dated, int n)
+{
+    const QString name = n < 2 ? dated : QFileInfo(dated).completeBaseName() + QStringLiteral("-%1.mdb").arg(n);
+    return QDir(folder).absoluteFilePath(name);
+}
+
+/// A file's copy: the engine writes it into a scratch file, which must pass the
+/// engine's check before it takes the dated name.
+DbError copyFile(Database &db, const QString &folder, const QString &base, const SideFile::Model &model,
+                 const QString &dated, QString *written)
+{
+    ScratchFile scratch;
+    QString error;
+    if (!scratch.make(folder, base, QStringLiteral("backup"), model, &error))
+        return failure(error);
+    // The path is a bound value: the engine takes it as a file name, never as SQL.
+    if (DbError e = db.execute(QStringLiteral("VACUUM INTO ?"), {scratch.path()}))
+        return DbError::make(e.number, QStringLiteral("Could not write the backup copy into '%1': %2").arg(folder, e.description));
+    if (const QString problems = problemsOf(scratch.path()); !problems.isEmpty())
+        return failure(QStringLiteral("it failed its check: ") + problems);
+    ::chmod(QFile::encodeName(scratch.path()).constData(), model.mode);
+
+    // The dated name, or the first number after it that no copy has taken.
+    for (int n = 1;; ++n) {
+        const QString path = numbered(folder, dated, n);
+        bool taken = false;
+        if (FileSync::placeNew(scratch.path(), path, &taken, &error)) {
+            scratch.placed();
+            *written = path;
+            return {};
+        }
+        if (!taken || n > NamesPerSecond)
+            return failure(error);
+    }
+}
+
+/// A server's copy: the whole business copied into a new data file under the dated
+/// name, counted and totalled against the server's.
+DbError copyServer(Database &db, const QString &folder, const QString &base, const QString &dated, QString *written)
+{
+    for (int n = 1;; ++n) {
+        const QString path = numbered(folder, dated, n);
+        const DataSourceCopy::Outcome copied = DataSourceCopy::run(db, path, base);
+        if (!copied) {
+            *written = path;
+            return {};
+        }
+        if (copied.result == DataSourceCopy::Result::Mismatch)
+            return failure(QStringLiteral("it differs from the server's data (%1)").arg(copied.error.description));
+        if (copied.result != DataSourceCopy::Result::TargetExists)
+            return DbError::make(copied.error.number, QStringLiteral("Could not write the backup copy into '%1': %2")
+                                                          .arg(folder, copied.error.description));
+        if (n > NamesPerSecond)
+            return failure(QStringLiteral("every name for this moment is taken"));
+    }
+}
+} // namespace
+
 DbError BackupCopy::write(Database &db, const QString &folder, const QDateTime &when, QString *written)
 {
     written->clear();
@@ -79,30 +140,9 @@ DbError BackupCopy::write(Database &db, const QString &folder, const QDateTime &
     const QString base = baseName(real);
     // What a backup killed on its way left here goes first.
     ScratchFile::removeStale(target, base);
-
-    ScratchFile scratch;
-    if (!scratch.make(target, base, QStringLiteral("backup"), model, &error))
-        return failure(error);
-    // The path is a bound value: the engine takes it as a file name, never as SQL.
-    if (DbError e = db.execute(QStringLiteral("VACUUM INTO ?"), {scratch.path()}))
-        return DbError::make(e.number, QStringLiteral("Could not write the backup copy into '%1': %2").arg(target, e.description));
-    if (const QString problems = problemsOf(scratch.path()); !problems.isEmpty())
-        return failure(QStringLiteral("it failed its check: ") + problems);
-    ::chmod(QFile::encodeName(scratch.path()).constData(), model.mode);
-
-    // The dated name, or the first number after it that no copy has taken.
     const QString dated = nameFor(real, when);
-    QString path = QDir(target).absoluteFilePath(dated);
-    for (int n = 2;; ++n) {
-        bool taken = false;
-        if (FileSync::placeNew(scratch.path(), path, &taken, &error))
-            break;
-        if (!taken || n > NamesPerSecond)
-            return failure(error);
-        path = QDir(target).absoluteFilePath(QFileInfo(dated).completeBaseName() + QStringLiteral("-%1.mdb").arg(n));
-    }
-    scratch.placed();
-    *written = path;
+    if (DbError e = db.isServer() ? copyServer(db, target, base, dated, written) : copyFile(db, target, base, model, dated, written))
+        return e;
     prune(target, real);
     return {};
 }

@@ -13,7 +13,8 @@ class Database;
 /// scratch file in the folder; only once it is whole and has passed the
 /// engine's integrity check does it take its dated name, one no other copy has
 /// (a number follows the time when copies meet in one second). The newest `Kept`
-/// whole copies of each data file are kept.
+/// whole copies of each data file are kept. A server's copy is the whole business
+/// copied into a new data file of that name (DataSourceCopy), beside the profile.
 class BackupCopy {
 public:
     static constexpr int Kept = 20;

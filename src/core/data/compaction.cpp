@@ -8,6 +8,28 @@
 
 #include <QFileInfo>
 
+namespace {
+/// On a server: the backup copy, then the server gives back the room of dead rows
+/// and renews its statistics, outside any transaction.
+DbError compactServer(Database &db, const QDateTime &now, Compaction::Result *result)
+{
+    const QString size = QStringLiteral("SELECT pg_database_size(current_database())");
+    QVariant bytes;
+    if (DbError e = db.scalar(size, {}, &bytes))
+        return e;
+    result->before = bytes.toLongLong();
+    if (DbError e = BackupCopy::write(db, now, &result->backup))
+        return e;
+    if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET LastCompress = ?"), {Clock::toStorage(now)}))
+        return e;
+    if (DbError e = db.execute(QStringLiteral("VACUUM (ANALYZE)")))
+        return e;
+    DbError e = db.scalar(size, {}, &bytes);
+    result->after = bytes.toLongLong();
+    return e;
+}
+} // namespace
+
 DbError Compaction::run(const QString &path, const QDateTime &now, Result *result)
 {
     *result = {};
@@ -15,6 +37,8 @@ DbError Compaction::run(const QString &path, const QDateTime &now, Result *resul
     std::unique_ptr<Database> source = Database::open(path, Database::Mode::Exclusive, &e);
     if (!source)
         return e;
+    if (source->isServer())
+        return compactServer(*source, now, result);
     const QString real = QFileInfo(path).canonicalFilePath();
     if ((e = FileReplacement::mayReplace(real)))
         return e;

@@ -12,7 +12,8 @@
 /// `LastCompress` is set and which must pass the engine's integrity check before
 /// it replaces the data file by an atomic rename, with the data file's owner,
 /// group and mode. The data file is never removed first, and its `-journal` is
-/// never touched: any failure leaves it byte for byte as it was.
+/// never touched: any failure leaves it byte for byte as it was. On a server the
+/// backup copy is followed by the server's own VACUUM (ANALYZE).
 class Compaction {
 public:
     struct Result {
@@ -21,7 +22,6 @@ public:
         qint64 after = 0;
     };
 
-    /// `now` is stored in `LastCompress` of the compact copy.
+    /// `path` is a data file or a server profile. `now` is stored in `LastCompress` of the compact copy.
     static DbError run(const QString &path, const QDateTime &now, Result *result);
-
 };

@@ -1,13 +1,16 @@
 #include "core/data/repair.h"
 
+#include "core/app/appstate.h"
 #include "core/data/backupcopy.h"
 #include "core/data/database.h"
+#include "core/data/datasourcecopy.h"
 #include "core/data/filereplacement.h"
 #include "core/data/filesync.h"
 #include "core/data/rowrecovery.h"
 #include "core/data/schema.h"
 #include "core/data/schemacheck.h"
 #include "core/data/scratchfile.h"
+#include "core/quotes/consistencycheck.h"
 #include "core/quotes/frozenlinestore.h"
 
 #include <QDir>
@@ -110,6 +113,10 @@ bool Repair::Report::needsConsent() const
 
 QString Repair::Report::text() const
 {
+    if (onServer && !findings.isEmpty())
+        return QStringLiteral("The database's indexes were rebuilt. The check found: %1").arg(findings.join(QStringLiteral("; ")));
+    if (onServer)
+        return QStringLiteral("The database is sound; its indexes were rebuilt.");
     if (wasSound)
         return QStringLiteral("The data file is sound; its indexes were rebuilt.");
     if (declined)
@@ -358,6 +365,22 @@ bool keepDamaged(const QString &real, const QDateTime &now, QString *kept, QStri
 }
 } // namespace
 
+DbError Repair::repairServer(std::unique_ptr<Database> db, const QDateTime &now, Report *report)
+{
+    report->wasSound = true;
+    report->onServer = true;
+    if (DbError e = BackupCopy::write(*db, now, &report->backup))
+        return e;
+    for (const QString &table : DataSourceCopy::tables()) {
+        if (DbError e = db->execute(QStringLiteral("REINDEX TABLE ") + table))
+            return e;
+    }
+    AppState state;
+    state.mainDb = std::move(db);
+    report->findings = ConsistencyCheck(state).run().findings;
+    return {};
+}
+
 DbError Repair::run(const QString &path, const QDateTime &now, const AcceptLoss &acceptLoss, Report *report)
 {
     *report = {};
@@ -365,6 +388,9 @@ DbError Repair::run(const QString &path, const QDateTime &now, const AcceptLoss 
     std::unique_ptr<Database> source = Database::openForRepair(path, &e);
     if (!source)
         return e;
+    // The server keeps its own pages whole: its indexes are rebuilt and the figures checked.
+    if (source->isServer())
+        return repairServer(std::move(source), now, report);
     const QString real = QFileInfo(path).canonicalFilePath();
     QVariant version;
     if ((e = source->scalar(QStringLiteral("PRAGMA user_version"), {}, &version)))

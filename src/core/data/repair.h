@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class Database;
 class RowRecovery;
@@ -18,7 +19,8 @@ class RowRecovery;
 /// replaces the data file by an atomic rename, and the damaged original is kept in the
 /// `Backups` folder. A copy that would lose most of a table, or an unknown part of it,
 /// replaces the data file only when the caller accepts the loss. A failure or a loss
-/// not accepted leaves the data file as it was.
+/// not accepted leaves the data file as it was. On a server, after the backup copy,
+/// each table's indexes are rebuilt and the consistency check runs.
 class Repair {
 public:
     struct Table {
@@ -34,9 +36,13 @@ public:
     };
     struct Report {
         bool wasSound = false;
+        /// A server's repair: indexes rebuilt and the figures checked (see findings).
+        bool onServer = false;
         /// The loss was not accepted: the data file was left as it is.
         bool declined = false;
         QString backup;      ///< the backup copy, or the kept damaged original
+        /// What the consistency check found after a server's repair; empty when clean.
+        QStringList findings;
         QList<Table> tables;
         /// The copy would lose most of a table (or an unknown part): ask first.
         bool needsConsent() const;
@@ -54,6 +60,7 @@ public:
     static DbError run(const QString &path, const QDateTime &now, const AcceptLoss &acceptLoss, Report *report);
 
 private:
+    static DbError repairServer(std::unique_ptr<Database> db, const QDateTime &now, Report *report);
     static DbError salvage(RowRecovery &source, Database &fresh, Report *report);
     static DbError salvageTable(RowRecovery &source, Database &fresh, const QString &table, Table *counts);
     static DbError completeRows(Database &fresh);

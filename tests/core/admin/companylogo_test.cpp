@@ -112,7 +112,8 @@ TEST(CompanyLogo, AStoredLogoBeyondTheLimitIsNeverLoadedButToldOf)
     EXPECT_FALSE(tooLarge);
 
     // Written by another program.
-    ASSERT_FALSE(db->execute(QStringLiteral("UPDATE Admin SET Logo = zeroblob(?)"), {CompanyLogo::MaxBytes + 1}));
+    ASSERT_FALSE(db->execute(QStringLiteral("UPDATE Admin SET Logo = ?"),
+                             {QByteArray(qsizetype(CompanyLogo::MaxBytes + 1), '\0')}));
     ASSERT_FALSE(CompanyLogo::load(*db, &logo, &tooLarge));
     EXPECT_TRUE(logo.isEmpty());
     EXPECT_TRUE(tooLarge);

@@ -40,10 +40,14 @@ protected:
     static void SetUpTestSuite()
     {
         file = new TestDataFile;
-        ASSERT_EQ(DataToolRun::run({QStringLiteral("demo"), file->path(), QStringLiteral("--customers"), QStringLiteral("40"),
-                                    QStringLiteral("--items"), QStringLiteral("30"), QStringLiteral("--quotes"),
-                                    QStringLiteral("400"), QStringLiteral("--seed"), QStringLiteral("7")}),
-                  0);
+        // A failure here would mark every test skipped, not failed: SetUp fails them.
+        made = DataToolRun::run({QStringLiteral("demo"), file->path(), QStringLiteral("--customers"), QStringLiteral("40"),
+                                 QStringLiteral("--items"), QStringLiteral("30"), QStringLiteral("--quotes"),
+                                 QStringLiteral("400"), QStringLiteral("--seed"), QStringLiteral("7")},
+                                nullptr, &madeError)
+               == 0;
+        if (!made)
+            return;
         // An item never sold, below its reorder level.
         file->exec(QStringLiteral("INSERT INTO items (ItemNum, Category, Description, Cost, NumOnHand, ReorderAt) "
                                   "VALUES ('NEVER-SOLD', 'Service', 'Never sold', 123456, 3, 10)"));
@@ -60,6 +64,7 @@ protected:
 
     void SetUp() override
     {
+        ASSERT_TRUE(made) << "the demonstration business was not made: " << madeError.toStdString();
         m_db = file->open();
         ASSERT_TRUE(m_db);
         read();
@@ -117,6 +122,8 @@ protected:
     }
 
     inline static TestDataFile *file = nullptr;
+    inline static bool made = false;
+    inline static QString madeError;
     std::unique_ptr<Database> m_db;
     std::map<qint64, StoredQuote> m_quotes;
     std::vector<StoredLine> m_lines;
@@ -340,6 +347,8 @@ TEST(BusinessFiguresWhileWriting, EveryChartIsReadWhileAnotherCopyAddsInvoicesAn
 
 TEST_F(BusinessFiguresTest, AStoredCostThatIsNoWholeNumberIsReportedNotCharted)
 {
+    // A column of a data file may hold any type; a server's holds its own type only.
+    TALLYMAN_FILE_ONLY();
     TestDataFile damaged;
     damaged.exec(QStringLiteral("INSERT INTO items (ItemNum, Category, Cost, NumOnHand) VALUES ('X', 'Service', 2, 1)"));
     damaged.exec(QStringLiteral("UPDATE items SET Cost = '2.5' WHERE ItemNum = 'X'"));

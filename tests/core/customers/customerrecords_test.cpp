@@ -155,6 +155,8 @@ class StoredCustomerNumbers : public CustomerFile, public ::testing::WithParamIn
 
 TEST_P(StoredCustomerNumbers, AreReadAsWholeNumbersOrRefusedWithTheReadError)
 {
+    // A column of a data file may hold any type; a server's holds its own type only.
+    TALLYMAN_FILE_ONLY();
     const StoredNumberCase &c = GetParam();
     m_file.exec(QStringLiteral("UPDATE customers SET ChangeCount = %1, Margin = '150' WHERE CustomerID = 7")
                   .arg(QString::fromLatin1(c.counter)));

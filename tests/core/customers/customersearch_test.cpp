@@ -128,6 +128,8 @@ TEST(CustomerSearchText, NumbersAndCountLabel)
 // The searches and the quote list must never read a whole table of a big file.
 TEST(CustomerSearchPlans, UseTheIndexesOfTheRealSchema)
 {
+    // The file engine's own plans; a server plans by its own statistics.
+    TALLYMAN_FILE_ONLY();
     TestDataFile file;
     std::unique_ptr<Database> db = file.open();
     ASSERT_TRUE(db);

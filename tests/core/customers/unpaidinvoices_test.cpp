@@ -181,6 +181,8 @@ class UnpaidOddAmount : public UnpaidFile, public ::testing::WithParamInterface<
 
 TEST_P(UnpaidOddAmount, GivesTheErrorAndKeepsTheInvoicesReadBeforeIt)
 {
+    // A column of a data file may hold any type; a server's holds its own type only.
+    TALLYMAN_FILE_ONLY();
     CustomerFixture::addCustomer(m_state.db(), {9, "Bo", "Bell", "Bell Inc", "Salem"});
     invoice(1, 7, Clock::at(QDate(2024, 1, 1)), false, "10.25");
     invoice(2, 7, Clock::at(QDate(2024, 2, 1)), false, "5.00");

@@ -38,8 +38,9 @@ TEST(DataToolLine, TheToolAndEachCommandShowTheirHelpAndTheToolItsVersion)
     for (const char *command : {"check FILE", "create FILE [--demo]", "demo FILE", "hold FILE", "invoice FILE NUMBER",
                                 "paid FILE NUMBER", "pdf FILE NUMBER OUT.pdf", "report FILE KIND", "customer FILE NUMBER",
                                 "item FILE NUMBER", "backup FILE [DIR]", "compact FILE", "repair FILE",
-                                "stress FILE"})
+                                "stress FILE", "copy SOURCE TARGET"})
         EXPECT_TRUE(help.out.contains(QStringLiteral("tallyman-data ") + QString::fromLatin1(command))) << command;
+    EXPECT_TRUE(help.out.contains(QStringLiteral("create --server PROFILE [--demo]"))) << help.out.toStdString();
 
     const ToolOutput version = tool({QStringLiteral("--version")});
     EXPECT_EQ(version.code, 0);

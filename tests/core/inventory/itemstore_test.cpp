@@ -178,6 +178,8 @@ TEST_F(Items, TheQuoteEditorsCatalogueMatchesItemNumbersByTheSameRule)
 
 TEST_F(Items, SearchesAndCategoryListsUseTheIndexes)
 {
+    // The file engine's own plans; a server plans by its own statistics.
+    TALLYMAN_FILE_ONLY();
     const auto plan = [this](const QString &sql, const QVariant &value) {
         SelectedRows q;
         EXPECT_FALSE(m_state.db().select(q, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {value}));
@@ -198,6 +200,8 @@ TEST_F(Items, SearchesAndCategoryListsUseTheIndexes)
 
 TEST_F(Items, AnOddStoredValueStopsTheListWithTheReadErrorAndKeepsTheRowsBeforeIt)
 {
+    // A column of a data file may hold any type; a server's holds its own type only.
+    TALLYMAN_FILE_ONLY();
     m_file.exec(QStringLiteral("UPDATE items SET Cost = 'lots' WHERE ItemNum = 'PC-2'"));
     m_file.exec(QStringLiteral("UPDATE items SET NumOnHand = 3000000000 WHERE ItemNum = 'C5'"));
     QList<ItemRec> rows;

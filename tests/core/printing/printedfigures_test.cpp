@@ -32,11 +32,8 @@ Currency labelled(const QString &text, const char *label)
 
 TEST(PrintedFigures, DemoDocumentsAddUpToTheCent)
 {
-    TestDataFile file(QStringLiteral("demo.mdb"));
-    QFile::remove(file.path());
-    QString err;
-    ASSERT_EQ(DataToolRun::run({QStringLiteral("create"), file.path(), QStringLiteral("--demo")}, nullptr, &err), 0)
-        << err.toStdString();
+    TestDataFile file(QStringLiteral("demo.mdb"), TestDataFile::Made::Demo);
+    ASSERT_FALSE(::testing::Test::HasFailure());
 
     struct Sample {
         QString number;
@@ -65,6 +62,7 @@ TEST(PrintedFigures, DemoDocumentsAddUpToTheCent)
         QStringList args{QStringLiteral("pdf"), file.path(), s.number, pdf};
         if (s.invoiced)
             args << QStringLiteral("--invoice");
+        QString err;
         ASSERT_EQ(DataToolRun::run(args, nullptr, &err), 0) << err.toStdString();
         const QString text = PdfText::of(pdf);
         QStringList quantities;

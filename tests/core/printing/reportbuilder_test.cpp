@@ -21,7 +21,8 @@ protected:
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         m_state.clock.setFixed(QDateTime(QDate(2026, 3, 20), QTime(15, 30)));
-        m_state.dataFileName = m_file.name();
+        // The name the main window shows, whichever engine holds the data.
+        m_state.dataFileName = QStringLiteral("tlydata.mdb");
         m_state.adminInfo.itemsResetDate = Clock::at(QDate(2026, 1, 2));
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
@@ -257,6 +258,8 @@ TEST_F(ReportBuilderTest, AnEmptyItemsTableHasNoDataForTheItemReports)
 
 TEST_F(ReportBuilderTest, AStoredValueThatIsNoNumberStopsTheReportWithItsMessage)
 {
+    // A column of a data file may hold any type; a server's holds its own type only.
+    TALLYMAN_FILE_ONLY();
     m_add.item(QStringLiteral("P1"), QStringLiteral("Parts"), money("1"), 0, 0, 0, 3);
     m_file.exec(QStringLiteral("UPDATE items SET NumSold = 'lots'"));
     EXPECT_FALSE(build(ReportBuilder::ItemSales));
@@ -321,6 +324,8 @@ class ReportTextCells : public ReportBuilderTest, public ::testing::WithParamInt
 
 TEST_P(ReportTextCells, GiveTheErrorInsteadOfAWrongFigure)
 {
+    // A column of a data file may hold any type; a server's holds its own type only.
+    TALLYMAN_FILE_ONLY();
     m_add.customer(1, QStringLiteral("Smith"), QStringLiteral("Acme"), QStringLiteral("GENERAL"));
     m_add.quote(1001, 1, daysAgo(5), money("100.25"), money("20.10"), true);
     m_add.quote(1002, 1, daysAgo(4), money("50.50"), money("10.05"), true);

@@ -8,8 +8,8 @@
 #include "core/inventory/itemstore.h"
 #include "support/datatoolrun.h"
 #include "support/recordingmessenger.h"
+#include "support/testdatafile.h"
 
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -19,13 +19,7 @@ namespace {
 
 class DemoFile {
 public:
-    DemoFile()
-    {
-        QString err;
-        EXPECT_EQ(DataToolRun::run({QStringLiteral("create"), path(), QStringLiteral("--demo")}, nullptr, &err), 0)
-            << err.toStdString();
-    }
-    QString path() const { return m_dir.filePath(QStringLiteral("tlydata.mdb")); }
+    QString path() const { return m_file.path(); }
     /// The check's findings, one a line; empty when it says clean.
     QStringList check() const
     {
@@ -84,7 +78,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
+    TestDataFile m_file{QStringLiteral("tlydata.mdb"), TestDataFile::Made::Demo};
 };
 
 // The items and quotes the actions work on, picked from the demo file.

@@ -136,18 +136,18 @@ TEST(DemoQuotes, StressCopiesStoreEverySaveTheyCountAndNoMore)
 
 TEST(DemoQuotes, NewDemoFileHoldsQuotesPricedAsTheEditorPricesThem)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("demo.mdb"));
-    ASSERT_EQ(runTool({QStringLiteral("create"), path, QStringLiteral("--demo")}), 0);
+    const TestDataFile file(QStringLiteral("demo.mdb"), TestDataFile::Made::Demo);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     RecordingMessenger messenger;
     AppState state;
-    DbError e;
-    state.mainDb = Database::open(path, Database::Mode::Shared, &e);
-    ASSERT_TRUE(state.mainDb) << e.description.toStdString();
+    state.mainDb = file.open();
+    ASSERT_TRUE(state.mainDb);
     SharedLists::load(state.db(), state);
     QVariant counts;
-    ASSERT_FALSE(state.db().scalar(QStringLiteral("SELECT COUNT(*) || '/' || (SUM(Invoiced) > 0) || '/' || (SUM(Paid) > 0) "
-                                                  "|| '/' || (MAX(ItemTop) > MIN(ItemTop)) FROM quotes"),
+    // A comparison is 1 or 0 in a data file but true or false on a server; CASE is 1 or 0 on both.
+    ASSERT_FALSE(state.db().scalar(QStringLiteral("SELECT COUNT(*) || '/' || CASE WHEN SUM(Invoiced) > 0 THEN 1 ELSE 0 END "
+                                                  "|| '/' || CASE WHEN SUM(Paid) > 0 THEN 1 ELSE 0 END || '/' || "
+                                                  "CASE WHEN MAX(ItemTop) > MIN(ItemTop) THEN 1 ELSE 0 END FROM quotes"),
                                    {}, &counts));
     EXPECT_EQ(counts.toString(), QStringLiteral("600/1/1/1"));
     expectStoredTotalsAgreeWithPricing(state);

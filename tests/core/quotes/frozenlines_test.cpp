@@ -223,6 +223,7 @@ TEST_F(FrozenLines, AQuoteOfAnOlderFileGetsItsLinesOnceFromTheItemsOfThatDay)
 {
     // A file of version 5: the lines only in the line columns, the totals as saved
     // when REM-1 was still goods (40.25 a piece at 15 %).
+    TALLYMAN_FILE_ONLY();
     TestDataFile older;
     QFile::remove(older.path());
     OlderSchema::runRaw(older.path(), OlderSchema::beforeVersionSix(5) + QStringList{

@@ -138,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(QuoteStorage, SaveWhileAnotherCopyHoldsTheFileChangesNothing)
 {
+    // A transaction begun holds the whole file for its writes; a server locks rows.
+    TALLYMAN_FILE_ONLY();
     std::unique_ptr<Database> other = file.open();
     ASSERT_FALSE(other->begin());
     QuoteRec q = newQuote(m_threeLines);

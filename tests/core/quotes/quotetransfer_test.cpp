@@ -45,6 +45,8 @@ TEST(QuoteTransferTest, EveryQuoteComesOutByNumberWithPlainFiguresIsoDatesAndMar
 
 TEST(QuoteTransferTest, AStoredFigureThatIsNoMoneyWritesNoFile)
 {
+    // A column of a data file may hold any type; a server's holds its own type only.
+    TALLYMAN_FILE_ONLY();
     TestDataFile file;
     std::unique_ptr<Database> db = file.open();
     CustomerFixture::addQuote(*db, {5, 1, QDateTime(QDate(2026, 1, 2), QTime(9, 0)), QString(), false, false, {}});

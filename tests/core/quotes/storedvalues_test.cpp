@@ -23,6 +23,8 @@ class StoredValues : public ::testing::TestWithParam<Hostile>, public QuoteFixtu
 
 TEST_P(StoredValues, GiveTheOperationsOwnErrorNeverACrash)
 {
+    // A column of a data file may hold any type; a server's holds its own type only.
+    TALLYMAN_FILE_ONLY();
     const Hostile &c = GetParam();
     state.adminInfo.invTracking = true;
     addItem(QStringLiteral("A"), QStringLiteral("Hardware"), QStringLiteral("4.00"), 10, 50);

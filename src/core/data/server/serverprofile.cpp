@@ -13,9 +13,12 @@ DbError refused(const QString &path, const QString &why)
 /// Stores one `key = value` line; the reason it is refused otherwise.
 QString take(ServerProfile *p, const QString &key, const QString &value)
 {
-    if (key == QLatin1String("host"))
-        p->hosts = value.split(u',', Qt::SkipEmptyParts);
-    else if (key == QLatin1String("port"))
+    if (key == QLatin1String("host")) {
+        for (const QString &host : value.split(u',')) {
+            if (!host.trimmed().isEmpty())
+                p->hosts << host.trimmed();
+        }
+    } else if (key == QLatin1String("port"))
         p->port = value;
     else if (key == QLatin1String("dbname"))
         p->dbname = value;
