@@ -87,7 +87,7 @@ void bmPgSearch(benchmark::State &st)
         // The owner's look-up and its customer in one read transaction.
         const bool owner = s.mode == CustomerSearch::QuoteNumber;
         if (owner) {
-            f.floor.begin();
+            f.floor.beginRead();
             if (f.floor.run(CustomerSearch::quoteOwnerStatement(), {value}) != 1)
                 return st.SkipWithError("no owner");
             value = f.floor.firstNumber();
@@ -150,7 +150,7 @@ void bmPgLoadQuote(benchmark::State &st)
         return st.SkipWithError("no big data on the server");
     int lines = 0;
     for (auto _ : st) {
-        f.floor.begin();
+        f.floor.beginRead();
         if (f.floor.run(QuoteStore::loadStatement(), {f.fullQuote}) != 1)
             return st.SkipWithError("no quote");
         lines = f.floor.run(FrozenLineStore::readStatement(true), {f.fullQuote});

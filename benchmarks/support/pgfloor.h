@@ -30,6 +30,8 @@ public:
     /// Runs a command that takes no values and is not kept prepared (ANALYZE and the like).
     bool command(const char *sql);
     bool begin() { return run(QStringLiteral("BEGIN")) == 0; }
+    /// A read of one moment across several statements, as the program reads one.
+    bool beginRead() { return run(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY")) == 0; }
     bool commit() { return run(QStringLiteral("COMMIT")) == 0; }
     qint64 sum() const { return m_sum; }
 

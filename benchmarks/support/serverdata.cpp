@@ -1,7 +1,6 @@
 #include "support/serverdata.h"
 
 #include "core/data/database.h"
-#include "core/data/schema.h"
 #include "support/bigfile.h"
 #include "support/pgfloor.h"
 #include "support/smallfile.h"
@@ -35,19 +34,11 @@ QString filled(const QString &profile, const std::function<bool(const QString &)
     return profile;
 }
 
-bool schemaWritten(const QString &profile)
+/// The loader: `source` copied onto the empty database by the data tool's `copy`,
+/// which checks the rows and totals afterwards.
+bool copied(const QString &source, const QString &profile)
 {
-    const DbError e = Schema::create(profile);
-    if (e)
-        std::fprintf(stderr, "%s\n", qPrintable(e.description));
-    return !e;
-}
-
-/// The loader of the big data: the demo file's records written onto the server by the
-/// data tool, as it wrote them into the file.
-bool loadBig(const QString &profile)
-{
-    return schemaWritten(profile) && BigFile::fillDemo(profile, ServerData::bigQuotes());
+    return !source.isEmpty() && SmallFile::runTool({QStringLiteral("copy"), source, profile});
 }
 
 } // namespace
@@ -58,20 +49,16 @@ QString ServerData::profile(const QString &name)
     return dir.isEmpty() ? QString() : QDir(dir).filePath(name + QStringLiteral(".tlyserver"));
 }
 
-int ServerData::bigQuotes()
-{
-    return qEnvironmentVariableIsSet("TALLYMAN_BENCH_SERVER_QUOTES")
-               ? qEnvironmentVariableIntValue("TALLYMAN_BENCH_SERVER_QUOTES")
-               : BigFile::GoalSize;
-}
-
 QString ServerData::big()
 {
-    static const QString path = filled(profile(QStringLiteral("big")), loadBig);
+    static const QString path =
+        filled(profile(QStringLiteral("big")), [](const QString &p) { return copied(BigFile::demo(), p); });
     return path;
 }
 
 QString ServerData::small(const QString &name)
 {
-    return filled(profile(name), [](const QString &p) { return schemaWritten(p) && SmallFile::fill(p); });
+    return filled(profile(name), [&name](const QString &p) {
+        return copied(SmallFile::get().copy(QStringLiteral("server-") + name), p);
+    });
 }

@@ -12,8 +12,6 @@ public:
     /// The big demo data on the server ("big"): the demo file of BigFile::GoalSize
     /// quotes copied onto it. Empty when it could not be loaded.
     static QString big();
-    /// The quotes the big data holds.
-    static int bigQuotes();
     /// The small file's records (SmallFile) on database `name`; empty when they could
     /// not be written.
     static QString small(const QString &name);

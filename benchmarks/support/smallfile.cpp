@@ -11,13 +11,10 @@ SmallFile &SmallFile::get()
 
 SmallFile::SmallFile()
 {
-    m_ok = m_dir.isValid() && runTool({QStringLiteral("create"), base()}) && fill(base());
-}
-
-bool SmallFile::fill(const QString &source)
-{
-    return runTool({QStringLiteral("demo"), source, QStringLiteral("--customers"), QStringLiteral("200"),
-                    QStringLiteral("--items"), QStringLiteral("300"), QStringLiteral("--seed"), QStringLiteral("5")});
+    m_ok = m_dir.isValid()
+           && runTool({QStringLiteral("create"), base()})
+           && runTool({QStringLiteral("demo"), base(), QStringLiteral("--customers"), QStringLiteral("200"),
+                       QStringLiteral("--items"), QStringLiteral("300"), QStringLiteral("--seed"), QStringLiteral("5")});
 }
 
 QString SmallFile::base() const

@@ -15,9 +15,6 @@ public:
     /// empty when it could not be made.
     QString copy(const QString &name) const;
 
-    /// The small file's records written by the data tool into `source` (a data file or
-    /// a server profile) that holds the schema and nothing else.
-    static bool fill(const QString &source);
     /// Runs the data tool to its end, its errors passed through; true when it succeeded.
     static bool runTool(const QStringList &args, QString *out = nullptr);
 
