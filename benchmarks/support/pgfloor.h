@@ -27,7 +27,7 @@ public:
     qint64 firstNumber() const { return m_first; }
     /// The last run's result, kept until the next run, for a caller that reads cells.
     pg_result *result() const { return m_result; }
-    /// Runs a command that takes no values and is not kept prepared (ANALYZE and the like).
+    /// Runs a command that takes no values and is not kept prepared (VACUUM and the like).
     bool command(const char *sql);
     bool begin() { return run(QStringLiteral("BEGIN")) == 0; }
     /// A read of one moment across several statements, as the program reads one.

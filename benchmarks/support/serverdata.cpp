@@ -27,8 +27,9 @@ QString filled(const QString &profile, const std::function<bool(const QString &)
     std::fprintf(stderr, "loading %s once...\n", qPrintable(profile));
     QElapsedTimer took;
     took.start();
-    // The planner's figures of the new rows, as the server's own analysis would gather them.
-    if (!fill(profile) || !PgFloor(profile).command("ANALYZE"))
+    // Settled as a server running a while is: the planner's figures gathered and the pages
+    // marked all-visible, as the program's own compaction leaves them.
+    if (!fill(profile) || !PgFloor(profile).command("VACUUM (ANALYZE)"))
         return QString();
     std::fprintf(stderr, "loaded %s in %.0f s\n", qPrintable(profile), double(took.elapsed()) / 1000);
     return profile;
