@@ -3,6 +3,7 @@
 #include "core/common/clock.h"
 #include "core/data/backupcopy.h"
 #include "core/data/database.h"
+#include "core/data/datasourcecopy.h"
 #include "core/data/filereplacement.h"
 #include "core/data/scratchfile.h"
 
@@ -22,7 +23,8 @@ DbError compactServer(Database &db, const QDateTime &now, Compaction::Result *re
         return e;
     if (DbError e = db.execute(QStringLiteral("UPDATE Admin SET LastCompress = ?"), {Clock::toStorage(now)}))
         return e;
-    if (DbError e = db.execute(QStringLiteral("VACUUM (ANALYZE)")))
+    // The business's own tables: the role owns them, not the server's catalogue.
+    if (DbError e = db.execute(QStringLiteral("VACUUM (ANALYZE) ") + DataSourceCopy::tables().join(QStringLiteral(", "))))
         return e;
     DbError e = db.scalar(size, {}, &bytes);
     result->after = bytes.toLongLong();

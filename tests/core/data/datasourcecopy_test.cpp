@@ -86,11 +86,9 @@ protected:
         SampleQuote::addQuote(m_source, paid);
         m_source.exec(QStringLiteral("UPDATE quotes SET Paid = 1 WHERE QuoteNum = 1044"));
         m_source.exec(QStringLiteral("UPDATE Admin SET Logo = ?, QuoteNumber = 1045, CustomerNumber = 12"), {kLogo});
-        // Only a data file holds texts beyond their columns' sizes; a server's columns refuse them.
-        if (!ServerProfile::isProfile(m_source.path())) {
-            m_source.exec(QStringLiteral("UPDATE customers SET First_Name = ?, Company = ?, Notes = ? WHERE CustomerID = 7"),
-                          {QString(30, u'W'), QStringLiteral("WIDE ").repeated(12), QString(400, u'M')});
-        }
+        // Texts stored beyond their boxes move whole, onto a server and back.
+        m_source.exec(QStringLiteral("UPDATE customers SET First_Name = ?, Company = ?, Notes = ? WHERE CustomerID = 7"),
+                      {QString(30, u'W'), QStringLiteral("WIDE ").repeated(12), QString(400, u'M')});
         for (const char *name : {"Zeta", "Alpha", "Mid"}) {
             m_source.exec(QStringLiteral("INSERT INTO categories (Name) VALUES (?)"), {QString::fromLatin1(name)});
             m_source.exec(QStringLiteral("INSERT INTO AccountNames (Name) VALUES (?)"), {QString::fromLatin1(name)});

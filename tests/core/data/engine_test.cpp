@@ -143,8 +143,10 @@ TEST_F(Engine, SizesAndColumnsAreTheSchemaWritersOwn)
     QStringList names;
     ASSERT_FALSE(m_db->columnNames(QStringLiteral("customers"), &names));
     ASSERT_GE(names.size(), 20);
+    // As the engine finds them quoted: a server keeps them in lower case.
     EXPECT_EQ(names.at(0).toLower(), QStringLiteral("first_name"));
     EXPECT_EQ(names.at(19).toLower(), QStringLiteral("customerid"));
+    ASSERT_FALSE(m_db->execute(QStringLiteral("UPDATE customers SET %1 = 'x'").arg(Database::quotedName(names.at(0)))));
 }
 
 TEST(EnginePresence, AdministrationIsRefusedWhileAnotherCopyIsOpenAndTakenOnceItCloses)

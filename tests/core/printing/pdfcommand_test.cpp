@@ -120,6 +120,9 @@ TEST_F(PdfCommandTest, AQuoteOrCustomerThatIsNotThereIsToldInTheProgramsWords)
     EXPECT_EQ(noCustomer.code, 1);
     EXPECT_TRUE(noCustomer.err.split(u'\n').contains(QStringLiteral("tallyman-data: Can't find customer:No current record.")))
         << noCustomer.err.toStdString();
+    // A figure no money can be read from: a data file's column may hold a text there, a server's may not.
+    if (m_file.onServer())
+        return;
     m_file.exec(QStringLiteral("UPDATE quotes SET customerID = 7, Shipping = 'abc' WHERE QuoteNum = 1042"));
     const ToolRun unreadable = runTool({m_file.path(), QStringLiteral("1042"), out(QStringLiteral("q.pdf"))});
     EXPECT_EQ(unreadable.code, 1);

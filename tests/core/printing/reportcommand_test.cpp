@@ -52,8 +52,11 @@ TEST_F(ReportCommandTest, WritesAReportAsPdfAsItPrints)
     ASSERT_EQ(run({m_file.path(), QStringLiteral("3"), QStringLiteral("--pdf"), out(QStringLiteral("c.pdf"))}, &err), 0)
         << err.toStdString();
     const QString text = PdfText::of(out(QStringLiteral("c.pdf")));
-    for (const char *expected : {"Item Category sales[tlydata.mdb]", "Category", "Quantity", "Amount", "Parts, small",
-                                 "10.00", "TOTAL", "------------------------"})
+    // The title names the data file, or a server profile by its name.
+    const QString title = QStringLiteral("Item Category sales[%1]")
+                              .arg(m_file.onServer() ? QStringLiteral("tlydata") : QStringLiteral("tlydata.mdb"));
+    EXPECT_TRUE(text.contains(title)) << text.toStdString();
+    for (const char *expected : {"Category", "Quantity", "Amount", "Parts, small", "10.00", "TOTAL", "------------------------"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("(1)")));
 }

@@ -811,12 +811,13 @@ INSTANTIATE_TEST_SUITE_P(Entries, MainWindowWhileModal, ::testing::ValuesIn(entr
 } // namespace
 
 /// The main window started on a new data file, for the Admin entries.
+// The administration period on either engine: the data folder holds the data file,
+// or the profile of a business on the test server.
 class MainWindowAdmin : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(Schema::create(m_dir.filePath(QStringLiteral("tlydata.mdb"))));
-        m_frame = std::make_unique<MainWindow>(MainWindow::Services{&m_messenger, &m_dialogs, m_dir.path()});
+        m_frame = std::make_unique<MainWindow>(MainWindow::Services{&m_messenger, &m_dialogs, m_file.folder()});
         m_dialogs.onDialog([](QDialog &d) {
             d.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
             return d.result();
@@ -826,7 +827,7 @@ protected:
     void TearDown() override { m_frame->close(); }
     QAction *entry(const char *name) { return m_frame->findChild<QAction *>(QString::fromLatin1(name)); }
 
-    QTemporaryDir m_dir;
+    TestDataFile m_file;
     RecordingMessenger m_messenger;
     ScriptedDialogRunner m_dialogs;
     std::unique_ptr<MainWindow> m_frame;

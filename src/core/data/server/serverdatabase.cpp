@@ -113,6 +113,9 @@ DbError ServerDatabase::connect()
     values.push_back(nullptr);
     m_conn = PQconnectdbParams(keys.data(), values.data(), 0);
     if (PQstatus(m_conn) == CONNECTION_OK) {
+        // The server's notices (a table skipped, a transaction already ended) are
+        // nothing to print on a window program's terminal; failures come as errors.
+        PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
         m_statements.attach(m_conn);
         return {};
     }

@@ -24,13 +24,6 @@ QStringList ServerSchema::preamble()
     };
 }
 
-QStringList ServerSchema::tables()
-{
-    return {QStringLiteral("customers"), QStringLiteral("quotes"),     QStringLiteral("quotelines"),
-            QStringLiteral("items"),     QStringLiteral("categories"), QStringLiteral("accountnames"),
-            QStringLiteral("admin")};
-}
-
 namespace {
 QString tableStatement(QString sql)
 {

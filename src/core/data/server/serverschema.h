@@ -26,6 +26,4 @@ public:
     static QString translated(const QString &fileStatement);
     /// The size the schema writer gives a text column (VARCHAR(n)); 0 when none.
     static int definedSize(const QString &table, const QString &column);
-    /// The tables of ours, in the order they are written.
-    static QStringList tables();
 };
