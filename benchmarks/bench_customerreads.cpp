@@ -11,6 +11,7 @@
 #include "core/quotes/quotestore.h"
 #include "support/bigfile.h"
 #include "support/openbigfile.h"
+#include "support/readcases.h"
 #include "support/sqlitefloor.h"
 
 #include <benchmark/benchmark.h>
@@ -36,16 +37,8 @@ Files &files()
     return f;
 }
 
-struct Search {
-    CustomerSearch::Mode mode;
-    const char *text;
-};
-// In the order of the window's choices: a company stem, a few letters of a last name,
-// a city, one customer, the customers of an account, a quote's owner.
-const Search searches[] = {
-    {CustomerSearch::Company, "Sum"},   {CustomerSearch::LastName, "Ba"},     {CustomerSearch::City, "Hil"},
-    {CustomerSearch::CustNumber, "4242"}, {CustomerSearch::Account, "MEDICAL"}, {CustomerSearch::QuoteNumber, "249"},
-};
+using ReadCases::searches;
+using ReadCases::Search;
 
 void bmCoreSearch(benchmark::State &st)
 {

@@ -14,6 +14,7 @@
 #include "support/bigfile.h"
 #include "support/recordingmessenger.h"
 #include "support/openbigfile.h"
+#include "support/readcases.h"
 #include "support/sqlitefloor.h"
 
 #include <QFile>
@@ -27,32 +28,8 @@
 
 namespace {
 
-struct Report {
-    int kind;
-    int option;
-    /// The fastest statement found for the same rows.
-    const char *sql;
-};
-
-const Report reports[] = {
-    {1, 0,
-     "SELECT a.Name, COALESCE(t.sales, 0), COALESCE(t.profit, 0) FROM AccountNames a LEFT JOIN "
-     "(SELECT c.AcctName AS AcctName, SUM(s.sales) AS sales, SUM(s.profit) AS profit FROM "
-     "(SELECT customerID, SUM(total) AS sales, SUM(Profit) AS profit FROM quotes WHERE Invoiced <> 0 "
-     "GROUP BY customerID) s JOIN customers c ON c.CustomerID = s.customerID GROUP BY c.AcctName) t "
-     "ON t.AcctName = a.Name ORDER BY a.Name"},
-    {2, 0, "SELECT NumSold, ItemNum, Category FROM items WHERE NumSold >= 0 ORDER BY NumSold, rowid"},
-    {3, 0, "SELECT Category, SUM(NumSold), SUM(NumSold * Cost) FROM items GROUP BY Category ORDER BY 2 DESC, 1"},
-    {4, 0, "SELECT Category, SUM(NumSold), SUM(NumSold * Cost) FROM items GROUP BY Category ORDER BY 3 DESC, 1"},
-    {5, 30,
-     "SELECT customerID, QuoteNum, Date FROM quotes WHERE Date < ? AND Invoiced <> 0 AND Paid = 0 ORDER BY Date"},
-    {6, 0, "SELECT ReorderAt, OnOrder, NumOnHand, ItemNum FROM items WHERE NumOnHand < ReorderAt ORDER BY ItemNum"},
-    {7, 0, "SELECT OnOrder, NumOnHand, ItemNum FROM items WHERE OnOrder > 0 ORDER BY ItemNum"},
-    {8, 0,
-     "SELECT s.customerID, c.Last_Name, c.Company, s.Sumoftotal FROM (SELECT customerID, SUM(total) AS Sumoftotal "
-     "FROM quotes WHERE Invoiced <> 0 GROUP BY customerID) s LEFT JOIN customers c ON c.CustomerID = s.customerID "
-     "ORDER BY c.Last_Name, s.customerID"},
-};
+using ReadCases::Report;
+using ReadCases::reports;
 
 /// Sizes 0-2: the demo files of BigFile::Sizes quotes; 3: the 1M-quote stress file.
 constexpr int Stress = BigFile::Stress;

@@ -18,6 +18,7 @@
 #include "core/quotes/pricing.h"
 #include "core/quotes/frozenlinestore.h"
 #include "core/quotes/quotestore.h"
+#include "support/writesample.h"
 #include "support/smallfile.h"
 
 #include <QFile>
@@ -49,46 +50,6 @@ struct Program {
 
     AppState state;
 };
-
-/// A new quote of 25 goods lines, priced as the editor prices it.
-QuoteRec sampleQuote(AppState &state)
-{
-    QuoteRec q;
-    q.isNew = true;
-    q.customerId = QStringLiteral("17");
-    q.date = Clock::formatMdy(state.clock.today());
-    q.terms = QStringLiteral("Net 30");
-    q.fob = QStringLiteral("Origin");
-    q.shipVia = QStringLiteral("UPS Ground");
-    q.purchaseOrder = QStringLiteral("PO-40417");
-    q.comments = QStringLiteral("Deliver to the loading dock at the rear.");
-    q.margin = QStringLiteral("20");
-    q.taxable = true;
-    q.shipping = Currency::parse(QStringLiteral("25.00"));
-    std::vector<PriceLine> priced;
-    const DbError e = state.db().readRows(QStringLiteral("SELECT ItemNum, Category, Cost FROM items WHERE Category <> 'Service' "
-                                       "ORDER BY ItemNum LIMIT 25"),
-                        {}, [&](const StoredRow &row) -> DbError {
-                            QuoteLine line;
-                            line.itemNum = row.value(0).toString();
-                            line.category = row.value(1).toString();
-                            line.each = Currency::fromRaw(row.value(2).toLongLong());
-                            line.eachText = line.each.formatPrice();
-                            line.quantity = qint64(1 + priced.size() % 4);
-                            priced.push_back({line.category, line.eachText, QString::number(line.quantity)});
-                            q.lines.push_back(line);
-                            return {};
-                        });
-    if (e)
-        qFatal("the sample quote's items could not be read: %s", qPrintable(e.description));
-    const Totals t = Pricing::calcTotals(priced, PriceTerms{QStringLiteral("25.00"), q.margin, q.taxable,
-                                                            state.adminInfo.taxRate});
-    q.profit = t.profit.value_or(Currency());
-    q.subTotal = t.subTotal.value_or(Currency());
-    q.tax = t.tax.value_or(Currency());
-    q.total = t.total.value_or(Currency());
-    return q;
-}
 
 // ---- straight through SQLite -----------------------------------------------------------------
 
@@ -261,7 +222,7 @@ void bmSaveQuote(benchmark::State &st)
     if (!p.ok())
         return st.SkipWithError("no file");
     QuoteStore store(p.state);
-    QuoteRec quote = sampleQuote(p.state);
+    QuoteRec quote = WriteSample::make(p.state);
     if (stored && !store.saveQuote(quote))
         return st.SkipWithError("first save failed");
     for (auto _ : st) {
@@ -280,7 +241,7 @@ void bmSqliteSaveQuote(benchmark::State &st)
         Program p(QStringLiteral("save-direct"));
         if (!p.ok())
             return st.SkipWithError("no file");
-        quote = sampleQuote(p.state);
+        quote = WriteSample::make(p.state);
     }
     Direct db(SmallFile::get().copy(QStringLiteral("save-direct")));
     const std::vector<Value> values = savedValues(quote);
@@ -315,7 +276,7 @@ void bmInvoice(benchmark::State &st)
         return st.SkipWithError("no file");
     QuoteStore store(p.state);
     Invoicing invoicing(p.state);
-    const QuoteRec sample = sampleQuote(p.state);
+    const QuoteRec sample = WriteSample::make(p.state);
     for (auto _ : st) {
         st.PauseTiming();
         QuoteRec quote = sample;
@@ -334,7 +295,7 @@ void bmSqliteInvoice(benchmark::State &st)
         Program p(QStringLiteral("invoice-direct"));
         if (!p.ok())
             return st.SkipWithError("no file");
-        quote = sampleQuote(p.state);
+        quote = WriteSample::make(p.state);
         tracking = p.state.adminInfo.invTracking;
     }
     Direct db(SmallFile::get().copy(QStringLiteral("invoice-direct")));

@@ -17,6 +17,11 @@
 # goal. The eight copies write for $STRESS_SECONDS (default 60); the memory figures come
 # from a process of their own, run once. $BENCH_REPS scales every program's
 # repetitions (default 1). Benchmarks time nothing in CI: this script is run by hand.
+#
+# The server rows run on a throwaway PostgreSQL 15 cluster this script starts (as root,
+# the server running as `postgres`, listening only on a Unix socket in a temporary
+# folder, port $BENCH_PGPORT, default 54340) with its writes synced to disk, so the
+# write figures are honest; it is stopped at the end, even when a benchmark fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --tests
@@ -35,7 +40,8 @@ bench_reports|9|0.02
 bench_tools|3|0
 bench_startup|31|0.05
 bench_writes|9|0.1
-bench_charts|5|0.02'
+bench_charts|5|0.02
+bench_server|9|0.02'
 benches=()
 while IFS='|' read -r b _ _; do benches+=("$b"); done <<<"$programs"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALLYMAN_TESTS=ON >/dev/null
@@ -43,6 +49,31 @@ cmake --build build -j"${BENCH_JOBS:-$(nproc)}" --target "${benches[@]}" bench_c
 
 out=build/bench
 mkdir -p "$out"
+
+# The benchmarks' server and a profile for each of its databases (support/serverdata.h).
+pgbin=/usr/lib/postgresql/15/bin
+pgdir=$(mktemp -d /tmp/tallyman-bench-pg.XXXXXX)
+pgport=${BENCH_PGPORT:-54340}
+pgstop() {
+  runuser -u postgres -- "$pgbin/pg_ctl" stop -w -D "$pgdir/data" -m fast >/dev/null 2>&1 || true
+  rm -rf "$pgdir"
+}
+trap pgstop EXIT
+chmod 0755 "$pgdir"
+chown postgres: "$pgdir"
+runuser -u postgres -- "$pgbin/initdb" -D "$pgdir/data" -A trust -U "$(id -un)" -E UTF8 --locale=C.UTF-8 \
+  >"$out/pg-initdb.log" 2>&1 || { cat "$out/pg-initdb.log" >&2; exit 1; }
+runuser -u postgres -- "$pgbin/pg_ctl" start -w -t 60 -D "$pgdir/data" -l "$pgdir/server.log" \
+  -o "-k $pgdir -p $pgport -c listen_addresses='' -c fsync=on -c max_connections=100" >/dev/null ||
+  { cat "$pgdir/server.log" >&2; exit 1; }
+export TALLYMAN_BENCH_SERVER=$pgdir/profiles
+mkdir -p "$TALLYMAN_BENCH_SERVER"
+for db in big write-program write-floor stress; do
+  name=tly_${db//-/_}
+  "$pgbin/createdb" -h "$pgdir" -p "$pgport" "$name"
+  printf 'host = %s\nport = %s\ndbname = %s\nuser = %s\n' "$pgdir" "$pgport" "$name" "$(id -un)" \
+    >"$TALLYMAN_BENCH_SERVER/$db.tlyserver"
+done
 while IFS='|' read -r b reps least; do
   echo "running $b..." >&2
   build/bin/"$b" --benchmark_format=console --benchmark_color=false \
@@ -70,73 +101,98 @@ build/bin/bench_memory --benchmark_format=console --benchmark_color=false \
 # "SQLite" is the leanest read of the same rows through SQLite's own interface, on a
 # connection set up as the program's.
 pairs='
-catalogue of 5,000 items: window vs core|bench_catalogue:BM_CatalogueCategoryFill|bench_catalogue:BM_CoreCatalogueCategory|2
-customer search 0: window vs core|bench_customers:BM_WindowFind/0|bench_customers:BM_CoreFind/0|2
-customer search 1: window vs core|bench_customers:BM_WindowFind/1|bench_customers:BM_CoreFind/1|2
-customer search 2: window vs core|bench_customers:BM_WindowFind/2|bench_customers:BM_CoreFind/2|2
-customer search 0: first in a new window vs warm|bench_customers:BM_WindowFirstFind/0|bench_customers:BM_WindowFind/0|1.5
-customer search 1: first in a new window vs warm|bench_customers:BM_WindowFirstFind/1|bench_customers:BM_WindowFind/1|1.5
-customer search 2: first in a new window vs warm|bench_customers:BM_WindowFirstFind/2|bench_customers:BM_WindowFind/2|1.5
-customer search by company: core vs SQLite|bench_customerreads:BM_CoreSearch/0|bench_customerreads:BM_SqliteSearch/0|1.5
-customer search by last name: core vs SQLite|bench_customerreads:BM_CoreSearch/1|bench_customerreads:BM_SqliteSearch/1|1.5
-customer search by city: core vs SQLite|bench_customerreads:BM_CoreSearch/2|bench_customerreads:BM_SqliteSearch/2|1.5
-customer search by number: core vs SQLite|bench_customerreads:BM_CoreSearch/3|bench_customerreads:BM_SqliteSearch/3|1.5
-customer search by account: core vs SQLite|bench_customerreads:BM_CoreSearch/4|bench_customerreads:BM_SqliteSearch/4|1.5
-customer search by quote number: core vs SQLite|bench_customerreads:BM_CoreSearch/5|bench_customerreads:BM_SqliteSearch/5|1.5
-quote list of a 500-quote customer: core vs SQLite|bench_customerreads:BM_CoreQuoteList|bench_customerreads:BM_SqliteQuoteList|1.5
-loading a 25-line quote: core vs SQLite|bench_customerreads:BM_CoreLoadQuote|bench_customerreads:BM_SqliteLoadQuote|1.5
-choosing a 500-quote customer: window vs core|bench_customers:BM_WindowChooseCustomer|bench_customers:BM_CoreChooseCustomer|2
-unpaid invoices (30 days), 10,000 quotes: core vs SQLite|bench_customers:BM_CoreUnpaidFind/0|bench_customers:BM_SqliteUnpaid/0|1.5
-unpaid invoices (30 days), 50,000 quotes: core vs SQLite|bench_customers:BM_CoreUnpaidFind/1|bench_customers:BM_SqliteUnpaid/1|1.5
-unpaid invoices (30 days): core vs SQLite|bench_customers:BM_CoreUnpaidFind/2|bench_customers:BM_SqliteUnpaid/2|1.5
-unpaid invoices (30 days): window vs core|bench_customers:BM_WindowUnpaidFind|bench_customers:BM_CoreUnpaidFind/2|2
-inventory category: core vs SQLite|bench_inventory:BM_CoreCategory|bench_inventory:BM_SqliteCategory|1.5
-inventory category: window vs core|bench_inventory:BM_WindowCategory|bench_inventory:BM_CoreCategory|2
-inventory category: first in a new window vs warm|bench_inventory:BM_WindowFirstCategory|bench_inventory:BM_WindowCategory|1.5
-inventory search "S": core vs SQLite|bench_inventory:BM_CoreNumberSearch/0|bench_inventory:BM_SqliteNumberSearch/0|1.5
-inventory search "S": window vs core|bench_inventory:BM_WindowNumberSearch/0|bench_inventory:BM_CoreNumberSearch/0|2
-inventory search "PC-1": core vs SQLite|bench_inventory:BM_CoreNumberSearch/1|bench_inventory:BM_SqliteNumberSearch/1|1.5
-inventory search "PC-1": window vs core|bench_inventory:BM_WindowNumberSearch/1|bench_inventory:BM_CoreNumberSearch/1|2
-inventory on order: core vs SQLite|bench_inventory:BM_CoreNumberSearch/2|bench_inventory:BM_SqliteNumberSearch/2|1.5
-inventory on order: window vs core|bench_inventory:BM_WindowNumberSearch/2|bench_inventory:BM_CoreNumberSearch/2|2
-inventory all 50,000: core vs SQLite|bench_inventory:BM_CoreNumberSearch/3|bench_inventory:BM_SqliteNumberSearch/3|1.5
-inventory all 50,000: window vs core|bench_inventory:BM_WindowNumberSearch/3|bench_inventory:BM_CoreNumberSearch/3|2
-saving a new 25-line quote: core vs SQLite|bench_writes:BM_SaveQuote/0|bench_writes:BM_SqliteSaveQuote/0|1.2
-saving a stored 25-line quote: core vs SQLite|bench_writes:BM_SaveQuote/1|bench_writes:BM_SqliteSaveQuote/1|1.2
-invoicing a 25-line quote: core vs SQLite|bench_writes:BM_Invoice|bench_writes:BM_SqliteInvoice|1.2
-demo, 5,000 quotes: tool vs the same rows in SQLite|bench_writes:BM_Demo|bench_writes:BM_SqliteDemo/0|1.5
-demo, 5,000 quotes: tool vs its own writes in SQLite|bench_writes:BM_Demo|bench_writes:BM_SqliteDemo/1|1.5
-importing 20,000 items from CSV: program vs SQLite|bench_import:BM_ItemImport|bench_import:BM_SqliteItemImport|1.5
-importing 20,000 customers from CSV: program vs SQLite|bench_import:BM_CustomerImport|bench_import:BM_SqliteCustomerImport|1.5
-chart sales and profit, 99,999 quotes: core vs SQLite|bench_charts:BM_CoreChart/0|bench_charts:BM_SqliteChart/0|1.5
-chart money owed, 99,999 quotes: core vs SQLite|bench_charts:BM_CoreChart/1|bench_charts:BM_SqliteChart/1|1.5
-chart best customers, 99,999 quotes: core vs SQLite|bench_charts:BM_CoreChart/2|bench_charts:BM_SqliteChart/2|1.5
-chart item sales, 99,999 quotes: core vs SQLite|bench_charts:BM_CoreChart/3|bench_charts:BM_SqliteChart/3|1.5
-chart stock by category, 99,999 quotes: core vs SQLite|bench_charts:BM_CoreChart/4|bench_charts:BM_SqliteChart/4|1.5
-business at a glance, 99,999 quotes: window drawn|bench_charts:BM_WindowDrawn||
-check: tool vs one scan of the same reads|bench_tools:BM_Check|bench_tools:BM_CheckScan|1.5
-compact: tool vs VACUUM INTO alone|bench_tools:BM_Compact|bench_tools:BM_VacuumInto|2
-upgrade of a version-5 file, 10,000 quotes: vs its rows written|bench_tools:BM_Upgrade|bench_tools:BM_UpgradeRows|1.5
-start-up to the data-file list vs an empty Qt window|bench_startup:BM_StartDataFileList|bench_startup:BM_StartEmptyWindow|1.3
-report PDF item sales: vs Qt drawing the same cells|bench_reports:BM_ReportPdf/1|bench_reports:BM_QtPdf/1|1.2
-report PDF unpaid invoices: vs Qt drawing the same cells|bench_reports:BM_ReportPdf/4|bench_reports:BM_QtPdf/4|1.2
-report PDF sales by customer: vs Qt drawing the same cells|bench_reports:BM_ReportPdf/7|bench_reports:BM_QtPdf/7|1.2
+catalogue of 5,000 items: window vs core|bench_catalogue:bmCatalogueCategoryFill|bench_catalogue:bmCoreCatalogueCategory|2
+customer search 0: window vs core|bench_customers:bmWindowFind/0|bench_customers:bmCoreFind/0|2
+customer search 1: window vs core|bench_customers:bmWindowFind/1|bench_customers:bmCoreFind/1|2
+customer search 2: window vs core|bench_customers:bmWindowFind/2|bench_customers:bmCoreFind/2|2
+customer search 0: first in a new window vs warm|bench_customers:bmWindowFirstFind/0|bench_customers:bmWindowFind/0|1.5
+customer search 1: first in a new window vs warm|bench_customers:bmWindowFirstFind/1|bench_customers:bmWindowFind/1|1.5
+customer search 2: first in a new window vs warm|bench_customers:bmWindowFirstFind/2|bench_customers:bmWindowFind/2|1.5
+customer search by company: core vs SQLite|bench_customerreads:bmCoreSearch/0|bench_customerreads:bmSqliteSearch/0|1.5
+customer search by last name: core vs SQLite|bench_customerreads:bmCoreSearch/1|bench_customerreads:bmSqliteSearch/1|1.5
+customer search by city: core vs SQLite|bench_customerreads:bmCoreSearch/2|bench_customerreads:bmSqliteSearch/2|1.5
+customer search by number: core vs SQLite|bench_customerreads:bmCoreSearch/3|bench_customerreads:bmSqliteSearch/3|1.5
+customer search by account: core vs SQLite|bench_customerreads:bmCoreSearch/4|bench_customerreads:bmSqliteSearch/4|1.5
+customer search by quote number: core vs SQLite|bench_customerreads:bmCoreSearch/5|bench_customerreads:bmSqliteSearch/5|1.5
+quote list of a 500-quote customer: core vs SQLite|bench_customerreads:bmCoreQuoteList|bench_customerreads:bmSqliteQuoteList|1.5
+loading a 25-line quote: core vs SQLite|bench_customerreads:bmCoreLoadQuote|bench_customerreads:bmSqliteLoadQuote|1.5
+choosing a 500-quote customer: window vs core|bench_customers:bmWindowChooseCustomer|bench_customers:bmCoreChooseCustomer|2
+unpaid invoices (30 days), 10,000 quotes: core vs SQLite|bench_customers:bmCoreUnpaidFind/0|bench_customers:bmSqliteUnpaid/0|1.5
+unpaid invoices (30 days), 50,000 quotes: core vs SQLite|bench_customers:bmCoreUnpaidFind/1|bench_customers:bmSqliteUnpaid/1|1.5
+unpaid invoices (30 days): core vs SQLite|bench_customers:bmCoreUnpaidFind/2|bench_customers:bmSqliteUnpaid/2|1.5
+unpaid invoices (30 days): window vs core|bench_customers:bmWindowUnpaidFind|bench_customers:bmCoreUnpaidFind/2|2
+inventory category: core vs SQLite|bench_inventory:bmCoreCategory|bench_inventory:bmSqliteCategory|1.5
+inventory category: window vs core|bench_inventory:bmWindowCategory|bench_inventory:bmCoreCategory|2
+inventory category: first in a new window vs warm|bench_inventory:bmWindowFirstCategory|bench_inventory:bmWindowCategory|1.5
+inventory search "S": core vs SQLite|bench_inventory:bmCoreNumberSearch/0|bench_inventory:bmSqliteNumberSearch/0|1.5
+inventory search "S": window vs core|bench_inventory:bmWindowNumberSearch/0|bench_inventory:bmCoreNumberSearch/0|2
+inventory search "PC-1": core vs SQLite|bench_inventory:bmCoreNumberSearch/1|bench_inventory:bmSqliteNumberSearch/1|1.5
+inventory search "PC-1": window vs core|bench_inventory:bmWindowNumberSearch/1|bench_inventory:bmCoreNumberSearch/1|2
+inventory on order: core vs SQLite|bench_inventory:bmCoreNumberSearch/2|bench_inventory:bmSqliteNumberSearch/2|1.5
+inventory on order: window vs core|bench_inventory:bmWindowNumberSearch/2|bench_inventory:bmCoreNumberSearch/2|2
+inventory all 50,000: core vs SQLite|bench_inventory:bmCoreNumberSearch/3|bench_inventory:bmSqliteNumberSearch/3|1.5
+inventory all 50,000: window vs core|bench_inventory:bmWindowNumberSearch/3|bench_inventory:bmCoreNumberSearch/3|2
+saving a new 25-line quote: core vs SQLite|bench_writes:bmSaveQuote/0|bench_writes:bmSqliteSaveQuote/0|1.2
+saving a stored 25-line quote: core vs SQLite|bench_writes:bmSaveQuote/1|bench_writes:bmSqliteSaveQuote/1|1.2
+invoicing a 25-line quote: core vs SQLite|bench_writes:bmInvoice|bench_writes:bmSqliteInvoice|1.2
+demo, 5,000 quotes: tool vs the same rows in SQLite|bench_writes:bmDemo|bench_writes:bmSqliteDemo/0|1.5
+demo, 5,000 quotes: tool vs its own writes in SQLite|bench_writes:bmDemo|bench_writes:bmSqliteDemo/1|1.5
+importing 20,000 items from CSV: program vs SQLite|bench_import:bmItemImport|bench_import:bmSqliteItemImport|1.5
+importing 20,000 customers from CSV: program vs SQLite|bench_import:bmCustomerImport|bench_import:bmSqliteCustomerImport|1.5
+chart sales and profit, 99,999 quotes: core vs SQLite|bench_charts:bmCoreChart/0|bench_charts:bmSqliteChart/0|1.5
+chart money owed, 99,999 quotes: core vs SQLite|bench_charts:bmCoreChart/1|bench_charts:bmSqliteChart/1|1.5
+chart best customers, 99,999 quotes: core vs SQLite|bench_charts:bmCoreChart/2|bench_charts:bmSqliteChart/2|1.5
+chart item sales, 99,999 quotes: core vs SQLite|bench_charts:bmCoreChart/3|bench_charts:bmSqliteChart/3|1.5
+chart stock by category, 99,999 quotes: core vs SQLite|bench_charts:bmCoreChart/4|bench_charts:bmSqliteChart/4|1.5
+business at a glance, 99,999 quotes: window drawn|bench_charts:bmWindowDrawn||
+check: tool vs one scan of the same reads|bench_tools:bmCheck|bench_tools:bmCheckScan|1.5
+compact: tool vs VACUUM INTO alone|bench_tools:bmCompact|bench_tools:bmVacuumInto|2
+upgrade of a version-5 file, 10,000 quotes: vs its rows written|bench_tools:bmUpgrade|bench_tools:bmUpgradeRows|1.5
+start-up to the data-file list vs an empty Qt window|bench_startup:bmStartDataFileList|bench_startup:bmStartEmptyWindow|1.3
+report PDF item sales: vs Qt drawing the same cells|bench_reports:bmReportPdf/1|bench_reports:bmQtPdf/1|1.2
+report PDF unpaid invoices: vs Qt drawing the same cells|bench_reports:bmReportPdf/4|bench_reports:bmQtPdf/4|1.2
+report PDF sales by customer: vs Qt drawing the same cells|bench_reports:bmReportPdf/7|bench_reports:bmQtPdf/7|1.2
 '
 kinds=("sales by account" "item sales" "category sales (quantity)" "category sales (amount)"
        "unpaid invoices" "items to reorder" "items on order" "sales by customer")
 for k in 0 1 2 3 4 5 6 7; do
-  pairs+="report ${kinds[$k]}: vs SQLite|bench_reports:BM_BuildReport/$k/2|bench_reports:BM_DirectSql/$k/2|1.5"$'\n'
+  pairs+="report ${kinds[$k]}: vs SQLite|bench_reports:bmBuildReport/$k/2|bench_reports:bmDirectSql/$k/2|1.5"$'\n'
 done
 # The reports that read the quotes, as the file grows, and on the stress file.
 for k in 0 4 7; do
-  pairs+="report ${kinds[$k]}, 10,000 quotes: vs SQLite|bench_reports:BM_BuildReport/$k/0|bench_reports:BM_DirectSql/$k/0|1.5"$'\n'
-  pairs+="report ${kinds[$k]}, 50,000 quotes: vs SQLite|bench_reports:BM_BuildReport/$k/1|bench_reports:BM_DirectSql/$k/1|1.5"$'\n'
-  pairs+="stress, 1M quotes: report ${kinds[$k]} vs SQLite|bench_reports:BM_BuildReport/$k/3|bench_reports:BM_DirectSql/$k/3|-"$'\n'
+  pairs+="report ${kinds[$k]}, 10,000 quotes: vs SQLite|bench_reports:bmBuildReport/$k/0|bench_reports:bmDirectSql/$k/0|1.5"$'\n'
+  pairs+="report ${kinds[$k]}, 50,000 quotes: vs SQLite|bench_reports:bmBuildReport/$k/1|bench_reports:bmDirectSql/$k/1|1.5"$'\n'
+  pairs+="stress, 1M quotes: report ${kinds[$k]} vs SQLite|bench_reports:bmBuildReport/$k/3|bench_reports:bmDirectSql/$k/3|-"$'\n'
 done
+# The server engine: the core against the same statements through libpq, and against
+# the file engine (a row of two programs, so no goal: the file's figure comes from
+# bench_customerreads, bench_reports or bench_writes).
+searchNames=("company" "last name" "city" "number" "account" "quote number")
+for k in 0 1 2 3 4 5; do
+  pairs+="server: customer search by ${searchNames[$k]}: core vs libpq|bench_server:bmCoreSearch/$k|bench_server:bmPgSearch/$k|1.5"$'\n'
+  pairs+="server: customer search by ${searchNames[$k]}: server vs file|bench_server:bmCoreSearch/$k|bench_customerreads:bmCoreSearch/$k|-"$'\n'
+done
+pairs+='server: quote list of a 500-quote customer: core vs libpq|bench_server:bmCoreQuoteList|bench_server:bmPgQuoteList|1.5
+server: quote list of a 500-quote customer: server vs file|bench_server:bmCoreQuoteList|bench_customerreads:bmCoreQuoteList|-
+server: loading a 25-line quote: core vs libpq|bench_server:bmCoreLoadQuote|bench_server:bmPgLoadQuote|1.5
+server: loading a 25-line quote: server vs file|bench_server:bmCoreLoadQuote|bench_customerreads:bmCoreLoadQuote|-
+'
+for k in 0 1 2 3 4 5 6 7; do
+  pairs+="server: report ${kinds[$k]}: core vs libpq|bench_server:bmCoreReport/$k|bench_server:bmPgReport/$k|1.5"$'\n'
+  pairs+="server: report ${kinds[$k]}: server vs file|bench_server:bmCoreReport/$k|bench_reports:bmBuildReport/$k/2|-"$'\n'
+done
+writeNames=("saving a new 25-line quote" "saving a stored 25-line quote")
+for k in 0 1; do
+  pairs+="server: ${writeNames[$k]}: core vs libpq|bench_server:bmSaveQuote/$k|bench_server:bmPgSaveQuote/$k|1.2"$'\n'
+  pairs+="server: ${writeNames[$k]}: server vs file|bench_server:bmSaveQuote/$k|bench_writes:bmSaveQuote/$k|-"$'\n'
+done
+pairs+='server: invoicing a 25-line quote: core vs libpq|bench_server:bmInvoice|bench_server:bmPgInvoice|1.2
+server: invoicing a 25-line quote: server vs file|bench_server:bmInvoice|bench_writes:bmInvoice|-
+'
 
 # Every repetition as "program:name ms", one line each.
 results=$(for b in "${benches[@]}"; do
-  awk -v bench="$b" '$1 ~ /^BM_/ && $1 !~ /_(mean|median|stddev|cv)$/ && NF >= 3 && $3 ~ /^(ns|us|ms|s)$/ {
+  awk -v bench="$b" '$1 ~ /^bm[A-Z]/ && $1 !~ /_(mean|median|stddev|cv)$/ && NF >= 3 && $3 ~ /^(ns|us|ms|s)$/ {
       name = $1; sub(/\/real_time$/, "", name); sub(/\/iterations:[0-9]+/, "", name)
       sub(/\/repeats:[0-9]+/, "", name); sub(/\/min_time:[0-9.]+/, "", name)
       t = $2; unit = $3
@@ -156,7 +212,7 @@ figures() {
 printf '%-62s %-24s %-24s %7s %6s  %s\n' "action" "program ms (min-max)" "floor ms (min-max)" "ratio" "goal" "result"
 while IFS='|' read -r action measured floor goal; do
   [ -n "$action" ] || continue
-  if [ "${measured%%:*}" != "${floor%%:*}" ]; then
+  if [ "${measured%%:*}" != "${floor%%:*}" ] && [ "$goal" != "-" ]; then
     printf '%-62s %-24s %-24s %7s %6s  %s\n' "$action" "?" "?" "?" "$goal" "not compared: two programs"
     continue
   fi
@@ -173,17 +229,19 @@ while IFS='|' read -r action measured floor goal; do
         split(m, pm, " "); split(f, pf, " ")
         r = pf[1] > 0 ? pm[1] / pf[1] : 0
         # Within 10 % of the goal the run-to-run noise decides: "near", not yet a sure pass.
-        verdict = g == "-" ? "stress" : (r <= g * 0.9 ? "pass" : (r > g * 1.1 ? "FAIL" : "near"))
+        verdict = g == "-" ? (a ~ /^stress/ ? "stress" : "-") : (r <= g * 0.9 ? "pass" : (r > g * 1.1 ? "FAIL" : "near"))
         printf "%-62s %-24s %-24s %6.2fx %5s%s  %s\n", a, shown(m), shown(f), r, g, (g == "-" ? " " : "x"), verdict }'
 done <<<"$pairs"
 
 # action | bench:name:counter | unit | limit: the figure must stay below it (a limit of 0:
 # must be 0). Counters are read from the console's "name=value" columns (1.2k is 1200).
-limits="exporting 99,999 quotes to CSV|bench_import:BM_QuoteExport_median:ms|ms|2000
-8 copies for ${stress} s: slowest save|bench_copies:BM_EightCopies:slowest_ms|ms|2000
-8 copies for ${stress} s: failed saves|bench_copies:BM_EightCopies:failures||0
-memory per listed customer (an account's customers)|bench_memory:BM_MemoryCustomersWindow:bytes_per_customer|B|1024
-resident, an account listed + 500-quote customer chosen|bench_memory:BM_MemoryCustomersWindow:resident_MB|MB|60"
+limits="exporting 99,999 quotes to CSV|bench_import:bmQuoteExport_median:ms|ms|2000
+8 copies for ${stress} s: slowest save|bench_copies:bmEightCopies:slowest_ms|ms|2000
+8 copies for ${stress} s: failed saves|bench_copies:bmEightCopies:failures||0
+server: 8 copies for ${stress} s: slowest save|bench_copies:bmServerEightCopies:slowest_ms|ms|2000
+server: 8 copies for ${stress} s: failed saves|bench_copies:bmServerEightCopies:failures||0
+memory per listed customer (an account's customers)|bench_memory:bmMemoryCustomersWindow:bytes_per_customer|B|1024
+resident, an account listed + 500-quote customer chosen|bench_memory:bmMemoryCustomersWindow:resident_MB|MB|60"
 while IFS='|' read -r action key unit limit; do
   IFS=':' read -r bench name counter <<<"$key"
   v=$(awk -v name="$name" -v counter="$counter" '$1 ~ ("^" name "(/|$)") {

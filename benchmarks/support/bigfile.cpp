@@ -76,14 +76,7 @@ bool makeDemoFile(const QString &target, int quotes)
     for (const QString &f : {building, building + QStringLiteral("-journal"), LockFile::pathFor(building)})
         QFile::remove(f);
     std::fprintf(stderr, "making %s once (a few minutes)...\n", qPrintable(target));
-    const QString rest = QString::number(quotes - BigFile::HeavyQuotes);
-    if (!runToolHere({QStringLiteral("create"), building})
-        || !runToolHere({QStringLiteral("demo"), building, QStringLiteral("--customers"), QStringLiteral("1"),
-                         QStringLiteral("--quotes"), QString::number(BigFile::HeavyQuotes), QStringLiteral("--seed"),
-                         QStringLiteral("3")})
-        || !runToolHere({QStringLiteral("demo"), building, QStringLiteral("--customers"), QStringLiteral("99998"),
-                         QStringLiteral("--items"), QStringLiteral("20000"), QStringLiteral("--quotes"), rest,
-                         QStringLiteral("--seed"), QStringLiteral("7")}))
+    if (!runToolHere({QStringLiteral("create"), building}) || !BigFile::fillDemo(building, quotes))
         return false;
     QFile::remove(LockFile::pathFor(building));
     return QFile::rename(building, target);
@@ -141,6 +134,17 @@ QString BigFile::cacheDir()
 QString BigFile::demo(int quotes)
 {
     return made(QStringLiteral("demo-%1.mdb").arg(quotes), [quotes](const QString &p) { return makeDemoFile(p, quotes); });
+}
+
+bool BigFile::fillDemo(const QString &source, int quotes)
+{
+    const QString rest = QString::number(quotes - HeavyQuotes);
+    // The items first: a new file or database holds none to quote.
+    return runToolHere({QStringLiteral("demo"), source, QStringLiteral("--customers"), QStringLiteral("1"),
+                        QStringLiteral("--items"), QStringLiteral("20000"), QStringLiteral("--quotes"),
+                        QString::number(HeavyQuotes), QStringLiteral("--seed"), QStringLiteral("3")})
+           && runToolHere({QStringLiteral("demo"), source, QStringLiteral("--customers"), QStringLiteral("99998"),
+                           QStringLiteral("--quotes"), rest, QStringLiteral("--seed"), QStringLiteral("7")});
 }
 
 QString BigFile::stress()

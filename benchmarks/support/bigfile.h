@@ -35,6 +35,9 @@ public:
     /// The file's path, made first when missing; empty when it could not be made.
     static QString demo(int quotes = GoalSize);
     static QString stress();
+    /// The demo file's records written by the data tool into `source` (a data file or a
+    /// server profile) that holds the schema and nothing else.
+    static bool fillDemo(const QString &source, int quotes);
     static QString inventory(int items);
     /// Opened shared; null after printing why not.
     static std::unique_ptr<Database> open(const QString &path);
