@@ -163,4 +163,30 @@ TEST(CustomerSearchPlans, UseTheIndexesOfTheRealSchema)
     }
 }
 
+TEST(CustomerSearchPlans, OnAServerEachBeginsWithSearchCanReadItsPrefixIndex)
+{
+    TestDataFile file;
+    std::unique_ptr<Database> db = file.open();
+    ASSERT_TRUE(db);
+    if (!db->isServer())
+        GTEST_SKIP() << "a server's own plans";
+    // A handful of rows reads faster whole; the question is whether the index serves the search.
+    ASSERT_FALSE(db->execute(QStringLiteral("SET enable_seqscan = off")));
+    const struct {
+        CustomerSearch::Mode mode;
+        const char *index;
+    } searches[] = {{CustomerSearch::Company, "ix_customers_company_prefix"},
+                    {CustomerSearch::LastName, "ix_customers_last_name_prefix"},
+                    {CustomerSearch::City, "ix_customers_city_prefix"}};
+    for (const auto &s : searches) {
+        QStringList plan;
+        ASSERT_FALSE(db->readRows(QStringLiteral("EXPLAIN ") + CustomerSearch::statement(*db, s.mode),
+                                  {CustomerSearch::boundValue(s.mode, "ab")}, [&plan](const StoredRow &r) {
+                                      plan << r.text(0);
+                                      return DbError{};
+                                  }));
+        EXPECT_TRUE(plan.join(u'|').contains(QLatin1String(s.index))) << s.index << ": " << plan.join(u'|').toStdString();
+    }
+}
+
 } // namespace

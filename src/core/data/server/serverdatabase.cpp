@@ -335,8 +335,10 @@ DbError ServerDatabase::writeSchema(const QStringList &statements)
             return e;
     }
     for (const QString &sql : statements) {
-        if (DbError e = execute(ServerSchema::translated(sql)))
-            return e;
+        for (const QString &statement : ServerSchema::translated(sql)) {
+            if (DbError e = execute(statement))
+                return e;
+        }
     }
     return {};
 }

@@ -44,17 +44,23 @@ QString tableStatement(QString sql)
 }
 } // namespace
 
-QString ServerSchema::translated(const QString &fileStatement)
+QStringList ServerSchema::translated(const QString &fileStatement)
 {
     static const QRegularExpression pragma(QStringLiteral("^PRAGMA (application_id|user_version) = (\\d+)$"));
+    static const QRegularExpression caseBlindIndex(
+        QStringLiteral("^CREATE INDEX (\\w+) ON (\\w+) \\((\\w+) COLLATE NOCASE[,)]"));
     const QRegularExpressionMatch mark = pragma.match(fileStatement);
     if (mark.hasMatch())
-        return QStringLiteral("UPDATE %1 SET %2 = %3").arg(markTable(), mark.captured(1), mark.captured(2));
+        return {QStringLiteral("UPDATE %1 SET %2 = %3").arg(markTable(), mark.captured(1), mark.captured(2))};
     QString sql = fileStatement;
     sql.replace(QStringLiteral("COLLATE NOCASE"), QStringLiteral("COLLATE ") + caseBlindCollation());
     if (sql.startsWith(QLatin1String("CREATE TABLE ")))
-        return tableStatement(sql);
-    return sql;
+        return {tableStatement(sql)};
+    const QRegularExpressionMatch index = caseBlindIndex.match(fileStatement);
+    if (index.hasMatch())
+        return {sql, QStringLiteral("CREATE INDEX %1_prefix ON %2 (lower(%3 COLLATE \"C\"))")
+                         .arg(index.captured(1), index.captured(2), index.captured(3))};
+    return {sql};
 }
 
 int ServerSchema::definedSize(const QString &table, const QString &column)

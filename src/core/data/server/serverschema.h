@@ -22,8 +22,10 @@ public:
     /// What a new database needs before the tables: the collation, the mark table
     /// and the type-of-value function some checks ask.
     static QStringList preamble();
-    /// A statement of the file's schema writer as the server takes it.
-    static QString translated(const QString &fileStatement);
+    /// A statement of the file's schema writer as the server takes it: one, or for
+    /// an index led by a case-blind column also the index its begins-with search
+    /// reads (a range of the column folded as the search folds it).
+    static QStringList translated(const QString &fileStatement);
     /// The size the schema writer gives a text column (VARCHAR(n)); 0 when none.
     static int definedSize(const QString &table, const QString &column);
 };
