@@ -9,7 +9,8 @@
 #include <unistd.h>
 
 // A server restarted in the middle of a save: the save is refused with a clear
-// message and leaves nothing of itself, and the copy's next action reconnects.
+// message and leaves nothing of itself, and the copy's next action reconnects. A
+// restart while the copy is idle costs its next action nothing.
 // The test has a server of its own to restart.
 namespace {
 
@@ -102,6 +103,14 @@ TEST(ServerRestart, ASaveCutShortStoresNothingAndTheNextSaveReconnects)
     // Two at 110.00 and the margin of 10 %.
     EXPECT_EQ(f.value(QStringLiteral("SELECT total FROM quotes WHERE QuoteNum = ?"), {again.quoteNum}).toLongLong(),
               2'420'000);
+
+    // A restart while the copy is idle: its next read and its next save simply work.
+    ASSERT_TRUE(server.restart());
+    EXPECT_EQ(f.value(QStringLiteral("SELECT COUNT(*) FROM quotes")).toLongLong(), 1);
+    ASSERT_TRUE(server.restart());
+    QuoteRec third = f.newQuote({{QStringLiteral("PC-1"), QStringLiteral("110.00"), QStringLiteral("1")}});
+    const QuoteStore::SaveOutcome afterIdle = f.store.saveQuote(third);
+    EXPECT_TRUE(afterIdle) << afterIdle.error.description.toStdString();
 }
 
 } // namespace

@@ -244,9 +244,18 @@ DbError ServerDatabase::execute(const QString &sql, const QVariantList &values, 
     return {};
 }
 
+bool ServerDatabase::worthAgain(const DbError &e) const
+{
+    return e.number == DbError::NoServer && m_depth == 0 && !m_reading && m_conn && PQstatus(m_conn) == CONNECTION_BAD;
+}
+
 std::unique_ptr<RowCursor> ServerDatabase::startSelect(const QString &sql, const QVariantList &values, DbError *error)
 {
     pg_result *result = run(sql, values, error);
+    // A connection the server ended while this copy was idle is found by its next
+    // read, which changed nothing: it is read again on a new connection.
+    if (worthAgain(*error))
+        result = run(sql, values, error);
     if (*error)
         return nullptr;
     return std::make_unique<ServerRows>(result);
@@ -266,7 +275,11 @@ DbError ServerDatabase::begin()
     // The turn to write: one writer at a time, as on a data file, held until the transaction ends.
     const QByteArray sql = "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(ApplicationId) + ", "
                            + QByteArray::number(WriteTurnKey) + ")";
-    if (DbError e = simple(sql)) {
+    DbError e = simple(sql);
+    // As for a read: a connection ended while idle is found by the BEGIN, which changed nothing.
+    if (worthAgain(e) && !(e = reconnectIfLost()))
+        e = simple(sql);
+    if (e) {
         if (m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
             static_cast<void>(simple("ROLLBACK")); // the turn not taken is the failure to report
         return e;

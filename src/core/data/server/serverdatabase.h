@@ -68,6 +68,9 @@ private:
     DbError simple(const QByteArray &sql);
     /// After a failure: a connection the server ended leaves no transaction behind.
     void noteLost();
+    /// True when `e` is a connection found ended outside any transaction, so that a
+    /// statement that changed nothing may run again on a new connection.
+    bool worthAgain(const DbError &e) const;
 
     ServerProfile m_profile;
     QByteArray m_password;
