@@ -52,7 +52,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 stamp "fuzzing"
-./scripts/fuzz.sh all "${FUZZ_SECONDS:-$(( jobs >= 8 ? 30 : 15 ))}"
+# Fuzzing time scales with the cores, so that a small machine stays within its time.
+./scripts/fuzz.sh all "${FUZZ_SECONDS:-$(( jobs >= 8 ? 30 : jobs >= 4 ? 15 : 10 ))}"
 
 stamp "done"
 echo "== figures"
