@@ -26,7 +26,6 @@ public:
     DbError take(const QString &sql, Prepared *out);
     /// Forgets every statement: after a reconnect the server has none of them.
     void forget() { m_kept.clear(); }
-    int size() const { return int(m_kept.size()); }
 
     /// The statement with its `?` placeholders numbered `$1`, `$2`, … as the server
     /// takes them; a `?` inside a quoted text or name is left alone.
